@@ -1,0 +1,41 @@
+# Helpers that keep every module's CMakeLists a few lines long.
+
+set(SKY_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+
+# sky_module(NAME DIRS dir... DEPS target...): a static library of every .cpp in the given
+# folders (relative to src/engine), with src/ on the include path.
+function(sky_module name)
+  cmake_parse_arguments(M "" "" "DIRS;DEPS" ${ARGN})
+  set(sources)
+  foreach(dir ${M_DIRS})
+    file(GLOB dir_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/engine/${dir}/*.cpp)
+    list(APPEND sources ${dir_sources})
+  endforeach()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_compile_options(${name} PRIVATE ${SKY_WARNINGS})
+  target_compile_definitions(${name} PUBLIC SKY_ASSETS_DIR="${SKY_ASSETS_DIR}")
+  target_link_libraries(${name} PUBLIC ${M_DEPS})
+endfunction()
+
+# sky_test(NAME DEPS target...): one GoogleTest executable of every .cpp in the calling folder.
+function(sky_test name)
+  cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${sources})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_options(${name} PRIVATE ${SKY_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "SKY_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
+endfunction()
+
+# Adds every subfolder of the calling folder that has a CMakeLists.txt.
+function(sky_add_subdirs)
+  file(GLOB children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()

@@ -1,0 +1,101 @@
+#pragma once
+// One primary touch (the mouse acts as the finger; multi-touch is off). Screen points are pixels
+// with the origin at the top-left corner and y growing downwards, as the window reports them.
+//
+// Real events (from the window) and injected ones (tests, the autoplay bot) go through the same
+// queue and are applied at the start of the next frame. The scene then dispatches the touch to
+// the object under it: OnTouchDown on the frame it went down, OnTouchDrag every frame while held,
+// OnTouchUp on release — all to the object the touch went down on, as phone engines do.
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/scene/Ref.h"
+
+namespace sky {
+
+class GameObject;
+
+enum class TouchPhase : uint8_t { Down, Move, Up };
+
+struct TouchEvent {
+  TouchPhase phase;
+  glm::vec2 position;
+};
+
+// What a hit tester found under a screen point. `blocked` with no object stops the search (a
+// touch on interactive UI never reaches the world).
+struct TouchHit {
+  bool blocked = false;
+  Ref<GameObject> object;
+};
+using TouchHitTester = std::function<TouchHit(glm::vec2 screenPoint)>;
+
+class TouchInput {
+ public:
+  // Queues an event for the next frame.
+  void Feed(TouchEvent event) { queue_.push_back(event); }
+  // Applies the queued events; called by the scene at the start of a frame.
+  void BeginFrame();
+  // Finds the touched object on touch-down and sends the touch callbacks.
+  void Dispatch();
+
+  bool down() const { return down_; }    // went down this frame
+  bool held() const { return held_; }    // is down now
+  bool up() const { return up_; }        // was released this frame
+  glm::vec2 position() const { return position_; }
+  GameObject* touchedObject() const { return target_.get(); }
+
+  void FeedKey(int key) { keyQueue_.push_back(key); }
+  bool keyDown(int key) const;  // pressed this frame
+
+  // Hit testers are asked in ascending priority until one reports a hit (UI before world).
+  int AddHitTester(int priority, TouchHitTester tester);
+  void RemoveHitTester(int token);
+
+ private:
+  struct Tester {
+    int token;
+    int priority;
+    TouchHitTester fn;
+  };
+
+  std::vector<TouchEvent> queue_;
+  std::vector<int> keyQueue_;
+  std::vector<int> keysDown_;
+  std::vector<Tester> testers_;
+  int lastToken_ = 0;
+  bool down_ = false;
+  bool held_ = false;
+  bool up_ = false;
+  bool dispatchDown_ = false;
+  glm::vec2 position_{0.0f};
+  Ref<GameObject> target_;
+};
+
+// The current scene's touch, for game code.
+namespace Input {
+bool GetTouchDown();
+bool GetTouch();
+bool GetTouchUp();
+glm::vec2 touchPosition();
+// Injection for tests and the bot; same path as real events.
+void InjectTouch(TouchPhase phase, glm::vec2 position);
+// Keys the window forwards (space restarts the level in the game).
+bool GetKeyDown(int key);
+void InjectKey(int key);
+}  // namespace Input
+
+// Size of the screen or window in pixels; the window sets it, headless runs keep the default.
+namespace Screen {
+int width();
+int height();
+void SetSize(int width, int height);
+}  // namespace Screen
+
+constexpr int kKeySpace = ' ';
+
+}  // namespace sky

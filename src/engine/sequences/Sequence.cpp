@@ -1,0 +1,35 @@
+#include "engine/sequences/Sequence.h"
+
+#include "engine/sequences/Sequencer.h"
+
+namespace sky {
+
+std::coroutine_handle<> Sequence::FinalAwaiter::await_suspend(Handle h) noexcept {
+  if (h.promise().continuation) return h.promise().continuation;
+  return std::noop_coroutine();
+}
+
+void Sequence::promise_type::unhandled_exception() { Sequencer::OnSequenceThrew(); }
+
+Sequence& Sequence::operator=(Sequence&& o) noexcept {
+  if (this != &o) {
+    if (handle_) handle_.destroy();
+    handle_ = std::exchange(o.handle_, {});
+  }
+  return *this;
+}
+
+Sequence::~Sequence() {
+  if (handle_) handle_.destroy();
+}
+
+std::coroutine_handle<> Sequence::await_suspend(std::coroutine_handle<> parent) noexcept {
+  handle_.promise().continuation = parent;
+  return handle_;
+}
+
+bool WaitAwaiter::await_suspend(std::coroutine_handle<> h) const noexcept {
+  return Sequencer::SuspendCurrent(h, kind, seconds, target);
+}
+
+}  // namespace sky

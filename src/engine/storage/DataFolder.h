@@ -1,0 +1,50 @@
+#pragma once
+// The persistent data folder: where progress survives between runs. Writes are crash-safe
+// (temporary file, fsync, rename, fsync of the folder), so a process killed at any moment
+// leaves either the old or the new content of a file, never a damaged or empty one.
+// Main thread only; every call is a few system calls, so keep them off the per-frame path.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace sky {
+
+class DataFolder {
+ public:
+  // Uses `root` (made absolute) as the folder and creates it with its parents when missing; an
+  // error is logged when that fails, and later reads and writes then fail with their own errors.
+  explicit DataFolder(std::filesystem::path root);
+
+  // The folder the app was given with --data-dir; an empty path clears it. The next
+  // Persistent() call resolves again.
+  static void SetOverride(std::filesystem::path dir);
+  // The folder by precedence: the override, then $SKYTETHER_DATA_DIR, then SDL's per-user pref
+  // path (SDL creates that one itself; no SDL_Init needed). Absolute, no trailing separator.
+  static std::filesystem::path Resolve();
+  // The process-wide folder, resolved and created on first use. A cheap copy (one path).
+  static DataFolder Persistent();
+
+  const std::filesystem::path& Path() const { return root_; }
+  // Where `name` lives in the folder; does not touch the disk.
+  std::filesystem::path FilePath(std::string_view name) const;
+
+  // The whole file; nullopt when it does not exist (silently) or cannot be read (error logged
+  // naming the file and the reason).
+  std::optional<std::string> ReadFile(std::string_view name) const;
+  // Replaces the file with `bytes` crash-safe via `name.tmp-<pid>`. False, with an error naming
+  // the file and the system's reason, when any step fails; the old content is then untouched.
+  bool WriteFileAtomic(std::string_view name, std::string_view bytes) const;
+  // Renames a damaged file to `name.damaged-<unix time>` (kept for inspection) and logs where it
+  // went. Returns the new path, or nullopt with an error logged.
+  std::optional<std::filesystem::path> MoveAside(std::string_view name) const;
+  // Deletes `name.tmp-<pid>` files left by writers that were killed (their process is gone).
+  // Returns how many were removed. One directory scan.
+  int RemoveStaleTemps(std::string_view name) const;
+
+ private:
+  std::filesystem::path root_;
+};
+
+}  // namespace sky

@@ -212,7 +212,7 @@ std::optional<fs::path> DataFolder::MoveAside(std::string_view name) const {
     return std::nullopt;
   }
   Log::Warning(
-      Str("kept damaged ", source.string(), " as ", destination.string(), " for inspection"));
+      Str("kept damaged ", source.string(), " as ", destination.string(), " for examination"));
   return destination;
 }
 

@@ -36,7 +36,7 @@ class DataFolder {
   // Replaces the file with `bytes` crash-safe via `name.tmp-<pid>`. False, with an error naming
   // the file and the system's reason, when any step fails; the old content is then untouched.
   bool WriteFileAtomic(std::string_view name, std::string_view bytes) const;
-  // Renames a damaged file to `name.damaged-<unix time>` (kept for inspection) and logs where it
+  // Renames a damaged file to `name.damaged-<unix time>` (kept for examination) and logs where it
   // went. Returns the new path, or nullopt with an error logged.
   std::optional<std::filesystem::path> MoveAside(std::string_view name) const;
   // Deletes `name.tmp-<pid>` files left by writers that were killed (their process is gone).

@@ -1,7 +1,7 @@
 #pragma once
 // One JSON document kept in the data folder, read whole and written crash-safe. A damaged file
 // (not JSON, truncated, empty, or the wrong shape for its owner) is reported as an error naming
-// the file, moved aside for inspection and treated as missing, so the owner starts from defaults.
+// the file, moved aside for examination and treated as missing, so the owner starts from defaults.
 
 #include <functional>
 #include <optional>

@@ -1,0 +1,291 @@
+#include "engine/audio/Audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
+
+#include "engine/audio/BuiltinSounds.h"
+#include "engine/core/Log.h"
+
+namespace sky {
+
+struct Audio::Clip {
+  struct Copy {
+    int step = 0;
+    ChunkPtr chunk;
+    uint64_t lastUse = 0;
+  };
+  std::string name;
+  PcmClip pcm;
+  ChunkPtr chunk;
+  std::vector<Copy> copies;
+  uint32_t generation = 0;
+  bool live = false;
+};
+
+namespace {
+
+Audio* g_main = nullptr;
+
+constexpr int kStepsPerOctave = 48;  // quarter semitones: finer steps are inaudible on effects
+constexpr float kMinPitch = 0.25f;
+constexpr float kMaxPitch = 4.0f;
+
+int MixVolume(float volume) {
+  return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * 128));
+}
+
+bool IsPlainName(std::string_view name) {
+  if (name.empty() || name.find("..") != std::string_view::npos) return false;
+  return name.find_first_of("/\\") == std::string_view::npos;
+}
+
+#if defined(__linux__)
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// On a machine without sound hardware ALSA prints a page of configuration errors to stderr
+// while SDL probes it. SDL reports the failure itself, so ALSA's own printer is silenced. The
+// library is opened the way SDL opens it, so both share one handler; it stays loaded.
+void QuietAlsa() {
+#if defined(__linux__)
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  static bool done = false;
+  if (done) return;
+  done = true;
+  void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_GLOBAL);
+  if (!alsa) return;
+  auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+  if (setHandler) setHandler(&IgnoreAlsaMessage);
+#endif
+}
+
+}  // namespace
+
+void Audio::ChunkFree::operator()(Mix_Chunk* chunk) const {
+  Mix_FreeChunk(chunk);
+}
+
+Audio::Audio(const AudioSetup& setup) : setup_(setup) {
+  if (!g_main) g_main = this;
+  setup_.voices = std::max(1, setup_.voices);
+  setup_.pitchCopiesPerClip = std::max(1, setup_.pitchCopiesPerClip);
+  if (setup_.writeMissingSounds) WriteMissingSounds();
+  if (setup_.openDevice) {
+    OpenDevice();
+  } else {
+    Log::Info("Audio: sound device not opened; sound is off");
+  }
+}
+
+Audio::~Audio() {
+  clips_.clear();  // chunks must go before the device closes
+  if (deviceOpen_) {
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  if (g_main == this) g_main = nullptr;
+}
+
+Audio* Audio::Main() {
+  return g_main;
+}
+
+void Audio::OpenDevice() {
+  QuietAlsa();
+  if (!setup_.driver.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, setup_.driver.c_str());
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    Log::Info(Str("Audio: no sound device (", SDL_GetError(), "); sound is off"));
+    return;
+  }
+  if (Mix_OpenAudio(setup_.frequency, AUDIO_S16SYS, 2, setup_.bufferFrames) != 0) {
+    Log::Info(Str("Audio: no sound device (", Mix_GetError(), "); sound is off"));
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  deviceOpen_ = true;
+  Mix_AllocateChannels(setup_.voices);
+  Mix_MasterVolume(MixVolume(listenerVolume_));
+}
+
+void Audio::WriteMissingSounds() {
+  const SoundWriteReport report = WriteBuiltinSounds(setup_.soundsFolder, false);
+  if (report.written > 0) {
+    Log::Info(
+        Str("Audio: synthesised ", report.written, " missing clip(s) into ", setup_.soundsFolder));
+  }
+  if (report.failed > 0) {
+    Log::Warning(Str("Audio: ", report.failed, " missing clip(s) could not be written (",
+                     report.errors.front(), "); they are made in memory when loaded"));
+  }
+}
+
+bool Audio::ReadClip(std::string_view name, PcmClip& pcm) {
+  const std::string path = SoundFilePath(setup_.soundsFolder, name);
+  const BuiltinSound* builtin = FindBuiltinSound(name);
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec)) {
+    std::string error;
+    if (ReadWavFile(path, pcm, error)) return true;
+    Log::Error(Str(path, ": ", error,
+                   builtin ? "; using the built-in synthesised clip" : "; the clip is not loaded"));
+  } else if (!builtin) {
+    Log::Error(Str(path, ": no such file and no built-in clip of that name"));
+    return false;
+  }
+  if (!builtin) return false;
+  pcm = builtin->make();
+  return true;
+}
+
+AudioClipId Audio::Load(std::string_view name) {
+  if (AudioClipId found = Find(name)) return found;
+  if (!IsPlainName(name)) {
+    Log::Error(Str("Audio: clip name \"", name, "\" is not a plain file name"));
+    return {};
+  }
+  PcmClip pcm;
+  if (!ReadClip(name, pcm)) return {};
+  ChunkPtr chunk;
+  if (deviceOpen_) {
+    chunk = MakeChunk(pcm, pcm.sampleRate);
+    if (!chunk) {
+      Log::Error(Str(SoundFilePath(setup_.soundsFolder, name), ": the mixer refused the clip (",
+                     Mix_GetError(), ")"));
+      return {};
+    }
+  }
+  uint32_t index;
+  if (!freeSlots_.empty()) {
+    index = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    index = uint32_t(clips_.size());
+    clips_.emplace_back();
+  }
+  Clip& clip = clips_[index];
+  clip.name = std::string(name);
+  clip.pcm = std::move(pcm);
+  clip.chunk = std::move(chunk);
+  clip.copies.clear();
+  clip.generation = clip.generation + 1 == 0 ? 1 : clip.generation + 1;
+  clip.live = true;
+  return {index, clip.generation};
+}
+
+AudioClipId Audio::Find(std::string_view name) const {
+  for (uint32_t i = 0; i < clips_.size(); ++i) {
+    if (clips_[i].live && clips_[i].name == name) return {i, clips_[i].generation};
+  }
+  return {};
+}
+
+Audio::Clip* Audio::Get(AudioClipId id) {
+  if (!id || id.index >= clips_.size()) return nullptr;
+  Clip& clip = clips_[id.index];
+  return clip.live && clip.generation == id.generation ? &clip : nullptr;
+}
+
+const Audio::Clip* Audio::Get(AudioClipId id) const {
+  return const_cast<Audio*>(this)->Get(id);
+}
+
+void Audio::Unload(AudioClipId id) {
+  Clip* clip = Get(id);
+  if (!clip) return;
+  clip->copies.clear();
+  clip->chunk.reset();
+  clip->pcm = {};
+  clip->name.clear();
+  clip->live = false;
+  freeSlots_.push_back(id.index);
+}
+
+float Audio::ClipSeconds(AudioClipId id) const {
+  const Clip* clip = Get(id);
+  return clip ? clip->pcm.Seconds() : 0.0f;
+}
+
+Audio::ChunkPtr Audio::MakeChunk(const PcmClip& pcm, double sampleRate) const {
+  // Declaring the samples at another rate and letting SDL convert them to the device's rate is
+  // the resampling: a clip declared at twice its rate plays an octave up in half the time.
+  const std::vector<uint8_t> bytes = EncodeWav(pcm, int(std::lround(sampleRate)));
+  SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+  return ChunkPtr(stream ? Mix_LoadWAV_RW(stream, 1) : nullptr);
+}
+
+Mix_Chunk* Audio::PitchedChunk(Clip& clip, int step) {
+  if (step == 0) return clip.chunk.get();
+  const uint64_t now = ++useCounter_;
+  for (Clip::Copy& copy : clip.copies) {
+    if (copy.step != step) continue;
+    copy.lastUse = now;
+    return copy.chunk.get();
+  }
+  const double rate = clip.pcm.sampleRate * std::exp2(double(step) / kStepsPerOctave);
+  ChunkPtr chunk = MakeChunk(clip.pcm, rate);
+  if (!chunk) return clip.chunk.get();
+  if (int(clip.copies.size()) >= setup_.pitchCopiesPerClip) {
+    auto oldest =
+        std::min_element(clip.copies.begin(), clip.copies.end(),
+                         [](const auto& a, const auto& b) { return a.lastUse < b.lastUse; });
+    clip.copies.erase(oldest);  // freeing a chunk also halts any voice still playing it
+  }
+  clip.copies.push_back({step, std::move(chunk), now});
+  return clip.copies.back().chunk.get();
+}
+
+int Audio::FreeVoice() const {
+  for (int channel = 0; channel < setup_.voices; ++channel) {
+    if (!Mix_Playing(channel)) return channel;
+  }
+  return Mix_GroupOldest(-1);
+}
+
+void Audio::PlayOneShot(AudioClipId id, float volume, float pitch) {
+  if (!deviceOpen_ || !effectsEnabled_) return;
+  Clip* clip = Get(id);
+  if (!clip || !clip->chunk) return;
+  if (!(pitch > 0)) pitch = 1.0f;  // also catches NaN
+  pitch = std::clamp(pitch, kMinPitch, kMaxPitch);
+  const int step = int(std::lround(kStepsPerOctave * std::log2(pitch)));
+  Mix_Chunk* chunk = PitchedChunk(*clip, step);
+  const int channel = FreeVoice();
+  if (channel < 0) return;
+  Mix_HaltChannel(channel);
+  // The voice's volume is set before it starts so its first buffer is not mixed at the old one.
+  Mix_Volume(channel, MixVolume(volume));
+  Mix_PlayChannel(channel, chunk, 0);
+}
+
+void Audio::StopEffects() {
+  if (deviceOpen_) Mix_HaltChannel(-1);
+}
+
+void Audio::SetEffectsEnabled(bool enabled) {
+  effectsEnabled_ = enabled;
+  if (!enabled) StopEffects();
+}
+
+void Audio::SetListenerVolume(float volume) {
+  listenerVolume_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+  if (deviceOpen_) Mix_MasterVolume(MixVolume(listenerVolume_));
+}
+
+int Audio::VoicesPlaying() const {
+  return deviceOpen_ ? Mix_Playing(-1) : 0;
+}
+
+int Audio::PitchedCopies(AudioClipId id) const {
+  const Clip* clip = Get(id);
+  return clip ? int(clip->copies.size()) : 0;
+}
+
+}  // namespace sky

@@ -1,0 +1,109 @@
+#pragma once
+// Sound effects through SDL_mixer. Clips are loaded by name from assets/sounds/<name>.wav (a
+// missing built-in clip is synthesised on the spot); one effects source plays overlapping
+// one-shots, each with its own volume and pitch; a listener volume scales everything. Without a
+// sound device (CI,
+// --headless) clips still load and every call is a quiet no-op. Main thread only; one instance
+// per process, because the mixer device is global.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/Wav.h"
+
+struct Mix_Chunk;
+
+namespace sky {
+
+// Generation-checked handle to a loaded clip; stale after Unload and reads as empty.
+struct AudioClipId {
+  uint32_t index = 0;
+  uint32_t generation = 0;
+  explicit operator bool() const { return generation != 0; }
+  bool operator==(const AudioClipId&) const = default;
+};
+
+struct AudioSetup {
+  std::string soundsFolder = SKY_ASSETS_DIR "/sounds";
+  bool openDevice = true;          // false: clips load, nothing plays (headless runs, tests)
+  std::string driver;              // SDL audio driver ("dummy" in tests); empty = the platform's
+  bool writeMissingSounds = true;  // write absent built-in clips into soundsFolder at start-up
+  int frequency = 44100;
+  int bufferFrames = 1024;     // ~23 ms at 44.1 kHz
+  int voices = 16;             // one-shots that can sound at once; the oldest is cut after
+  int pitchCopiesPerClip = 8;  // cached resampled copies per clip, least recently used go
+};
+
+class Audio {
+ public:
+  // Opens the device (one info line and silence when there is none) and, if asked, writes any
+  // missing built-in clips. Never throws.
+  explicit Audio(const AudioSetup& setup = {});
+  ~Audio();
+  Audio(const Audio&) = delete;
+  Audio& operator=(const Audio&) = delete;
+
+  // The live instance, or null before one is made or after it is destroyed.
+  static Audio* Main();
+
+  bool DeviceOpen() const { return deviceOpen_; }
+
+  // Returns the clip, loading it on first use (file read and conversion: do it at start-up, not
+  // mid-action). A damaged or missing file of a built-in clip falls back to its recipe; other bad
+  // names log an error naming the file and return an empty id.
+  AudioClipId Load(std::string_view name);
+  // Empty when the clip has not been loaded.
+  AudioClipId Find(std::string_view name) const;
+  // Stops and frees the clip; its id goes stale.
+  void Unload(AudioClipId clip);
+  // 0 for an empty or stale id.
+  float ClipSeconds(AudioClipId clip) const;
+
+  // Plays once on the effects source, overlapping what is already sounding. Volume 0..1; pitch
+  // 0.25..4 in quarter-semitone steps (each new step resamples once, then it is cached, so a
+  // rising coin tick costs no allocation after its first run). No-op when disabled or silent.
+  void PlayOneShot(AudioClipId clip, float volume = 1.0f, float pitch = 1.0f);
+  // Cuts every one-shot that is sounding.
+  void StopEffects();
+  // A disabled effects source stops what it plays and ignores PlayOneShot.
+  void SetEffectsEnabled(bool enabled);
+  bool EffectsEnabled() const { return effectsEnabled_; }
+
+  // Global volume 0..1 applied after each one-shot's own volume.
+  void SetListenerVolume(float volume);
+  float ListenerVolume() const { return listenerVolume_; }
+
+  // One-shots sounding now (0 without a device).
+  int VoicesPlaying() const;
+  // Resampled copies cached for the clip.
+  int PitchedCopies(AudioClipId clip) const;
+
+ private:
+  struct Clip;
+  struct ChunkFree {
+    void operator()(Mix_Chunk* chunk) const;
+  };
+  using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkFree>;
+
+  Clip* Get(AudioClipId clip);
+  const Clip* Get(AudioClipId clip) const;
+  void OpenDevice();
+  void WriteMissingSounds();
+  bool ReadClip(std::string_view name, PcmClip& pcm);
+  ChunkPtr MakeChunk(const PcmClip& pcm, double sampleRate) const;
+  Mix_Chunk* PitchedChunk(Clip& clip, int step);
+  int FreeVoice() const;
+
+  AudioSetup setup_;
+  bool deviceOpen_ = false;
+  bool effectsEnabled_ = true;
+  float listenerVolume_ = 1.0f;
+  uint64_t useCounter_ = 0;
+  std::vector<Clip> clips_;
+  std::vector<uint32_t> freeSlots_;
+};
+
+}  // namespace sky

@@ -24,6 +24,8 @@ class Prefab {
 
   // Building (the asset loader and tests). Objects are owned by the prefab.
   GameObject* AddObject(std::string name, GameObject* parent);
+  // Takes objects made by Scene::CloneObjectTree (root first) under `parent`, or as a root.
+  GameObject* Adopt(std::vector<std::unique_ptr<GameObject>> made, GameObject* parent);
   size_t objectCount() const { return objects_.size(); }
 
  private:

@@ -9,10 +9,14 @@ namespace {
 
 const char* Prefix(LogLevel level) {
   switch (level) {
-    case LogLevel::Debug: return "debug";
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Debug:
+      return "debug";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
   }
   return "?";
 }
@@ -43,7 +47,9 @@ Log::Sink Log::SetSink(Sink sink) {
   return previous;
 }
 
-void Log::SetMinLevel(LogLevel level) { MinLevel() = level; }
+void Log::SetMinLevel(LogLevel level) {
+  MinLevel() = level;
+}
 
 void Log::Write(LogLevel level, std::string_view message) {
   if (level < MinLevel() && !CurrentSink()) return;
@@ -63,7 +69,9 @@ LogCapture::LogCapture() {
   });
 }
 
-LogCapture::~LogCapture() { Log::SetSink(std::move(previous_)); }
+LogCapture::~LogCapture() {
+  Log::SetSink(std::move(previous_));
+}
 
 int LogCapture::Count(LogLevel level, std::string_view needle) const {
   int n = 0;

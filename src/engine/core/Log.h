@@ -2,8 +2,8 @@
 // The engine's log: one line per message on stderr, with a level prefix. Tests and tools can
 // install a sink to capture lines (for example to assert that a damaged file was reported).
 
-#include <sstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,10 +30,18 @@ Sink SetSink(Sink sink);
 void SetMinLevel(LogLevel level);
 void Write(LogLevel level, std::string_view message);
 
-inline void Debug(std::string_view m) { Write(LogLevel::Debug, m); }
-inline void Info(std::string_view m) { Write(LogLevel::Info, m); }
-inline void Warning(std::string_view m) { Write(LogLevel::Warning, m); }
-inline void Error(std::string_view m) { Write(LogLevel::Error, m); }
+inline void Debug(std::string_view m) {
+  Write(LogLevel::Debug, m);
+}
+inline void Info(std::string_view m) {
+  Write(LogLevel::Info, m);
+}
+inline void Warning(std::string_view m) {
+  Write(LogLevel::Warning, m);
+}
+inline void Error(std::string_view m) {
+  Write(LogLevel::Error, m);
+}
 
 }  // namespace Log
 

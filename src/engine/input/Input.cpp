@@ -79,20 +79,34 @@ int g_width = 540;
 int g_height = 960;
 }  // namespace
 
-bool Input::GetTouchDown() { return Current() && Current()->down(); }
-bool Input::GetTouch() { return Current() && Current()->held(); }
-bool Input::GetTouchUp() { return Current() && Current()->up(); }
-glm::vec2 Input::touchPosition() { return Current() ? Current()->position() : glm::vec2(0.0f); }
+bool Input::GetTouchDown() {
+  return Current() && Current()->down();
+}
+bool Input::GetTouch() {
+  return Current() && Current()->held();
+}
+bool Input::GetTouchUp() {
+  return Current() && Current()->up();
+}
+glm::vec2 Input::touchPosition() {
+  return Current() ? Current()->position() : glm::vec2(0.0f);
+}
 void Input::InjectTouch(TouchPhase phase, glm::vec2 position) {
   if (Current()) Current()->Feed({phase, position});
 }
-bool Input::GetKeyDown(int key) { return Current() && Current()->keyDown(key); }
+bool Input::GetKeyDown(int key) {
+  return Current() && Current()->keyDown(key);
+}
 void Input::InjectKey(int key) {
   if (Current()) Current()->FeedKey(key);
 }
 
-int Screen::width() { return g_width; }
-int Screen::height() { return g_height; }
+int Screen::width() {
+  return g_width;
+}
+int Screen::height() {
+  return g_height;
+}
 void Screen::SetSize(int width, int height) {
   g_width = width;
   g_height = height;

@@ -43,9 +43,9 @@ class TouchInput {
   // Finds the touched object on touch-down and sends the touch callbacks.
   void Dispatch();
 
-  bool down() const { return down_; }    // went down this frame
-  bool held() const { return held_; }    // is down now
-  bool up() const { return up_; }        // was released this frame
+  bool down() const { return down_; }  // went down this frame
+  bool held() const { return held_; }  // is down now
+  bool up() const { return up_; }      // was released this frame
   glm::vec2 position() const { return position_; }
   GameObject* touchedObject() const { return target_.get(); }
 

@@ -8,7 +8,9 @@ namespace sky {
 
 Component::Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::transform() const {
+  return gameObject_->transform();
+}
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;

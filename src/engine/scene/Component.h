@@ -94,6 +94,7 @@ ComponentTypeInfo& TypeInfo() {
       t.create = []() -> Component* { return new T(); };
     }
     t.clone = &detail::CloneComponent<T>;
+    t.self = [](Component* c) -> void* { return static_cast<T*>(c); };
     return t;
   }();
   return info;

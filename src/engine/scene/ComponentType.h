@@ -27,6 +27,8 @@ namespace sky {
 class Component;
 class Object;
 struct FieldContext;
+template <class T>
+class FieldSet;
 
 // Maps originals to their copies while a tree is cloned; Remap returns the copy of `original`, or
 // `original` itself when it lies outside the cloned tree.
@@ -58,6 +60,8 @@ struct ComponentTypeInfo {
   bool hasFixedUpdate = false;
   bool hasLateUpdate = false;
   Component* (*create)() = nullptr;
+  // The component as a pointer to its own type (what field functions take).
+  void* (*self)(Component* c) = nullptr;
   Component* (*clone)(const ComponentTypeInfo& type, const Component& original) = nullptr;
   std::vector<FieldInfo> fields;
   std::vector<MessageInfo> messages;

@@ -40,7 +40,8 @@ class GameObject final : public Object {
   void SetActive(bool active);
   bool destroyPending() const { return destroyPending_; }
 
-  // Adds a component; on an active object in a scene its Awake and OnEnable run before this returns.
+  // Adds a component; on an active object in a scene its Awake and OnEnable run before this
+  // returns.
   template <class T>
   T* AddComponent() {
     return static_cast<T*>(AddComponent(TypeInfo<T>(), new T()));

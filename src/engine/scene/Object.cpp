@@ -49,7 +49,9 @@ void Unregister(ObjectId id) {
 
 Object::Object() : id_(Register(this)) {}
 Object::Object(const Object&) : id_(Register(this)) {}
-Object::~Object() { Unregister(id_); }
+Object::~Object() {
+  Unregister(id_);
+}
 
 Object* ObjectRegistry::Resolve(ObjectId id) {
   const Table& t = table();
@@ -58,6 +60,8 @@ Object* ObjectRegistry::Resolve(ObjectId id) {
   return slot.generation == id.generation ? slot.object : nullptr;
 }
 
-uint32_t ObjectRegistry::LiveCount() { return table().live; }
+uint32_t ObjectRegistry::LiveCount() {
+  return table().live;
+}
 
 }  // namespace sky

@@ -1,7 +1,7 @@
 #pragma once
-// Identity of scene objects, transforms and components. Every engine object has a generation-checked
-// id in one process-wide slot table; `Ref<T>` (Ref.h) holds such an id, so a reference to a
-// destroyed object reads as empty instead of dangling.
+// Identity of scene objects, transforms and components. Every engine object has a
+// generation-checked id in one process-wide slot table; `Ref<T>` (Ref.h) holds such an id, so a
+// reference to a destroyed object reads as empty instead of dangling.
 
 #include <cstdint>
 
@@ -19,7 +19,7 @@ class Object {
  public:
   ObjectId id() const { return id_; }
 
-  Object(const Object&);  // a copy is a new object with its own id
+  Object(const Object&);                              // a copy is a new object with its own id
   Object& operator=(const Object&) { return *this; }  // identity never changes on assignment
   virtual ~Object();
 

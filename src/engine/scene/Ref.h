@@ -17,8 +17,8 @@ class Ref {
   Ref(T* target) : id_(IdOf(target)) {}
   Ref(T& target) : id_(IdOf(&target)) {}
   template <class U>
-    requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
-  Ref(const Ref<U>& other) : Ref(other.get()) {}
+  requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>) Ref(const Ref<U>& other)
+      : Ref(other.get()) {}
 
   // The target, or null once it was destroyed. One table read (plus a dynamic_cast for interfaces).
   T* get() const {

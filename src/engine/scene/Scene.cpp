@@ -40,7 +40,9 @@ Scene::~Scene() {
   if (g_current == this) g_current = previous_;
 }
 
-Scene* Scene::Current() { return g_current; }
+Scene* Scene::Current() {
+  return g_current;
+}
 
 SequenceClock Scene::SeqClock() const {
   return {clock_.time(), clock_.unscaledTime(), clock_.frameCount(), clock_.fixedStepCount()};
@@ -48,18 +50,9 @@ SequenceClock Scene::SeqClock() const {
 
 // ---- creation -------------------------------------------------------------------------------
 
-GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
-  auto object = std::make_unique<GameObject>(std::move(name));
-  GameObject* go = object.get();
-  if (parent) go->transform().SetParent(parent, false);
-  go->scene_ = this;
-  go->sceneSlot_ = objects_.size();
-  objects_.push_back(std::move(object));
-  Activate(*go);
-  return go;
-}
+uint32_t g_cloneEpoch = 0;
 
-GameObject* Scene::CloneTree(const GameObject& original, Transform* parent,
+GameObject* Scene::CloneNode(const GameObject& original, Transform* parent,
                              std::vector<std::unique_ptr<GameObject>>& made, CloneMap& map) {
   auto copy = std::make_unique<GameObject>(original.name);
   GameObject* go = copy.get();
@@ -92,8 +85,43 @@ GameObject* Scene::CloneTree(const GameObject& original, Transform* parent,
   }
   made.push_back(std::move(copy));
   for (const Transform* child : original.transform_.children_) {
-    CloneTree(child->gameObject(), &t, made, map);
+    CloneNode(child->gameObject(), &t, made, map);
   }
+  return go;
+}
+
+std::vector<GameObject*> Scene::CloneObjectTrees(const std::vector<const GameObject*>& originals,
+                                                 std::vector<std::unique_ptr<GameObject>>& made) {
+  CloneMap map;
+  map.epoch = ++g_cloneEpoch;
+  map.copies.reserve(128);
+  std::vector<GameObject*> roots;
+  roots.reserve(originals.size());
+  for (const GameObject* original : originals)
+    roots.push_back(CloneNode(*original, nullptr, made, map));
+  for (const auto& go : made) {
+    for (const auto& c : go->components()) {
+      for (const FieldInfo& field : c->type().fields) {
+        if (field.remap) field.remap(c->type().self(c.get()), map);
+      }
+    }
+  }
+  return roots;
+}
+
+GameObject* Scene::CloneObjectTree(const GameObject& original,
+                                   std::vector<std::unique_ptr<GameObject>>& made) {
+  return CloneObjectTrees({&original}, made).front();
+}
+
+GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
+  auto object = std::make_unique<GameObject>(std::move(name));
+  GameObject* go = object.get();
+  if (parent) go->transform().SetParent(parent, false);
+  go->scene_ = this;
+  go->sceneSlot_ = objects_.size();
+  objects_.push_back(std::move(object));
+  Activate({go});
   return go;
 }
 
@@ -104,27 +132,29 @@ GameObject* Scene::Instantiate(const GameObject& original, Transform* parent) {
 GameObject* Scene::InstantiateAt(const GameObject& original, Transform* parent, const Pose* pose) {
   std::vector<std::unique_ptr<GameObject>> made;
   made.reserve(32);
-  CloneMap map;
-  map.epoch = ++cloneEpoch_;
-  map.copies.reserve(128);
-  GameObject* root = CloneTree(original, nullptr, made, map);
-  for (const auto& go : made) {
-    for (const auto& c : go->components_) {
-      for (const FieldInfo& field : c->type_->fields) {
-        if (field.remap) field.remap(c.get(), map);
-      }
-    }
-  }
+  GameObject* root = CloneObjectTree(original, made);
   if (parent) root->transform_.SetParent(parent, false);
   if (pose) root->transform_.SetPositionAndRotation(pose->position, pose->rotation);
+  Adopt(made);
+  Activate({root});
+  return root;
+}
+
+std::vector<GameObject*> Scene::InstantiateAll(const std::vector<const GameObject*>& originals) {
+  std::vector<std::unique_ptr<GameObject>> made;
+  std::vector<GameObject*> roots = CloneObjectTrees(originals, made);
+  Adopt(made);
+  Activate(roots);
+  return roots;
+}
+
+void Scene::Adopt(std::vector<std::unique_ptr<GameObject>>& made) {
   for (auto& go : made) {
     go->scene_ = this;
     go->sceneSlot_ = objects_.size();
     for (const auto& c : go->components_) Register(*c);
     objects_.push_back(std::move(go));
   }
-  Activate(*root);
-  return root;
 }
 
 GameObject* Scene::Instantiate(const Prefab& prefab, Transform* parent) {
@@ -155,9 +185,9 @@ void Scene::Register(Component& c) {
 
 // ---- activation ----------------------------------------------------------------------------
 
-void Scene::Activate(GameObject& root) {
+void Scene::Activate(const std::vector<GameObject*>& roots) {
   std::vector<Component*> entering;
-  std::vector<GameObject*> stack{&root};
+  std::vector<GameObject*> stack(roots.rbegin(), roots.rend());
   while (!stack.empty()) {
     GameObject* go = stack.back();
     stack.pop_back();
@@ -343,7 +373,8 @@ void Scene::DestroyNow(Component& c) {
 void Scene::DestroyNow(GameObject& object) {
   std::vector<GameObject*> subtree{&object};
   for (size_t i = 0; i < subtree.size(); ++i) {
-    for (Transform* child : subtree[i]->transform_.children_) subtree.push_back(&child->gameObject());
+    for (Transform* child : subtree[i]->transform_.children_)
+      subtree.push_back(&child->gameObject());
   }
   for (GameObject* go : subtree) go->destroyPending_ = true;
   Deactivate(object);
@@ -471,9 +502,17 @@ GameObject* Instantiate(const Prefab& prefab, const glm::vec3& position, const g
 GameObject* Instantiate(const GameObject& original, Transform* parent) {
   return Scene::Current()->Instantiate(original, parent);
 }
-void Destroy(GameObject* object, float delay) { Scene::Current()->Destroy(object, delay); }
-void Destroy(Component* component) { Scene::Current()->Destroy(component); }
-void DontDestroyOnLoad(GameObject* object) { Scene::Current()->DontDestroyOnLoad(object); }
-void LoadScene(std::string name) { Scene::Current()->LoadScene(std::move(name)); }
+void Destroy(GameObject* object, float delay) {
+  Scene::Current()->Destroy(object, delay);
+}
+void Destroy(Component* component) {
+  Scene::Current()->Destroy(component);
+}
+void DontDestroyOnLoad(GameObject* object) {
+  Scene::Current()->DontDestroyOnLoad(object);
+}
+void LoadScene(std::string name) {
+  Scene::Current()->LoadScene(std::move(name));
+}
 
 }  // namespace sky

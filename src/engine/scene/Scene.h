@@ -67,10 +67,13 @@ class Scene {
   // Copies a prefab's ready template (no parsing); Awake / OnEnable of the copy's active
   // components run before this returns, in execution order.
   GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
-  GameObject* Instantiate(const Prefab& prefab, const glm::vec3& position, const glm::quat& rotation,
-                          Transform* parent = nullptr);
+  GameObject* Instantiate(const Prefab& prefab, const glm::vec3& position,
+                          const glm::quat& rotation, Transform* parent = nullptr);
   // Copies a live object (or a template object) with its children and components.
   GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+  // Copies several roots at once (a scene file): references across them point at the copies, and
+  // all their Awakes run in one execution-order pass.
+  std::vector<GameObject*> InstantiateAll(const std::vector<const GameObject*>& originals);
   // Destroys at the end of this frame, or after `delay` seconds of game time.
   void Destroy(GameObject* object, float delay = 0.0f);
   void Destroy(Component* component);
@@ -111,6 +114,13 @@ class Scene {
   // Raised at the end of every frame, after the destroys (the app flushes the preferences here).
   Signal<>& onEndFrame() { return onEndFrame_; }
 
+  // Copies `original` with its children and components into new objects that belong to no scene
+  // yet (`made`, root first); references among the originals point at the copies.
+  static GameObject* CloneObjectTree(const GameObject& original,
+                                     std::vector<std::unique_ptr<GameObject>>& made);
+  static std::vector<GameObject*> CloneObjectTrees(const std::vector<const GameObject*>& originals,
+                                                   std::vector<std::unique_ptr<GameObject>>& made);
+
   // Engine-owned sequences (delayed destroys, engine timers): stopped only by handle.
   SequenceHandle StartEngineSequence(Sequence sequence) {
     return sequencer_.Start(std::move(sequence), {});
@@ -124,11 +134,12 @@ class Scene {
     glm::vec3 position;
     glm::quat rotation;
   };
+  static GameObject* CloneNode(const GameObject& original, Transform* parent,
+                               std::vector<std::unique_ptr<GameObject>>& made, CloneMap& map);
   GameObject* InstantiateAt(const GameObject& original, Transform* parent, const Pose* pose);
-  GameObject* CloneTree(const GameObject& original, Transform* parent,
-                        std::vector<std::unique_ptr<GameObject>>& made, CloneMap& map);
   void Register(Component& c);
-  void Activate(GameObject& root);
+  void Activate(const std::vector<GameObject*>& roots);
+  void Adopt(std::vector<std::unique_ptr<GameObject>>& made);
   void Deactivate(GameObject& root);
   void Enter(Component& c);
   void Exit(Component& c);
@@ -159,7 +170,6 @@ class Scene {
   bool loadRequested_ = false;
   bool inFrame_ = false;
   bool quitRequested_ = false;
-  uint32_t cloneEpoch_ = 0;
   Scene* previous_ = nullptr;
 };
 

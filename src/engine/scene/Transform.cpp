@@ -17,8 +17,8 @@ void Transform::MarkDirty() {
 
 void Transform::UpdateWorld() const {
   if (!dirty_) return;
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(glm::mat4(1.0f), localScale_);
+  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                    glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
   if (parent_) {
     world_ = parent_->localToWorldMatrix() * local;
     worldRotation_ = parent_->rotation() * localRotation_;
@@ -44,8 +44,12 @@ void Transform::SetLocalScale(const glm::vec3& s) {
   MarkDirty();
 }
 
-glm::vec3 Transform::localEulerAngles() const { return glm::degrees(glm::eulerAngles(localRotation_)); }
-void Transform::SetLocalEulerAngles(const glm::vec3& d) { SetLocalRotation(glm::quat(glm::radians(d))); }
+glm::vec3 Transform::localEulerAngles() const {
+  return glm::degrees(glm::eulerAngles(localRotation_));
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& d) {
+  SetLocalRotation(glm::quat(glm::radians(d)));
+}
 
 glm::vec3 Transform::position() const {
   UpdateWorld();
@@ -63,7 +67,9 @@ glm::vec3 Transform::lossyScale() const {
           glm::length(glm::vec3(world_[2]))};
 }
 
-glm::vec3 Transform::eulerAngles() const { return glm::degrees(glm::eulerAngles(rotation())); }
+glm::vec3 Transform::eulerAngles() const {
+  return glm::degrees(glm::eulerAngles(rotation()));
+}
 
 void Transform::SetPosition(const glm::vec3& p) {
   SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
@@ -73,7 +79,9 @@ void Transform::SetRotation(const glm::quat& r) {
   SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * r : r);
 }
 
-void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(glm::quat(glm::radians(d))); }
+void Transform::SetEulerAngles(const glm::vec3& d) {
+  SetRotation(glm::quat(glm::radians(d)));
+}
 
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& r) {
   SetPosition(p);
@@ -85,11 +93,19 @@ const glm::mat4& Transform::localToWorldMatrix() const {
   return world_;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 Transform::worldToLocalMatrix() const {
+  return glm::inverse(localToWorldMatrix());
+}
 
-glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
-glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
+glm::vec3 Transform::forward() const {
+  return rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 Transform::right() const {
+  return rotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 Transform::up() const {
+  return rotation() * glm::vec3(0, 1, 0);
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
   return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1.0f));
@@ -99,7 +115,9 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
   return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1.0f));
 }
 
-glm::vec3 Transform::TransformDirection(const glm::vec3& d) const { return rotation() * d; }
+glm::vec3 Transform::TransformDirection(const glm::vec3& d) const {
+  return rotation() * d;
+}
 glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const {
   return glm::inverse(rotation()) * d;
 }
@@ -112,7 +130,8 @@ void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
   glm::vec3 dir = target - position();
   if (glm::length(dir) < 1e-6f) return;
   dir = glm::normalize(dir);
-  glm::vec3 up = std::abs(glm::dot(dir, glm::normalize(worldUp))) > 0.9999f ? glm::vec3(0, 0, 1) : worldUp;
+  glm::vec3 up =
+      std::abs(glm::dot(dir, glm::normalize(worldUp))) > 0.9999f ? glm::vec3(0, 0, 1) : worldUp;
   // quatLookAtLH: +z looks at the target, as every forward() in the game expects.
   SetRotation(glm::quatLookAtLH(dir, up));
 }

@@ -9,7 +9,9 @@ std::coroutine_handle<> Sequence::FinalAwaiter::await_suspend(Handle h) noexcept
   return std::noop_coroutine();
 }
 
-void Sequence::promise_type::unhandled_exception() { Sequencer::OnSequenceThrew(); }
+void Sequence::promise_type::unhandled_exception() {
+  Sequencer::OnSequenceThrew();
+}
 
 Sequence& Sequence::operator=(Sequence&& o) noexcept {
   if (this != &o) {

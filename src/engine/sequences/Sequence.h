@@ -79,14 +79,24 @@ struct WaitAwaiter {
 };
 
 // Seconds of scaled game time; frozen while the time scale is 0.
-inline WaitAwaiter Wait(float seconds) { return {WaitKind::GameTime, seconds, {}}; }
+inline WaitAwaiter Wait(float seconds) {
+  return {WaitKind::GameTime, seconds, {}};
+}
 // Seconds of real time; runs on while the game is frozen (ads).
-inline WaitAwaiter WaitRealtime(float seconds) { return {WaitKind::RealTime, seconds, {}}; }
+inline WaitAwaiter WaitRealtime(float seconds) {
+  return {WaitKind::RealTime, seconds, {}};
+}
 // Resumes on the next frame, whatever the time scale.
-inline WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0.0, {}}; }
+inline WaitAwaiter NextFrame() {
+  return {WaitKind::NextFrame, 0.0, {}};
+}
 // Resumes after the next fixed (physics) step.
-inline WaitAwaiter NextFixedStep() { return {WaitKind::FixedStep, 0.0, {}}; }
+inline WaitAwaiter NextFixedStep() {
+  return {WaitKind::FixedStep, 0.0, {}};
+}
 // Resumes once an independently started sequence has ended (or at once if it already has).
-inline WaitAwaiter WaitFor(SequenceHandle h) { return {WaitKind::Sequence, 0.0, h}; }
+inline WaitAwaiter WaitFor(SequenceHandle h) {
+  return {WaitKind::Sequence, 0.0, h};
+}
 
 }  // namespace sky

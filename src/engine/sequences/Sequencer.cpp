@@ -25,7 +25,9 @@ Sequencer::Sequencer() {
   active_.reserve(256);
 }
 
-Sequencer::~Sequencer() { StopAll(); }
+Sequencer::~Sequencer() {
+  StopAll();
+}
 
 SequenceHandle Sequencer::Start(Sequence sequence, ObjectId owner) {
   Sequence::Handle handle = sequence.release();
@@ -125,11 +127,16 @@ bool Sequencer::Due(const Entry& e, const SequenceClock& clock, bool fixedPass) 
   if (fixedPass) return e.kind == WaitKind::FixedStep && clock.fixedStep > e.suspendedStep;
   if (clock.frame <= e.suspendedFrame) return false;  // every wait lasts at least one frame
   switch (e.kind) {
-    case WaitKind::NextFrame: return true;
-    case WaitKind::GameTime: return clock.gameTime + kTimeEpsilon >= e.until;
-    case WaitKind::RealTime: return clock.realTime + kTimeEpsilon >= e.until;
-    case WaitKind::Sequence: return !IsRunning(e.target);
-    case WaitKind::FixedStep: return false;
+    case WaitKind::NextFrame:
+      return true;
+    case WaitKind::GameTime:
+      return clock.gameTime + kTimeEpsilon >= e.until;
+    case WaitKind::RealTime:
+      return clock.realTime + kTimeEpsilon >= e.until;
+    case WaitKind::Sequence:
+      return !IsRunning(e.target);
+    case WaitKind::FixedStep:
+      return false;
   }
   return false;
 }

@@ -28,6 +28,8 @@ void Clock::BeginFixedStep() {
   ++fixedStepCount_;
 }
 
-void Clock::EndFixedStep() { inFixedStep_ = false; }
+void Clock::EndFixedStep() {
+  inFixedStep_ = false;
+}
 
 }  // namespace sky

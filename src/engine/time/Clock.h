@@ -8,8 +8,8 @@ namespace sky {
 
 struct ClockSetup {
   double fixedDeltaTime = 0.02;
-  int maxFixedStepsPerFrame = 5;      // more would spiral on a slow device; the rest is dropped
-  double maxDeltaTime = 1.0 / 3.0;    // a long stall (debugger, load) counts as this much
+  int maxFixedStepsPerFrame = 5;    // more would spiral on a slow device; the rest is dropped
+  double maxDeltaTime = 1.0 / 3.0;  // a long stall (debugger, load) counts as this much
 };
 
 class Clock {

@@ -30,7 +30,9 @@ State& state() {
   return st;
 }
 
-uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t Rotl(uint64_t x, int k) {
+  return (x << k) | (x >> (64 - k));
+}
 
 uint64_t Next() {
   uint64_t* s = state().s;
@@ -47,7 +49,9 @@ uint64_t Next() {
 
 }  // namespace
 
-void InitState(uint64_t seed) { state() = Seeded(seed); }
+void InitState(uint64_t seed) {
+  state() = Seeded(seed);
+}
 
 int Range(int a, int b) {
   if (b <= a) return a;
@@ -66,7 +70,9 @@ float value() {
   return static_cast<float>(Next() >> 40) / 16777215.0f;
 }
 
-float Range(float a, float b) { return a + (b - a) * value(); }
+float Range(float a, float b) {
+  return a + (b - a) * value();
+}
 
 glm::vec3 insideUnitSphere() {
   for (;;) {

@@ -13,7 +13,7 @@ void InitState(uint64_t seed);
 int Range(int a, int b);
 // A float drawn uniformly from [a, b] (both ends included).
 float Range(float a, float b);
-float value();                  // [0, 1]
+float value();  // [0, 1]
 glm::vec3 insideUnitSphere();
 glm::vec3 onUnitSphere();
 

@@ -9,7 +9,7 @@ float deltaTime();          // seconds since the last frame (the fixed step insi
 float time();               // game seconds since the scene clock started
 float unscaledDeltaTime();  // real seconds since the last frame
 float unscaledTime();
-float fixedDeltaTime();     // 0.02
+float fixedDeltaTime();  // 0.02
 float timeScale();
 // 0 freezes game time, game-time waits and physics; real-time waits go on.
 void SetTimeScale(float scale);

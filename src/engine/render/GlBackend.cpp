@@ -1,0 +1,424 @@
+// GLES 3.0 device: one instanced draw per batch, one streamed instance buffer and one streamed
+// sprite buffer per frame, three shader programs (meshes, sky, sprites).
+
+#include <GLES3/gl3.h>
+
+#include <cstddef>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/render/GlShaders.h"
+#include "engine/render/RenderBackend.h"
+
+namespace sky {
+
+namespace {
+
+GLuint Compile(GLenum type, const char* source, std::string* error) {
+  const GLuint shader = glCreateShader(type);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok) return shader;
+  char log[2048] = {};
+  glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+  *error = Str(type == GL_VERTEX_SHADER ? "vertex" : "fragment", " shader: ", log);
+  glDeleteShader(shader);
+  return 0;
+}
+
+GLuint Link(const char* vs, const char* fs, std::string* error) {
+  const GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+  if (!v) return 0;
+  const GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
+  if (!f) {
+    glDeleteShader(v);
+    return 0;
+  }
+  const GLuint program = glCreateProgram();
+  glAttachShader(program, v);
+  glAttachShader(program, f);
+  glLinkProgram(program);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (ok) return program;
+  char log[2048] = {};
+  glGetProgramInfoLog(program, sizeof(log), nullptr, log);
+  *error = Str("shader link: ", log);
+  glDeleteProgram(program);
+  return 0;
+}
+
+struct GlMesh {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  size_t vertexCapacity = 0, indexCapacity = 0;
+  bool dynamic = false;
+};
+
+struct GlTexture {
+  GLuint id = 0;
+  TextureSetup setup;
+  int width = 0, height = 0;
+};
+
+// Uniform locations of the mesh program, looked up once.
+struct MeshUniforms {
+  GLint viewProjection, texture, textured, lit, alphaClip, cameraPosition, lightDirection,
+      lightColor, lightWrap, ambientSky, ambientGround, fogColor, fog;
+};
+
+struct SpriteUniforms {
+  GLint viewProjection, texture, cameraPosition, fogColor, fog, fogMode;
+};
+
+class GlBackend final : public RenderBackend {
+ public:
+  bool Init(std::string* error) {
+    meshProgram_ = Link(gl_shaders::kMeshVertex, gl_shaders::kMeshFragment, error);
+    skyProgram_ = meshProgram_ ? Link(gl_shaders::kSkyVertex, gl_shaders::kSkyFragment, error) : 0;
+    spriteProgram_ =
+        skyProgram_ ? Link(gl_shaders::kSpriteVertex, gl_shaders::kSpriteFragment, error) : 0;
+    if (!spriteProgram_) return false;
+    auto m = [&](const char* name) { return glGetUniformLocation(meshProgram_, name); };
+    mu_ = {m("uViewProjection"),
+           m("uTexture"),
+           m("uTextured"),
+           m("uLit"),
+           m("uAlphaClip"),
+           m("uCameraPosition"),
+           m("uLightDirection"),
+           m("uLightColor"),
+           m("uLightWrap"),
+           m("uAmbientSky"),
+           m("uAmbientGround"),
+           m("uFogColor"),
+           m("uFog")};
+    auto s = [&](const char* name) { return glGetUniformLocation(spriteProgram_, name); };
+    su_ = {s("uViewProjection"), s("uTexture"), s("uCameraPosition"),
+           s("uFogColor"),       s("uFog"),     s("uFogMode")};
+    glGenBuffers(1, &instanceBuffer_);
+    glGenBuffers(1, &spriteBuffer_);
+    glGenVertexArrays(1, &skyVao_);
+    glGenVertexArrays(1, &spriteVao_);
+    glBindVertexArray(spriteVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, spriteBuffer_);
+    const GLsizei stride = sizeof(SpriteVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          (void*)offsetof(SpriteVertex, position));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(SpriteVertex, uv));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(SpriteVertex, color));
+    glBindVertexArray(0);
+    return true;
+  }
+
+  ~GlBackend() override {
+    for (auto& [id, mesh] : meshes_) FreeMesh(mesh);
+    for (auto& [id, tex] : textures_) glDeleteTextures(1, &tex.id);
+    glDeleteBuffers(1, &instanceBuffer_);
+    glDeleteBuffers(1, &spriteBuffer_);
+    glDeleteVertexArrays(1, &skyVao_);
+    glDeleteVertexArrays(1, &spriteVao_);
+    glDeleteProgram(meshProgram_);
+    glDeleteProgram(skyProgram_);
+    glDeleteProgram(spriteProgram_);
+  }
+
+  bool HasDevice() const override { return true; }
+
+  uint32_t CreateMesh(const MeshData& data, bool dynamic) override {
+    GlMesh mesh;
+    mesh.dynamic = dynamic;
+    glGenVertexArrays(1, &mesh.vao);
+    glGenBuffers(1, &mesh.vbo);
+    glGenBuffers(1, &mesh.ibo);
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
+    const GLsizei stride = sizeof(Vertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Vertex, position));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Vertex, normal));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Vertex, color));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Vertex, uv));
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    for (GLuint loc = 4; loc <= 9; ++loc) {
+      glEnableVertexAttribArray(loc);
+      glVertexAttribDivisor(loc, 1);
+    }
+    PointInstances(0);
+    glBindVertexArray(0);
+    Upload(mesh, data);
+    const uint32_t id = ++lastId_;
+    meshes_.emplace(id, mesh);
+    return id;
+  }
+
+  void UpdateMesh(uint32_t id, const MeshData& data) override {
+    auto it = meshes_.find(id);
+    if (it != meshes_.end()) Upload(it->second, data);
+  }
+
+  void DestroyMesh(uint32_t id) override {
+    auto it = meshes_.find(id);
+    if (it == meshes_.end()) return;
+    FreeMesh(it->second);
+    meshes_.erase(it);
+  }
+
+  uint32_t CreateTexture(const Image& image, const TextureSetup& setup) override {
+    GlTexture tex;
+    tex.setup = setup;
+    glGenTextures(1, &tex.id);
+    const uint32_t id = ++lastId_;
+    textures_.emplace(id, tex);
+    UpdateTexture(id, image);
+    return id;
+  }
+
+  void UpdateTexture(uint32_t id, const Image& image) override {
+    auto it = textures_.find(id);
+    if (it == textures_.end() || image.Empty()) return;
+    GlTexture& tex = it->second;
+    glBindTexture(GL_TEXTURE_2D, tex.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, image.pixels.data());
+    const GLint wrap = tex.setup.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    const GLint mag = tex.setup.smooth ? GL_LINEAR : GL_NEAREST;
+    GLint min = mag;
+    if (tex.setup.mipmaps) {
+      glGenerateMipmap(GL_TEXTURE_2D);
+      min = tex.setup.smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+    tex.width = image.width;
+    tex.height = image.height;
+  }
+
+  void DestroyTexture(uint32_t id) override {
+    auto it = textures_.find(id);
+    if (it == textures_.end()) return;
+    glDeleteTextures(1, &it->second.id);
+    textures_.erase(it);
+  }
+
+  void Render(const FramePacket& f) override {
+    glViewport(0, 0, f.camera.viewport.x, f.camera.viewport.y);
+    glDepthMask(GL_TRUE);
+    glClearColor(f.settings.skyHorizon.r, f.settings.skyHorizon.g, f.settings.skyHorizon.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawSky(f);
+    UploadInstances(f.instances);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // The view is left-handed, so outward counter-clockwise triangles reach the screen clockwise.
+    glFrontFace(GL_CW);
+    BeginMeshes(f);
+    glDisable(GL_BLEND);
+    for (const DrawBatch& b : f.opaque) DrawMeshBatch(b);
+    DrawSprites(f, f.shadows, 0, 2);
+    glUseProgram(meshProgram_);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const DrawBatch& b : f.transparent) DrawMeshBatch(b);
+    DrawSprites(f, f.effects, f.shadows.size(), 1);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+  }
+
+ private:
+  void FreeMesh(GlMesh& mesh) {
+    glDeleteVertexArrays(1, &mesh.vao);
+    glDeleteBuffers(1, &mesh.vbo);
+    glDeleteBuffers(1, &mesh.ibo);
+  }
+
+  // Reuses the buffers when the new data fits, so a per-frame rope rebuild never reallocates.
+  void Upload(GlMesh& mesh, const MeshData& data) {
+    const GLenum usage = mesh.dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
+    const size_t vbytes = data.vertices.size() * sizeof(Vertex);
+    if (data.vertices.size() > mesh.vertexCapacity || !mesh.dynamic) {
+      glBufferData(GL_ARRAY_BUFFER, vbytes, data.vertices.data(), usage);
+      mesh.vertexCapacity = data.vertices.size();
+    } else {
+      glBufferSubData(GL_ARRAY_BUFFER, 0, vbytes, data.vertices.data());
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
+    const size_t ibytes = data.indices.size() * sizeof(uint32_t);
+    if (data.indices.size() > mesh.indexCapacity || !mesh.dynamic) {
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, ibytes, data.indices.data(), usage);
+      mesh.indexCapacity = data.indices.size();
+    } else {
+      glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, ibytes, data.indices.data());
+    }
+  }
+
+  // Points the bound VAO's instance attributes at instance `first` of the instance buffer.
+  void PointInstances(uint32_t first) {
+    const GLsizei stride = sizeof(InstanceData);
+    const size_t base = size_t(first) * stride;
+    for (int col = 0; col < 4; ++col)
+      glVertexAttribPointer(
+          4 + col, 4, GL_FLOAT, GL_FALSE, stride,
+          (void*)(base + offsetof(InstanceData, model) + col * sizeof(glm::vec4)));
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride,
+                          (void*)(base + offsetof(InstanceData, color)));
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride,
+                          (void*)(base + offsetof(InstanceData, emissive)));
+  }
+
+  void UploadInstances(std::span<const InstanceData> instances) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const size_t bytes = instances.size_bytes();
+    if (bytes > instanceCapacity_) {
+      instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+      glBufferData(GL_ARRAY_BUFFER, instanceCapacity_, nullptr, GL_STREAM_DRAW);
+    }
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instances.data());
+  }
+
+  void DrawSky(const FramePacket& f) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glUseProgram(skyProgram_);
+    const glm::mat4 inverse = glm::inverse(f.camera.viewProjection);
+    glUniformMatrix4fv(glGetUniformLocation(skyProgram_, "uInverseViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(inverse));
+    glUniform3fv(glGetUniformLocation(skyProgram_, "uCameraPosition"), 1,
+                 glm::value_ptr(f.camera.position));
+    glUniform3fv(glGetUniformLocation(skyProgram_, "uTop"), 1, glm::value_ptr(f.settings.skyTop));
+    glUniform3fv(glGetUniformLocation(skyProgram_, "uHorizon"), 1,
+                 glm::value_ptr(f.settings.skyHorizon));
+    glUniform1f(glGetUniformLocation(skyProgram_, "uCurve"), std::max(f.settings.skyCurve, 0.05f));
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+  }
+
+  void BeginMeshes(const FramePacket& f) {
+    const RenderSettings& s = f.settings;
+    glUseProgram(meshProgram_);
+    glUniformMatrix4fv(mu_.viewProjection, 1, GL_FALSE, glm::value_ptr(f.camera.viewProjection));
+    glUniform1i(mu_.texture, 0);
+    glUniform3fv(mu_.cameraPosition, 1, glm::value_ptr(f.camera.position));
+    const glm::vec3 dir = glm::length(s.lightDirection) > 1e-6f ? glm::normalize(s.lightDirection)
+                                                                : glm::vec3(0, -1, 0);
+    glUniform3fv(mu_.lightDirection, 1, glm::value_ptr(dir));
+    const glm::vec3 light = s.lightColor * s.lightIntensity;
+    glUniform3fv(mu_.lightColor, 1, glm::value_ptr(light));
+    glUniform1f(mu_.lightWrap, s.lightWrap);
+    glUniform3fv(mu_.ambientSky, 1, glm::value_ptr(s.ambientSky));
+    glUniform3fv(mu_.ambientGround, 1, glm::value_ptr(s.ambientGround));
+    glUniform3fv(mu_.fogColor, 1, glm::value_ptr(s.fogColor));
+    glUniform3f(mu_.fog, s.fogStart, s.fogEnd, s.fog ? 1.0f : 0.0f);
+    glActiveTexture(GL_TEXTURE0);
+  }
+
+  void DrawMeshBatch(const DrawBatch& b) {
+    auto it = meshes_.find(b.mesh);
+    if (it == meshes_.end() || b.count == 0) return;
+    if (b.flags & kBatchDoubleSided) {
+      glDisable(GL_CULL_FACE);
+    } else {
+      glEnable(GL_CULL_FACE);
+      glCullFace(GL_BACK);
+    }
+    const GlTexture* tex = nullptr;
+    if (b.flags & kBatchTextured) {
+      auto t = textures_.find(b.texture);
+      if (t != textures_.end()) tex = &t->second;
+    }
+    glUniform1i(mu_.textured, tex ? 1 : 0);
+    glUniform1i(mu_.lit, (b.flags & kBatchLit) ? 1 : 0);
+    glUniform1i(mu_.alphaClip, tex && !(b.flags & kBatchTransparent) ? 1 : 0);
+    if (tex) glBindTexture(GL_TEXTURE_2D, tex->id);
+    glBindVertexArray(it->second.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    PointInstances(b.first);
+    glDrawElementsInstanced(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT, nullptr,
+                            GLsizei(b.count));
+  }
+
+  // Both sprite lists share one streamed buffer: shadows first, effects after them.
+  void DrawSprites(const FramePacket& f, std::span<const SpriteVertex> verts, size_t offset,
+                   int fogMode) {
+    if (verts.empty()) return;
+    if (offset == 0) UploadSprites(f);
+    glUseProgram(spriteProgram_);
+    glUniformMatrix4fv(su_.viewProjection, 1, GL_FALSE, glm::value_ptr(f.camera.viewProjection));
+    glUniform1i(su_.texture, 0);
+    glUniform3fv(su_.cameraPosition, 1, glm::value_ptr(f.camera.position));
+    glUniform3fv(su_.fogColor, 1, glm::value_ptr(f.settings.fogColor));
+    glUniform3f(su_.fog, f.settings.fogStart, f.settings.fogEnd, f.settings.fog ? 1.0f : 0.0f);
+    glUniform1i(su_.fogMode, fogMode);
+    auto tex = textures_.find(f.spriteTexture);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, tex == textures_.end() ? 0 : tex->second.id);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    const bool ground = fogMode == 2;
+    if (ground) {
+      // Discs lie on the ground: pull them towards the eye so they never fight with it.
+      glEnable(GL_POLYGON_OFFSET_FILL);
+      glPolygonOffset(-1.0f, -4.0f);
+    }
+    glBindVertexArray(spriteVao_);
+    glDrawArrays(GL_TRIANGLES, GLint(offset), GLsizei(verts.size()));
+    if (ground) glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+  }
+
+  void UploadSprites(const FramePacket& f) {
+    glBindBuffer(GL_ARRAY_BUFFER, spriteBuffer_);
+    const size_t total = (f.shadows.size() + f.effects.size()) * sizeof(SpriteVertex);
+    if (total > spriteCapacity_) {
+      spriteCapacity_ = std::max(total, spriteCapacity_ * 2);
+      glBufferData(GL_ARRAY_BUFFER, spriteCapacity_, nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, f.shadows.size_bytes(), f.shadows.data());
+    glBufferSubData(GL_ARRAY_BUFFER, f.shadows.size_bytes(), f.effects.size_bytes(),
+                    f.effects.data());
+  }
+
+  GLuint meshProgram_ = 0, skyProgram_ = 0, spriteProgram_ = 0;
+  MeshUniforms mu_{};
+  SpriteUniforms su_{};
+  GLuint instanceBuffer_ = 0, spriteBuffer_ = 0, skyVao_ = 0, spriteVao_ = 0;
+  size_t instanceCapacity_ = 0, spriteCapacity_ = 0;
+  std::unordered_map<uint32_t, GlMesh> meshes_;
+  std::unordered_map<uint32_t, GlTexture> textures_;
+  uint32_t lastId_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<RenderBackend> CreateGlBackend(std::string* error) {
+  auto backend = std::make_unique<GlBackend>();
+  if (!backend->Init(error)) return nullptr;
+  return backend;
+}
+
+}  // namespace sky

@@ -1,0 +1,44 @@
+#pragma once
+// Procedural low-poly shapes. All are centred on the origin with +Y up, closed (except the
+// plane), wound counter-clockwise outwards, with unit normals and a soft top-to-bottom shade
+// baked into the vertex colours.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <glm/vec3.hpp>
+
+#include "engine/render/MeshData.h"
+
+namespace sky {
+
+enum class ShapeKind { Box, RoundedBox, Sphere, Capsule, Cylinder, Cone, Torus, Plane, Tube };
+
+struct ShapeDesc {
+  ShapeKind kind = ShapeKind::Box;
+  glm::vec3 size{1.0f};       // box and rounded box extents; plane uses x and z
+  float radius = 0.5f;        // sphere, capsule, cylinder, cone base, tube outside, torus ring
+  float height = 1.0f;        // capsule (end to end), cylinder, cone, tube
+  float cornerRadius = 0.1f;  // rounded box
+  float thickness = 0.15f;    // torus: radius of the ring's cross-section
+  float innerRadius = 0.3f;   // tube: radius of the hole
+  int segments = 16;          // steps around the axis (torus: around the ring)
+  int rings = 8;  // sphere bands; capsule bands per cap; torus cross-section steps; rounded-box
+                  // corner steps; plane grid cells per side; tube steps along its length
+  bool faceted = false;  // one normal per triangle: the hard-edged low-poly look
+  float shade = 0.15f;   // how much darker the bottom is than the top (0 = flat colour)
+};
+
+// Builds the mesh. Out-of-range parameters are clamped to the nearest buildable value.
+// Cost: O(segments * rings).
+MeshData BuildShape(const ShapeDesc& desc);
+// A stable text key of the parameters that matter for the kind: equal keys, equal meshes.
+std::string ShapeKey(const ShapeDesc& desc);
+// "box", "roundedBox", "sphere", ... (case-insensitive); nothing for an unknown name.
+std::optional<ShapeKind> ParseShapeKind(std::string_view name);
+std::string_view ShapeKindName(ShapeKind kind);
+// Whether the built mesh is meant to enclose a volume (all but the plane).
+bool ShapeIsClosed(ShapeKind kind);
+
+}  // namespace sky

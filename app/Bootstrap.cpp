@@ -1,0 +1,42 @@
+#include "Bootstrap.h"
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/core/Log.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/Preferences.h"
+#include "engine/time/Random.h"
+
+#include <random>
+
+namespace sky::app {
+
+void RegisterTypes() {
+  // Each module adds its component types and asset loaders here as it joins the engine.
+}
+
+std::unique_ptr<Scene> StartEngine(const Options& options) {
+  RegisterTypes();
+  if (!options.dataDir.empty()) DataFolder::SetOverride(options.dataDir);
+  Preferences::Open(DataFolder::Resolve());
+  Random::InitState(options.seed.value_or(static_cast<uint64_t>(std::random_device{}())));
+
+  AssetDatabase& assets = AssetDatabase::Instance();
+  const std::string root = options.assets.empty() ? AssetDatabase::DefaultRoot() : options.assets;
+  if (!assets.LoadAll(root)) return nullptr;
+
+  SceneSetup setup;
+  setup.loader = [](Scene& scene, std::string_view name) {
+    return AssetDatabase::Instance().InstantiateScene(scene, name);
+  };
+  auto scene = std::make_unique<Scene>(std::move(setup));
+  scene->onEndFrame().Connect([] { Preferences::Flush(); });
+  scene->LoadScene(options.scene);
+  return scene;
+}
+
+void StopEngine(std::unique_ptr<Scene> scene) {
+  scene.reset();
+  Preferences::Close();
+}
+
+}  // namespace sky::app

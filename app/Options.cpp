@@ -1,0 +1,92 @@
+#include "Options.h"
+
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+namespace sky::app {
+namespace {
+
+template <class T>
+bool ParseNumber(std::string_view text, T& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+const char* Usage() {
+  return "usage: skytether [options]\n"
+         "  --headless          run without a window at a fixed 1/60 s frame step\n"
+         "  --frames N          stop after N frames\n"
+         "  --fixed-frame       step exactly 1/60 s per frame in the window too\n"
+         "  --seed N            seed the random source so a run repeats exactly\n"
+         "  --data-dir DIR      keep preferences and files in DIR (also SKYTETHER_DATA_DIR)\n"
+         "  --scene NAME        start with the scene NAME (default Main)\n"
+         "  --assets DIR        load assets from DIR (also SKYTETHER_ASSETS)\n"
+         "  --screenshot FILE   save a PNG of the window after --frames frames, then exit\n"
+         "  --offline           treat the network as unreachable\n"
+         "  --haptics-log       log haptic patterns instead of ignoring them\n"
+         "  --help              this text\n";
+}
+
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    auto value = [&](std::string_view& out) {
+      if (i + 1 >= argc) {
+        error = std::string(arg) + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    std::string_view v;
+    if (arg == "--headless") {
+      o.headless = true;
+    } else if (arg == "--fixed-frame") {
+      o.fixedFrame = true;
+    } else if (arg == "--offline") {
+      o.offline = true;
+    } else if (arg == "--haptics-log") {
+      o.hapticsLog = true;
+    } else if (arg == "--help" || arg == "-h") {
+      o.help = true;
+    } else if (arg == "--frames") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, o.frames) || o.frames < 0) {
+        error = "--frames takes a whole number >= 0, got '" + std::string(v) + "'";
+        return std::nullopt;
+      }
+    } else if (arg == "--seed") {
+      if (!value(v)) return std::nullopt;
+      uint64_t seed = 0;
+      if (!ParseNumber(v, seed)) {
+        error = "--seed takes a whole number, got '" + std::string(v) + "'";
+        return std::nullopt;
+      }
+      o.seed = seed;
+    } else if (arg == "--data-dir") {
+      if (!value(v)) return std::nullopt;
+      o.dataDir = v;
+    } else if (arg == "--scene") {
+      if (!value(v)) return std::nullopt;
+      o.scene = v;
+    } else if (arg == "--assets") {
+      if (!value(v)) return std::nullopt;
+      o.assets = v;
+    } else if (arg == "--screenshot") {
+      if (!value(v)) return std::nullopt;
+      o.screenshot = v;
+    } else {
+      error = "unknown option '" + std::string(arg) + "' (try --help)";
+      return std::nullopt;
+    }
+  }
+  if (!o.screenshot.empty() && o.frames < 0) o.frames = 1;
+  if (o.headless) o.fixedFrame = true;
+  return o;
+}
+
+}  // namespace sky::app

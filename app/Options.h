@@ -1,0 +1,28 @@
+#pragma once
+// The command line of the skytether executable.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace sky::app {
+
+struct Options {
+  bool headless = false;
+  bool fixedFrame = false;  // step exactly 1/60 s per frame (always on when headless)
+  int frames = -1;          // stop after this many frames; -1 runs until the game quits
+  std::optional<uint64_t> seed;
+  std::string dataDir;
+  std::string scene = "Main";
+  std::string screenshot;   // PNG written after `frames` frames
+  std::string assets;       // assets folder; default SKYTETHER_ASSETS or the source tree
+  bool offline = false;
+  bool hapticsLog = false;
+  bool help = false;
+};
+
+// Parses argv; on a bad flag returns nullopt and sets `error` to a line for the user.
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
+const char* Usage();
+
+}  // namespace sky::app

@@ -14,8 +14,8 @@ struct Options {
   std::optional<uint64_t> seed;
   std::string dataDir;
   std::string scene = "Main";
-  std::string screenshot;   // PNG written after `frames` frames
-  std::string assets;       // assets folder; default SKYTETHER_ASSETS or the source tree
+  std::string screenshot;  // PNG written after `frames` frames
+  std::string assets;      // assets folder; default SKYTETHER_ASSETS or the source tree
   bool offline = false;
   bool hapticsLog = false;
   bool help = false;

@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
     std::printf("validate-assets: %zu problem(s) in %s\n", db.problems().size(), root.c_str());
     return 1;
   }
-  std::printf("validate-assets: %zu prefabs and scenes in %s, no problems\n", prefabs, root.c_str());
+  std::printf("validate-assets: %zu prefabs and scenes in %s, no problems\n", prefabs,
+              root.c_str());
   return 0;
 }

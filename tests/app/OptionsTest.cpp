@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Options.h"
+
+namespace sky::app {
+namespace {
+
+std::optional<Options> Parse(std::vector<std::string> args, std::string* error = nullptr) {
+  args.insert(args.begin(), "skytether");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  std::string e;
+  auto o = ParseOptions(static_cast<int>(argv.size()), argv.data(), e);
+  if (error) *error = e;
+  return o;
+}
+
+TEST(OptionsTest, HeadlessImpliesFixedFrameAndReadsValues) {
+  auto o = Parse({"--headless", "--frames", "20", "--seed", "7", "--data-dir", "/tmp/x"});
+  ASSERT_TRUE(o);
+  EXPECT_TRUE(o->fixedFrame);
+  EXPECT_EQ(o->frames, 20);
+  EXPECT_EQ(o->seed, 7u);
+  EXPECT_EQ(o->dataDir, "/tmp/x");
+}
+
+TEST(OptionsTest, ScreenshotWithoutFramesTakesTheFirstFrame) {
+  auto o = Parse({"--screenshot", "a.png"});
+  ASSERT_TRUE(o);
+  EXPECT_EQ(o->frames, 1);
+}
+
+TEST(OptionsTest, BadInputIsRefusedWithAReason) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string expect;
+  };
+  const Case cases[] = {
+      {{"--frames", "-3"}, "--frames takes a whole number"},
+      {{"--frames"}, "--frames needs a value"},
+      {{"--seed", "x"}, "--seed takes a whole number"},
+      {{"--fly"}, "unknown option '--fly'"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(Parse(c.args, &error)) << c.expect;
+    EXPECT_NE(error.find(c.expect), std::string::npos) << error;
+  }
+}
+
+}  // namespace
+}  // namespace sky::app

@@ -231,9 +231,10 @@ void ApplyShade(MeshData& mesh, float shade) {
     lo = std::min(lo, v.position.y);
     hi = std::max(hi, v.position.y);
   }
-  const float span = std::max(hi - lo, 1e-6f);
+  const float span = hi - lo;
   for (Vertex& v : mesh.vertices) {
-    const float k = 1.0f - shade * (1.0f - (v.position.y - lo) / span);
+    // A flat shape (the plane) has no bottom to darken.
+    const float k = span > 1e-4f ? 1.0f - shade * (1.0f - (v.position.y - lo) / span) : 1.0f;
     v.color = glm::vec4(k, k, k, 1.0f);
   }
 }

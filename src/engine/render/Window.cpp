@@ -1,4 +1,6 @@
 #include "engine/render/Window.h"
+
+#include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"  // completes Ref<GameObject> inside Input.h
 
 #include <GLES3/gl3.h>
@@ -8,7 +10,6 @@
 #include <cstdlib>
 
 #include "engine/core/Log.h"
-#include "engine/scene/GameObject.h"
 
 namespace sky {
 
@@ -16,8 +17,9 @@ namespace {
 
 // Brings up SDL video. A machine with no display (CI, a server) gets the offscreen driver,
 // which renders through EGL with Mesa's software rasteriser.
+// Every window takes its own reference on the video subsystem (SDL counts them), so closing
+// one window leaves the others working.
 bool InitVideo() {
-  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
   // Mouse and touch stay separate streams; the window merges them into one primary touch.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

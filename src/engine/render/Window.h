@@ -4,6 +4,7 @@
 // Works on a desktop, under Xvfb, and with SDL_VIDEODRIVER=offscreen (EGL, no display at all).
 // Destroy the Renderer before the Window: its GPU objects live in this window's context.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,12 +12,15 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/input/Input.h"  // TouchEvent, TouchPhase
 #include "engine/render/Image.h"
 
 struct SDL_Window;
 
 namespace sky {
+
+// From engine/input/Input.h, where the touches go next.
+struct TouchEvent;
+enum class TouchPhase : uint8_t;
 
 struct WindowSetup {
   std::string title = "Skytether";

@@ -1,0 +1,68 @@
+#include "engine/physics/ContactTracker.h"
+
+#include <algorithm>
+
+namespace sky {
+
+namespace {
+
+uint64_t KeyOf(const TrackedPair& p) {
+  return (static_cast<uint64_t>(p.a.index) << 32) | static_cast<uint64_t>(p.b.index);
+}
+
+bool SameShapes(const TrackedPair& x, const TrackedPair& y) {
+  return x.a == y.a && x.b == y.b;
+}
+
+}  // namespace
+
+void ContactTracker::Add(const ContactSample& s) {
+  TrackedPair pair{s.a, s.b, s.point, s.normal, s.trigger};
+  if (s.b.index < s.a.index) {
+    pair.a = s.b;
+    pair.b = s.a;
+    pair.normal = -s.normal;
+  }
+  samples_.push_back(Sample{KeyOf(pair), pair, s.distance});
+}
+
+void ContactTracker::EndStep(std::vector<TrackedPair>& began, std::vector<TrackedPair>& ended) {
+  // Stable, so the nearest point of a pair is chosen the same way on every run.
+  std::stable_sort(samples_.begin(), samples_.end(),
+                   [](const Sample& x, const Sample& y) { return x.key < y.key; });
+
+  next_.clear();
+  size_t live = 0;
+  size_t i = 0;
+  while (i < samples_.size()) {
+    // Collapse every point of this pair into its nearest one.
+    const Sample* best = &samples_[i];
+    size_t j = i + 1;
+    for (; j < samples_.size() && samples_[j].key == samples_[i].key; ++j) {
+      if (samples_[j].distance < best->distance) best = &samples_[j];
+    }
+    i = j;
+
+    while (live < live_.size() && KeyOf(live_[live]) < best->key) ended.push_back(live_[live++]);
+    const bool wasLive = live < live_.size() && KeyOf(live_[live]) == best->key;
+    if (wasLive && SameShapes(live_[live], best->pair)) {
+      TrackedPair kept = best->pair;
+      next_.push_back(kept);
+      ++live;
+      continue;
+    }
+    if (wasLive) ended.push_back(live_[live++]);  // a reused slot: the old pair is gone
+    if (best->distance <= kBeginSlop) {
+      next_.push_back(best->pair);
+      began.push_back(best->pair);
+    }
+  }
+  while (live < live_.size()) ended.push_back(live_[live++]);
+  live_.swap(next_);
+}
+
+void ContactTracker::Forget(ShapeId shape) {
+  std::erase_if(live_, [shape](const TrackedPair& p) { return p.a == shape || p.b == shape; });
+}
+
+}  // namespace sky

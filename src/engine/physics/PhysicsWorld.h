@@ -1,0 +1,149 @@
+#pragma once
+// The Bullet side of physics: a discrete dynamics world of bodies, shapes and joints addressed by
+// generation-checked handles. Knows nothing of scene objects; the physics components sit on top
+// of it. Stepped at the fixed step; every step diffs contacts and trigger overlaps into events.
+// Single-threaded: every call comes from the main thread.
+
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/physics/LayerMatrix.h"
+#include "engine/physics/PhysicsTypes.h"
+
+namespace sky {
+
+class PhysicsWorld {
+ public:
+  explicit PhysicsWorld(const WorldDef& def = {});
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  // --- World --------------------------------------------------------------------------------
+
+  // Advances by dt (the fixed step) and refreshes the step's events. No-op for dt <= 0.
+  void Step(float dt);
+  void SetGravity(glm::vec3 gravity);
+  glm::vec3 Gravity() const;
+  // Symmetric; pairs already touching across a newly ignored pair of layers end next step.
+  void SetLayerCollision(uint32_t a, uint32_t b, bool collide);
+  const LayerMatrix& Layers() const;
+  int BodyCount() const;
+  int ShapeCount() const;
+  int JointCount() const;
+
+  // --- Events of the last step (valid until the next Step) --------------------------------
+
+  std::span<const ContactBeginEvent> ContactBegins() const;
+  std::span<const ShapePairEvent> ContactEnds() const;
+  std::span<const ShapePairEvent> TriggerBegins() const;
+  std::span<const ShapePairEvent> TriggerEnds() const;
+
+  // --- Bodies --------------------------------------------------------------------------------
+
+  BodyId CreateBody(const BodyDef& def);
+  // Destroys the body's shapes and the joints that hold it; joints of other bodies connected to
+  // it hold on to the world where the anchor was. Its pairs end without events.
+  void DestroyBody(BodyId id);
+  bool IsValid(BodyId id) const;
+
+  // Pose of the body's object (not of the centre of mass) after the last step.
+  Pose GetPose(BodyId id) const;
+  // Between the pose before and after the last step; alpha in [0, 1]. For smooth drawing.
+  Pose GetInterpolatedPose(BodyId id, float alpha) const;
+  // Teleports: no velocity is derived from the jump. Wakes the body.
+  void SetPose(BodyId id, const Pose& pose);
+  // Kinematic bodies: the pose to be at after the next step; the step derives the velocity that
+  // pushes dynamic bodies. Dynamic bodies: same as SetPose.
+  void MoveKinematic(BodyId id, const Pose& pose);
+  glm::vec3 GetCenterOfMass(BodyId id) const;  // world space
+
+  glm::vec3 GetLinearVelocity(BodyId id) const;
+  void SetLinearVelocity(BodyId id, glm::vec3 v);
+  glm::vec3 GetAngularVelocity(BodyId id) const;  // radians per second, world axes
+  void SetAngularVelocity(BodyId id, glm::vec3 w);
+  // Velocity of a world point moving with the body.
+  glm::vec3 GetPointVelocity(BodyId id, glm::vec3 worldPoint) const;
+
+  void AddForce(BodyId id, glm::vec3 force, ForceMode mode = ForceMode::Force);
+  void AddForceAtPosition(BodyId id, glm::vec3 force, glm::vec3 worldPoint,
+                          ForceMode mode = ForceMode::Force);
+  void AddTorque(BodyId id, glm::vec3 torque, ForceMode mode = ForceMode::Force);
+
+  float GetMass(BodyId id) const;
+  void SetMass(BodyId id, float mass);
+  bool IsKinematic(BodyId id) const;
+  void SetKinematic(BodyId id, bool kinematic);
+  bool UsesGravity(BodyId id) const;
+  void SetUseGravity(BodyId id, bool use);
+  void SetDrag(BodyId id, float drag, float angularDrag);
+  uint32_t GetConstraints(BodyId id) const;
+  void SetConstraints(BodyId id, uint32_t constraints);
+  uint32_t GetBodyLayer(BodyId id) const;
+  void SetBodyLayer(BodyId id, uint32_t layer);
+  uint64_t GetBodyUserData(BodyId id) const;
+
+  bool IsSleeping(BodyId id) const;
+  void WakeUp(BodyId id);
+  void Sleep(BodyId id);
+  // Continuous collision (a swept sphere) for bodies that may cross their own size in a step.
+  // Set automatically from the body's smallest shape; radius 0 switches it off.
+  void SetContinuous(BodyId id, float sweptRadius, float motionThreshold);
+  float GetSweptRadius(BodyId id) const;
+
+  // --- Shapes --------------------------------------------------------------------------------
+
+  // A shape on a body (part of the body's compound) or, with a null body, a static shape.
+  ShapeId CreateShape(BodyId body, const ShapeDef& def);
+  void DestroyShape(ShapeId id);
+  bool IsValid(ShapeId id) const;
+  BodyId GetShapeBody(ShapeId id) const;
+  uint64_t GetShapeUserData(ShapeId id) const;
+  bool IsTrigger(ShapeId id) const;
+  bool IsTouchable(ShapeId id) const;
+  uint32_t GetShapeLayer(ShapeId id) const;
+  void SetShapeLayer(ShapeId id, uint32_t layer);
+  void SetShapeMaterial(ShapeId id, float friction, float bounciness);
+  // Pose relative to the body's object (the world pose of a static shape).
+  Pose GetShapeLocalPose(ShapeId id) const;
+  void SetShapeLocalPose(ShapeId id, const Pose& local);
+  // World-space bounding box of the shape where it is now.
+  Bounds GetShapeBounds(ShapeId id) const;
+  const ShapeDef* GetShapeDef(ShapeId id) const;
+
+  // --- Joints --------------------------------------------------------------------------------
+
+  JointId CreateJoint(const JointDef& def);
+  void DestroyJoint(JointId id);
+  bool IsValid(JointId id) const;
+  const JointDef* GetJointDef(JointId id) const;
+  // Rebuilds the joint from a new setup (re-anchoring if autoConfigureConnectedAnchor is set).
+  void SetJointDef(JointId id, const JointDef& def);
+  // Re-binds to another body, or to the world with a null body; anchors auto-configure.
+  void SetJointConnectedBody(JointId id, BodyId connected);
+  void SetJointTargetPosition(JointId id, glm::vec3 target);
+  void SetJointTargetRotation(JointId id, glm::quat target);
+  // World position of the connected anchor (where the joint pulls the own anchor towards).
+  glm::vec3 GetJointConnectedAnchorWorld(JointId id) const;
+
+  // --- Queries -------------------------------------------------------------------------------
+
+  // Nearest hit along the ray within maxDistance; direction need not be unit length.
+  bool Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, const QueryFilter& filter,
+               RaycastHit* hit) const;
+  // Every hit along the ray, nearest first.
+  std::vector<RaycastHit> RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                     const QueryFilter& filter) const;
+  // Nearest shape a sphere of this radius sweeps into. Shapes already overlapping the start
+  // are not reported.
+  bool SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, float maxDistance,
+                  const QueryFilter& filter, RaycastHit* hit) const;
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace sky

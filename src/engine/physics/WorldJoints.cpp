@@ -1,0 +1,316 @@
+// Joints of the physics world: configurable six-axis joints on btGeneric6DofSpring2Constraint,
+// with limits, spring drives towards a target and a connected body that can change at run time.
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/WorldInternal.h"
+
+namespace sky {
+
+namespace {
+
+constexpr float kMaxSwing = 1.5f;  // radians; the Y axis of an XYZ joint must stay below 90 deg
+
+btTransform JointFrame(const JointDef& def) {
+  glm::vec3 x = def.axis;
+  glm::vec3 y = def.secondaryAxis;
+  const glm::vec3 z = glm::cross(x, y);
+  if (glm::length(x) < 1e-6f || glm::length(z) < 1e-6f) {
+    Log::Error(
+        "Physics: joint axis and secondary axis must be non-zero and not parallel; "
+        "using the object's axes");
+    return btTransform(btQuaternion::getIdentity(), ToBt(def.anchor));
+  }
+  x = glm::normalize(x);
+  const glm::vec3 zn = glm::normalize(z);
+  y = glm::cross(zn, x);
+  const btMatrix3x3 basis(x.x, y.x, zn.x, x.y, y.y, zn.y, x.z, y.z, zn.z);
+  return btTransform(basis, ToBt(def.anchor));
+}
+
+void SetLinearLimit(btGeneric6DofSpring2Constraint& c, int axis, JointMotion motion, float limit) {
+  switch (motion) {
+    case JointMotion::Locked:
+      c.setLimit(axis, 0.0f, 0.0f);
+      break;
+    case JointMotion::Limited:
+      c.setLimit(axis, -std::abs(limit), std::abs(limit));
+      break;
+    case JointMotion::Free:
+      c.setLimit(axis, 1.0f, -1.0f);
+      break;
+  }
+}
+
+void SetAngularLimit(btGeneric6DofSpring2Constraint& c, int axis, JointMotion motion, float low,
+                     float high) {
+  switch (motion) {
+    case JointMotion::Locked:
+      c.setLimit(axis, 0.0f, 0.0f);
+      break;
+    case JointMotion::Limited:
+      c.setLimit(axis, std::min(low, high), std::max(low, high));
+      break;
+    case JointMotion::Free:
+      c.setLimit(axis, 1.0f, -1.0f);
+      break;
+  }
+}
+
+bool DriveOn(const JointDrive& d) {
+  return d.spring > 0.0f || d.damper > 0.0f;
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::ApplyJointSettings(JointRecord& j) {
+  btGeneric6DofSpring2Constraint& c = *j.constraint;
+  JointDef& d = j.def;
+  SetLinearLimit(c, 0, d.xMotion, d.linearLimit);
+  SetLinearLimit(c, 1, d.yMotion, d.linearLimit);
+  SetLinearLimit(c, 2, d.zMotion, d.linearLimit);
+  if (std::abs(d.angularYLimit) > kMaxSwing) {
+    Log::Warning(Str("Physics: joint angular Y limit ", d.angularYLimit, " rad is past ", kMaxSwing,
+                     "; clamped"));
+    d.angularYLimit = kMaxSwing;
+  }
+  SetAngularLimit(c, 3, d.angularXMotion, d.lowAngularXLimit, d.highAngularXLimit);
+  SetAngularLimit(c, 4, d.angularYMotion, -std::abs(d.angularYLimit), std::abs(d.angularYLimit));
+  SetAngularLimit(c, 5, d.angularZMotion, -std::abs(d.angularZLimit), std::abs(d.angularZLimit));
+
+  btVector3 angles(0, 0, 0);
+  btGeneric6DofSpring2Constraint::matrixToEulerXYZ(
+      btMatrix3x3(ToBt(glm::normalize(d.targetRotation))), angles);
+  const JointDrive* drives[6] = {&d.xDrive,        &d.yDrive,         &d.zDrive,
+                                 &d.angularXDrive, &d.angularYZDrive, &d.angularYZDrive};
+  const float targets[6] = {d.targetPosition.x, d.targetPosition.y, d.targetPosition.z,
+                            angles.x(),         angles.y(),         angles.z()};
+  // Bullet's spring is applied as a bounded impulse each step, so it is only stable up to a
+  // natural frequency of about one radian per step: linear springs are capped at m / dt^2 for
+  // the pair's reduced mass m. Angular springs use Bullet's own, stricter cap.
+  const float invA = c.getRigidBodyA().getInvMass();
+  const float invB = c.getRigidBodyB().getInvMass();
+  const float reduced = invA + invB > 0.0f ? 1.0f / (invA + invB) : 0.0f;
+  const float linearCap = reduced / (stepDt * stepDt);
+  j.clampsForce = false;
+  for (int i = 0; i < 6; ++i) {
+    const JointDrive& drive = *drives[i];
+    const bool linear = i < 3;
+    j.stiffness[i] = std::max(0.0f, drive.spring);
+    if (linear) j.stiffness[i] = std::min(j.stiffness[i], linearCap);
+    j.damping[i] = std::max(0.0f, drive.damper);
+    c.enableSpring(i, DriveOn(drive));
+    c.setStiffness(i, j.stiffness[i], !linear);
+    c.setDamping(i, j.damping[i], true);
+    c.setEquilibriumPoint(i, targets[i]);
+    if (DriveOn(drive) && std::isfinite(drive.maxForce)) j.clampsForce = true;
+  }
+}
+
+// Spring2 has no force cap: each step the drive's spring and damper are scaled down together so
+// that their sum at the current error and speed stays within maxForce.
+void PhysicsWorld::Impl::ClampDriveForces(JointRecord& j) {
+  btGeneric6DofSpring2Constraint& c = *j.constraint;
+  const JointDef& d = j.def;
+  c.calculateTransforms();
+  btVector3 angles(0, 0, 0);
+  btGeneric6DofSpring2Constraint::matrixToEulerXYZ(
+      btMatrix3x3(ToBt(glm::normalize(d.targetRotation))), angles);
+  const JointDrive* drives[6] = {&d.xDrive,        &d.yDrive,         &d.zDrive,
+                                 &d.angularXDrive, &d.angularYZDrive, &d.angularYZDrive};
+  const float targets[6] = {d.targetPosition.x, d.targetPosition.y, d.targetPosition.z,
+                            angles.x(),         angles.y(),         angles.z()};
+  const btRigidBody& a = c.getRigidBodyA();
+  const btRigidBody& b = c.getRigidBodyB();
+  const btVector3 pivotA = c.getCalculatedTransformA().getOrigin();
+  const btVector3 pivotB = c.getCalculatedTransformB().getOrigin();
+  const btVector3 linear = b.getVelocityInLocalPoint(pivotB - b.getCenterOfMassPosition()) -
+                           a.getVelocityInLocalPoint(pivotA - a.getCenterOfMassPosition());
+  const btVector3 angular = b.getAngularVelocity() - a.getAngularVelocity();
+  for (int i = 0; i < 6; ++i) {
+    const JointDrive& drive = *drives[i];
+    if (!DriveOn(drive) || !std::isfinite(drive.maxForce)) continue;
+    const bool isLinear = i < 3;
+    const float now = isLinear ? c.getRelativePivotPosition(i) : c.getAngle(i - 3);
+    const float rate = isLinear ? linear.dot(c.getCalculatedTransformA().getBasis().getColumn(i))
+                                : angular.dot(c.getAxis(i - 3));
+    const float force = std::abs(j.stiffness[i] * (now - targets[i]) + j.damping[i] * rate);
+    const float cap = std::max(0.0f, drive.maxForce);
+    const float scale = force > cap ? cap / force : 1.0f;
+    c.setStiffness(i, j.stiffness[i] * scale, !isLinear);
+    c.setDamping(i, j.damping[i] * scale, true);
+  }
+}
+
+void PhysicsWorld::Impl::RefreshJointsOf(uint32_t body) {
+  for (uint32_t index : bodies[body].joints) {
+    if (joints[index].alive && joints[index].constraint) ApplyJointSettings(joints[index]);
+  }
+}
+
+void PhysicsWorld::Impl::BuildJoint(uint32_t index, bool autoAnchor) {
+  JointRecord& j = joints[index];
+  JointDef& d = j.def;
+  BodyRecord& own = bodies[d.body.index];
+  BodyRecord* other = Body(d.connectedBody);
+  if (d.connectedBody && other == nullptr) d.connectedBody = {};
+
+  const btTransform frameObject = JointFrame(d);
+  const btTransform frameInA = own.comOffset.inverse() * frameObject;
+  const btTransform anchorWorld = ObjectTransform(own) * frameObject;
+  if (other != nullptr) {
+    const btTransform relative = ObjectTransform(*other).inverse() * anchorWorld;
+    if (autoAnchor) d.connectedAnchor = ToGlm(relative.getOrigin());
+    const btTransform frameObjectB(relative.getBasis(), ToBt(d.connectedAnchor));
+    j.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(
+        *own.rb, *other->rb, frameInA, other->comOffset.inverse() * frameObjectB, RO_XYZ);
+    other->joints.push_back(index);
+  } else {
+    if (autoAnchor) d.connectedAnchor = ToGlm(anchorWorld.getOrigin());
+    const btTransform frameInWorld(anchorWorld.getBasis(), ToBt(d.connectedAnchor));
+    j.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*own.rb, worldAnchor, frameInA,
+                                                                    frameInWorld, RO_XYZ);
+  }
+  own.joints.push_back(index);
+  ApplyJointSettings(j);
+  world->addConstraint(j.constraint.get(), !d.enableCollision);
+  own.rb->activate(true);
+  if (other != nullptr) other->rb->activate(true);
+}
+
+void PhysicsWorld::Impl::ReleaseJoint(JointRecord& j) {
+  if (!j.constraint) return;
+  world->removeConstraint(j.constraint.get());
+  j.constraint.reset();
+  const uint32_t index = static_cast<uint32_t>(&j - joints.data());
+  if (BodyRecord* b = Body(j.def.body)) std::erase(b->joints, index);
+  if (BodyRecord* b = Body(j.def.connectedBody)) std::erase(b->joints, index);
+}
+
+void PhysicsWorld::Impl::DetachJointsFrom(uint32_t body) {
+  const std::vector<uint32_t> attached = bodies[body].joints;
+  for (uint32_t index : attached) {
+    JointRecord& j = joints[index];
+    if (!j.alive) continue;
+    if (j.def.body.index == body) {
+      ReleaseJoint(j);
+      j.alive = false;
+      freeJoints.push_back(index);
+      --jointCount;
+      continue;
+    }
+    // The connected body goes: hold on to the world where the anchor is now.
+    ReleaseJoint(j);
+    j.def.connectedBody = {};
+    BuildJoint(index, true);
+  }
+}
+
+JointId PhysicsWorld::CreateJoint(const JointDef& def) {
+  Impl& w = *impl_;
+  if (w.Body(def.body) == nullptr) {
+    Log::Error("Physics: a joint needs a live body of its own; not created");
+    return {};
+  }
+  if (def.connectedBody == def.body) {
+    Log::Error("Physics: a joint cannot connect a body to itself; not created");
+    return {};
+  }
+  uint32_t index;
+  if (!w.freeJoints.empty()) {
+    index = w.freeJoints.back();
+    w.freeJoints.pop_back();
+  } else {
+    index = static_cast<uint32_t>(w.joints.size());
+    w.joints.emplace_back();
+  }
+  JointRecord& j = w.joints[index];
+  j.generation = j.generation + 1 == 0 ? 1 : j.generation + 1;
+  j.alive = true;
+  j.def = def;
+  w.BuildJoint(index, def.autoConfigureConnectedAnchor);
+  ++w.jointCount;
+  return w.JointHandle(index);
+}
+
+void PhysicsWorld::DestroyJoint(JointId id) {
+  Impl& w = *impl_;
+  JointRecord* j = w.Joint(id);
+  if (j == nullptr) return;
+  w.ReleaseJoint(*j);
+  j->alive = false;
+  w.freeJoints.push_back(id.index);
+  --w.jointCount;
+}
+
+bool PhysicsWorld::IsValid(JointId id) const {
+  return impl_->Joint(id) != nullptr;
+}
+
+const JointDef* PhysicsWorld::GetJointDef(JointId id) const {
+  const JointRecord* j = impl_->Joint(id);
+  return j ? &j->def : nullptr;
+}
+
+void PhysicsWorld::SetJointDef(JointId id, const JointDef& def) {
+  Impl& w = *impl_;
+  JointRecord* j = w.Joint(id);
+  if (j == nullptr) return;
+  if (w.Body(def.body) == nullptr || def.connectedBody == def.body) {
+    Log::Error("Physics: joint setup without a live own body, or connected to itself; ignored");
+    return;
+  }
+  w.ReleaseJoint(*j);
+  j->def = def;
+  w.BuildJoint(id.index, def.autoConfigureConnectedAnchor);
+}
+
+void PhysicsWorld::SetJointConnectedBody(JointId id, BodyId connected) {
+  Impl& w = *impl_;
+  JointRecord* j = w.Joint(id);
+  if (j == nullptr || connected == j->def.connectedBody) return;
+  if (connected == j->def.body) {
+    Log::Error("Physics: a joint cannot connect a body to itself; kept the old connection");
+    return;
+  }
+  w.ReleaseJoint(*j);
+  j->def.connectedBody = connected;
+  w.BuildJoint(id.index, true);
+}
+
+void PhysicsWorld::SetJointTargetPosition(JointId id, glm::vec3 target) {
+  Impl& w = *impl_;
+  JointRecord* j = w.Joint(id);
+  if (j == nullptr) return;
+  j->def.targetPosition = target;
+  for (int i = 0; i < 3; ++i) j->constraint->setEquilibriumPoint(i, target[i]);
+  if (BodyRecord* b = w.Body(j->def.body)) b->rb->activate(true);
+  if (BodyRecord* b = w.Body(j->def.connectedBody)) b->rb->activate(true);
+}
+
+void PhysicsWorld::SetJointTargetRotation(JointId id, glm::quat target) {
+  Impl& w = *impl_;
+  JointRecord* j = w.Joint(id);
+  if (j == nullptr) return;
+  j->def.targetRotation = glm::normalize(target);
+  btVector3 angles(0, 0, 0);
+  btGeneric6DofSpring2Constraint::matrixToEulerXYZ(btMatrix3x3(ToBt(j->def.targetRotation)),
+                                                   angles);
+  for (int i = 0; i < 3; ++i) j->constraint->setEquilibriumPoint(3 + i, angles[i]);
+  if (BodyRecord* b = w.Body(j->def.body)) b->rb->activate(true);
+  if (BodyRecord* b = w.Body(j->def.connectedBody)) b->rb->activate(true);
+}
+
+glm::vec3 PhysicsWorld::GetJointConnectedAnchorWorld(JointId id) const {
+  const Impl& w = *impl_;
+  const JointRecord* j = w.Joint(id);
+  if (j == nullptr) return glm::vec3(0.0f);
+  const BodyRecord* other = w.Body(j->def.connectedBody);
+  if (other == nullptr) return j->def.connectedAnchor;
+  return ToGlm(w.ObjectTransform(*other) * ToBt(j->def.connectedAnchor));
+}
+
+}  // namespace sky

@@ -63,8 +63,9 @@ class Audio {
   float ClipSeconds(AudioClipId clip) const;
 
   // Plays once on the effects source, overlapping what is already sounding. Volume 0..1; pitch
-  // 0.25..4 in quarter-semitone steps (each new step resamples once, then it is cached, so a
-  // rising coin tick costs no allocation after its first run). No-op when disabled or silent.
+  // 0.25..4 in quarter-semitone steps. Each new step resamples once (~0.5 ms for a second of
+  // sound), then it is cached: a rising coin tick allocates nothing after its first run. No-op when
+  // disabled or silent.
   void PlayOneShot(AudioClipId clip, float volume = 1.0f, float pitch = 1.0f);
   // Cuts every one-shot that is sounding.
   void StopEffects();

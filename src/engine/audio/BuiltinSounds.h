@@ -15,7 +15,7 @@ namespace sky {
 struct BuiltinSound {
   std::string_view name;         // file stem under assets/sounds/, and the clip's name in Audio
   std::string_view description;  // what it should sound like, for the tool's listing
-  PcmClip (*make)();             // deterministic: the same bytes every run. ~10 ms per clip.
+  PcmClip (*make)();             // deterministic: the same bytes every run; under 5 ms
 };
 
 // rope_shot, wrap_click, male_death, female_death, male_scream, female_scream, coin, button_tap,

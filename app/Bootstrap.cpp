@@ -1,6 +1,8 @@
 #include "Bootstrap.h"
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/audio/Audio.h"
+#include "engine/services/Services.h"
 #include "engine/core/Log.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Preferences.h"
@@ -9,6 +11,22 @@
 #include <random>
 
 namespace sky::app {
+namespace {
+
+// Owns the sound device and ticks the platform services on real time, so that ads keep running
+// while the game is frozen under them.
+class PlatformSystem : public SceneSystem {
+ public:
+  explicit PlatformSystem(const AudioSetup& audio) : audio_(std::make_unique<Audio>(audio)) {}
+  void OnBeforeUpdate() override {
+    Services::Current().Tick(static_cast<float>(Scene::Current()->clock().unscaledDeltaTime()));
+  }
+
+ private:
+  std::unique_ptr<Audio> audio_;
+};
+
+}  // namespace
 
 void RegisterTypes() {
   // Each module adds its component types and asset loaders here as it joins the engine.
@@ -28,7 +46,17 @@ std::unique_ptr<Scene> StartEngine(const Options& options) {
   setup.loader = [](Scene& scene, std::string_view name) {
     return AssetDatabase::Instance().InstantiateScene(scene, name);
   };
+  ServicesSetup services;
+  services.offline = options.offline;
+  services.hapticsLog = options.hapticsLog;
+  if (options.adFill >= 0.0f) services.ads.fillProbability = options.adFill;
+  Services::Install(Services::Desktop(services));
+  AudioSetup audio;
+  audio.soundsFolder = root + "/sounds";
+  audio.openDevice = !options.headless;
+
   auto scene = std::make_unique<Scene>(std::move(setup));
+  scene->AddSystem<PlatformSystem>(audio);
   scene->onEndFrame().Connect([] { Preferences::Flush(); });
   scene->LoadScene(options.scene);
   return scene;

@@ -1,6 +1,7 @@
 #include "Options.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -27,6 +28,7 @@ const char* Usage() {
          "  --screenshot FILE   save a PNG of the window after --frames frames, then exit\n"
          "  --offline           treat the network as unreachable\n"
          "  --haptics-log       log haptic patterns instead of ignoring them\n"
+         "  --ad-fill P         desktop test ads fill with probability P (0..1)\n"
          "  --help              this text\n";
 }
 
@@ -67,6 +69,15 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         return std::nullopt;
       }
       o.seed = seed;
+    } else if (arg == "--ad-fill") {
+      if (!value(v)) return std::nullopt;
+      char* end = nullptr;
+      const std::string text(v);
+      o.adFill = std::strtof(text.c_str(), &end);
+      if (end == text.c_str() || *end != '\0' || o.adFill < 0.0f || o.adFill > 1.0f) {
+        error = "--ad-fill takes a probability from 0 to 1, got '" + text + "'";
+        return std::nullopt;
+      }
     } else if (arg == "--data-dir") {
       if (!value(v)) return std::nullopt;
       o.dataDir = v;

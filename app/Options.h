@@ -18,6 +18,7 @@ struct Options {
   std::string assets;      // assets folder; default SKYTETHER_ASSETS or the source tree
   bool offline = false;
   bool hapticsLog = false;
+  float adFill = -1.0f;     // desktop test ads: chance that a load fills (-1: the SDK's default)
   bool help = false;
 };
 

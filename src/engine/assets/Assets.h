@@ -43,6 +43,10 @@ struct AssetLookup {
 // A scene field naming an asset. Empty name: no asset.
 template <class T>
 struct AssetRef {
+  AssetRef() = default;
+  AssetRef(std::string assetName) : name(std::move(assetName)) {}
+  AssetRef(const char* assetName) : name(assetName) {}
+
   std::string name;
 
   // The asset, looked up on first use; null if there is none of that name.

@@ -1,0 +1,227 @@
+// Recast build of a NavMesh: voxelise the triangle soup, keep what an agent can stand on, trace
+// regions into polygons and hand them to Detour as one tile.
+
+#include <DetourNavMeshBuilder.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/navigation/NavGeometry.h"
+#include "engine/navigation/NavMeshInternal.h"
+
+namespace sky {
+namespace {
+
+constexpr unsigned short kWalkFlag = 1;
+constexpr int kMaxQueryNodes = 2048;
+
+// Forwards Recast's own complaints to the log with the builder's context.
+class BuildContext : public rcContext {
+ public:
+  explicit BuildContext(std::string_view who) : rcContext(true), who_(who) {}
+
+ protected:
+  void doLog(const rcLogCategory category, const char* msg, const int) override {
+    if (category == RC_LOG_ERROR) Log::Error(Str("nav mesh of '", who_, "': ", msg));
+  }
+
+ private:
+  std::string who_;
+};
+
+struct HeightfieldDeleter {
+  void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
+};
+struct CompactDeleter {
+  void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
+};
+struct ContourDeleter {
+  void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
+};
+struct PolyMeshDeleter {
+  void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
+};
+struct DetailDeleter {
+  void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
+};
+
+rcConfig MakeConfig(const NavMeshSettings& s, const NavGeometry& g) {
+  rcConfig c{};
+  c.cs = std::max(0.01f, s.cellSize);
+  c.ch = std::max(0.01f, s.cellHeight);
+  c.walkableSlopeAngle = s.agentMaxSlope;
+  c.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / c.ch));
+  c.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / c.ch));
+  c.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / c.cs));
+  c.maxEdgeLen = static_cast<int>(s.maxEdgeLength / c.cs);
+  c.maxSimplificationError = s.maxEdgeError;
+  c.minRegionArea = static_cast<int>(s.minRegionArea / (c.cs * c.cs));
+  c.mergeRegionArea = static_cast<int>(s.mergeRegionArea / (c.cs * c.cs));
+  c.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
+  c.detailSampleDist = s.detailSampleDistance < 0.9f * c.cs ? 0.0f : s.detailSampleDistance;
+  c.detailSampleMaxError = s.detailSampleMaxError;
+  // A cell of margin keeps border polygons off the heightfield's edge.
+  const glm::vec3 pad(c.cs * 2.0f, c.ch * 2.0f, c.cs * 2.0f);
+  const glm::vec3 bmin = g.boundsMin() - pad;
+  const glm::vec3 bmax = g.boundsMax() + glm::vec3(pad.x, s.agentHeight, pad.z);
+  rcVcopy(c.bmin, Ptr(bmin));
+  rcVcopy(c.bmax, Ptr(bmax));
+  rcCalcGridSize(c.bmin, c.bmax, c.cs, &c.width, &c.height);
+  return c;
+}
+
+// Walkable triangles keep the slope test; the others rasterise as blockers only.
+std::vector<unsigned char> TriangleAreas(BuildContext& ctx, const NavGeometry& g,
+                                         const rcConfig& c) {
+  const int n = g.triangleCount();
+  std::vector<unsigned char> areas(n, RC_NULL_AREA);
+  const float* verts = &g.vertices()[0].x;
+  const int* tris = reinterpret_cast<const int*>(g.indices().data());
+  rcMarkWalkableTriangles(&ctx, c.walkableSlopeAngle, verts, g.vertexCount(), tris, n,
+                          areas.data());
+  for (int i = 0; i < n; ++i) {
+    if (!g.walkable()[i]) areas[i] = RC_NULL_AREA;
+  }
+  return areas;
+}
+
+// Labels every polygon with the connected set of polygons it belongs to.
+void FloodIslands(NavMesh::Impl& m) {
+  const dtMeshTile* tile = static_cast<const dtNavMesh*>(m.mesh)->getTile(0);
+  const int count = tile && tile->header ? tile->header->polyCount : 0;
+  m.islands.assign(count, -1);
+  m.islandCount = 0;
+  std::vector<int> stack;
+  for (int seed = 0; seed < count; ++seed) {
+    if (m.islands[seed] >= 0) continue;
+    const int island = m.islandCount++;
+    m.islands[seed] = island;
+    stack.push_back(seed);
+    while (!stack.empty()) {
+      const dtPoly& poly = tile->polys[stack.back()];
+      stack.pop_back();
+      for (unsigned int l = poly.firstLink; l != DT_NULL_LINK; l = tile->links[l].next) {
+        const int next = m.PolyIndex(tile->links[l].ref);
+        if (next < 0 || m.islands[next] >= 0) continue;
+        m.islands[next] = island;
+        stack.push_back(next);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+bool NavMesh::Build(const NavGeometry& geometry, const NavMeshSettings& settings,
+                    std::string_view context) {
+  Clear();
+  Impl& m = *impl_;
+  m.settings = settings;
+  if (geometry.empty()) {
+    Log::Error(Str("nav mesh of '", context, "': no geometry to build from"));
+    return false;
+  }
+  BuildContext ctx(context);
+  rcConfig c = MakeConfig(settings, geometry);
+
+  std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
+  if (!solid || !rcCreateHeightfield(&ctx, *solid, c.width, c.height, c.bmin, c.bmax, c.cs, c.ch)) {
+    Log::Error(Str("nav mesh of '", context, "': out of memory for a ", c.width, "x", c.height,
+                   " heightfield"));
+    return false;
+  }
+  const std::vector<unsigned char> areas = TriangleAreas(ctx, geometry, c);
+  const float* verts = &geometry.vertices()[0].x;
+  const int* tris = reinterpret_cast<const int*>(geometry.indices().data());
+  if (!rcRasterizeTriangles(&ctx, verts, geometry.vertexCount(), tris, areas.data(),
+                            geometry.triangleCount(), *solid, c.walkableClimb)) {
+    return false;
+  }
+  rcFilterLowHangingWalkableObstacles(&ctx, c.walkableClimb, *solid);
+  rcFilterLedgeSpans(&ctx, c.walkableHeight, c.walkableClimb, *solid);
+  rcFilterWalkableLowHeightSpans(&ctx, c.walkableHeight, *solid);
+
+  std::unique_ptr<rcCompactHeightfield, CompactDeleter> chf(rcAllocCompactHeightfield());
+  if (!chf || !rcBuildCompactHeightfield(&ctx, c.walkableHeight, c.walkableClimb, *solid, *chf)) {
+    return false;
+  }
+  solid.reset();
+  if (!rcErodeWalkableArea(&ctx, c.walkableRadius, *chf)) return false;
+  if (settings.monotonePartition) {
+    if (!rcBuildRegionsMonotone(&ctx, *chf, 0, c.minRegionArea, c.mergeRegionArea)) return false;
+  } else {
+    if (!rcBuildDistanceField(&ctx, *chf)) return false;
+    if (!rcBuildRegions(&ctx, *chf, 0, c.minRegionArea, c.mergeRegionArea)) return false;
+  }
+
+  std::unique_ptr<rcContourSet, ContourDeleter> cset(rcAllocContourSet());
+  if (!cset || !rcBuildContours(&ctx, *chf, c.maxSimplificationError, c.maxEdgeLen, *cset)) {
+    return false;
+  }
+  std::unique_ptr<rcPolyMesh, PolyMeshDeleter> pmesh(rcAllocPolyMesh());
+  if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, c.maxVertsPerPoly, *pmesh)) return false;
+  std::unique_ptr<rcPolyMeshDetail, DetailDeleter> dmesh(rcAllocPolyMeshDetail());
+  if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, c.detailSampleDist,
+                                       c.detailSampleMaxError, *dmesh)) {
+    return false;
+  }
+  if (pmesh->npolys == 0) {
+    Log::Error(Str("nav mesh of '", context, "': nothing walkable in ", geometry.triangleCount(),
+                   " triangles (check the walkable layers and the agent size)"));
+    return false;
+  }
+  for (int i = 0; i < pmesh->npolys; ++i) {
+    pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+  }
+
+  dtNavMeshCreateParams params{};
+  params.verts = pmesh->verts;
+  params.vertCount = pmesh->nverts;
+  params.polys = pmesh->polys;
+  params.polyAreas = pmesh->areas;
+  params.polyFlags = pmesh->flags;
+  params.polyCount = pmesh->npolys;
+  params.nvp = pmesh->nvp;
+  params.detailMeshes = dmesh->meshes;
+  params.detailVerts = dmesh->verts;
+  params.detailVertsCount = dmesh->nverts;
+  params.detailTris = dmesh->tris;
+  params.detailTriCount = dmesh->ntris;
+  params.walkableHeight = settings.agentHeight;
+  params.walkableRadius = settings.agentRadius;
+  params.walkableClimb = settings.agentMaxClimb;
+  rcVcopy(params.bmin, pmesh->bmin);
+  rcVcopy(params.bmax, pmesh->bmax);
+  params.cs = c.cs;
+  params.ch = c.ch;
+  params.buildBvTree = true;
+
+  unsigned char* data = nullptr;
+  int dataSize = 0;
+  if (!dtCreateNavMeshData(&params, &data, &dataSize)) {
+    Log::Error(Str("nav mesh of '", context, "': Detour rejected the polygon mesh (", pmesh->npolys,
+                   " polygons, ", pmesh->nverts, " vertices)"));
+    return false;
+  }
+  m.mesh = dtAllocNavMesh();
+  if (!m.mesh || dtStatusFailed(m.mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
+    dtFree(data);
+    m.Free();
+    return false;
+  }
+  m.query = dtAllocNavMeshQuery();
+  if (!m.query || dtStatusFailed(m.query->init(m.mesh, kMaxQueryNodes))) {
+    m.Free();
+    return false;
+  }
+  m.filter.setIncludeFlags(kWalkFlag);
+  m.filter.setExcludeFlags(0);
+  FloodIslands(m);
+  return true;
+}
+
+}  // namespace sky

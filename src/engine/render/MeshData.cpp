@@ -123,25 +123,31 @@ void MakeFaceted(MeshData& mesh) {
 }
 
 std::optional<MeshData> LoadMeshJson(const std::string& path) {
+  std::string error;
+  std::optional<MeshData> mesh = ReadMeshFile(path, &error);
+  if (!mesh) Log::Error(Str(path, ": ", error));
+  return mesh;
+}
+
+std::optional<MeshData> ReadMeshFile(const std::string& path, std::string* error) {
   std::ifstream in(path);
   if (!in) {
-    Log::Error(Str(path, ": mesh file cannot be opened"));
+    *error = "mesh file cannot be opened";
     return std::nullopt;
   }
   nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
-    Log::Error(Str(path, ": mesh file is not a JSON object"));
+    *error = "mesh file is not a JSON object";
     return std::nullopt;
   }
   std::vector<glm::vec3> positions, normals;
   std::vector<glm::vec4> colors;
   std::vector<glm::vec2> uvs;
   std::vector<uint32_t> indices;
-  std::string error;
-  bool ok = ReadFlat<glm::vec3, 3>(doc, "positions", positions, &error) &&
-            ReadFlat<glm::vec3, 3>(doc, "normals", normals, &error) &&
-            ReadFlat<glm::vec4, 4>(doc, "colors", colors, &error) &&
-            ReadFlat<glm::vec2, 2>(doc, "uvs", uvs, &error);
+  bool ok = ReadFlat<glm::vec3, 3>(doc, "positions", positions, error) &&
+            ReadFlat<glm::vec3, 3>(doc, "normals", normals, error) &&
+            ReadFlat<glm::vec4, 4>(doc, "colors", colors, error) &&
+            ReadFlat<glm::vec2, 2>(doc, "uvs", uvs, error);
   if (ok && doc.contains("indices")) {
     const auto& arr = doc["indices"];
     ok = arr.is_array();
@@ -150,11 +156,12 @@ std::optional<MeshData> LoadMeshJson(const std::string& path) {
           arr[i].is_number_unsigned() || (arr[i].is_number_integer() && arr[i].get<int64_t>() >= 0);
       if (ok) indices.push_back(arr[i].get<uint32_t>());
     }
-    if (!ok) error = "\"indices\" must be an array of non-negative integers";
+    if (!ok) *error = "\"indices\" must be an array of non-negative integers";
   }
-  std::optional<MeshData> mesh;
-  if (ok) mesh = BuildMesh({positions, normals, colors, uvs, indices}, &error);
-  if (!mesh) Log::Error(Str(path, ": bad mesh: ", error));
+  if (!ok) return std::nullopt;
+  std::string why;
+  std::optional<MeshData> mesh = BuildMesh({positions, normals, colors, uvs, indices}, &why);
+  if (!mesh) *error = "bad mesh: " + why;
   return mesh;
 }
 

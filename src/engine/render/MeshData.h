@@ -54,5 +54,7 @@ void MakeFaceted(MeshData& mesh);
 // Loads {"positions": [x,y,z,...], "indices": [...], optional "normals", "colors" (rgba),
 // "uvs"}; logs an error naming the file and the bad field, and returns nothing, on bad input.
 std::optional<MeshData> LoadMeshJson(const std::string& path);
+// As LoadMeshJson, with the problem (without the path) in `error` instead of the log.
+std::optional<MeshData> ReadMeshFile(const std::string& path, std::string* error);
 
 }  // namespace sky

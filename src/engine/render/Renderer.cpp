@@ -62,6 +62,7 @@ std::unique_ptr<Renderer> Renderer::Create(const RendererSetup& setup) {
 
 Renderer::Renderer(std::unique_ptr<RenderBackend> backend, const RendererSetup& setup)
     : backend_(std::move(backend)), particles_(setup.particleCapacity) {
+  materials_.SetTextureLookup([this](std::string_view name) { return FindTexture(name); });
   CreateBuiltins(setup);
 }
 
@@ -196,7 +197,7 @@ TextureId Renderer::FaceTexture(FaceKind kind) const {
 }
 
 int Renderer::LoadMaterials(const std::string& path) {
-  return materials_.LoadJson(path, [this](std::string_view name) { return FindTexture(name); });
+  return materials_.LoadJson(path);
 }
 
 // --- Frame ---

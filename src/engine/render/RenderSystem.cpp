@@ -1,0 +1,92 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/TubeRenderer.h"
+#include "engine/time/Time.h"
+
+namespace sky {
+
+RenderSystem::RenderSystem(std::unique_ptr<Renderer> renderer) : renderer_(std::move(renderer)) {
+  if (!renderer_) renderer_ = Renderer::Create({.device = RenderDevice::None});
+}
+
+RenderSystem::~RenderSystem() = default;
+
+RenderSystem* RenderSystem::Current() {
+  Scene* scene = Scene::Current();
+  return scene ? scene->GetSystem<RenderSystem>() : nullptr;
+}
+
+namespace {
+template <class T>
+void Erase(std::vector<Ref<T>>& list, T* item) {
+  std::erase_if(list, [item](const Ref<T>& r) { return !r || r.get() == item; });
+}
+}  // namespace
+
+void RenderSystem::Add(MeshRenderer& r) {
+  meshes_.push_back(&r);
+}
+void RenderSystem::Remove(MeshRenderer& r) {
+  Erase(meshes_, &r);
+}
+void RenderSystem::Add(LineRenderer& r) {
+  lines_.push_back(&r);
+}
+void RenderSystem::Remove(LineRenderer& r) {
+  Erase(lines_, &r);
+}
+void RenderSystem::Add(TubeRenderer& r) {
+  tubes_.push_back(&r);
+}
+void RenderSystem::Remove(TubeRenderer& r) {
+  Erase(tubes_, &r);
+}
+
+void RenderSystem::OnLateUpdate() {
+  renderer_->Particles().Update(Time::deltaTime());
+}
+
+void RenderSystem::DrawFrame() {
+  DrawFrame({Screen::width(), Screen::height()});
+}
+
+void RenderSystem::DrawFrame(glm::ivec2 viewport) {
+  Renderer& r = *renderer_;
+  if (Camera* camera = Camera::main()) {
+    r.BeginFrame(camera->View(viewport));
+  } else {
+    CameraSetup none;
+    none.viewport = viewport;
+    r.BeginFrame(MakeCameraView(none));
+  }
+  // Components leave the lists in OnDisable, so every entry is live; the check is a seatbelt.
+  for (const Ref<MeshRenderer>& m : meshes_)
+    if (MeshRenderer* mesh = m.get()) mesh->Submit(r, *this);
+  for (const Ref<TubeRenderer>& t : tubes_)
+    if (TubeRenderer* tube = t.get()) tube->Submit(r);
+  for (const Ref<LineRenderer>& l : lines_)
+    if (LineRenderer* line = l.get()) line->Submit(r);
+  r.EndFrame();
+}
+
+void RenderSystem::CastShadow(glm::vec3 position, float radius) {
+  std::optional<glm::vec3> ground;
+  if (projector_) {
+    ground = projector_(position);
+  } else if (position.y >= -0.01f) {
+    ground = glm::vec3(position.x, 0.0f, position.z);
+  }
+  if (!ground) return;
+  const float height = std::max(position.y - ground->y, 0.0f);
+  const float strength = 1.0f - std::min(height / std::max(shadowFadeHeight, 1e-3f), 1.0f);
+  // A shadow shrinks a little as its object rises, as soft shadows do.
+  renderer_->DrawBlobShadow(*ground, radius * (1.0f - 0.3f * (1.0f - strength)), strength);
+}
+
+}  // namespace sky

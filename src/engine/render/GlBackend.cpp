@@ -297,6 +297,8 @@ class GlBackend final : public RenderBackend {
   }
 
   void DrawSky(const FramePacket& f) {
+    // The previous frame leaves culling on with clockwise fronts; the sky triangle is neither.
+    glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);

@@ -35,11 +35,11 @@ struct MeshData {
 // Separate attribute arrays as mesh files and generators hand them over. Only positions and
 // indices are required; missing normals are computed, missing colours are white, uvs zero.
 struct MeshArrays {
-  std::span<const glm::vec3> positions;
-  std::span<const glm::vec3> normals;
-  std::span<const glm::vec4> colors;
-  std::span<const glm::vec2> uvs;
-  std::span<const uint32_t> indices;
+  std::span<const glm::vec3> positions = {};
+  std::span<const glm::vec3> normals = {};
+  std::span<const glm::vec4> colors = {};
+  std::span<const glm::vec2> uvs = {};
+  std::span<const uint32_t> indices = {};
 };
 
 // Interleaves arrays into a mesh; on bad input writes what is wrong into `error` and returns

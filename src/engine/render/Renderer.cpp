@@ -82,6 +82,7 @@ void Renderer::CreateBuiltins(const RendererSetup& setup) {
     Material face;
     face.name = name;
     face.texture = faces_[i];
+    face.textureName = name;
     materials_.Define(face);
   }
   Material unlit;

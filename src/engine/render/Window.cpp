@@ -193,6 +193,10 @@ const char* Window::VideoDriver() const {
   return SDL_GetCurrentVideoDriver();
 }
 
+void Window::MakeCurrent() {
+  SDL_GL_MakeCurrent(window_, context_);
+}
+
 void Window::Present() {
   SDL_GL_SwapWindow(window_);
 }

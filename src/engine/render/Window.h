@@ -63,6 +63,8 @@ class Window {
   float PixelScale() const;         // drawable pixels per screen point
   const char* VideoDriver() const;
 
+  // Makes this window's context the one GL calls go to (Create already did, for the first).
+  void MakeCurrent();
   // Shows the frame drawn since the last call.
   void Present();
   // The frame drawn so far (before Present), rows top to bottom. O(pixels).

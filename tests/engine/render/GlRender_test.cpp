@@ -109,15 +109,18 @@ TEST_F(GlRenderTest, SkyGradientAtTheTopFogTowardsTheHorizonAndClearNearby) {
 }
 
 TEST_F(GlRenderTest, SkyAndFogFollowSettingsChangedAtRunTime) {
+  // The first frame draws a mesh, so the second starts with the state meshes leave behind.
   renderer->BeginFrame(camera);
+  renderer->Draw(Shape(ShapeKind::Box), Flat("Red", {1, 0, 0, 1}), test::Pose({0, 1, 5}));
   renderer->EndFrame();
   const glm::vec4 before = window->ReadPixels().Get(90, 1);
-  renderer->Settings() = RenderSettings::Night();
+  const RenderSettings night = RenderSettings::Night();
+  renderer->Settings() = night;
   renderer->BeginFrame(camera);
   renderer->EndFrame();
   const glm::vec4 after = window->ReadPixels().Get(90, 1);
   EXPECT_GT(Distance(before, glm::vec3(after)), 0.3f);
-  EXPECT_LT(after.b, 0.3f) << "night sky is dark";
+  EXPECT_LT(Distance(after, night.skyTop), Distance(after, night.skyHorizon)) << "gradient drawn";
 }
 
 TEST_F(GlRenderTest, OneSidedSurfacesAreSeenFromTheFrontOnly) {

@@ -20,7 +20,11 @@ class GlEnvironment : public ::testing::Environment {
 }  // namespace
 
 Window* GlWindow() {
-  if (gTried) return gWindow.get();
+  if (gTried) {
+    // Another test may have made (and closed) a window of its own since.
+    if (gWindow) gWindow->MakeCurrent();
+    return gWindow.get();
+  }
   gTried = true;
   // Tests never open a visible window, whatever the machine has.
   setenv("SDL_VIDEODRIVER", "offscreen", 0);

@@ -2,8 +2,10 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/audio/Audio.h"
-#include "engine/services/Services.h"
 #include "engine/core/Log.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/services/Services.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Preferences.h"
 #include "engine/time/Random.h"
@@ -29,10 +31,10 @@ class PlatformSystem : public SceneSystem {
 }  // namespace
 
 void RegisterTypes() {
-  // Each module adds its component types and asset loaders here as it joins the engine.
+  RegisterRenderComponents();
 }
 
-std::unique_ptr<Scene> StartEngine(const Options& options) {
+std::unique_ptr<Scene> StartEngine(const Options& options, bool gpu) {
   RegisterTypes();
   if (!options.dataDir.empty()) DataFolder::SetOverride(options.dataDir);
   Preferences::Open(DataFolder::Resolve());
@@ -57,6 +59,9 @@ std::unique_ptr<Scene> StartEngine(const Options& options) {
 
   auto scene = std::make_unique<Scene>(std::move(setup));
   scene->AddSystem<PlatformSystem>(audio);
+  RendererSetup renderer;
+  renderer.device = gpu ? RenderDevice::Gles : RenderDevice::None;
+  scene->AddSystem<RenderSystem>(Renderer::Create(renderer));
   scene->onEndFrame().Connect([] { Preferences::Flush(); });
   scene->LoadScene(options.scene);
   return scene;

@@ -14,8 +14,10 @@ namespace sky::app {
 // Registers every component type and asset kind of the engine (and, once it exists, the game).
 void RegisterTypes();
 
-// Everything before the first frame. Returns null (after logging why) if the game cannot run.
-std::unique_ptr<Scene> StartEngine(const Options& options);
+// Everything before the first frame. `gpu` says whether a GL context is current (a window is
+// open); without one the renderer runs with no device. Returns null (after logging why) if the
+// game cannot run.
+std::unique_ptr<Scene> StartEngine(const Options& options, bool gpu);
 
 // Everything after the last frame: the preferences are written once more, then closed.
 void StopEngine(std::unique_ptr<Scene> scene);

@@ -26,6 +26,7 @@ const char* Usage() {
          "  --scene NAME        start with the scene NAME (default Main)\n"
          "  --assets DIR        load assets from DIR (also SKYTETHER_ASSETS)\n"
          "  --screenshot FILE   save a PNG of the window after --frames frames, then exit\n"
+         "  --uncapped          no vsync and no 60 fps ceiling (to measure the frame rate)\n"
          "  --offline           treat the network as unreachable\n"
          "  --haptics-log       log haptic patterns instead of ignoring them\n"
          "  --ad-fill P         desktop test ads fill with probability P (0..1)\n"
@@ -49,6 +50,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       o.headless = true;
     } else if (arg == "--fixed-frame") {
       o.fixedFrame = true;
+    } else if (arg == "--uncapped") {
+      o.uncapped = true;
     } else if (arg == "--offline") {
       o.offline = true;
     } else if (arg == "--haptics-log") {

@@ -16,9 +16,10 @@ struct Options {
   std::string scene = "Main";
   std::string screenshot;  // PNG written after `frames` frames
   std::string assets;      // assets folder; default SKYTETHER_ASSETS or the source tree
+  bool uncapped = false;   // no vsync and no 60 fps ceiling (measuring the frame rate)
   bool offline = false;
   bool hapticsLog = false;
-  float adFill = -1.0f;     // desktop test ads: chance that a load fills (-1: the SDK's default)
+  float adFill = -1.0f;  // desktop test ads: chance that a load fills (-1: the SDK's default)
   bool help = false;
 };
 

@@ -5,7 +5,9 @@
 #include "Bootstrap.h"
 #include "Headless.h"
 #include "Options.h"
+#include "WindowApp.h"
 #include "engine/core/Log.h"
+#include "engine/render/Window.h"
 
 int main(int argc, char** argv) {
   std::string error;
@@ -18,15 +20,20 @@ int main(int argc, char** argv) {
     std::fputs(sky::app::Usage(), stdout);
     return 0;
   }
-  std::unique_ptr<sky::Scene> scene = sky::app::StartEngine(*options);
-  if (!scene) return 1;
-  int code = 0;
-  if (options->headless) {
-    code = sky::app::RunHeadless(*scene, *options);
-  } else {
-    sky::Log::Error("the window app is not built yet; run with --headless");
-    code = 1;
+  std::unique_ptr<sky::Window> window;
+  if (!options->headless) {
+    sky::WindowSetup setup;
+    setup.vsync = !options->uncapped;
+    window = sky::Window::Create(setup);
+    if (!window) {
+      sky::Log::Error("no window could be opened; run with --headless to play without one");
+      return 1;
+    }
   }
-  sky::app::StopEngine(std::move(scene));
+  std::unique_ptr<sky::Scene> scene = sky::app::StartEngine(*options, window != nullptr);
+  if (!scene) return 1;
+  const int code = window ? sky::app::RunWindow(*scene, *window, *options)
+                          : sky::app::RunHeadless(*scene, *options);
+  sky::app::StopEngine(std::move(scene));  // before the window: GPU objects live in its context
   return code;
 }

@@ -1,0 +1,63 @@
+#include "WindowApp.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
+
+namespace sky::app {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+double Seconds(Uint64 ticks) {
+  return static_cast<double>(ticks) / SDL_GetPerformanceFrequency();
+}
+
+}  // namespace
+
+int RunWindow(Scene& scene, Window& window, const Options& options) {
+  window.SetTouchCallback([&scene](const TouchEvent& e) { scene.input().Feed(e); });
+  window.SetKeyCallback([&scene](int key) { scene.input().FeedKey(key); });
+  RenderSystem* render = scene.GetSystem<RenderSystem>();
+
+  const Uint64 start = SDL_GetPerformanceCounter();
+  Uint64 last = start;
+  int frames = 0;
+  int code = 0;
+  while (window.PumpEvents() && !scene.quitRequested()) {
+    const glm::ivec2 size = window.DrawableSize();
+    Screen::SetSize(size.x, size.y);
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double dt = options.fixedFrame ? kFrame : Seconds(now - last);
+    last = now;
+    scene.Frame(dt);
+    if (render) render->DrawFrame(size);
+    ++frames;
+    if (frames == 1) {
+      Log::Info(Str("first frame after ", static_cast<int>(Seconds(now - start) * 1000.0),
+                    " ms of the loop"));
+    }
+    if (options.frames >= 0 && frames >= options.frames) {
+      if (!options.screenshot.empty() && !window.SaveScreenshot(options.screenshot)) code = 1;
+      break;
+    }
+    window.Present();
+    // vsync paces most displays; this keeps a 60 fps ceiling where it does not (offscreen, Xvfb).
+    const double spent = Seconds(SDL_GetPerformanceCounter() - now);
+    if (!options.uncapped && spent < kFrame)
+      SDL_Delay(static_cast<Uint32>((kFrame - spent) * 1000.0));
+  }
+  const double wall = Seconds(SDL_GetPerformanceCounter() - start);
+  if (render && frames > 0) {
+    const FrameStats& s = render->stats();
+    std::printf("{\"frames\":%d,\"fps\":%.1f,\"drawCalls\":%d,\"triangles\":%lld}\n", frames,
+                frames / (wall > 0 ? wall : 1), s.drawCalls, static_cast<long long>(s.triangles));
+  }
+  return code;
+}
+
+}  // namespace sky::app

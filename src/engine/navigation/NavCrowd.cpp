@@ -49,7 +49,11 @@ float CorridorLength(const dtCrowdAgent& ag) {
 
 NavCrowd::NavCrowd(const NavMesh& mesh, int maxAgents, float maxAgentRadius)
     : mesh_(mesh), crowd_(std::make_unique<dtCrowd>()) {
-  generations_.assign(std::max(1, maxAgents), 1);
+  // Each crowd starts its generations elsewhere, so an id from a crowd that was replaced by a
+  // rebuild is stale in the new one too.
+  static uint32_t nextBase = 1;
+  generations_.assign(std::max(1, maxAgents), nextBase);
+  nextBase = nextBase + 0x10000u ? nextBase + 0x10000u : 1;
   if (mesh.empty()) return;
   crowd_->init(static_cast<int>(generations_.size()), maxAgentRadius, mesh.impl().mesh);
   // One avoidance setting, a notch below Detour's sample "medium": agents on a platform are few.
@@ -88,7 +92,7 @@ void NavCrowd::Remove(NavAgentId& id) {
   id = {};
   if (slot < 0) return;
   crowd_->removeAgent(slot);
-  if (++generations_[slot] == 0) generations_[slot] = 1;
+  if (++generations_[slot] == 0) generations_[slot] = 1;  // 0 is the null id
   --count_;
 }
 
@@ -147,6 +151,7 @@ NavAgentStatus NavCrowd::Status(NavAgentId id) const {
   s.hasTarget = ag.targetState != DT_CROWDAGENT_TARGET_NONE && !s.failed;
   s.partial = ag.partial;
   s.remainingDistance = s.hasTarget ? CorridorLength(ag) : 0.0f;
+  s.neighbours = ag.nneis;
   return s;
 }
 

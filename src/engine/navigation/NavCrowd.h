@@ -42,6 +42,7 @@ struct NavAgentStatus {
   bool failed = false;             // no path to the target exists
   bool partial = false;            // the path ends short of the target
   float remainingDistance = 0.0f;  // along the corridor to the target
+  int neighbours = 0;              // other agents within its collision query range
 };
 
 class NavCrowd {

@@ -17,8 +17,8 @@ namespace {
 
 // The crowd eases into its target, so the last few centimetres count as there.
 constexpr float kArriveDistance = 0.1f;
-// Close enough to a link's start to begin the crossing.
-constexpr float kLinkReachDistance = 0.3f;
+// Close enough to a link's start to begin the crossing, in agent radii (as Detour's own links).
+constexpr float kLinkReachRadii = 2.25f;
 // A transform farther than this from where the agent put it was moved by someone else.
 constexpr float kTeleportDistance = 1e-3f;
 // A link end that moved this much since planning makes the agent plan again.
@@ -159,7 +159,9 @@ NavAgentParams NavMeshAgent::Params() const {
   p.height = height;
   p.maxSpeed = speed;
   p.maxAcceleration = acceleration;
-  p.avoidance = avoidance;
+  // Detour's avoidance also shies from the mesh's edges, which slows an agent heading for a link
+  // at the rim; the corridor keeps it off the edges anyway, so avoid only when others are near.
+  p.avoidance = avoidance && s().neighbours > 0;
   return p;
 }
 
@@ -201,7 +203,8 @@ bool NavMeshAgent::JoinCrowd(NavMeshSurface& surface, const NavPoint& at) {
 
 void NavMeshAgent::LeaveCrowd() {
   State& st = s();
-  if (NavMeshSurface* surface = st.surface.get()) {
+  NavMeshSurface* surface = st.surface.get();
+  if (surface && surface->version() == st.surfaceVersion) {
     if (NavCrowd* crowd = surface->crowd()) crowd->Remove(st.crowdId);
   }
   st.crowdId = {};
@@ -249,7 +252,8 @@ bool NavMeshAgent::Plan(NavigationSystem& nav) {
   }
   st.status = NavPathStatus::Complete;
   st.leg = 0;
-  if (st.legs.empty()) {  // already there
+  st.remaining = route.length;  // refined once the corridor exists
+  if (st.legs.empty()) {        // already there
     Stop(NavPathStatus::Complete);
     return true;
   }
@@ -374,6 +378,7 @@ void NavMeshAgent::StepWalking(NavigationSystem& nav) {
   const NavAgentStatus status = st.surface->crowd()->Status(st.crowdId);
   st.position = status.position;
   st.velocity = status.velocity;
+  st.neighbours = status.neighbours;
   if (!st.routeActive) {
     st.remaining = 0.0f;
     return;
@@ -393,7 +398,7 @@ void NavMeshAgent::StepWalking(NavigationSystem& nav) {
     if (distance <= std::max(stoppingDistance, kArriveDistance)) Stop(NavPathStatus::Complete);
     return;
   }
-  if (distance <= kLinkReachDistance) {
+  if (distance <= std::max(0.3f, radius * kLinkReachRadii)) {
     ++st.leg;
     StartLeg();
   }

@@ -129,6 +129,7 @@ class NavMeshAgent : public Component {
     std::vector<NavLeg> legs;
     std::vector<LegLink> legLinks;  // per leg; empty refs for walks
     size_t leg = 0;
+    int neighbours = 0;
     glm::vec3 crossFrom{0.0f};
     glm::vec3 crossAim{0.0f};
     float crossProgress = 0.0f;

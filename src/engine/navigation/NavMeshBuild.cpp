@@ -62,7 +62,8 @@ rcConfig MakeConfig(const NavMeshSettings& s, const NavGeometry& g) {
   c.minRegionArea = static_cast<int>(s.minRegionArea / (c.cs * c.cs));
   c.mergeRegionArea = static_cast<int>(s.mergeRegionArea / (c.cs * c.cs));
   c.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
-  c.detailSampleDist = s.detailSampleDistance < 0.9f * c.cs ? 0.0f : s.detailSampleDistance;
+  // This Recast build crashes building detail meshes without samples, so at least one per cell.
+  c.detailSampleDist = std::max(s.detailSampleDistance, c.cs);
   c.detailSampleMaxError = s.detailSampleMaxError;
   // A cell of margin keeps border polygons off the heightfield's edge.
   const glm::vec3 pad(c.cs * 2.0f, c.ch * 2.0f, c.cs * 2.0f);
@@ -142,7 +143,8 @@ bool NavMesh::Build(const NavGeometry& geometry, const NavMeshSettings& settings
     return false;
   }
   rcFilterLowHangingWalkableObstacles(&ctx, c.walkableClimb, *solid);
-  rcFilterLedgeSpans(&ctx, c.walkableHeight, c.walkableClimb, *solid);
+  // No ledge filter: a drop deeper than the climb already disconnects the cells, so erosion keeps
+  // agents a radius away from it, and the filter would cost a tenth of the build.
   rcFilterWalkableLowHeightSpans(&ctx, c.walkableHeight, *solid);
 
   std::unique_ptr<rcCompactHeightfield, CompactDeleter> chf(rcAllocCompactHeightfield());

@@ -1,7 +1,7 @@
 #pragma once
 // The level's nav mesh. Build() gathers the world triangles under this object — static colliders on
 // the collected layers, NavMeshSource components — and builds a Recast/Detour mesh at run time
-// (about 5 ms for a six-platform level), plus the crowd that the agents on it walk in. Agents and
+// (about 8 ms for a six-platform level), plus the crowd that the agents on it walk in. Agents and
 // links pick a rebuilt mesh up by themselves.
 
 #include <cstdint>
@@ -24,7 +24,7 @@ class NavMeshSurface : public Component {
   float agentHeight = 1.8f;
   float agentMaxClimb = 0.4f;
   float agentMaxSlope = 45.0f;
-  float cellSize = 0.2f;
+  float cellSize = 0.25f;
   float cellHeight = 0.1f;
   float minRegionArea = 2.0f;
   // Which objects' geometry is collected (GameObject::layer bits) and which of those may be walked

@@ -1,0 +1,220 @@
+#include "engine/ui/UISystem.h"
+
+#include <algorithm>
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIGraphic.h"
+#include "engine/ui/UISlider.h"
+#include "engine/ui/UITrigger2D.h"
+#include "engine/ui/UiFont.h"
+#include "engine/ui/UiRenderer.h"
+
+namespace sky {
+
+namespace {
+
+bool Live(const RectTransform& rt) {
+  return rt.laidOut() && rt.gameObject().activeInHierarchy();
+}
+
+// Whether an element stops touches: buttons and sliders (interactable or greyed out) and
+// graphics marked as touch targets, under groups that do not let touches pass.
+bool StopsTouches(const RectTransform& rt) {
+  if (!rt.blocksRaycasts()) return false;
+  for (const auto& c : rt.gameObject().components()) {
+    if (!c->isActiveAndEnabled()) continue;
+    if (dynamic_cast<const UIButton*>(c.get()) || dynamic_cast<const UISlider*>(c.get()))
+      return true;
+    if (auto* g = dynamic_cast<const UIGraphic*>(c.get()); g && g->raycastTarget) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+UISystem::UISystem(Scene& scene) : scene_(scene) {
+  hitToken_ = scene_.input().AddHitTester(0, [this](glm::vec2 p) {
+    TouchHit hit;
+    hit.blocked = ElementAt(p) != nullptr;
+    return hit;
+  });
+}
+
+UISystem::~UISystem() {
+  scene_.input().RemoveHitTester(hitToken_);
+}
+
+UISystem& UISystem::Ensure(Scene& scene) {
+  if (UISystem* ui = scene.GetSystem<UISystem>()) return *ui;
+  return scene.AddSystem<UISystem>(scene);
+}
+
+void UISystem::Add(Canvas& canvas) {
+  if (std::find(canvases_.begin(), canvases_.end(), Ref<Canvas>(canvas)) == canvases_.end()) {
+    canvases_.emplace_back(canvas);
+  }
+}
+
+void UISystem::Remove(Canvas& canvas) {
+  std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return !c || c.get() == &canvas; });
+}
+
+void UISystem::Layout() {
+  std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
+  std::stable_sort(
+      canvases_.begin(), canvases_.end(),
+      [](const Ref<Canvas>& a, const Ref<Canvas>& b) { return a->sortOrder < b->sortOrder; });
+  const glm::vec2 screen(Screen::width(), Screen::height());
+  for (const Ref<Canvas>& c : canvases_) {
+    // A canvas inside another canvas is laid out as part of the outer one.
+    const Transform* parent = c->transform().parent();
+    if (parent && parent->gameObject().GetComponentInParent<Canvas>()) continue;
+    c->Layout(screen);
+  }
+}
+
+RectTransform* UISystem::ElementAt(glm::vec2 p) {
+  Layout();
+  for (auto c = canvases_.rbegin(); c != canvases_.rend(); ++c) {
+    const auto& elements = (*c)->elements();
+    for (auto e = elements.rbegin(); e != elements.rend(); ++e) {
+      RectTransform* rt = e->get();
+      if (rt && Live(*rt) && rt->screenRect().Contains(p) && StopsTouches(*rt)) return rt;
+    }
+  }
+  return nullptr;
+}
+
+void UISystem::OnBeforeUpdate() {
+  HandleTouch();
+}
+
+void UISystem::HandleTouch() {
+  const TouchInput& input = scene_.input();
+  const glm::vec2 p = input.position();
+  if (input.down()) {
+    pressed_.reset();
+    dragging_.reset();
+    RectTransform* hit = ElementAt(p);
+    touchOnUi_ = hit != nullptr;
+    if (hit) {
+      if (UIButton* b = hit->GetComponent<UIButton>(); b && b->IsInteractable()) pressed_ = b;
+      if (UISlider* s = hit->GetComponent<UISlider>(); s && s->IsInteractable()) {
+        dragging_ = s;
+        s->SetFromScreenX(p.x);
+      }
+    }
+  } else if (input.held() || input.up()) {
+    Layout();
+  }
+  UIButton* button = pressed_.get();
+  if (button) {
+    const RectTransform* rt = button->GetComponent<RectTransform>();
+    button->pressed_ = rt && Live(*rt) && rt->screenRect().Contains(p) && button->IsInteractable();
+  }
+  if (UISlider* s = dragging_.get(); s && input.held() && !input.down() && s->IsInteractable()) {
+    s->SetFromScreenX(p.x);
+  }
+  if (!input.up()) return;
+  touchOnUi_ = false;
+  pressed_.reset();
+  dragging_.reset();
+  if (!button) return;
+  const bool click = button->pressed_;
+  button->pressed_ = false;
+  if (click) button->Click();
+}
+
+void UISystem::OnLateUpdate() {
+  Layout();
+  CheckTriggers();
+}
+
+void UISystem::ReportExit(UITrigger2D* a, UITrigger2D* b) {
+  if (a)
+    std::erase_if(a->overlapping_, [&](const Ref<UITrigger2D>& r) { return !r || r.get() == b; });
+  if (b)
+    std::erase_if(b->overlapping_, [&](const Ref<UITrigger2D>& r) { return !r || r.get() == a; });
+  if (a && b) {
+    a->onExit_.value.Raise(*b);
+    b->onExit_.value.Raise(*a);
+  }
+}
+
+void UISystem::CheckTriggers() {
+  triggers_.clear();
+  for (const Ref<Canvas>& c : canvases_) {
+    for (const Ref<RectTransform>& e : c->elements()) {
+      RectTransform* rt = e.get();
+      if (!rt || !Live(*rt)) continue;
+      UITrigger2D* t = rt->GetComponent<UITrigger2D>();
+      if (t && t->isActiveAndEnabled()) triggers_.push_back(t);
+    }
+  }
+  const auto overlapNow = [&](UITrigger2D* a, UITrigger2D* b) {
+    const bool liveA = std::find(triggers_.begin(), triggers_.end(), a) != triggers_.end();
+    const bool liveB = std::find(triggers_.begin(), triggers_.end(), b) != triggers_.end();
+    return liveA && liveB &&
+           a->GetComponent<RectTransform>()->screenRect().Overlaps(
+               b->GetComponent<RectTransform>()->screenRect());
+  };
+  // Pairs that ended: one side gone, hidden, or apart.
+  for (size_t i = 0; i < overlaps_.size();) {
+    UITrigger2D *a = overlaps_[i].first.get(), *b = overlaps_[i].second.get();
+    if (a && b && overlapNow(a, b)) {
+      ++i;
+      continue;
+    }
+    overlaps_.erase(overlaps_.begin() + i);
+    ReportExit(a, b);
+  }
+  // Pairs that began.
+  for (size_t i = 0; i < triggers_.size(); ++i) {
+    for (size_t j = i + 1; j < triggers_.size(); ++j) {
+      UITrigger2D *a = triggers_[i], *b = triggers_[j];
+      if (!overlapNow(a, b)) continue;
+      const bool known = std::any_of(overlaps_.begin(), overlaps_.end(), [&](const auto& pr) {
+        return (pr.first == a && pr.second == b) || (pr.first == b && pr.second == a);
+      });
+      if (known) continue;
+      overlaps_.emplace_back(a, b);
+      a->overlapping_.emplace_back(b);
+      b->overlapping_.emplace_back(a);
+      a->onEnter_.value.Raise(*b);
+      b->onEnter_.value.Raise(*a);
+    }
+  }
+}
+
+const UiMesh& UISystem::BuildMesh(glm::ivec2 viewport) {
+  Layout();
+  mesh_.Clear();
+  mesh_.SetWhiteUv(UiFont::Default().whiteUv());
+  for (const Ref<Canvas>& c : canvases_) {
+    for (const Ref<RectTransform>& e : c->elements()) {
+      const RectTransform* rt = e.get();
+      if (!rt || !Live(*rt)) continue;
+      if (const UIButton* b = rt->GetComponent<UIButton>()) b->ApplyLook();
+      for (const auto& comp : rt->gameObject().components()) {
+        const auto* g = dynamic_cast<const UIGraphic*>(comp.get());
+        if (g && g->isActiveAndEnabled()) g->Build(mesh_, *rt);
+      }
+    }
+  }
+  // Layout is in screen pixels; a differently sized target gets the picture scaled to fit.
+  const glm::vec2 screen(Screen::width(), Screen::height());
+  if (screen.x > 0 && screen.y > 0 && glm::vec2(viewport) != screen) {
+    const glm::vec2 k = glm::vec2(viewport) / screen;
+    mesh_.Scale(k);
+  }
+  return mesh_;
+}
+
+void UISystem::DrawFrame(UiRenderer& renderer, glm::ivec2 viewport) {
+  renderer.Draw(BuildMesh(viewport), viewport);
+}
+
+}  // namespace sky

@@ -1,0 +1,117 @@
+#include "engine/ui/UiFont.h"
+
+#include <fstream>
+#include <iterator>
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#include <stb_truetype.h>
+
+#include "engine/core/Log.h"
+
+namespace sky {
+
+namespace {
+constexpr int kAtlasSize = 1024;
+constexpr int kWhiteBlock = 4;  // texels; sampled in its middle so filtering stays white
+}  // namespace
+
+UiFont& UiFont::Default() {
+  static UiFont font = [] {
+    UiFont f;
+    f.Load(kDefaultPath);
+    return f;
+  }();
+  return font;
+}
+
+bool UiFont::Load(const std::string& path, float bakePixels) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), {});
+  if (ttf.empty()) {
+    Log::Error(Str("font ", path, ": cannot read the file; text will not be drawn"));
+    return false;
+  }
+  stbtt_fontinfo info;
+  if (!stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
+    Log::Error(Str("font ", path, ": not a TrueType font; text will not be drawn"));
+    return false;
+  }
+  std::vector<unsigned char> alpha(size_t(kAtlasSize) * kAtlasSize);
+  std::vector<stbtt_bakedchar> baked(kCount);
+  const int rows = stbtt_BakeFontBitmap(ttf.data(), 0, bakePixels, alpha.data(), kAtlasSize,
+                                        kAtlasSize - kWhiteBlock - 1, kFirst, kCount, baked.data());
+  if (rows <= 0) {
+    Log::Warning(Str("font ", path, ": atlas too small for every glyph at ", bakePixels, " px"));
+  }
+  int ascent = 0, descent = 0, gap = 0;
+  stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+  const float scale = stbtt_ScaleForPixelHeight(&info, bakePixels);
+  ascent_ = ascent * scale;
+  lineHeight_ = (ascent - descent + gap) * scale;
+  bakePixels_ = bakePixels;
+
+  atlas_ = Image(kAtlasSize, kAtlasSize);
+  for (int y = 0; y < kAtlasSize; ++y) {
+    for (int x = 0; x < kAtlasSize; ++x) {
+      uint8_t* p = atlas_.At(x, y);
+      p[0] = p[1] = p[2] = 255;
+      p[3] = alpha[size_t(y) * kAtlasSize + x];
+    }
+  }
+  const int wy = kAtlasSize - kWhiteBlock;
+  for (int y = wy; y < kAtlasSize; ++y) {
+    for (int x = 0; x < kWhiteBlock; ++x) atlas_.At(x, y)[3] = 255;
+  }
+  whiteUv_ = glm::vec2(kWhiteBlock * 0.5f, wy + kWhiteBlock * 0.5f) / float(kAtlasSize);
+
+  glyphs_.clear();
+  for (const stbtt_bakedchar& b : baked) {
+    glyphs_.push_back({b.x0, b.y0, b.x1, b.y1, b.xoff, b.yoff, b.xadvance});
+  }
+  ++version_;
+  return true;
+}
+
+bool UiFont::Glyph(uint32_t codePoint, float pixels, UiGlyphQuad& out) const {
+  if (codePoint < kFirst || codePoint >= kFirst + kCount || glyphs_.empty()) return false;
+  const Baked& b = glyphs_[codePoint - kFirst];
+  const float s = pixels / bakePixels_;
+  out.rect.min = glm::vec2(b.xoff, b.yoff) * s;
+  out.rect.size = glm::vec2(b.x1 - b.x0, b.y1 - b.y0) * s;
+  out.uvMin = glm::vec2(b.x0, b.y0) / float(kAtlasSize);
+  out.uvMax = glm::vec2(b.x1, b.y1) / float(kAtlasSize);
+  out.advance = b.advance * s;
+  return true;
+}
+
+float UiFont::LineWidth(std::string_view line, float pixels) const {
+  float width = 0;
+  UiGlyphQuad g;
+  for (size_t i = 0; i < line.size();) {
+    if (Glyph(NextCodePoint(line, i), pixels, g)) width += g.advance;
+  }
+  return width;
+}
+
+uint32_t UiFont::NextCodePoint(std::string_view s, size_t& i) {
+  const auto byte = [&](size_t k) { return static_cast<uint8_t>(s[k]); };
+  const uint8_t c = byte(i);
+  int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+  if (extra < 0 || i + extra >= s.size() + (extra == 0 ? 1 : 0)) {
+    ++i;
+    return '?';
+  }
+  uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+  for (int k = 1; k <= extra; ++k) {
+    if ((byte(i + k) & 0xC0) != 0x80) {
+      ++i;
+      return '?';
+    }
+    cp = (cp << 6) | (byte(i + k) & 0x3F);
+  }
+  i += extra + 1;
+  return cp;
+}
+
+}  // namespace sky

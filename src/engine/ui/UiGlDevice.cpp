@@ -1,0 +1,166 @@
+// GLES 3.0 interface device: one shader, one streamed vertex buffer, straight-alpha blending.
+
+#include <GLES3/gl3.h>
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/ui/UiDevice.h"
+
+namespace sky {
+
+namespace {
+
+constexpr const char* kVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uViewport;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vec2 ndc = aPosition / uViewport * 2.0 - 1.0;
+  gl_Position = vec4(ndc.x, -ndc.y, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 outColor;
+void main() { outColor = vColor * texture(uTexture, vUv); }
+)";
+
+GLuint Compile(GLenum type, const char* source, std::string* error) {
+  const GLuint shader = glCreateShader(type);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok) return shader;
+  char log[1024] = {};
+  glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+  *error = std::string("interface shader: ") + log;
+  glDeleteShader(shader);
+  return 0;
+}
+
+class GlUiDevice final : public UiDevice {
+ public:
+  bool Init(std::string* error) {
+    const GLuint v = Compile(GL_VERTEX_SHADER, kVertex, error);
+    if (!v) return false;
+    const GLuint f = Compile(GL_FRAGMENT_SHADER, kFragment, error);
+    if (!f) {
+      glDeleteShader(v);
+      return false;
+    }
+    program_ = glCreateProgram();
+    glAttachShader(program_, v);
+    glAttachShader(program_, f);
+    glLinkProgram(program_);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    if (!ok) {
+      *error = "interface shader did not link";
+      return false;
+    }
+    viewportLoc_ = glGetUniformLocation(program_, "uViewport");
+    textureLoc_ = glGetUniformLocation(program_, "uTexture");
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<void*>(offsetof(UiVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<void*>(offsetof(UiVertex, color)));
+    glBindVertexArray(0);
+    return glGetError() == GL_NO_ERROR;
+  }
+
+  ~GlUiDevice() override {
+    for (GLuint t : textures_) glDeleteTextures(1, &t);
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (program_) glDeleteProgram(program_);
+  }
+
+  bool HasDevice() const override { return true; }
+
+  uint32_t CreateTexture(const Image& image) override {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    textures_.push_back(t);
+    Upload(t, image);
+    return static_cast<uint32_t>(textures_.size());
+  }
+
+  void UpdateTexture(uint32_t texture, const Image& image) override {
+    if (texture == 0 || texture > textures_.size()) return;
+    Upload(textures_[texture - 1], image);
+  }
+
+  void Render(std::span<const UiVertex> vertices, std::span<const UiDeviceDraw> draws,
+              glm::ivec2 viewport) override {
+    glViewport(0, 0, viewport.x, viewport.y);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program_);
+    glUniform2f(viewportLoc_, float(viewport.x), float(viewport.y));
+    glUniform1i(textureLoc_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size_bytes()), vertices.data(),
+                 GL_STREAM_DRAW);
+    for (const UiDeviceDraw& d : draws) {
+      if (d.texture == 0 || d.texture > textures_.size()) continue;
+      glBindTexture(GL_TEXTURE_2D, textures_[d.texture - 1]);
+      glDrawArrays(GL_TRIANGLES, GLint(d.first), GLsizei(d.count));
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+  }
+
+ private:
+  static void Upload(GLuint t, const Image& image) {
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, image.pixels.data());
+  }
+
+  GLuint program_ = 0, vao_ = 0, vbo_ = 0;
+  GLint viewportLoc_ = -1, textureLoc_ = -1;
+  std::vector<GLuint> textures_;  // handle i names textures_[i - 1]
+};
+
+}  // namespace
+
+std::unique_ptr<UiDevice> CreateUiGlDevice(std::string* error) {
+  auto device = std::make_unique<GlUiDevice>();
+  if (!device->Init(error)) return nullptr;
+  return device;
+}
+
+}  // namespace sky

@@ -16,7 +16,7 @@ void GameObject::SetActive(bool active) {
   bool parentActive = !parent || parent->gameObject().activeInHierarchy_;
   if (!parentActive) return;
   if (active) {
-    scene_->Activate({this});
+    scene_->Activate(*this);
   } else {
     scene_->Deactivate(*this);
   }
@@ -52,10 +52,10 @@ void GameObject::OnParentChanged() {
   if (!scene_) return;
   Transform* parent = transform_.parent();
   bool shouldBeActive = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
-  if (shouldBeActive && !activeInHierarchy_) scene_->Activate({this});
+  if (shouldBeActive && !activeInHierarchy_) scene_->Activate(*this);
   if (!shouldBeActive && activeInHierarchy_) scene_->Deactivate(*this);
-  for (auto& c : components_) {
-    if (c->live_) c->OnTransformParentChanged();
+  for (size_t i = 0; i < components_.size(); ++i) {
+    if (components_[i]->live_) components_[i]->OnTransformParentChanged();
   }
 }
 

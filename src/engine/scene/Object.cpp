@@ -16,9 +16,10 @@ struct Table {
   uint32_t live = 0;
 };
 
+// Never destroyed: templates held by static asset stores unregister during static destruction.
 Table& table() {
-  static Table t;
-  return t;
+  static Table* t = new Table;
+  return *t;
 }
 
 ObjectId Register(Object* object) {

@@ -8,7 +8,11 @@
 namespace sky {
 namespace {
 
-Scene* g_current = nullptr;
+// Live scenes, oldest first; the last one is current.
+std::vector<Scene*>& LiveScenes() {
+  static std::vector<Scene*> scenes;
+  return scenes;
+}
 
 // Starts created during Start run in the same pass; this bounds a runaway chain.
 constexpr int kMaxStartRounds = 64;
@@ -25,9 +29,8 @@ Sequence DestroyAfter(Scene* scene, Ref<GameObject> object, float delay) {
 
 }  // namespace
 
-Scene::Scene(SceneSetup setup)
-    : setup_(std::move(setup)), clock_(setup_.clock), previous_(g_current) {
-  g_current = this;
+Scene::Scene(SceneSetup setup) : setup_(std::move(setup)), clock_(setup_.clock) {
+  LiveScenes().push_back(this);
   sequencer_.SetClock(SeqClock());
 }
 
@@ -36,12 +39,15 @@ Scene::~Scene() {
   sequencer_.StopAll();
   for (GameObject* root : roots()) DestroyNow(*root);
   objects_.clear();
+  deadObjects_.clear();
+  deadComponents_.clear();
   systems_.clear();
-  if (g_current == this) g_current = previous_;
+  std::erase(LiveScenes(), this);
 }
 
 Scene* Scene::Current() {
-  return g_current;
+  const std::vector<Scene*>& scenes = LiveScenes();
+  return scenes.empty() ? nullptr : scenes.back();
 }
 
 SequenceClock Scene::SeqClock() const {
@@ -80,6 +86,7 @@ GameObject* Scene::CloneNode(const GameObject& original, Transform* parent,
     Component* cc = c->type_->clone(*c->type_, *c);
     cc->type_ = c->type_;
     cc->gameObject_ = go;
+    cc->enabled_ = c->enabled_;  // types copied field by field skip the copy constructor
     go->components_.emplace_back(cc);
     mapTo(*c, cc);
   }
@@ -121,7 +128,8 @@ GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
   go->scene_ = this;
   go->sceneSlot_ = objects_.size();
   objects_.push_back(std::move(object));
-  Activate({go});
+  GameObject* const roots[] = {go};
+  Activate(roots);
   return go;
 }
 
@@ -136,7 +144,8 @@ GameObject* Scene::InstantiateAt(const GameObject& original, Transform* parent, 
   if (parent) root->transform_.SetParent(parent, false);
   if (pose) root->transform_.SetPositionAndRotation(pose->position, pose->rotation);
   Adopt(made);
-  Activate({root});
+  GameObject* const roots[] = {root};
+  Activate(roots);
   return root;
 }
 
@@ -174,6 +183,14 @@ GameObject* Scene::Instantiate(const Prefab& prefab, const glm::vec3& position,
 }
 
 void Scene::Register(Component& c) {
+  if (walkingLists_) {
+    joinAfterWalk_.emplace_back(&c);
+    return;
+  }
+  InsertIntoLists(c);
+}
+
+void Scene::InsertIntoLists(Component& c) {
   auto insert = [&c](std::vector<Component*>& list) {
     auto at = std::upper_bound(list.begin(), list.end(), &c, ByOrder);
     list.insert(at, &c);
@@ -185,38 +202,57 @@ void Scene::Register(Component& c) {
 
 // ---- activation ----------------------------------------------------------------------------
 
-void Scene::Activate(const std::vector<GameObject*>& roots) {
-  std::vector<Component*> entering;
-  std::vector<GameObject*> stack(roots.rbegin(), roots.rend());
+void Scene::Activate(std::span<GameObject* const> roots) {
+  std::vector<Component*> entering = componentScratch_.Take();
+  std::vector<GameObject*> stack = objectScratch_.Take();
+  for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
+    // An object under an inactive parent waits for the parent's activation.
+    const Transform* parent = (*it)->transform_.parent_;
+    if (!parent || parent->gameObject().activeInHierarchy_) stack.push_back(*it);
+  }
   while (!stack.empty()) {
     GameObject* go = stack.back();
     stack.pop_back();
-    if (!go->activeSelf_ || go->destroyPending_) continue;
+    if (!go->activeSelf_ || go->destroyPending_ || go->scene_ != this) continue;
     go->activeInHierarchy_ = true;
     for (const auto& c : go->components_) entering.push_back(c.get());
     const auto& kids = go->transform_.children_;
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
   }
   std::stable_sort(entering.begin(), entering.end(), ByOrder);
+  // Destroys wait for the flush and a load for the end of the outermost activation, so the
+  // pointers stay valid for the whole loop.
+  ++activating_;
   for (Component* c : entering) Enter(*c);
+  --activating_;
+  componentScratch_.Give(std::move(entering));
+  objectScratch_.Give(std::move(stack));
+  if (activating_ == 0 && loadRequested_ && !inFrame_) {
+    loadRequested_ = false;
+    PerformLoad();
+  }
 }
 
 void Scene::Deactivate(GameObject& root) {
-  std::vector<GameObject*> stack{&root};
+  std::vector<GameObject*> stack = objectScratch_.Take();
+  stack.push_back(&root);
   while (!stack.empty()) {
     GameObject* go = stack.back();
     stack.pop_back();
     if (!go->activeInHierarchy_) continue;
     go->activeInHierarchy_ = false;
-    for (const auto& c : go->components_) {
-      Exit(*c);
-      if (c->sequences_) {
-        sequencer_.StopOwnedBy(c->id());
-        c->sequences_ = 0;
+    // By index: an OnDisable may add components to its object.
+    for (size_t i = 0; i < go->components_.size(); ++i) {
+      Component& c = *go->components_[i];
+      Exit(c);
+      if (c.sequences_) {
+        sequencer_.StopOwnedBy(c.id());
+        c.sequences_ = 0;
       }
     }
     for (Transform* child : go->transform_.children_) stack.push_back(&child->gameObject());
   }
+  objectScratch_.Give(std::move(stack));
 }
 
 void Scene::Enter(Component& c) {
@@ -269,16 +305,15 @@ void Scene::Frame(double realSeconds) {
 
 void Scene::RunStarts() {
   for (int round = 0; round < kMaxStartRounds && !startQueue_.empty(); ++round) {
-    std::vector<Ref<Component>> batch;
-    batch.swap(startQueue_);
-    std::vector<Component*> due;
-    due.reserve(batch.size());
-    for (const Ref<Component>& ref : batch) {
-      if (Component* c = ref.get()) due.push_back(c);
+    startBatch_.swap(startQueue_);  // Starts queue new components for the next round
+    startDue_.clear();
+    for (const Ref<Component>& ref : startBatch_) {
+      if (Component* c = ref.get()) startDue_.push_back(c);
     }
-    std::stable_sort(due.begin(), due.end(), ByOrder);
-    for (Component* c : due) {
-      if (!ObjectRegistry::Resolve(c->id()) || c->started_) continue;
+    startBatch_.clear();
+    std::stable_sort(startDue_.begin(), startDue_.end(), ByOrder);
+    for (Component* c : startDue_) {
+      if (c->destroyed_ || c->started_) continue;
       c->startQueued_ = false;
       if (!c->live_) continue;  // queued again when it is enabled
       c->started_ = true;
@@ -301,11 +336,18 @@ void Scene::RunFixedSteps(int steps) {
 }
 
 void Scene::RunUpdates(std::vector<Component*>& list, void (Component::*fn)()) {
-  const size_t n = list.size();  // components added meanwhile start next frame anyway
+  walkingLists_ = true;
+  const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = list[i];
-    if (c && c->live_ && c->started_) (c->*fn)();
+    if (c->live_ && c->started_) (c->*fn)();
   }
+  walkingLists_ = false;
+  if (joinAfterWalk_.empty()) return;
+  for (const Ref<Component>& ref : joinAfterWalk_) {
+    if (Component* c = ref.get(); c && !c->destroyed_) InsertIntoLists(*c);
+  }
+  joinAfterWalk_.clear();
 }
 
 // ---- destruction ---------------------------------------------------------------------------
@@ -327,6 +369,11 @@ void Scene::Destroy(GameObject* object, float delay) {
 
 void Scene::Destroy(Component* component) {
   if (!component || component->destroyed_) return;
+  if (component->gameObject_->scene_ != this) {
+    Log::Warning(Str("a component of '", component->gameObject_->name,
+                     "' is not in this scene; not destroyed"));
+    return;
+  }
   componentDestroyQueue_.emplace_back(component);
 }
 
@@ -338,16 +385,17 @@ void Scene::DontDestroyOnLoad(GameObject* object) {
 void Scene::FlushDestroys() {
   for (int round = 0; round < kMaxDestroyRounds; ++round) {
     if (destroyQueue_.empty() && componentDestroyQueue_.empty()) break;
-    std::vector<Ref<Component>> components;
-    components.swap(componentDestroyQueue_);
-    for (const Ref<Component>& ref : components) {
+    // OnDestroy may queue more destroys; they run in the next round.
+    componentDestroyBatch_.swap(componentDestroyQueue_);
+    for (const Ref<Component>& ref : componentDestroyBatch_) {
       if (Component* c = ref.get()) DestroyNow(*c);
     }
-    std::vector<Ref<GameObject>> objects;
-    objects.swap(destroyQueue_);
-    for (const Ref<GameObject>& ref : objects) {
+    componentDestroyBatch_.clear();
+    destroyBatch_.swap(destroyQueue_);
+    for (const Ref<GameObject>& ref : destroyBatch_) {
       if (GameObject* go = ref.get()) DestroyNow(*go);
     }
+    destroyBatch_.clear();
   }
   CompactLists();
 }
@@ -356,22 +404,21 @@ void Scene::DestroyNow(Component& c) {
   if (c.destroyed_) return;
   Exit(c);
   if (c.sequences_) sequencer_.StopOwnedBy(c.id());
+  c.sequences_ = 0;
   c.destroyed_ = true;
   if (c.awoken_) c.OnDestroy();
-  for (auto* list : {&updateList_, &fixedList_, &lateList_}) {
-    auto it = std::find(list->begin(), list->end(), &c);
-    if (it != list->end()) {
-      *it = nullptr;
-      listsDirty_ = true;
-    }
-  }
+  if (c.type_->hasUpdate || c.type_->hasFixedUpdate || c.type_->hasLateUpdate) listsDirty_ = true;
   auto& owned = c.gameObject_->components_;
   auto it = std::find_if(owned.begin(), owned.end(), [&c](const auto& p) { return p.get() == &c; });
-  if (it != owned.end()) owned.erase(it);
+  if (it == owned.end()) return;
+  deadComponents_.push_back(std::move(*it));
+  owned.erase(it);
 }
 
 void Scene::DestroyNow(GameObject& object) {
-  std::vector<GameObject*> subtree{&object};
+  if (object.scene_ != this) return;  // already gone in an earlier destroy of this flush
+  std::vector<GameObject*> subtree = objectScratch_.Take();
+  subtree.push_back(&object);
   for (size_t i = 0; i < subtree.size(); ++i) {
     for (Transform* child : subtree[i]->transform_.children_)
       subtree.push_back(&child->gameObject());
@@ -379,27 +426,22 @@ void Scene::DestroyNow(GameObject& object) {
   for (GameObject* go : subtree) go->destroyPending_ = true;
   Deactivate(object);
   for (GameObject* go : subtree) {
-    for (const auto& c : go->components_) {
-      if (c->sequences_) sequencer_.StopOwnedBy(c->id());
-      if (c->destroyed_) continue;
-      c->destroyed_ = true;
-      if (c->awoken_) c->OnDestroy();
+    // By index: an OnDestroy may add components to its object.
+    for (size_t i = 0; i < go->components_.size(); ++i) {
+      Component& c = *go->components_[i];
+      if (c.sequences_) sequencer_.StopOwnedBy(c.id());
+      c.sequences_ = 0;
+      if (c.destroyed_) continue;
+      c.destroyed_ = true;
+      if (c.awoken_) c.OnDestroy();
+      if (c.type_->hasUpdate || c.type_->hasFixedUpdate || c.type_->hasLateUpdate)
+        listsDirty_ = true;
     }
   }
   if (Transform* parent = object.transform_.parent_) {
     auto& siblings = parent->children_;
     siblings.erase(std::find(siblings.begin(), siblings.end(), &object.transform_));
     object.transform_.parent_ = nullptr;
-  }
-  for (GameObject* go : subtree) {
-    for (const auto& c : go->components_) {
-      if (!c->type_->hasUpdate && !c->type_->hasFixedUpdate && !c->type_->hasLateUpdate) continue;
-      for (auto* list : {&updateList_, &fixedList_, &lateList_}) {
-        auto it = std::find(list->begin(), list->end(), c.get());
-        if (it != list->end()) *it = nullptr;
-      }
-      listsDirty_ = true;
-    }
   }
   // Children first, so that no object outlives the parent it points at.
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
@@ -412,20 +454,30 @@ void Scene::DestroyNow(GameObject& object) {
     }
     objects_.pop_back();
     owned->transform_.children_.clear();
+    owned->scene_ = nullptr;
+    deadObjects_.push_back(std::move(owned));
   }
+  objectScratch_.Give(std::move(subtree));
 }
 
+// One pass over each list drops every destroyed component; only then is the memory freed.
 void Scene::CompactLists() {
-  if (!listsDirty_) return;
-  for (auto* list : {&updateList_, &fixedList_, &lateList_}) std::erase(*list, nullptr);
-  listsDirty_ = false;
+  if (listsDirty_) {
+    for (auto* list : {&updateList_, &fixedList_, &lateList_})
+      std::erase_if(*list, [](const Component* c) { return c->destroyed_; });
+    listsDirty_ = false;
+  }
+  // Lone components first, while their objects exist; then objects, children before parents.
+  deadComponents_.clear();
+  for (std::unique_ptr<GameObject>& go : deadObjects_) go.reset();
+  deadObjects_.clear();
 }
 
 // ---- scene loading -------------------------------------------------------------------------
 
 void Scene::LoadScene(std::string name) {
   pendingLoad_ = std::move(name);
-  if (inFrame_) {
+  if (inFrame_ || activating_ > 0) {
     loadRequested_ = true;
     return;
   }
@@ -435,10 +487,17 @@ void Scene::LoadScene(std::string name) {
 void Scene::PerformLoad() {
   for (auto& [type, system] : systems_) system->OnSceneUnloading();
   inFrame_ = true;  // a LoadScene from an OnDestroy waits for the next frame
-  for (GameObject* root : roots()) {
-    if (!root->keepOnLoad_) DestroyNow(*root);
+  // Rounds: an OnDestroy may spawn new roots (an explosion), which go too.
+  for (int round = 0; round < kMaxDestroyRounds; ++round) {
+    bool destroyed = false;
+    for (GameObject* root : roots()) {
+      if (root->keepOnLoad_ || root->scene_ != this) continue;
+      DestroyNow(*root);
+      destroyed = true;
+    }
+    FlushDestroys();
+    if (!destroyed) break;
   }
-  FlushDestroys();
   inFrame_ = false;
   sceneName_ = pendingLoad_;
   if (!setup_.loader) {

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -24,6 +25,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/ScratchPool.h"
 #include "engine/sequences/Sequencer.h"
 #include "engine/signals/Signal.h"
 #include "engine/time/Clock.h"
@@ -59,7 +61,7 @@ class Scene {
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
 
-  // The scene made last and not yet destroyed; null if none.
+  // The newest scene not yet destroyed (scenes may be destroyed in any order); null if none.
   static Scene* Current();
 
   // Objects.
@@ -138,7 +140,12 @@ class Scene {
                                std::vector<std::unique_ptr<GameObject>>& made, CloneMap& map);
   GameObject* InstantiateAt(const GameObject& original, Transform* parent, const Pose* pose);
   void Register(Component& c);
-  void Activate(const std::vector<GameObject*>& roots);
+  void InsertIntoLists(Component& c);
+  void Activate(std::span<GameObject* const> roots);
+  void Activate(GameObject& root) {
+    GameObject* const roots[] = {&root};
+    Activate(roots);
+  }
   void Adopt(std::vector<std::unique_ptr<GameObject>>& made);
   void Deactivate(GameObject& root);
   void Enter(Component& c);
@@ -159,18 +166,29 @@ class Scene {
   TouchInput input_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> updateList_, fixedList_, lateList_;
+  // Components made while a list is walked join the lists after the walk, so that inserting in
+  // execution order never shifts the walk.
+  bool walkingLists_ = false;
+  std::vector<Ref<Component>> joinAfterWalk_;
+  // Destroyed objects and components stay allocated until the end-of-frame flush has swept them
+  // out of the update lists in one pass (instead of one search per destroyed component).
+  std::vector<std::unique_ptr<GameObject>> deadObjects_;
+  std::vector<std::unique_ptr<Component>> deadComponents_;
   bool listsDirty_ = false;
-  std::vector<Ref<Component>> startQueue_;
-  std::vector<Ref<GameObject>> destroyQueue_;
-  std::vector<Ref<Component>> componentDestroyQueue_;
+  std::vector<Ref<Component>> startQueue_, startBatch_;  // swapped each start round
+  std::vector<Component*> startDue_;
+  std::vector<Ref<GameObject>> destroyQueue_, destroyBatch_;
+  std::vector<Ref<Component>> componentDestroyQueue_, componentDestroyBatch_;
+  ScratchPool<Component*> componentScratch_;
+  ScratchPool<GameObject*> objectScratch_;
   std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;
   Signal<> onEndFrame_;
   std::string sceneName_;
   std::string pendingLoad_;
   bool loadRequested_ = false;
   bool inFrame_ = false;
+  int activating_ = 0;  // nesting depth of Activate (an Awake may instantiate)
   bool quitRequested_ = false;
-  Scene* previous_ = nullptr;
 };
 
 template <class T>

@@ -22,9 +22,9 @@ struct RenderSettings {
   // One directional light; `lightDirection` is the way the light travels.
   glm::vec3 lightDirection = glm::normalize(glm::vec3(-0.35f, -1.0f, 0.45f));
   glm::vec3 lightColor{1.0f, 0.97f, 0.90f};
-  float lightIntensity = 0.75f;
+  float lightIntensity = 0.55f;
   // Hemispheric ambient: surfaces facing up take `ambientSky`, facing down `ambientGround`.
-  glm::vec3 ambientSky{0.62f, 0.70f, 0.82f};
+  glm::vec3 ambientSky{0.58f, 0.62f, 0.70f};
   glm::vec3 ambientGround{0.42f, 0.38f, 0.34f};
   // How far round the unlit side the light wraps (0 hard, 1 very soft): the soft low-poly look.
   float lightWrap = 0.35f;

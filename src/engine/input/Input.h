@@ -13,6 +13,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 
 namespace sky {

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include <glm/common.hpp>
+
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFont.h"
 #include "engine/ui/UiMesh.h"

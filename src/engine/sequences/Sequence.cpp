@@ -5,11 +5,13 @@
 namespace sky {
 
 std::coroutine_handle<> Sequence::FinalAwaiter::await_suspend(Handle h) noexcept {
-  if (h.promise().continuation) return h.promise().continuation;
+  // A failed child leaves its parent parked; the sequencer then frees the whole chain.
+  if (h.promise().continuation && !h.promise().failed) return h.promise().continuation;
   return std::noop_coroutine();
 }
 
 void Sequence::promise_type::unhandled_exception() {
+  failed = true;
   Sequencer::OnSequenceThrew();
 }
 

@@ -42,6 +42,7 @@ class [[nodiscard]] Sequence {
 
   struct promise_type {
     std::coroutine_handle<> continuation;  // parent sequence awaiting this one, if any
+    bool failed = false;  // threw: the parent must not go on as if this step had worked
     Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     FinalAwaiter final_suspend() noexcept { return {}; }

@@ -99,7 +99,9 @@ void Sequencer::Stop(SequenceHandle handle) {
 }
 
 void Sequencer::StopOwnedBy(ObjectId owner) {
-  for (uint32_t index : active_) {
+  // By index: freeing a frame runs its destructors, which may start sequences.
+  for (size_t i = 0; i < active_.size(); ++i) {
+    const uint32_t index = active_[i];
     Entry& e = entries_[index];
     if (!e.alive || e.owner != owner) continue;
     if (e.running) {
@@ -111,7 +113,8 @@ void Sequencer::StopOwnedBy(ObjectId owner) {
 }
 
 void Sequencer::StopAll() {
-  for (uint32_t index : active_) {
+  for (size_t i = 0; i < active_.size(); ++i) {
+    const uint32_t index = active_[i];
     if (entries_[index].alive && !entries_[index].running) Free(index);
   }
   Sweep();

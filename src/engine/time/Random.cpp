@@ -1,5 +1,6 @@
 #include "engine/time/Random.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -8,10 +9,6 @@ namespace sky::Random {
 namespace {
 
 // xoshiro256** seeded through splitmix64.
-struct State {
-  uint64_t s[4];
-};
-
 uint64_t SplitMix(uint64_t& x) {
   uint64_t z = (x += 0x9E3779B97F4A7C15ull);
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -53,6 +50,14 @@ void InitState(uint64_t seed) {
   state() = Seeded(seed);
 }
 
+State SaveState() {
+  return state();
+}
+
+void RestoreState(const State& saved) {
+  state() = saved;
+}
+
 int Range(int a, int b) {
   if (b <= a) return a;
   const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(b) - a);
@@ -71,7 +76,10 @@ float value() {
 }
 
 float Range(float a, float b) {
-  return a + (b - a) * value();
+  // a + (b - a) * t can round past b; lerp gives exactly a at 0 and b at 1, and the clamp keeps
+  // the rounding of the values between inside the range.
+  const float v = std::lerp(a, b, value());
+  return a <= b ? std::clamp(v, a, b) : std::clamp(v, b, a);
 }
 
 glm::vec3 insideUnitSphere() {

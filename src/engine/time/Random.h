@@ -9,6 +9,14 @@
 namespace sky::Random {
 
 void InitState(uint64_t seed);
+
+// The generator's whole state: saved and restored to replay a stretch of draws exactly.
+struct State {
+  uint64_t s[4];
+};
+State SaveState();
+void RestoreState(const State& state);
+
 // An integer drawn uniformly from [a, b); returns a when b <= a.
 int Range(int a, int b);
 // A float drawn uniformly from [a, b] (both ends included).

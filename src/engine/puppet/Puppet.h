@@ -1,0 +1,160 @@
+#pragma once
+// The active ragdoll: capsule body parts, each its own scene object with a Collider and a
+// RigidBody, joined to its parent part by a limited ConfigurableJoint. State Alive: the parts
+// follow the animated pose (the `target` hierarchy, bones found by name); after a knock they
+// tumble under real physics, come to rest, blend back to a standing pose where they lie and
+// raise a get-up event (on the back or on the front). State Dead: limp, and never gets up until
+// the state is set back to Alive.
+//
+// The parts are built from `description` before the first frame, unless the puppet's object
+// already has child objects with RigidBodies (a prefab that spells its parts out): those are
+// taken as they are, bone = object name, parent = the joint's connected body.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/physics/ResetOnCopy.h"
+#include "engine/puppet/PuppetDescription.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "engine/signals/Signal.h"
+
+namespace sky {
+
+template <class T>
+class FieldSet;
+template <class E>
+struct EnumNames;
+class Collider;
+class ConfigurableJoint;
+class GameObject;
+class PropSlot;
+class RigidBody;
+class Transform;
+
+// Written by the game; the numbers match the game's own ragdoll state.
+enum class PuppetState { Alive = 0, Dead = 1 };
+
+template <>
+struct EnumNames<PuppetState> {
+  static constexpr const char* names[] = {"Alive", "Dead"};
+};
+
+// What an Alive puppet is doing. A Dead puppet is always Limp.
+enum class PuppetMode { Following, Tumbling, GettingUp, Limp };
+
+enum class GetUpSide { Back, Front };
+
+struct PuppetBody {
+  std::string bone;
+  Ref<GameObject> object;
+  Ref<RigidBody> rigidbody;
+  Ref<Collider> collider;
+  Ref<ConfigurableJoint> joint;  // to the parent part; empty on the root part
+  int parent = -1;               // index into the body list
+  Ref<Transform> target;         // the pose bone it follows; empty if the pose lacks it
+};
+
+class Puppet : public Component {
+ public:
+  // --- Scene fields ----------------------------------------------------------------------------
+  PuppetDescription description;
+  // Root of the animated pose. Empty: a plain pose hierarchy in the standing pose is made beside
+  // the puppet (a sibling named "<name> Pose").
+  Ref<Transform> target;
+  PuppetState state = PuppetState::Alive;
+  // 1: the parts are kinematic and sit exactly on the pose while standing. Below 1 they are
+  // dynamic and pulled towards the pose by that share of the way each step.
+  float pinWeight = 1.0f;
+  // Strength of the joint muscles that hold the pose's shape while Alive and tumbling (0 = limp).
+  float muscleWeight = 1.0f;
+  float muscleSpring = 60.0f;  // 1/s^2: angular acceleration per radian of error at weight 1
+  float muscleDamper = 12.0f;  // 1/s
+  // At rest: every part slower than restSpeed and the hips and spine turning slower than
+  // restAngularSpeed, for restTime seconds (after minTumbleTime). Limbs may still sway a little.
+  float restSpeed = 0.3f;         // units per second
+  float restAngularSpeed = 1.0f;  // radians per second
+  float restTime = 0.4f;
+  float minTumbleTime = 0.3f;
+  float getUpTime = 0.6f;  // blend from lying to standing
+  // Handlers called (SendMessage) on the puppet's object, the pose root and `eventReceiver` at
+  // the moment the puppet is up again.
+  std::string getUpBackMessage = "OnGetUpBack";
+  std::string getUpFrontMessage = "OnGetUpFront";
+  Ref<GameObject> eventReceiver;
+  std::string bodyTag;  // tag of the built parts; empty keeps the puppet object's tag
+
+  static void Describe(FieldSet<Puppet>& f);
+
+  // --- State -----------------------------------------------------------------------------------
+
+  // Dead: limp at once, the recovery stops. Alive after Dead: the parts tumble on from where they
+  // are, with muscles, and recover by themselves.
+  void SetState(PuppetState newState);
+  PuppetMode mode() const { return rt_->mode; }
+  // Unpins a following puppet: the parts go dynamic with this velocity added and it recovers by
+  // itself. On a tumbling or dead puppet only the velocity is added.
+  void Knock(glm::vec3 velocity = glm::vec3(0.0f));
+  void SetPinWeight(float weight) { pinWeight = weight; }
+  void SetMuscleWeight(float weight) { muscleWeight = weight; }
+
+  // Raised once per recovery, at the moment the puppet stands again.
+  Signal<>& onGetUpBack() { return rt_->onGetUpBack; }
+  Signal<>& onGetUpFront() { return rt_->onGetUpFront; }
+  // Back or front as the puppet lies now: the spine's forward facing up means on the back.
+  GetUpSide LyingSide() const;
+
+  // --- Parts -----------------------------------------------------------------------------------
+
+  const std::vector<PuppetBody>& bodies() const { return rt_->bodies; }
+  const PuppetBody* FindBody(std::string_view bone) const;
+  GameObject* spine() const;
+  GameObject* hips() const;
+  PropSlot* propSlot() const { return rt_->propSlot.get(); }
+  // What the rest test reads: the fastest part's speed and the faster turn of hips and spine.
+  void MaxSpeeds(float* linear, float* angular) const;
+
+  void Awake() override;
+  void OnEnable() override;
+  void FixedUpdate() override;
+
+ private:
+  struct Runtime {
+    std::vector<PuppetBody> bodies;
+    int spine = -1;
+    int hips = -1;
+    Ref<PropSlot> propSlot;
+    PuppetMode mode = PuppetMode::Following;
+    SequenceHandle recovery;
+    Signal<> onGetUpBack, onGetUpFront;
+    bool built = false;
+  };
+
+  // PuppetBuild.cpp
+  void Build();
+  bool AdoptChildren();
+  void BuildFromDescription();
+  void MakeDefaultTarget(const std::vector<PuppetBodyDesc>& descs);
+  void BindTargets();
+  void AddPropSlot();
+
+  // Puppet.cpp
+  void SetKinematic(bool kinematic);
+  void FollowTarget(float dt);
+  void DriveMuscles(float dt);
+  void EnterTumbling();
+  Sequence Recover();
+  void PlaceForGetUp(GetUpSide side);
+  void FinishGetUp(GetUpSide side);
+
+  ResetOnCopy<Runtime> rt_;
+};
+
+// Registers Puppet and PropSlot for prefabs (idempotent).
+void RegisterPuppetComponents();
+
+}  // namespace sky

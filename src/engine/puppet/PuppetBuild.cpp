@@ -1,0 +1,181 @@
+// Making the puppet's parts: from the description, or taken from a prefab that spells them out,
+// and finding the pose bones they follow.
+
+#include <functional>
+
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/puppet/PropSlot.h"
+#include "engine/puppet/Puppet.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+
+namespace sky {
+
+namespace {
+
+Transform* FindBone(Transform& root, std::string_view bone) {
+  if (root.gameObject().name == bone) return &root;
+  for (Transform* child : root.children()) {
+    if (Transform* found = FindBone(*child, bone)) return found;
+  }
+  return nullptr;
+}
+
+ColliderShape CapsuleShape() {
+  return ColliderShape::Capsule;
+}
+
+}  // namespace
+
+void Puppet::Build() {
+  if (rt_->built) return;
+  rt_->built = true;
+  for (const std::string& problem : description.Validate()) {
+    Log::Error(Str("Puppet '", gameObject().name, "': ", problem, "; using the stock humanoid"));
+    const float scale = description.scale > 0.0f ? description.scale : 1.0f;
+    description = PuppetDescription{};
+    description.scale = scale;
+  }
+  if (!AdoptChildren()) BuildFromDescription();
+  BindTargets();
+}
+
+// A prefab with its parts spelled out: every direct child with a RigidBody is a part.
+bool Puppet::AdoptChildren() {
+  std::vector<PuppetBody>& bodies = rt_->bodies;
+  for (Transform* child : transform().children()) {
+    GameObject& go = child->gameObject();
+    RigidBody* rb = go.GetComponent<RigidBody>();
+    if (!rb) continue;
+    PuppetBody b;
+    b.bone = go.name;
+    b.object = &go;
+    b.rigidbody = rb;
+    b.collider = go.GetComponentInChildren<Collider>(true);
+    b.joint = go.GetComponent<ConfigurableJoint>();
+    bodies.push_back(std::move(b));
+  }
+  if (bodies.empty()) return false;
+  for (PuppetBody& b : bodies) {
+    if (!b.joint || !b.joint->connectedBody) continue;
+    for (size_t i = 0; i < bodies.size(); ++i) {
+      if (bodies[i].rigidbody == b.joint->connectedBody) b.parent = static_cast<int>(i);
+    }
+  }
+  rt_->spine = FindBody(description.spineBone)
+                   ? static_cast<int>(FindBody(description.spineBone) - bodies.data())
+                   : -1;
+  rt_->hips = FindBody(description.hipsBone)
+                  ? static_cast<int>(FindBody(description.hipsBone) - bodies.data())
+                  : 0;
+  if (rt_->spine < 0) {
+    Log::Error(Str("Puppet '", gameObject().name, "': no part named '", description.spineBone,
+                   "'; the hips stand in for the spine"));
+    rt_->spine = rt_->hips;
+  }
+  for (Transform* child : transform().children()) {
+    if (PropSlot* slot = child->gameObject().GetComponentInChildren<PropSlot>(true)) {
+      rt_->propSlot = slot;
+    }
+  }
+  return true;
+}
+
+void Puppet::BuildFromDescription() {
+  const std::vector<PuppetBodyDesc> descs = description.ResolvedBodies();
+  std::vector<PuppetBody>& bodies = rt_->bodies;
+  Scene* scene = gameObject().scene();
+  if (!scene) return;
+  const std::string tag = bodyTag.empty() ? gameObject().tag : bodyTag;
+  for (const PuppetBodyDesc& d : descs) {
+    GameObject* go = scene->CreateGameObject(d.bone, &transform());
+    go->tag = tag;
+    go->layer = gameObject().layer;
+    go->transform().SetLocalPosition(d.position);
+    PuppetBody b;
+    b.bone = d.bone;
+    b.object = go;
+    b.parent = FindBodyDesc(descs, d.parent);
+
+    Collider* c = go->AddComponent<Collider>();
+    c->shape = CapsuleShape();
+    c->center = d.capsuleCenter;
+    c->radius = d.radius;
+    c->height = d.length;
+    c->direction = d.capsuleAxis;
+    b.collider = c;
+
+    RigidBody* rb = go->AddComponent<RigidBody>();
+    rb->mass = d.mass;
+    rb->angularDrag = 0.5f;
+    rb->isKinematic = pinWeight >= 1.0f && state == PuppetState::Alive;
+    rb->interpolation = RigidbodyInterpolation::Interpolate;
+    b.rigidbody = rb;
+
+    if (b.parent >= 0) {
+      ConfigurableJoint* j = go->AddComponent<ConfigurableJoint>();
+      j->axis = d.twistAxis;
+      j->secondaryAxis = d.swingAxis;
+      j->xMotion = j->yMotion = j->zMotion = JointMotion::Locked;
+      j->angularXMotion = j->angularYMotion = j->angularZMotion = JointMotion::Limited;
+      j->lowAngularXLimit = d.lowTwist;
+      j->highAngularXLimit = d.highTwist;
+      j->angularYLimit = d.swing1;
+      j->angularZLimit = d.swing2;
+      j->SetConnectedBody(bodies[b.parent].rigidbody.get());
+      b.joint = j;
+    }
+    bodies.push_back(std::move(b));
+  }
+  rt_->spine = FindBodyDesc(descs, description.spineBone);
+  rt_->hips = FindBodyDesc(descs, description.hipsBone);
+  if (!target) MakeDefaultTarget(descs);
+  AddPropSlot();
+}
+
+// A plain pose in the standing position, nested as a skeleton (each bone under its parent's),
+// for puppets that have no animated body of their own.
+void Puppet::MakeDefaultTarget(const std::vector<PuppetBodyDesc>& descs) {
+  Scene* scene = gameObject().scene();
+  GameObject* root = scene->CreateGameObject(gameObject().name + " Pose", transform().parent());
+  root->transform().SetPositionAndRotation(transform().position(), transform().rotation());
+  root->transform().SetLocalScale(transform().localScale());
+  std::vector<Transform*> bones;
+  for (const PuppetBodyDesc& d : descs) {
+    const int parent = FindBodyDesc(descs, d.parent);
+    Transform* parentBone = parent >= 0 ? bones[parent] : &root->transform();
+    GameObject* bone = scene->CreateGameObject(d.bone, parentBone);
+    const glm::vec3 parentPos = parent >= 0 ? descs[parent].position : glm::vec3(0.0f);
+    bone->transform().SetLocalPosition(d.position - parentPos);
+    bones.push_back(&bone->transform());
+  }
+  target = &root->transform();
+}
+
+void Puppet::BindTargets() {
+  if (!target) return;
+  for (PuppetBody& b : rt_->bodies) {
+    b.target = FindBone(*target, b.bone);
+    if (!b.target) {
+      Log::Warning(Str("Puppet '", gameObject().name, "': the pose has no bone '", b.bone,
+                       "'; that part is carried by its joint"));
+    }
+  }
+}
+
+void Puppet::AddPropSlot() {
+  if (description.propBone.empty()) return;
+  const PuppetBody* hand = FindBody(description.propBone);
+  if (!hand) return;
+  const float s = description.scale > 0.0f ? description.scale : 1.0f;
+  GameObject* slotObject =
+      gameObject().scene()->CreateGameObject("PropSlot", &hand->object->transform());
+  slotObject->layer = gameObject().layer;
+  slotObject->transform().SetLocalPosition(description.propOffset * s);
+  rt_->propSlot = slotObject->AddComponent<PropSlot>();
+}
+
+}  // namespace sky

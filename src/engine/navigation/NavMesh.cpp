@@ -64,6 +64,9 @@ NavPoint NavMesh::FindNearest(const glm::vec3& p, const glm::vec3& halfExtents) 
   const dtStatus status =
       impl_->query->findNearestPoly(Ptr(p), Ptr(halfExtents), &impl_->filter, &ref, Ptr(nearest));
   if (dtStatusFailed(status) || ref == 0) return {};
+  // Detour picks polygons by coarse quantised bounds, so its nearest point can lie outside the box.
+  const glm::vec3 off = glm::abs(nearest - p);
+  if (glm::any(glm::greaterThan(off, halfExtents + glm::vec3(1e-3f)))) return {};
   return {ref, nearest};
 }
 

@@ -34,18 +34,6 @@ struct OffMeshLinkData {
   bool valid() const { return static_cast<bool>(link); }
 };
 
-// Copies as a fresh default, so an instantiated copy never shares the original's live state.
-template <class T>
-struct ResetOnCopy {
-  T value{};
-  ResetOnCopy() = default;
-  ResetOnCopy(const ResetOnCopy&) {}
-  ResetOnCopy& operator=(const ResetOnCopy&) {
-    value = T{};
-    return *this;
-  }
-};
-
 class NavMeshAgent : public Component {
  public:
   float speed = 3.5f;           // metres per second, also across links
@@ -159,7 +147,15 @@ class NavMeshAgent : public Component {
   float RemainingAfterLeg() const;
   void WriteTransform(float dt);
 
-  ResetOnCopy<State> state_;
+  // Copies as a fresh default, so an instantiated copy never shares the original's live state.
+  struct FreshOnCopy {
+    State value;
+    FreshOnCopy() = default;
+    FreshOnCopy(const FreshOnCopy&) {}
+    FreshOnCopy& operator=(const FreshOnCopy&) = delete;
+  };
+
+  FreshOnCopy state_;
 };
 
 }  // namespace sky

@@ -136,10 +136,9 @@ bool NavMesh::Build(const NavGeometry& geometry, const NavMeshSettings& settings
     return false;
   }
   const std::vector<unsigned char> areas = TriangleAreas(ctx, geometry, c);
-  const float* verts = &geometry.vertices()[0].x;
   const int* tris = reinterpret_cast<const int*>(geometry.indices().data());
-  if (!rcRasterizeTriangles(&ctx, verts, geometry.vertexCount(), tris, areas.data(),
-                            geometry.triangleCount(), *solid, c.walkableClimb)) {
+  if (!rcRasterizeTriangles(&ctx, &geometry.vertices()[0].x, geometry.vertexCount(), tris,
+                            areas.data(), geometry.triangleCount(), *solid, c.walkableClimb)) {
     return false;
   }
   rcFilterLowHangingWalkableObstacles(&ctx, c.walkableClimb, *solid);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshModifier.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/navigation/OffMeshLink.h"
 #include "engine/time/Time.h"
@@ -24,6 +26,13 @@ void RemoveFrom(std::vector<Ref<T>>& list, T& item) {
 }
 
 }  // namespace
+
+void RegisterNavigationComponents() {
+  ComponentRegistry::Register<NavMeshSurface>("NavMeshSurface");
+  ComponentRegistry::Register<NavMeshAgent>("NavMeshAgent");
+  ComponentRegistry::Register<OffMeshLink>("OffMeshLink");
+  ComponentRegistry::Register<NavMeshModifier>("NavMeshModifier");
+}
 
 NavigationSystem& NavigationSystem::Of(Scene& scene) {
   if (NavigationSystem* nav = scene.GetSystem<NavigationSystem>()) return *nav;

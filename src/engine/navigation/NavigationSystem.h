@@ -20,6 +20,9 @@ class NavMeshSurface;
 class NavMeshAgent;
 class OffMeshLink;
 
+// Registers NavMeshSurface, NavMeshAgent, OffMeshLink and NavMeshModifier for prefabs (idempotent).
+void RegisterNavigationComponents();
+
 class NavigationSystem : public SceneSystem {
  public:
   // The scene's system, added on first use. Add it at start-up when components may first be

@@ -9,6 +9,7 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Preferences.h"
 #include "engine/time/Random.h"
+#include "engine/ui/RegisterUi.h"
 
 #include <random>
 
@@ -32,6 +33,7 @@ class PlatformSystem : public SceneSystem {
 
 void RegisterTypes() {
   RegisterRenderComponents();
+  RegisterUiComponents();
 }
 
 std::unique_ptr<Scene> StartEngine(const Options& options, bool gpu) {

@@ -7,6 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/UISystem.h"
+#include "engine/ui/UiRenderer.h"
 
 namespace sky::app {
 namespace {
@@ -19,10 +21,12 @@ double Seconds(Uint64 ticks) {
 
 }  // namespace
 
-int RunWindow(Scene& scene, Window& window, const Options& options) {
+int RunWindow(Scene& scene, Window& window, const AdOverlay& ads, const Options& options) {
   window.SetTouchCallback([&scene](const TouchEvent& e) { scene.input().Feed(e); });
   window.SetKeyCallback([&scene](int key) { scene.input().FeedKey(key); });
   RenderSystem* render = scene.GetSystem<RenderSystem>();
+  std::unique_ptr<UiRenderer> ui = UiRenderer::Create(UiDeviceKind::Gles);
+  UiMesh overlay;
 
   const Uint64 start = SDL_GetPerformanceCounter();
   Uint64 last = start;
@@ -36,6 +40,10 @@ int RunWindow(Scene& scene, Window& window, const Options& options) {
     last = now;
     scene.Frame(dt);
     if (render) render->DrawFrame(size);
+    if (UISystem* screens = scene.GetSystem<UISystem>()) screens->DrawFrame(*ui, size);
+    overlay.Clear();
+    ads.Build(overlay, size);
+    if (!overlay.vertices().empty()) ui->Draw(overlay, size);
     ++frames;
     if (frames == 1) {
       Log::Info(Str("first frame after ", static_cast<int>(Seconds(now - start) * 1000.0),

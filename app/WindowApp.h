@@ -1,6 +1,7 @@
 #pragma once
 // The window app: real time (or a fixed 1/60 s step), mouse or finger as the touch, 60 fps pacing.
 
+#include "AdOverlay.h"
 #include "Options.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Scene.h"
@@ -9,6 +10,6 @@ namespace sky::app {
 
 // Runs frames until the window closes, Escape is pressed, the scene quits or --frames is reached
 // (then --screenshot is written). Returns the process exit code.
-int RunWindow(Scene& scene, Window& window, const Options& options);
+int RunWindow(Scene& scene, Window& window, const AdOverlay& ads, const Options& options);
 
 }  // namespace sky::app

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "AdOverlay.h"
 #include "Bootstrap.h"
 #include "Headless.h"
 #include "Options.h"
@@ -32,8 +33,12 @@ int main(int argc, char** argv) {
   }
   std::unique_ptr<sky::Scene> scene = sky::app::StartEngine(*options, window != nullptr);
   if (!scene) return 1;
-  const int code = window ? sky::app::RunWindow(*scene, *window, *options)
-                          : sky::app::RunHeadless(*scene, *options);
+  int code = 0;
+  {
+    sky::app::AdOverlay ads(*scene);
+    code = window ? sky::app::RunWindow(*scene, *window, ads, *options)
+                  : sky::app::RunHeadless(*scene, *options);
+  }
   sky::app::StopEngine(std::move(scene));  // before the window: GPU objects live in its context
   return code;
 }

@@ -35,13 +35,14 @@ bool TouchInput::keyDown(int key) const {
 void TouchInput::Dispatch() {
   if (dispatchDown_) {
     target_.reset();
+    takenBy_ = INT_MAX;
     for (const Tester& t : testers_) {
       TouchHit hit = t.fn(position_);
-      if (hit.object) {
+      if (hit.object || hit.blocked) {
         target_ = hit.object;
+        takenBy_ = t.priority;
         break;
       }
-      if (hit.blocked) break;
     }
     if (GameObject* go = target_.get()) {
       for (size_t i = 0; i < go->components().size(); ++i) go->components()[i]->OnTouchDown();

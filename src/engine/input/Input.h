@@ -7,6 +7,7 @@
 // the object under it: OnTouchDown on the frame it went down, OnTouchDrag every frame while held,
 // OnTouchUp on release — all to the object the touch went down on, as phone engines do.
 
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -49,6 +50,9 @@ class TouchInput {
   bool up() const { return up_; }      // was released this frame
   glm::vec2 position() const { return position_; }
   GameObject* touchedObject() const { return target_.get(); }
+  // Priority of the hit tester that took the current touch (INT_MAX when none did): a system
+  // that hit-tests on its own (the UI) ignores touches taken by a tester asked before it (an ad).
+  int takenByPriority() const { return takenBy_; }
 
   void FeedKey(int key) { keyQueue_.push_back(key); }
   bool keyDown(int key) const;  // pressed this frame
@@ -73,6 +77,7 @@ class TouchInput {
   bool held_ = false;
   bool up_ = false;
   bool dispatchDown_ = false;
+  int takenBy_ = INT_MAX;
   glm::vec2 position_{0.0f};
   Ref<GameObject> target_;
 };

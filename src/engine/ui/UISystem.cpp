@@ -36,7 +36,7 @@ bool StopsTouches(const RectTransform& rt) {
 }  // namespace
 
 UISystem::UISystem(Scene& scene) : scene_(scene) {
-  hitToken_ = scene_.input().AddHitTester(0, [this](glm::vec2 p) {
+  hitToken_ = scene_.input().AddHitTester(kHitTesterPriority, [this](glm::vec2 p) {
     TouchHit hit;
     hit.blocked = ElementAt(p) != nullptr;
     return hit;
@@ -98,7 +98,8 @@ void UISystem::HandleTouch() {
   if (input.down()) {
     pressed_.reset();
     dragging_.reset();
-    RectTransform* hit = ElementAt(p);
+    // A touch taken by a tester asked before the interface (a full-screen ad) is not ours.
+    RectTransform* hit = input.takenByPriority() < kHitTesterPriority ? nullptr : ElementAt(p);
     touchOnUi_ = hit != nullptr;
     if (hit) {
       if (UIButton* b = hit->GetComponent<UIButton>(); b && b->IsInteractable()) pressed_ = b;

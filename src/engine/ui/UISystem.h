@@ -25,6 +25,9 @@ class UiRenderer;
 
 class UISystem : public SceneSystem {
  public:
+  // Asked before the world's ray cast (100) and after full-screen overlays (negative).
+  static constexpr int kHitTesterPriority = 0;
+
   explicit UISystem(Scene& scene);
   ~UISystem() override;
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCount.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -23,6 +24,14 @@ namespace {
 std::atomic<long> g_allocations{0};
 std::atomic<bool> g_countAllocations{false};
 }  // namespace
+
+long sky::testing::AllocationsDuring(const std::function<void()>& work) {
+  g_allocations = 0;
+  g_countAllocations = true;
+  work();
+  g_countAllocations = false;
+  return g_allocations.load();
+}
 
 void* operator new(std::size_t size) {
   if (g_countAllocations.load(std::memory_order_relaxed)) ++g_allocations;
@@ -405,14 +414,11 @@ TEST_F(SequenceTest, ResumingWaitsAllocatesNothing) {
   h.Step(5);  // warm up: starts, first resumes
   long before = 0;
   for (Looper* l : loopers) before += l->resumes;
-  g_allocations = 0;
-  g_countAllocations = true;
-  h.Step(60);
-  g_countAllocations = false;
+  const long allocations = testing::AllocationsDuring([&] { h.Step(60); });
   long after = 0;
   for (Looper* l : loopers) after += l->resumes;
   EXPECT_GT(after - before, 50 * 60 * 2);
-  EXPECT_EQ(g_allocations.load(), 0);
+  EXPECT_EQ(allocations, 0);
 }
 
 }  // namespace

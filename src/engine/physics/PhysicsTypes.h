@@ -90,9 +90,9 @@ struct BodyDef {
 
 enum class ShapeType { Box, Sphere, Capsule, ConvexMesh, TriangleMesh };
 
-// Mesh data for convex and triangle-mesh shapes. Shapes that share one MeshData share the built
-// triangle tree, so instantiating a level piece many times builds it once.
-struct MeshData {
+// Mesh data for convex and triangle-mesh shapes. Shapes that share one CollisionMesh share the
+// built triangle tree, so instantiating a level piece many times builds it once.
+struct CollisionMesh {
   std::vector<glm::vec3> vertices;
   std::vector<uint32_t> indices;  // three per triangle; unused by convex shapes
 };
@@ -103,7 +103,7 @@ struct ShapeDef {
   float radius = 0.5f;          // sphere, capsule
   float height = 2.0f;          // capsule, end to end (caps included)
   int capsuleAxis = 1;          // 0 = X, 1 = Y, 2 = Z
-  std::shared_ptr<const MeshData> mesh;
+  std::shared_ptr<const CollisionMesh> mesh;
   glm::vec3 meshScale{1.0f};
   // Relative to the body's object, or the world pose of a static shape.
   Pose local;
@@ -122,6 +122,7 @@ struct JointDrive {
   float spring = 0.0f;
   float damper = 0.0f;
   float maxForce = std::numeric_limits<float>::infinity();
+  friend bool operator==(const JointDrive&, const JointDrive&) = default;
 };
 
 // Joint frame: the own body's anchor with axes (axis, secondaryAxis, their cross product) in the
@@ -161,7 +162,7 @@ struct QueryFilter {
   QueryTriggers triggers = QueryTriggers::Ignore;
 };
 
-struct RaycastHit {
+struct ShapeHit {
   ShapeId shape;
   BodyId body;  // null for a static shape
   glm::vec3 point{0.0f};

@@ -90,6 +90,8 @@ class PhysicsWorld {
   // Continuous collision (a swept sphere) for bodies that may cross their own size in a step.
   // Set automatically from the body's smallest shape; radius 0 switches it off.
   void SetContinuous(BodyId id, float sweptRadius, float motionThreshold);
+  // Back to the automatic sweep (from the smallest shape).
+  void ResetContinuous(BodyId id);
   float GetSweptRadius(BodyId id) const;
 
   // --- Shapes --------------------------------------------------------------------------------
@@ -131,14 +133,14 @@ class PhysicsWorld {
 
   // Nearest hit along the ray within maxDistance; direction need not be unit length.
   bool Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, const QueryFilter& filter,
-               RaycastHit* hit) const;
+               ShapeHit* hit) const;
   // Every hit along the ray, nearest first.
-  std::vector<RaycastHit> RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
-                                     const QueryFilter& filter) const;
+  std::vector<ShapeHit> RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                   const QueryFilter& filter) const;
   // Nearest shape a sphere of this radius sweeps into. Shapes already overlapping the start
   // are not reported.
   bool SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, float maxDistance,
-                  const QueryFilter& filter, RaycastHit* hit) const;
+                  const QueryFilter& filter, ShapeHit* hit) const;
 
   struct Impl;
 

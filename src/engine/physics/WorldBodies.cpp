@@ -533,6 +533,13 @@ void PhysicsWorld::SetContinuous(BodyId id, float sweptRadius, float motionThres
   b->rb->setCcdMotionThreshold(sweptRadius > 0.0f ? std::max(0.0f, motionThreshold) : 0.0f);
 }
 
+void PhysicsWorld::ResetContinuous(BodyId id) {
+  BodyRecord* b = impl_->Body(id);
+  if (b == nullptr) return;
+  b->autoContinuous = true;
+  impl_->ApplyContinuous(*b);
+}
+
 float PhysicsWorld::GetSweptRadius(BodyId id) const {
   const BodyRecord* b = impl_->Body(id);
   return b ? b->rb->getCcdSweptSphereRadius() : 0.0f;

@@ -40,9 +40,9 @@ enum ObjectKind : int {
   kTriggerObject = 3,  // one trigger shape, static or riding on a body
 };
 
-// A triangle tree built once per MeshData and shared by every shape that uses it.
+// A triangle tree built once per CollisionMesh and shared by every shape that uses it.
 struct BuiltMesh {
-  std::shared_ptr<const MeshData> data;
+  std::shared_ptr<const CollisionMesh> data;
   std::unique_ptr<btTriangleIndexVertexArray> arrays;
   std::vector<int> indices;
   std::unique_ptr<btBvhTriangleMeshShape> tree;
@@ -115,7 +115,7 @@ struct PhysicsWorld::Impl {
   std::vector<JointRecord> joints;
   std::vector<uint32_t> freeBodies, freeShapes, freeJoints;
   int bodyCount = 0, shapeCount = 0, jointCount = 0;
-  std::map<const MeshData*, std::weak_ptr<BuiltMesh>> meshCache;
+  std::map<const CollisionMesh*, std::weak_ptr<BuiltMesh>> meshCache;
 
   ContactTracker tracker;
   std::vector<ContactBeginEvent> contactBegins;

@@ -39,10 +39,10 @@ bool ObjectMayPass(const PhysicsWorld::Impl& w, const btCollisionObject* o, cons
   return false;
 }
 
-RaycastHit MakeHit(const PhysicsWorld::Impl& w, ShapeId shape, const btVector3& point,
-                   const btVector3& normal, float distance) {
+ShapeHit MakeHit(const PhysicsWorld::Impl& w, ShapeId shape, const btVector3& point,
+                 const btVector3& normal, float distance) {
   const ShapeRecord& s = w.shapes[shape.index];
-  RaycastHit hit;
+  ShapeHit hit;
   hit.shape = shape;
   hit.body = s.body != UINT32_MAX ? w.BodyHandle(s.body) : BodyId{};
   hit.point = ToGlm(point);
@@ -82,7 +82,7 @@ class RayCollector : public btCollisionWorld::RayResultCallback {
     return r.m_hitFraction;
   }
 
-  std::vector<RaycastHit> hits;
+  std::vector<ShapeHit> hits;
 
  private:
   const PhysicsWorld::Impl& world_;
@@ -115,7 +115,7 @@ class SweepCollector : public btCollisionWorld::ConvexResultCallback {
     return r.m_hitFraction;
   }
 
-  RaycastHit hit;
+  ShapeHit hit;
   bool found = false;
 
  private:
@@ -137,7 +137,7 @@ bool CastRange(glm::vec3 origin, glm::vec3& direction, float& maxDistance) {
 }  // namespace
 
 bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
-                           const QueryFilter& filter, RaycastHit* hit) const {
+                           const QueryFilter& filter, ShapeHit* hit) const {
   if (!CastRange(origin, direction, maxDistance)) return false;
   const btVector3 from = ToBt(origin);
   const btVector3 to = ToBt(origin + direction * maxDistance);
@@ -148,22 +148,20 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDista
   return true;
 }
 
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 direction,
-                                                 float maxDistance,
-                                                 const QueryFilter& filter) const {
+std::vector<ShapeHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 direction,
+                                               float maxDistance, const QueryFilter& filter) const {
   if (!CastRange(origin, direction, maxDistance)) return {};
   const btVector3 from = ToBt(origin);
   const btVector3 to = ToBt(origin + direction * maxDistance);
   RayCollector collector(*impl_, filter, from, to, true);
   impl_->world->rayTest(from, to, collector);
-  std::stable_sort(
-      collector.hits.begin(), collector.hits.end(),
-      [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  std::stable_sort(collector.hits.begin(), collector.hits.end(),
+                   [](const ShapeHit& a, const ShapeHit& b) { return a.distance < b.distance; });
   return std::move(collector.hits);
 }
 
 bool PhysicsWorld::SphereCast(glm::vec3 origin, float radius, glm::vec3 direction,
-                              float maxDistance, const QueryFilter& filter, RaycastHit* hit) const {
+                              float maxDistance, const QueryFilter& filter, ShapeHit* hit) const {
   if (!(radius > 0.0f) || !CastRange(origin, direction, maxDistance)) return false;
   btSphereShape sphere(radius);
   const btTransform from(btQuaternion::getIdentity(), ToBt(origin));

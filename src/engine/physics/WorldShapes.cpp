@@ -162,14 +162,14 @@ std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::BuildShape(ShapeRecord& s,
       break;
   }
 
-  // A static triangle mesh: one triangle tree per MeshData, scaled per shape.
+  // A static triangle mesh: one triangle tree per CollisionMesh, scaled per shape.
   std::shared_ptr<BuiltMesh> built;
   if (def.mesh) {
     auto found = meshCache.find(def.mesh.get());
     if (found != meshCache.end()) built = found->second.lock();
   }
   if (!built && def.mesh) {
-    const MeshData& data = *def.mesh;
+    const CollisionMesh& data = *def.mesh;
     auto mesh = std::make_shared<BuiltMesh>();
     mesh->data = def.mesh;
     size_t dropped = 0;

@@ -132,7 +132,7 @@ TEST_F(WorldTest, OffsetShapeMovesTheCentreOfMass) {
 }
 
 TEST_F(WorldTest, StaticTriangleMeshHoldsABallAndBadTrianglesAreReported) {
-  auto mesh = std::make_shared<MeshData>();
+  auto mesh = std::make_shared<CollisionMesh>();
   mesh->vertices = {{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}};
   mesh->indices = {0, 2, 1, 0, 3, 2, 0, 1, 9};  // the last triangle points past the vertices
   ShapeDef floor;
@@ -167,8 +167,8 @@ TEST_F(WorldTest, BadSetupsAreReportedAndReplacedByDefaults) {
 
   ShapeDef moving;
   moving.type = ShapeType::TriangleMesh;
-  moving.mesh =
-      std::make_shared<MeshData>(MeshData{{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {0, 1, 2}});
+  moving.mesh = std::make_shared<CollisionMesh>(
+      CollisionMesh{{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {0, 1, 2}});
   const ShapeId hull = world.CreateShape(body, moving);
   EXPECT_EQ(world.GetShapeDef(hull)->type, ShapeType::ConvexMesh);
   EXPECT_EQ(log.Count(LogLevel::Error, "convex hull"), 1);

@@ -39,7 +39,7 @@ TEST_F(QueryTest, MaskAndTriggerChoiceDecideTheNearestHit) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    RaycastHit hit;
+    ShapeHit hit;
     const bool found = world.Raycast({0, 0, 0}, {1, 0, 0}, 100.0f, {r.mask, r.triggers}, &hit);
     ASSERT_EQ(found, r.expected != nullptr);
     if (!found) continue;
@@ -64,7 +64,7 @@ TEST_F(QueryTest, MaxDistanceStopsShortAndRaycastAllSortsNearestFirst) {
 }
 
 TEST_F(QueryTest, SphereCastReportsTheSurfaceDistance) {
-  RaycastHit hit;
+  ShapeHit hit;
   // Passes above the boxes' tops as a ray, but a 0.4 sphere clips them.
   EXPECT_FALSE(world.Raycast({0, 0.7f, 0}, {1, 0, 0}, 100.0f, {}, &hit));
   ASSERT_TRUE(world.SphereCast({0, 0.7f, 0}, 0.4f, {1, 0, 0}, 100.0f, {}, &hit));
@@ -88,7 +88,7 @@ TEST_F(WorldTest, RayHitsTheChildShapeOfACompoundBodyWithItsLayer) {
   const ShapeId l = world.CreateShape(body, left);
   const ShapeId r = world.CreateShape(body, right);
 
-  RaycastHit hit;
+  ShapeHit hit;
   ASSERT_TRUE(world.Raycast({1, 0, 0}, {0, 0, 1}, 10.0f, {}, &hit));
   EXPECT_EQ(hit.shape, r);
   EXPECT_EQ(hit.body, body);

@@ -1,0 +1,72 @@
+#pragma once
+// A collision shape on a scene object: box, sphere, capsule, convex mesh or triangle mesh. With a
+// RigidBody on its object or an ancestor it is part of that body (several colliders under one
+// body make a compound); without one it is static. A trigger reports overlaps instead of
+// colliding; a touchable trigger can also be touched. Sizes are in the object's local units
+// (scaled by its scale); friction and bounciness are averaged with the other side's.
+
+#include <memory>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/ResetOnCopy.h"
+#include "engine/scene/Component.h"
+
+namespace sky {
+
+template <class T>
+class FieldSet;
+class RigidBody;
+class PhysicsSystem;
+
+enum class ColliderShape { Box, Sphere, Capsule, ConvexMesh, TriangleMesh };
+
+class Collider : public Component {
+ public:
+  // Scene fields. Changes are picked up at the next physics step.
+  ColliderShape shape = ColliderShape::Box;
+  glm::vec3 center{0.0f};
+  glm::vec3 size{1.0f};  // box
+  float radius = 0.5f;   // sphere, capsule
+  float height = 2.0f;   // capsule, end to end
+  int direction = 1;     // capsule axis: 0 = X, 1 = Y, 2 = Z
+  bool isTrigger = false;
+  bool touchable = false;
+  float friction = 0.6f;
+  float bounciness = 0.0f;
+  // Mesh shapes: vertices (and for triangle meshes, three indices per triangle) from the prefab,
+  // or a shared mesh set from code, which wins. Triangle meshes are static only.
+  std::vector<glm::vec3> meshVertices;
+  std::vector<int> meshIndices;
+  std::shared_ptr<const CollisionMesh> mesh;
+
+  static void Describe(FieldSet<Collider>& f);
+
+  // World-space box around the shape where it is now (empty while the collider is not live).
+  Bounds bounds() const;
+  // The body this collider is part of, or null for a static collider.
+  RigidBody* attachedRigidbody() const;
+  // The world shape; null while not live. Creates pending physics objects first.
+  ShapeId shapeId() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnTransformParentChanged() override;
+
+ private:
+  friend class PhysicsSystem;
+  struct Runtime {
+    ShapeId shape;
+    Ref<RigidBody> owner;  // the body it was built on
+    ShapeDef built;        // what it was built from (pose excluded)
+    Pose builtPose;        // local to the owner, or the world pose of a static shape
+    glm::vec3 lastCenter{0.0f};
+    std::shared_ptr<const CollisionMesh> fromFields;  // mesh made from meshVertices
+    bool registered = false;
+  };
+  ResetOnCopy<Runtime> rt_;
+};
+
+}  // namespace sky

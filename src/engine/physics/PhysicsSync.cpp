@@ -1,0 +1,314 @@
+// The physics system's step: component changes into the world, one world step, body poses back
+// into transforms, and the step's contact and trigger events out to the components.
+
+#include <algorithm>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/ComponentDefs.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/RigidBody.h"
+
+namespace sky {
+
+namespace {
+
+Pose WorldPose(const Transform& t) {
+  return Pose{t.position(), t.rotation()};
+}
+
+void WritePose(RigidBody& body, const Pose& pose, Pose& written) {
+  Transform& t = body.transform();
+  t.SetPositionAndRotation(pose.position, pose.rotation);
+  written = WorldPose(t);  // as the transform reads it back, for an exact comparison later
+}
+
+// The objects told about a collider's contacts: its own, and its body's when that is another.
+void TargetsOf(const Collider& c, std::vector<Ref<Component>>& out) {
+  out.clear();
+  for (const auto& component : c.gameObject().components()) out.emplace_back(component.get());
+  const RigidBody* body = c.attachedRigidbody();
+  if (body == nullptr || &body->gameObject() == &c.gameObject()) return;
+  for (const auto& component : body->gameObject().components()) out.emplace_back(component.get());
+}
+
+template <class Call>
+void Deliver(const std::vector<Ref<Component>>& targets, Call call) {
+  for (const Ref<Component>& ref : targets) {
+    Component* c = ref.get();
+    if (c != nullptr && c->isActiveAndEnabled()) call(*c);
+  }
+}
+
+}  // namespace
+
+void PhysicsSystem::OnFixedStep(float dt) {
+  Flush();
+  SyncBodies();
+  SyncColliders();
+  SyncJoints();
+  Flush();  // anything a sync had to drop is rebuilt before the step
+  world_.Step(dt);
+  WriteBack();
+  Dispatch();
+}
+
+void PhysicsSystem::SyncBodies() {
+  for (const Ref<RigidBody>& ref : bodies_) {
+    RigidBody* b = ref.get();
+    if (b == nullptr || !world_.IsValid(b->rt_->body)) continue;
+    const BodyId id = b->rt_->body;
+    RigidBody::Applied& applied = b->rt_->applied;
+    if (b->mass != applied.mass) {
+      world_.SetMass(id, b->mass);
+      b->mass = applied.mass = world_.GetMass(id);
+    }
+    if (b->isKinematic != applied.isKinematic) {
+      world_.SetKinematic(id, b->isKinematic);
+      applied.isKinematic = b->isKinematic;
+    }
+    if (b->useGravity != applied.useGravity) {
+      world_.SetUseGravity(id, b->useGravity);
+      applied.useGravity = b->useGravity;
+    }
+    if (b->drag != applied.drag || b->angularDrag != applied.angularDrag) {
+      world_.SetDrag(id, b->drag, b->angularDrag);
+      applied.drag = b->drag;
+      applied.angularDrag = b->angularDrag;
+    }
+    if (b->constraints != applied.constraints) {
+      world_.SetConstraints(id, b->constraints);
+      applied.constraints = b->constraints;
+    }
+    if (b->continuous != applied.continuous) {
+      if (b->continuous) {
+        world_.ResetContinuous(id);
+      } else {
+        world_.SetContinuous(id, 0.0f, 0.0f);
+      }
+      applied.continuous = b->continuous;
+    }
+    const int layer = static_cast<int>(LayerOf(b->gameObject()));
+    if (layer != applied.layer) {
+      world_.SetBodyLayer(id, static_cast<uint32_t>(layer));
+      applied.layer = layer;
+    }
+  }
+  SyncBodyPoses();
+}
+
+// Moved by the game since physics last wrote it: kinematic bodies travel there during the next
+// step, dynamic ones jump.
+void PhysicsSystem::SyncBodyPoses() {
+  for (const Ref<RigidBody>& ref : bodies_) {
+    RigidBody* b = ref.get();
+    if (b == nullptr || !world_.IsValid(b->rt_->body)) continue;
+    const Pose now = WorldPose(b->transform());
+    if (PoseNear(now, b->rt_->lastWritten)) continue;
+    if (b->isKinematic) {
+      world_.MoveKinematic(b->rt_->body, now);
+    } else {
+      world_.SetPose(b->rt_->body, now);
+    }
+    b->rt_->lastWritten = now;
+  }
+}
+
+// A joint is anchored where its bodies are: both jump to their transforms first, so a handle
+// placed on a grabbed part in the same frame holds it there instead of yanking it.
+void PhysicsSystem::Teleport(RigidBody& b) {
+  if (!world_.IsValid(b.rt_->body)) return;
+  const Pose now = WorldPose(b.transform());
+  world_.SetPose(b.rt_->body, now);
+  b.rt_->lastWritten = now;
+}
+
+void PhysicsSystem::PrepareQuery() {
+  Flush();
+  SyncBodyPoses();
+  SyncColliderPoses();
+}
+
+void PhysicsSystem::SyncColliders() {
+  for (const Ref<Collider>& ref : colliders_) {
+    Collider* c = ref.get();
+    if (c == nullptr || !world_.IsValid(c->rt_->shape)) continue;
+    const ShapeId id = c->rt_->shape;
+    ShapeDef wanted = MakeShapeDef(*c, c->rt_->fromFields, false);
+    ShapeDef& built = c->rt_->built;
+    if (!SameGeometry(wanted, built)) {
+      DropCollider(*c);  // rebuilt by the flush before the step
+      continue;
+    }
+    if (wanted.layer != built.layer) {
+      world_.SetShapeLayer(id, wanted.layer);
+      built.layer = wanted.layer;
+    }
+    if (wanted.friction != built.friction || wanted.bounciness != built.bounciness) {
+      world_.SetShapeMaterial(id, wanted.friction, wanted.bounciness);
+      built.friction = wanted.friction;
+      built.bounciness = wanted.bounciness;
+    }
+    SyncColliderPose(*c);
+  }
+}
+
+void PhysicsSystem::SyncColliderPoses() {
+  for (const Ref<Collider>& ref : colliders_) {
+    Collider* c = ref.get();
+    if (c != nullptr && world_.IsValid(c->rt_->shape)) SyncColliderPose(*c);
+  }
+}
+
+// Static colliders follow their transforms; colliders on a body's child objects follow theirs
+// relative to the body. One on the body's own object moves with the body.
+bool PhysicsSystem::SyncColliderPose(Collider& c) {
+  RigidBody* owner = c.rt_->owner.get();
+  if (owner != nullptr && &owner->gameObject() == &c.gameObject() &&
+      c.center == c.rt_->lastCenter) {
+    return false;
+  }
+  const Pose pose = owner ? LocalPoseIn(c, owner->transform()) : WorldPoseOf(c);
+  c.rt_->lastCenter = c.center;
+  if (PoseNear(pose, c.rt_->builtPose)) return false;
+  world_.SetShapeLocalPose(c.rt_->shape, pose);
+  c.rt_->builtPose = pose;
+  return true;
+}
+
+void PhysicsSystem::SyncJoints() {
+  for (const Ref<ConfigurableJoint>& ref : joints_) {
+    ConfigurableJoint* j = ref.get();
+    if (j == nullptr || !world_.IsValid(j->rt_->joint)) continue;
+    const JointId id = j->rt_->joint;
+    const RigidBody* own = j->GetComponent<RigidBody>();
+    if (own == nullptr || own->rt_->body != j->rt_->ownBody) {
+      DropJoint(*j);
+      continue;
+    }
+    JointDef wanted = MakeJointDef(*j);
+    if (!SameJointSettings(wanted, j->rt_->built)) {
+      DropJoint(*j);
+      continue;
+    }
+    // The connected body as it should be now: set, cleared, destroyed or re-enabled.
+    const RigidBody* other = j->connectedBody.get();
+    const BodyId connected =
+        other && other != own && world_.IsValid(other->rt_->body) ? other->rt_->body : BodyId{};
+    if (!(connected == world_.GetJointDef(id)->connectedBody) ||
+        !(j->connectedBody.id() == j->rt_->connectedRef)) {
+      Teleport(*j->GetComponent<RigidBody>());
+      if (RigidBody* o = j->connectedBody.get(); o && connected) Teleport(*o);
+      world_.SetJointConnectedBody(id, connected);
+      j->rt_->connectedRef = j->connectedBody.id();
+      ReadBackAnchor(*j);
+    }
+    if (wanted.targetPosition != j->rt_->built.targetPosition) {
+      world_.SetJointTargetPosition(id, wanted.targetPosition);
+      j->rt_->built.targetPosition = wanted.targetPosition;
+    }
+    if (wanted.targetRotation != j->rt_->built.targetRotation) {
+      world_.SetJointTargetRotation(id, wanted.targetRotation);
+      j->rt_->built.targetRotation = wanted.targetRotation;
+    }
+  }
+}
+
+void PhysicsSystem::WriteBack() {
+  SortBodies();  // parents before children, so a child's world pose is final when written
+  for (const Ref<RigidBody>& ref : bodies_) {
+    RigidBody* b = ref.get();
+    if (b == nullptr || !world_.IsValid(b->rt_->body)) continue;
+    const Pose pose = world_.GetPose(b->rt_->body);
+    if (PoseNear(pose, b->rt_->lastWritten)) continue;
+    WritePose(*b, pose, b->rt_->lastWritten);
+  }
+}
+
+void PhysicsSystem::OnBeforeUpdate() {
+  const float alpha = static_cast<float>(scene_.clock().fixedInterpolation());
+  for (const Ref<RigidBody>& ref : bodies_) {
+    RigidBody* b = ref.get();
+    if (b == nullptr || b->interpolation != RigidbodyInterpolation::Interpolate) continue;
+    if (b->isKinematic || !world_.IsValid(b->rt_->body) || world_.IsSleeping(b->rt_->body)) {
+      continue;
+    }
+    const Pose pose = world_.GetInterpolatedPose(b->rt_->body, alpha);
+    if (!PoseNear(pose, b->rt_->lastWritten)) WritePose(*b, pose, b->rt_->lastWritten);
+  }
+}
+
+void PhysicsSystem::Dispatch() {
+  // Copied first: handlers may create or destroy colliders, or query the world.
+  const std::vector<ContactBeginEvent> begins(world_.ContactBegins().begin(),
+                                              world_.ContactBegins().end());
+  const std::vector<ShapePairEvent> ends(world_.ContactEnds().begin(), world_.ContactEnds().end());
+  const std::vector<ShapePairEvent> enters(world_.TriggerBegins().begin(),
+                                           world_.TriggerBegins().end());
+  const std::vector<ShapePairEvent> exits(world_.TriggerEnds().begin(), world_.TriggerEnds().end());
+  if (begins.empty() && ends.empty() && enters.empty() && exits.empty()) return;
+
+  std::vector<Ref<Component>> targets;
+  auto side = [&](ShapeId self, ShapeId other, const ContactBeginEvent* e, float sign, bool exit) {
+    Collider* mine = ColliderOf(self);
+    Collider* theirs = ColliderOf(other);
+    if (mine == nullptr || theirs == nullptr) return;
+    Collision collision;
+    collision.collider = theirs;
+    RigidBody* body = theirs->attachedRigidbody();
+    collision.rigidbody = body;
+    collision.gameObject = &theirs->gameObject();
+    collision.transform = body ? &body->transform() : &theirs->transform();
+    collision.contact.thisCollider = mine;
+    collision.contact.otherCollider = theirs;
+    if (e != nullptr) {
+      collision.relativeVelocity = sign * e->relativeVelocity;
+      collision.contact.point = e->point;
+      collision.contact.normal = sign * e->normal;
+    }
+    TargetsOf(*mine, targets);
+    Deliver(targets, [&](Component& c) {
+      if (exit) {
+        c.OnCollisionExit(collision);
+      } else {
+        c.OnCollisionEnter(collision);
+      }
+    });
+  };
+  for (const ContactBeginEvent& e : begins) {
+    side(e.a, e.b, &e, 1.0f, false);
+    side(e.b, e.a, &e, -1.0f, false);
+  }
+  for (const ShapePairEvent& e : ends) {
+    side(e.a, e.b, nullptr, 1.0f, true);
+    side(e.b, e.a, nullptr, 1.0f, true);
+  }
+
+  auto overlap = [&](ShapeId self, ShapeId other, bool exit) {
+    Collider* mine = ColliderOf(self);
+    Collider* theirs = ColliderOf(other);
+    if (mine == nullptr || theirs == nullptr) return;
+    const Ref<Collider> keep(theirs);
+    TargetsOf(*mine, targets);
+    Deliver(targets, [&](Component& c) {
+      if (Collider* o = keep.get()) {
+        if (exit) {
+          c.OnTriggerExit(*o);
+        } else {
+          c.OnTriggerEnter(*o);
+        }
+      }
+    });
+  };
+  for (const ShapePairEvent& e : enters) {
+    overlap(e.a, e.b, false);
+    overlap(e.b, e.a, false);
+  }
+  for (const ShapePairEvent& e : exits) {
+    overlap(e.a, e.b, true);
+    overlap(e.b, e.a, true);
+  }
+}
+
+}  // namespace sky

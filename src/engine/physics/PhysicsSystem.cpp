@@ -1,0 +1,251 @@
+// The physics system's bookkeeping: which components are live, and building their bodies, shapes
+// and joints in the world (lazily, in one pass before the next step or query).
+
+#include "engine/physics/PhysicsSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ComponentDefs.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/RigidBody.h"
+
+namespace sky {
+
+PhysicsSystem::PhysicsSystem(Scene& scene, const WorldDef& def) : scene_(scene), world_(def) {
+  touchToken_ = scene_.input().AddHitTester(kTouchPriority, [this](glm::vec2 point) {
+    TouchHit hit;
+    hit.object = PickObject(point);
+    return hit;
+  });
+}
+
+PhysicsSystem::~PhysicsSystem() {
+  scene_.input().RemoveHitTester(touchToken_);
+}
+
+PhysicsSystem& PhysicsSystem::Of(Scene& scene) {
+  if (PhysicsSystem* existing = scene.GetSystem<PhysicsSystem>()) return *existing;
+  return scene.AddSystem<PhysicsSystem>(scene);
+}
+
+PhysicsSystem* PhysicsSystem::Current() {
+  Scene* scene = Scene::Current();
+  return scene ? &Of(*scene) : nullptr;
+}
+
+Collider* PhysicsSystem::ColliderOf(ShapeId shape) const {
+  if (!world_.IsValid(shape) || shape.index >= shapeOwners_.size()) return nullptr;
+  Collider* c = shapeOwners_[shape.index].get();
+  return c && c->rt_->shape == shape ? c : nullptr;
+}
+
+RigidBody* PhysicsSystem::BodyOf(BodyId body) const {
+  if (!world_.IsValid(body) || body.index >= bodyOwners_.size()) return nullptr;
+  RigidBody* b = bodyOwners_[body.index].get();
+  return b && b->rt_->body == body ? b : nullptr;
+}
+
+// ---- registration --------------------------------------------------------------------------
+
+void PhysicsSystem::Add(RigidBody& body) {
+  if (body.rt_->registered) return;
+  body.rt_->registered = true;
+  bodies_.emplace_back(&body);
+  pending_ = hierarchyDirty_ = bodiesUnsorted_ = true;
+}
+
+void PhysicsSystem::Remove(RigidBody& body) {
+  if (!body.rt_->registered) return;
+  body.rt_->registered = false;
+  std::erase_if(bodies_, [&](const Ref<RigidBody>& r) { return !r || r.get() == &body; });
+  // Its shapes go with it; the colliders that are still live become static or join another
+  // body at the next flush.
+  world_.DestroyBody(body.rt_->body);
+  body.rt_->body = {};
+  pending_ = hierarchyDirty_ = true;
+}
+
+void PhysicsSystem::Add(Collider& collider) {
+  if (collider.rt_->registered) return;
+  collider.rt_->registered = true;
+  colliders_.emplace_back(&collider);
+  pending_ = true;
+}
+
+void PhysicsSystem::Remove(Collider& collider) {
+  if (!collider.rt_->registered) return;
+  collider.rt_->registered = false;
+  std::erase_if(colliders_, [&](const Ref<Collider>& r) { return !r || r.get() == &collider; });
+  DropCollider(collider);
+}
+
+void PhysicsSystem::Add(ConfigurableJoint& joint) {
+  if (joint.rt_->registered) return;
+  joint.rt_->registered = true;
+  joints_.emplace_back(&joint);
+  pending_ = true;
+}
+
+void PhysicsSystem::Remove(ConfigurableJoint& joint) {
+  if (!joint.rt_->registered) return;
+  joint.rt_->registered = false;
+  std::erase_if(joints_, [&](const Ref<ConfigurableJoint>& r) { return !r || r.get() == &joint; });
+  DropJoint(joint);
+}
+
+// ---- building ------------------------------------------------------------------------------
+
+void PhysicsSystem::Flush() {
+  if (!pending_ && !hierarchyDirty_) return;
+  pending_ = false;
+  for (const Ref<RigidBody>& ref : bodies_) {
+    RigidBody* b = ref.get();
+    if (b && !world_.IsValid(b->rt_->body)) CreateBody(*b);
+  }
+  if (hierarchyDirty_) {
+    hierarchyDirty_ = false;
+    bodiesUnsorted_ = true;
+    ReattachColliders();
+  }
+  for (const Ref<Collider>& ref : colliders_) {
+    Collider* c = ref.get();
+    if (c && !world_.IsValid(c->rt_->shape)) BuildCollider(*c);
+  }
+  for (const Ref<ConfigurableJoint>& ref : joints_) {
+    ConfigurableJoint* j = ref.get();
+    if (j && !world_.IsValid(j->rt_->joint)) BuildJoint(*j);
+  }
+}
+
+void PhysicsSystem::CreateBody(RigidBody& b) {
+  Transform& t = b.transform();
+  BodyDef def;
+  def.pose = Pose{t.position(), t.rotation()};
+  def.mass = b.mass;
+  def.isKinematic = b.isKinematic;
+  def.useGravity = b.useGravity;
+  def.drag = b.drag;
+  def.angularDrag = b.angularDrag;
+  def.constraints = b.constraints;
+  def.layer = LayerOf(b.gameObject(), true);
+  b.rt_->body = world_.CreateBody(def);
+  if (!b.continuous) world_.SetContinuous(b.rt_->body, 0.0f, 0.0f);
+  b.rt_->applied = RigidBody::Applied{world_.GetMass(b.rt_->body),
+                                      b.drag,
+                                      b.angularDrag,
+                                      b.useGravity,
+                                      b.isKinematic,
+                                      b.continuous,
+                                      b.constraints,
+                                      int(def.layer)};
+  b.mass = b.rt_->applied.mass;
+  b.rt_->lastWritten = def.pose;
+  const uint32_t index = b.rt_->body.index;
+  if (bodyOwners_.size() <= index) bodyOwners_.resize(index + 1);
+  bodyOwners_[index] = &b;
+}
+
+// The nearest live RigidBody on the collider's object or up its parents.
+static RigidBody* OwnerOf(const Collider& c) {
+  for (const Transform* t = &c.transform(); t != nullptr; t = t->parent()) {
+    RigidBody* rb = t->gameObject().GetComponent<RigidBody>();
+    if (rb != nullptr && rb->isActiveAndEnabled()) return rb;
+  }
+  return nullptr;
+}
+
+void PhysicsSystem::ReattachColliders() {
+  for (const Ref<Collider>& ref : colliders_) {
+    Collider* c = ref.get();
+    if (c == nullptr || !world_.IsValid(c->rt_->shape)) continue;
+    if (OwnerOf(*c) != c->rt_->owner.get()) DropCollider(*c);
+  }
+}
+
+void PhysicsSystem::BuildCollider(Collider& c) {
+  RigidBody* owner = OwnerOf(c);
+  if (owner != nullptr && !world_.IsValid(owner->rt_->body)) CreateBody(*owner);
+  ShapeDef def = MakeShapeDef(c, c.rt_->fromFields, true);
+  def.local = owner ? LocalPoseIn(c, owner->transform()) : WorldPoseOf(c);
+  c.rt_->shape = world_.CreateShape(owner ? owner->rt_->body : BodyId{}, def);
+  c.rt_->owner = owner;
+  c.rt_->built = def;  // as asked for, so the next step's comparison sees no change
+  c.rt_->builtPose = def.local;
+  c.rt_->lastCenter = c.center;
+  const uint32_t index = c.rt_->shape.index;
+  if (shapeOwners_.size() <= index) shapeOwners_.resize(index + 1);
+  shapeOwners_[index] = &c;
+}
+
+void PhysicsSystem::DropCollider(Collider& c) {
+  world_.DestroyShape(c.rt_->shape);
+  c.rt_->shape = {};
+  c.rt_->owner = nullptr;
+  pending_ = true;
+}
+
+void PhysicsSystem::BuildJoint(ConfigurableJoint& j) {
+  RigidBody* own = j.GetComponent<RigidBody>();
+  if (own == nullptr || !own->isActiveAndEnabled() || !world_.IsValid(own->rt_->body)) {
+    if (!j.rt_->reported) {
+      Log::Error(Str("Physics: ConfigurableJoint on '", j.gameObject().name,
+                     "' needs an enabled RigidBody on the same object; the joint does nothing"));
+      j.rt_->reported = true;
+    }
+    return;
+  }
+  j.rt_->reported = false;
+  RigidBody* other = j.connectedBody.get();
+  if (other == own) {
+    Log::Error(Str("Physics: ConfigurableJoint on '", j.gameObject().name,
+                   "' is connected to its own body; holding on to the world instead"));
+    other = nullptr;
+  }
+  Teleport(*own);
+  if (other != nullptr) Teleport(*other);
+  JointDef def = MakeJointDef(j);
+  def.body = own->rt_->body;
+  def.connectedBody = other && world_.IsValid(other->rt_->body) ? other->rt_->body : BodyId{};
+  if (def.connectedBody) def.connectedAnchor *= SafeScale(other->transform().lossyScale());
+  j.rt_->joint = world_.CreateJoint(def);
+  j.rt_->ownBody = def.body;
+  j.rt_->connectedRef = j.connectedBody.id();
+  j.rt_->built = def;
+  ReadBackAnchor(j);
+}
+
+void PhysicsSystem::DropJoint(ConfigurableJoint& j) {
+  world_.DestroyJoint(j.rt_->joint);
+  j.rt_->joint = {};
+  pending_ = true;
+}
+
+// With an auto-configured anchor the world chose the connected anchor; keep the field in step.
+void PhysicsSystem::ReadBackAnchor(ConfigurableJoint& j) {
+  const JointDef* def = world_.GetJointDef(j.rt_->joint);
+  if (def == nullptr || !j.autoConfigureConnectedAnchor) return;
+  RigidBody* other = BodyOf(def->connectedBody);
+  j.connectedAnchor = other ? def->connectedAnchor / SafeScale(other->transform().lossyScale())
+                            : def->connectedAnchor;
+  j.rt_->built.connectedAnchor = def->connectedAnchor;
+}
+
+void PhysicsSystem::SortBodies() {
+  if (!bodiesUnsorted_) return;
+  bodiesUnsorted_ = false;
+  std::erase_if(bodies_, [](const Ref<RigidBody>& r) { return !r; });
+  for (const Ref<RigidBody>& ref : bodies_) {
+    int depth = 0;
+    for (const Transform* t = ref->transform().parent(); t != nullptr; t = t->parent()) ++depth;
+    ref->rt_->depth = depth;
+  }
+  std::stable_sort(bodies_.begin(), bodies_.end(),
+                   [](const Ref<RigidBody>& a, const Ref<RigidBody>& b) {
+                     return a->rt_->depth < b->rt_->depth;
+                   });
+}
+
+}  // namespace sky

@@ -1,0 +1,123 @@
+#pragma once
+// Physics as an engine system of the scene: owns the PhysicsWorld, keeps it in step with the
+// RigidBody, Collider and ConfigurableJoint components, steps it at the fixed step, writes body
+// poses back to transforms and turns the world's contact and trigger events into the
+// components' OnCollisionEnter / OnCollisionExit / OnTriggerEnter / OnTriggerExit. It also
+// answers the touch dispatch: which object is under a screen point, through a camera it is given.
+//
+// A collider that leaves the world (destroyed, disabled, deactivated) ends its overlaps silently:
+// neither it nor the other side gets an exit event, as on the phone engine the game was made for.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Scene.h"
+
+namespace sky {
+
+class RigidBody;
+class Collider;
+class ConfigurableJoint;
+
+// Registers RigidBody, Collider and ConfigurableJoint for prefabs (idempotent).
+void RegisterPhysicsComponents();
+
+// The camera a touch is ray-cast through: GL-style clip space (depth -1..1), and the viewport in
+// pixels with the origin top-left and y down.
+struct TouchCamera {
+  glm::mat4 viewProjection{1.0f};
+  glm::ivec2 viewport{540, 960};
+};
+
+// Origin (on the near plane) and unit direction of the ray through a screen pixel.
+void ScreenPointRay(const TouchCamera& camera, glm::vec2 pixel, glm::vec3* origin,
+                    glm::vec3* direction);
+
+class PhysicsSystem : public SceneSystem {
+ public:
+  static constexpr int kTouchPriority = 100;  // after the UI
+  static constexpr float kTouchDistance = 1000.0f;
+
+  explicit PhysicsSystem(Scene& scene, const WorldDef& def = {});
+  ~PhysicsSystem() override;
+
+  // The scene's physics system, added on first use.
+  static PhysicsSystem& Of(Scene& scene);
+  // The current scene's; null without a current scene.
+  static PhysicsSystem* Current();
+
+  PhysicsWorld& world() { return world_; }
+  // Creates and re-attaches the bodies, shapes and joints of components that changed since the
+  // last step. Runs before every step and query; cheap when nothing is pending.
+  void Flush();
+  // Flush, then moves the world to where the transforms are now, so a query sees what the game
+  // just placed. Kinematic bodies moved by their transform are seen there only after the step.
+  void PrepareQuery();
+
+  // What the touch dispatch asks for: the collider object under a screen point (the nearest
+  // solid, or touchable trigger, hit along the camera ray), or empty.
+  Ref<GameObject> PickObject(glm::vec2 screenPoint);
+  // Gives the touch ray-cast its camera (for example the render's main camera); returning
+  // nothing means no touch reaches the world.
+  void SetTouchCamera(std::function<std::optional<TouchCamera>()> camera);
+
+  Collider* ColliderOf(ShapeId shape) const;
+  RigidBody* BodyOf(BodyId body) const;
+
+  void OnFixedStep(float dt) override;
+  void OnBeforeUpdate() override;
+
+  // Component registration (from their OnEnable / OnDisable / parent changes).
+  void Add(RigidBody& body);
+  void Remove(RigidBody& body);
+  void Add(Collider& collider);
+  void Remove(Collider& collider);
+  void Add(ConfigurableJoint& joint);
+  void Remove(ConfigurableJoint& joint);
+  void HierarchyChanged() { hierarchyDirty_ = true; }
+  // After the joint's connection changed: its auto-configured connected anchor, back in its field.
+  void ReadBackAnchor(ConfigurableJoint& joint);
+  // Puts the body where its transform is, with no velocity from the jump (before anchoring).
+  void Teleport(RigidBody& body);
+
+ private:
+  void CreateBody(RigidBody& body);
+  void BuildCollider(Collider& collider);
+  void DropCollider(Collider& collider);
+  void BuildJoint(ConfigurableJoint& joint);
+  void DropJoint(ConfigurableJoint& joint);
+  void ReattachColliders();
+  void SyncBodies();
+  void SyncBodyPoses();
+  void SyncColliders();
+  void SyncColliderPoses();
+  bool SyncColliderPose(Collider& collider);
+  void SyncJoints();
+  void WriteBack();
+  void Dispatch();
+  void SortBodies();
+
+  Scene& scene_;
+  PhysicsWorld world_;
+  int touchToken_ = 0;
+  std::function<std::optional<TouchCamera>()> touchCamera_;
+  bool warnedNoCamera_ = false;
+
+  std::vector<Ref<RigidBody>> bodies_;
+  std::vector<Ref<Collider>> colliders_;
+  std::vector<Ref<ConfigurableJoint>> joints_;
+  // World handle index -> component, for events and hits.
+  std::vector<Ref<Collider>> shapeOwners_;
+  std::vector<Ref<RigidBody>> bodyOwners_;
+  bool pending_ = false;
+  bool hierarchyDirty_ = false;
+  bool bodiesUnsorted_ = false;
+};
+
+}  // namespace sky

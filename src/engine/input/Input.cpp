@@ -8,22 +8,28 @@
 namespace sky {
 
 void TouchInput::BeginFrame() {
-  const bool wasHeld = held_;
   down_ = false;
   up_ = false;
-  // A down and an up in the same frame (a quick tap) both count; the touch ends released.
+  pressed_ = false;
+  releasedHeld_ = false;
+  releasedNew_ = false;
+  // Several events may arrive in one frame: a quick tap (down and up) counts as both, and a
+  // release followed by a new press ends the old touch before the new one starts.
   for (const TouchEvent& e : queue_) {
     position_ = e.position;
     if (e.phase == TouchPhase::Down && !held_) {
       held_ = true;
       down_ = true;
+      pressed_ = true;
+      releasedNew_ = false;
+      downPosition_ = e.position;
     } else if (e.phase == TouchPhase::Up && held_) {
       held_ = false;
       up_ = true;
+      (pressed_ ? releasedNew_ : releasedHeld_) = true;
     }
   }
   queue_.clear();
-  dispatchDown_ = down_ || (!wasHeld && held_);
   keysDown_.swap(keyQueue_);
   keyQueue_.clear();
 }
@@ -32,29 +38,39 @@ bool TouchInput::keyDown(int key) const {
   return std::find(keysDown_.begin(), keysDown_.end(), key) != keysDown_.end();
 }
 
+void TouchInput::Send(void (Component::*callback)()) {
+  GameObject* go = target_.get();
+  if (!go) return;
+  // By index, and live components only: a callback may add components or disable others.
+  for (size_t i = 0; i < go->components().size(); ++i) {
+    Component& c = *go->components()[i];
+    if (c.isActiveAndEnabled()) (c.*callback)();
+  }
+}
+
 void TouchInput::Dispatch() {
-  if (dispatchDown_) {
+  if (releasedHeld_) {
+    Send(&Component::OnTouchUp);
+    target_.reset();
+  }
+  if (pressed_) {
     target_.reset();
     takenBy_ = INT_MAX;
     for (const Tester& t : testers_) {
-      TouchHit hit = t.fn(position_);
+      // The press is tested where it went down, even if the finger moved on in the same frame.
+      TouchHit hit = t.fn(downPosition_);
       if (hit.object || hit.blocked) {
         target_ = hit.object;
         takenBy_ = t.priority;
         break;
       }
     }
-    if (GameObject* go = target_.get()) {
-      for (size_t i = 0; i < go->components().size(); ++i) go->components()[i]->OnTouchDown();
-    }
+    Send(&Component::OnTouchDown);
+  } else if (held_) {
+    Send(&Component::OnTouchDrag);
   }
-  GameObject* go = target_.get();
-  if (!go) return;
-  if (held_ && !dispatchDown_) {
-    for (size_t i = 0; i < go->components().size(); ++i) go->components()[i]->OnTouchDrag();
-  }
-  if (up_) {
-    for (size_t i = 0; i < go->components().size(); ++i) go->components()[i]->OnTouchUp();
+  if (releasedNew_) {
+    Send(&Component::OnTouchUp);
     target_.reset();
   }
 }

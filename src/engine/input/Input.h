@@ -5,7 +5,8 @@
 // Real events (from the window) and injected ones (tests, the autoplay bot) go through the same
 // queue and are applied at the start of the next frame. The scene then dispatches the touch to
 // the object under it: OnTouchDown on the frame it went down, OnTouchDrag every frame while held,
-// OnTouchUp on release — all to the object the touch went down on, as phone engines do.
+// OnTouchUp on release — all to the live components of the object the touch went down on, as
+// phone engines do.
 
 #include <climits>
 #include <cstdint>
@@ -19,6 +20,7 @@
 
 namespace sky {
 
+class Component;
 class GameObject;
 
 enum class TouchPhase : uint8_t { Down, Move, Up };
@@ -67,6 +69,8 @@ class TouchInput {
     int priority;
     TouchHitTester fn;
   };
+  // Calls `callback` on the live components of the touched object.
+  void Send(void (Component::*callback)());
 
   std::vector<TouchEvent> queue_;
   std::vector<int> keyQueue_;
@@ -76,9 +80,14 @@ class TouchInput {
   bool down_ = false;
   bool held_ = false;
   bool up_ = false;
-  bool dispatchDown_ = false;
+  // What this frame's events did, in order: the touch held since last frame was released, a new
+  // one went down, and that new one was released again.
+  bool releasedHeld_ = false;
+  bool pressed_ = false;
+  bool releasedNew_ = false;
   int takenBy_ = INT_MAX;
   glm::vec2 position_{0.0f};
+  glm::vec2 downPosition_{0.0f};
   Ref<GameObject> target_;
 };
 

@@ -19,7 +19,13 @@ double Seconds(Uint64 ticks) {
   return static_cast<double>(ticks) / SDL_GetPerformanceFrequency();
 }
 
+Uint64 g_processStart = 0;
+
 }  // namespace
+
+void MarkProcessStart() {
+  g_processStart = SDL_GetPerformanceCounter();
+}
 
 int RunWindow(Scene& scene, Window& window, const AdOverlay& ads, const Options& options) {
   window.SetTouchCallback([&scene](const TouchEvent& e) { scene.input().Feed(e); });
@@ -46,8 +52,10 @@ int RunWindow(Scene& scene, Window& window, const AdOverlay& ads, const Options&
     if (!overlay.vertices().empty()) ui->Draw(overlay, size);
     ++frames;
     if (frames == 1) {
-      Log::Info(Str("first frame after ", static_cast<int>(Seconds(now - start) * 1000.0),
-                    " ms of the loop"));
+      const Uint64 shown = SDL_GetPerformanceCounter();
+      Log::Info(Str("first frame drawn ",
+                    static_cast<int>(Seconds(shown - g_processStart) * 1000.0),
+                    " ms after start-up"));
     }
     if (options.frames >= 0 && frames >= options.frames) {
       if (!options.screenshot.empty() && !window.SaveScreenshot(options.screenshot)) code = 1;

@@ -8,6 +8,9 @@
 
 namespace sky::app {
 
+// Remembers when the process started, for the start-up time reported at the first frame.
+void MarkProcessStart();
+
 // Runs frames until the window closes, Escape is pressed, the scene quits or --frames is reached
 // (then --screenshot is written). Returns the process exit code.
 int RunWindow(Scene& scene, Window& window, const AdOverlay& ads, const Options& options);

@@ -11,6 +11,7 @@
 #include "engine/render/Window.h"
 
 int main(int argc, char** argv) {
+  sky::app::MarkProcessStart();
   std::string error;
   std::optional<sky::app::Options> options = sky::app::ParseOptions(argc, argv, error);
   if (!options) {

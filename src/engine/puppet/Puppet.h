@@ -18,6 +18,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/physics/ResetOnCopy.h"
+#include "engine/puppet/PropSlot.h"
 #include "engine/puppet/PuppetDescription.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
@@ -32,7 +33,6 @@ struct EnumNames;
 class Collider;
 class ConfigurableJoint;
 class GameObject;
-class PropSlot;
 class RigidBody;
 class Transform;
 
@@ -138,7 +138,7 @@ class Puppet : public Component {
   void Build();
   bool AdoptChildren();
   void BuildFromDescription();
-  void MakeDefaultTarget(const std::vector<PuppetBodyDesc>& descs);
+  void MakeDefaultTarget();
   void BindTargets();
   void AddPropSlot();
 

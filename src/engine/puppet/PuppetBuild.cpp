@@ -33,13 +33,16 @@ ColliderShape CapsuleShape() {
 void Puppet::Build() {
   if (rt_->built) return;
   rt_->built = true;
-  for (const std::string& problem : description.Validate()) {
-    Log::Error(Str("Puppet '", gameObject().name, "': ", problem, "; using the stock humanoid"));
-    const float scale = description.scale > 0.0f ? description.scale : 1.0f;
-    description = PuppetDescription{};
-    description.scale = scale;
+  if (!AdoptChildren()) {
+    for (const std::string& problem : description.Validate()) {
+      Log::Error(Str("Puppet '", gameObject().name, "': ", problem, "; using the stock humanoid"));
+      const float scale = description.scale > 0.0f ? description.scale : 1.0f;
+      description = PuppetDescription{};
+      description.scale = scale;
+    }
+    BuildFromDescription();
   }
-  if (!AdoptChildren()) BuildFromDescription();
+  if (!target) MakeDefaultTarget();
   BindTargets();
 }
 
@@ -65,17 +68,15 @@ bool Puppet::AdoptChildren() {
       if (bodies[i].rigidbody == b.joint->connectedBody) b.parent = static_cast<int>(i);
     }
   }
-  rt_->spine = FindBody(description.spineBone)
-                   ? static_cast<int>(FindBody(description.spineBone) - bodies.data())
-                   : -1;
-  rt_->hips = FindBody(description.hipsBone)
-                  ? static_cast<int>(FindBody(description.hipsBone) - bodies.data())
-                  : 0;
-  if (rt_->spine < 0) {
-    Log::Error(Str("Puppet '", gameObject().name, "': no part named '", description.spineBone,
-                   "'; the hips stand in for the spine"));
-    rt_->spine = rt_->hips;
-  }
+  auto indexOf = [&](const std::string& bone, const char* role) {
+    const PuppetBody* found = FindBody(bone);
+    if (found) return static_cast<int>(found - bodies.data());
+    Log::Error(Str("Puppet '", gameObject().name, "': no part named '", bone, "' for the ", role,
+                   "; the first part stands in"));
+    return 0;
+  };
+  rt_->hips = indexOf(description.hipsBone, "hips");
+  rt_->spine = indexOf(description.spineBone, "spine");
   for (Transform* child : transform().children()) {
     if (PropSlot* slot = child->gameObject().GetComponentInChildren<PropSlot>(true)) {
       rt_->propSlot = slot;
@@ -132,25 +133,27 @@ void Puppet::BuildFromDescription() {
   }
   rt_->spine = FindBodyDesc(descs, description.spineBone);
   rt_->hips = FindBodyDesc(descs, description.hipsBone);
-  if (!target) MakeDefaultTarget(descs);
   AddPropSlot();
 }
 
-// A plain pose in the standing position, nested as a skeleton (each bone under its parent's),
-// for puppets that have no animated body of their own.
-void Puppet::MakeDefaultTarget(const std::vector<PuppetBodyDesc>& descs) {
+// A plain pose where the parts stand now, nested as a skeleton (each bone under its parent
+// part's bone), for puppets that have no animated body of their own.
+void Puppet::MakeDefaultTarget() {
   Scene* scene = gameObject().scene();
   GameObject* root = scene->CreateGameObject(gameObject().name + " Pose", transform().parent());
-  root->transform().SetPositionAndRotation(transform().position(), transform().rotation());
+  root->transform().SetLocalPosition(transform().localPosition());
+  root->transform().SetLocalRotation(transform().localRotation());
   root->transform().SetLocalScale(transform().localScale());
   std::vector<Transform*> bones;
-  for (const PuppetBodyDesc& d : descs) {
-    const int parent = FindBodyDesc(descs, d.parent);
-    Transform* parentBone = parent >= 0 ? bones[parent] : &root->transform();
-    GameObject* bone = scene->CreateGameObject(d.bone, parentBone);
-    const glm::vec3 parentPos = parent >= 0 ? descs[parent].position : glm::vec3(0.0f);
-    bone->transform().SetLocalPosition(d.position - parentPos);
+  for (const PuppetBody& b : rt_->bodies) {
+    GameObject* bone = scene->CreateGameObject(b.bone, &root->transform());
+    bone->transform().SetLocalPosition(b.object->transform().localPosition());
+    bone->transform().SetLocalRotation(b.object->transform().localRotation());
     bones.push_back(&bone->transform());
+  }
+  for (size_t i = 0; i < bones.size(); ++i) {
+    const int parent = rt_->bodies[i].parent;
+    if (parent >= 0) bones[i]->SetParent(bones[parent], true);
   }
   target = &root->transform();
 }

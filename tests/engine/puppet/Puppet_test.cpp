@@ -254,6 +254,33 @@ INSTANTIATE_TEST_SUITE_P(
         BadDescription{"BadScale", [](PuppetDescription& d) { d.scale = -1; }, "scale -1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A puppet whose prefab spells out its parts (here a two-part "cat") takes them as they are.
+TEST_F(PuppetTest, TakesPartsSpelledOutInItsTree) {
+  Puppet* cat = MakeConfigured(h, "Cat", [](Puppet& p) {
+    Scene& scene = *p.gameObject().scene();
+    auto part = [&](const char* name, glm::vec3 at) {
+      GameObject* go = scene.CreateGameObject(name, &p.transform());
+      go->transform().SetLocalPosition(at);
+      go->AddComponent<Collider>()->shape = ColliderShape::Sphere;
+      go->GetComponent<Collider>()->radius = 0.1f;
+      return go->AddComponent<RigidBody>();
+    };
+    RigidBody* body = part("Body", {0, 0.25f, 0});
+    part("Head", {0, 0.3f, 0.25f});
+    ConfigurableJoint* neck =
+        p.transform().Find("Head")->gameObject().AddComponent<ConfigurableJoint>();
+    neck->connectedBody = body;
+    p.description.spineBone = "Body";
+    p.description.hipsBone = "Body";
+    p.description.propBone = "";
+  });
+  ASSERT_EQ(cat->bodies().size(), 2u);
+  EXPECT_EQ(cat->spine()->name, "Body");
+  EXPECT_EQ(cat->FindBody("Head")->parent, 0);
+  EXPECT_TRUE(cat->FindBody("Head")->target) << "the made-up pose has the adopted bones";
+  EXPECT_EQ(cat->propSlot(), nullptr);
+}
+
 TEST_F(PuppetTest, BrokenDescriptionFallsBackToTheHumanoid) {
   Puppet* p = MakeConfigured(h, "Odd", [](Puppet& p) {
     PuppetBodyDesc lone;

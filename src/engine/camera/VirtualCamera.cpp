@@ -1,0 +1,200 @@
+#include "engine/camera/VirtualCamera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/assets/Fields.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/TargetGroup.h"
+#include "engine/input/Input.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
+
+namespace sky {
+
+namespace {
+
+constexpr float kResidual = 0.01f;  // what damping leaves of a gap after its damp time
+
+glm::quat LookRotation(const glm::vec3& direction, const glm::quat& fallback) {
+  const float length = glm::length(direction);
+  if (length < 1e-5f) return fallback;
+  const glm::vec3 dir = direction / length;
+  const glm::vec3 up = std::abs(dir.y) > 0.9999f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  return glm::quatLookAtLH(dir, up);  // +z towards the target, as Transform::LookAt
+}
+
+}  // namespace
+
+struct VirtualCamera::State {
+  bool valid = false;
+  glm::vec3 position{0.0f};
+  glm::quat rotation{1, 0, 0, 0};
+  glm::vec3 aim{0.0f};
+  float radius = 0.0f;
+  glm::vec3 shake{0.0f};  // camera-local
+  SequenceHandle shaking;
+  Ref<Transform> mainCamera;
+};
+
+void VirtualCamera::Describe(FieldSet<VirtualCamera>& f) {
+  f.Field("priority", &VirtualCamera::priority)
+      .Field("follow", &VirtualCamera::follow)
+      .Field("lookAt", &VirtualCamera::lookAt)
+      .Field("followOffset", &VirtualCamera::followOffset)
+      .Field("followDamping", &VirtualCamera::followDamping)
+      .Field("trackedObjectOffset", &VirtualCamera::trackedObjectOffset)
+      .Field("lookAtDamping", &VirtualCamera::lookAtDamping)
+      .Field("fieldOfView", &VirtualCamera::fieldOfView)
+      .Field("aspect", &VirtualCamera::aspect)
+      .Field("frameGroup", &VirtualCamera::frameGroup)
+      .Field("groupFramingSize", &VirtualCamera::groupFramingSize)
+      .Field("framingDamping", &VirtualCamera::framingDamping)
+      .Field("maxDistance", &VirtualCamera::maxDistance)
+      .Field("output", &VirtualCamera::output);
+}
+
+VirtualCamera::VirtualCamera() : s_(std::make_unique<State>()) {}
+VirtualCamera::~VirtualCamera() = default;
+
+float VirtualCamera::Damp(float current, float target, float dampTime, float dt) {
+  if (dt <= 0.0f) return current;
+  if (dampTime <= 0.0f) return target;
+  const float keep = std::pow(kResidual, dt / dampTime);
+  return target + (current - target) * keep;
+}
+
+float VirtualCamera::FramingDistance(float radius, float fovDegrees, float aspect,
+                                     float framing) {
+  if (radius <= 0.0f) return 0.0f;
+  const float halfV = glm::radians(std::clamp(fovDegrees, 1.0f, 179.0f)) * 0.5f;
+  const float halfH = std::atan(std::tan(halfV) * std::max(aspect, 0.01f));
+  const float half = std::min(halfV, halfH) * std::clamp(framing, 0.05f, 1.0f);
+  return radius / std::sin(half);
+}
+
+float VirtualCamera::EffectiveAspect() const {
+  if (aspect > 0.0f) return aspect;
+  const int h = Screen::height();
+  return h > 0 ? static_cast<float>(Screen::width()) / static_cast<float>(h) : 9.0f / 16.0f;
+}
+
+Transform& VirtualCamera::OutputTransform() {
+  if (Transform* t = output.get()) return *t;
+  if (Transform* t = s_->mainCamera.get()) return *t;
+  if (Scene* scene = gameObject().scene()) {
+    if (GameObject* go = scene->FindWithTag("MainCamera")) {
+      s_->mainCamera = &go->transform();
+      return go->transform();
+    }
+  }
+  return transform();
+}
+
+void VirtualCamera::SnapToTargets() {
+  s_->valid = false;
+}
+
+void VirtualCamera::UpdateCamera(float dt) {
+  State& s = *s_;
+  Transform& out = OutputTransform();
+  if (!s.valid) {
+    s.position = out.position();
+    s.rotation = out.rotation();
+  }
+
+  bool hasAim = false;
+  glm::vec3 aim = s.aim;
+  float radius = 0.0f;
+  if (Transform* target = lookAt.get()) {
+    hasAim = true;
+    aim = target->position();
+    if (const TargetGroup* group = target->gameObject().GetComponent<TargetGroup>()) {
+      const GroupBounds bounds = group->Bounds();
+      aim = bounds.centre;
+      radius = bounds.radius;
+    }
+    aim += trackedObjectOffset;
+  }
+  if (!s.valid) {
+    s.aim = aim;
+    s.radius = radius;
+  } else {
+    for (int i = 0; i < 3; ++i) s.aim[i] = Damp(s.aim[i], aim[i], lookAtDamping, dt);
+    s.radius = Damp(s.radius, radius, framingDamping, dt);
+  }
+
+  glm::vec3 desired = follow ? follow->position() + followOffset : s.position;
+  if (hasAim && frameGroup) {
+    // The aim point sits off the group's centre by the tracked offset: frame a sphere around
+    // the aim point that still holds the whole group.
+    const float sphere = s.radius > 0.0f ? s.radius + glm::length(trackedObjectOffset) : 0.0f;
+    glm::vec3 back = desired - s.aim;
+    const float base = glm::length(back);
+    back = base > 1e-4f ? back / base : s.rotation * glm::vec3(0, 0, -1);
+    const float need =
+        FramingDistance(sphere, fieldOfView, EffectiveAspect(), groupFramingSize);
+    const float distance = std::min(std::max(base, need), std::max(maxDistance, 0.0f));
+    desired = s.aim + back * distance;
+  }
+  if (!s.valid) {
+    s.position = desired;
+  } else {
+    for (int i = 0; i < 3; ++i) s.position[i] = Damp(s.position[i], desired[i], followDamping[i], dt);
+  }
+  if (hasAim) s.rotation = LookRotation(s.aim - s.position, s.rotation);
+  s.valid = true;
+
+  out.SetPositionAndRotation(s.position + s.rotation * s.shake, s.rotation);
+}
+
+glm::vec3 VirtualCamera::statePosition() const {
+  return s_->position;
+}
+
+glm::quat VirtualCamera::stateRotation() const {
+  return s_->rotation;
+}
+
+glm::vec3 VirtualCamera::aimPoint() const {
+  return s_->aim;
+}
+
+void VirtualCamera::Shake(float amplitude, float duration) {
+  StopSequence(s_->shaking);
+  s_->shake = glm::vec3(0.0f);
+  if (amplitude <= 0.0f || duration <= 0.0f) return;
+  s_->shaking = StartSequence(_Shake(amplitude, duration));
+}
+
+Sequence VirtualCamera::_Shake(float amplitude, float duration) {
+  // Two sines at unrelated rates per axis read as a jolt rather than a wobble, and repeat
+  // exactly from run to run (no draw from the game's random source).
+  const float start = Time::time();
+  for (;;) {
+    const float t = Time::time() - start;
+    if (t >= duration) break;
+    const float strength = amplitude * (1.0f - t / duration);
+    s_->shake = strength * glm::vec3(0.7f * std::sin(t * 91.0f) + 0.3f * std::sin(t * 37.0f + 1.3f),
+                                     0.7f * std::sin(t * 73.0f + 0.5f) + 0.3f * std::sin(t * 29.0f),
+                                     0.0f);
+    co_await NextFrame();
+  }
+  s_->shake = glm::vec3(0.0f);
+}
+
+void VirtualCamera::OnEnable() {
+  if (Scene* scene = gameObject().scene()) CameraBrain::Of(*scene).Add(*this);
+}
+
+void VirtualCamera::OnDisable() {
+  s_->shake = glm::vec3(0.0f);  // deactivation stops the shake sequence mid-way
+  if (Scene* scene = gameObject().scene()) {
+    if (CameraBrain* brain = scene->GetSystem<CameraBrain>()) brain->Remove(*this);
+  }
+}
+
+}  // namespace sky

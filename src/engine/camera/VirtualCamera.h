@@ -1,0 +1,81 @@
+#pragma once
+// A virtual camera: where the main camera should be and where it should look. It follows a
+// target at an offset and looks at another (a TargetGroup's object is framed as a group), easing
+// both with damping; with a group it backs away along its view line until the group's sphere fits
+// the view (vertical field of view and the screen's aspect). The live virtual camera (highest
+// priority; CameraBrain) drives the transform of the camera object each frame after LateUpdate.
+//
+// Damping values are seconds to cover 99 % of a jump; 0 follows at once.
+
+#include <memory>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Transform.h"
+
+namespace sky {
+
+template <class T>
+class FieldSet;
+
+class VirtualCamera : public Component {
+ public:
+  int priority = 10;
+  Ref<Transform> follow;
+  Ref<Transform> lookAt;
+  glm::vec3 followOffset{0.0f, 4.0f, -6.0f};  // world axes: behind and above a +z-facing player
+  glm::vec3 followDamping{1.0f, 1.0f, 1.0f};  // per world axis
+  glm::vec3 trackedObjectOffset{0.0f};        // world offset of the aim point from the target
+  float lookAtDamping = 0.5f;
+  float fieldOfView = 55.0f;      // vertical, degrees; match the render camera's
+  float aspect = 0.0f;            // width / height; 0 follows the screen
+  bool frameGroup = true;         // back away so a looked-at group stays in view
+  float groupFramingSize = 0.8f;  // share of the narrower half-angle the group's sphere may use
+  float framingDamping = 0.5f;
+  float maxDistance = 60.0f;      // never backs further than this from the aim point
+  // The camera object it drives; empty: the object tagged "MainCamera", else its own transform.
+  Ref<Transform> output;
+
+  static void Describe(FieldSet<VirtualCamera>& f);
+
+  VirtualCamera();
+  ~VirtualCamera() override;
+
+  // Shakes the view by up to `amplitude` metres, dying away over `duration` seconds of game
+  // time (a hard landing). A new shake replaces a running one.
+  void Shake(float amplitude, float duration);
+  // The next update jumps to its targets instead of easing (a level start, a teleport).
+  void SnapToTargets();
+
+  // One camera update of `dt` seconds: eases towards the targets and writes the output. Called by
+  // the CameraBrain for the live camera; tests may call it directly.
+  void UpdateCamera(float dt);
+
+  // The pose it computed last (without shake) and the eased aim point.
+  glm::vec3 statePosition() const;
+  glm::quat stateRotation() const;
+  glm::vec3 aimPoint() const;
+  // The transform it writes to (see `output`).
+  Transform& OutputTransform();
+
+  // Distance at which a sphere of `radius` fills `framing` of the narrower half-angle of a view
+  // with vertical field `fovDegrees` and `aspect` (width / height).
+  static float FramingDistance(float radius, float fovDegrees, float aspect, float framing);
+  // `current` moved towards `target` so that 99 % of the gap closes in `dampTime` seconds.
+  static float Damp(float current, float target, float dampTime, float dt);
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  struct State;
+  Sequence _Shake(float amplitude, float duration);
+  float EffectiveAspect() const;
+
+  std::unique_ptr<State> s_;  // not copied: a copy starts by snapping to its targets
+};
+
+}  // namespace sky

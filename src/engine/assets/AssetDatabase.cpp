@@ -63,14 +63,10 @@ class PrefabBuilder {
     if (!node.is_object())
       return Error(parentPath, "", "expected an object node, got " + JsonTypeName(node));
     std::string name = defaultName;
-    if (node.contains("name")) {
-      if (node["name"].is_string()) {
-        name = node["name"].get<std::string>();
-      } else {
-        Error(parentPath, "name", "expected text, got " + JsonTypeName(node["name"]));
-      }
-    }
+    const bool badName = node.contains("name") && !node["name"].is_string();
+    if (node.contains("name") && !badName) name = node["name"].get<std::string>();
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    if (badName) Error(path, "name", "expected text, got " + JsonTypeName(node["name"]));
     for (const auto& [key, value] : node.items()) {
       if (!kNodeKeys.count(key)) Error(path, key, "unknown key (a node has " + KeyList() + ")");
     }
@@ -152,15 +148,17 @@ class PrefabBuilder {
 
   void Components(const nlohmann::json& list, GameObject& go, const std::string& path) {
     if (!list.is_array()) return Error(path, "components", "expected an array of components");
-    for (const nlohmann::json& entry : list) {
+    for (size_t i = 0; i < list.size(); ++i) {
+      const nlohmann::json& entry = list[i];
+      const std::string field = "components[" + std::to_string(i) + "]";
       if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
-        Error(path, "components", "each component needs a \"type\" name");
+        Error(path, field, "each component needs a \"type\" name");
         continue;
       }
       const std::string type = entry["type"].get<std::string>();
       const ComponentTypeInfo* info = ComponentRegistry::Find(type);
       if (!info || !info->create) {
-        Error(path, "components", "unknown component '" + type + "'");
+        Error(path, field, "unknown component '" + type + "'");
         continue;
       }
       Component* c = go.AddComponent(*info, info->create());
@@ -195,10 +193,11 @@ class PrefabBuilder {
     }
   }
 
-  // "." is the component's own object, "./A/B" is below it; other paths start at the prefab's
-  // root (in a scene file, at the root object named by the first part).
+  // "." is the component's own object, "./A/B" is below it, "/" is the prefab's root; other paths
+  // start at the prefab's root (in a scene file, at the root object named by the first part).
   GameObject* FindPath(GameObject* self, std::string_view path) {
     if (path == ".") return self;
+    if (path == "/") return multiRoot_ ? nullptr : prefab_.root();
     if (path.starts_with("./")) {
       Transform* t = self->transform().Find(path.substr(2));
       return t ? &t->gameObject() : nullptr;

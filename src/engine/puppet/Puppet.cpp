@@ -161,16 +161,36 @@ void Puppet::SetKinematic(bool kinematic) {
   }
 }
 
+void Puppet::TargetPose(int index, glm::vec3* position, glm::quat* rotation) const {
+  const PuppetBody& b = rt_->bodies[index];
+  if (const Transform* bone = b.target.get()) {
+    *position = bone->position();
+    *rotation = bone->rotation();
+    return;
+  }
+  if (b.parent < 0) {
+    *position = b.object->transform().position();
+    *rotation = b.object->transform().rotation();
+    return;
+  }
+  glm::vec3 pp;
+  glm::quat pr;
+  TargetPose(b.parent, &pp, &pr);
+  *position = pp + pr * b.restPosition;
+  *rotation = pr * b.restRotation;
+}
+
 // Pinned parts sit on their bones (kinematic); partly pinned ones are steered there by
 // blending their velocity with the one that would reach the bone in this step.
 void Puppet::FollowTarget(float dt) {
   const float w = std::clamp(pinWeight, 0.0f, 1.0f);
-  for (PuppetBody& b : rt_->bodies) {
+  for (int i = 0; i < static_cast<int>(rt_->bodies.size()); ++i) {
+    PuppetBody& b = rt_->bodies[i];
     RigidBody* rb = b.rigidbody.get();
-    const Transform* bone = b.target.get();
-    if (!rb || !bone) continue;
-    const glm::vec3 p = bone->position();
-    const glm::quat r = bone->rotation();
+    if (!rb) continue;
+    glm::vec3 p;
+    glm::quat r;
+    TargetPose(i, &p, &r);
     if (w >= 1.0f) {
       // A kinematic part travels to its transform's pose during the next step.
       b.object->transform().SetPositionAndRotation(p, r);
@@ -197,8 +217,10 @@ void Puppet::DriveMuscles(float dt) {
     PuppetBody& p = bodies[b.parent];
     RigidBody* child = b.rigidbody.get();
     RigidBody* parent = p.rigidbody.get();
-    if (!child || !parent || !b.target || !p.target) continue;
-    const glm::quat bend = glm::inverse(p.target->rotation()) * b.target->rotation();
+    if (!child || !parent) continue;
+    const glm::quat bend = b.target && p.target
+                               ? glm::inverse(p.target->rotation()) * b.target->rotation()
+                               : b.restRotation;
     const glm::quat want = parent->rotation() * bend;
     const glm::vec3 error = RotationError(child->rotation(), want);
     const glm::vec3 relative = child->angularVelocity() - parent->angularVelocity();
@@ -251,10 +273,12 @@ Sequence Puppet::Recover() {
     for (size_t i = 0; i < rt_->bodies.size(); ++i) {
       PuppetBody& b = rt_->bodies[i];
       RigidBody* rb = b.rigidbody.get();
-      if (!rb || !b.target) continue;
-      b.object->transform().SetPositionAndRotation(
-          glm::mix(fromPosition[i], b.target->position(), a),
-          glm::slerp(fromRotation[i], b.target->rotation(), a));
+      if (!rb) continue;
+      glm::vec3 p;
+      glm::quat r;
+      TargetPose(static_cast<int>(i), &p, &r);
+      b.object->transform().SetPositionAndRotation(glm::mix(fromPosition[i], p, a),
+                                                   glm::slerp(fromRotation[i], r, a));
     }
   }
   FinishGetUp(side);

@@ -57,6 +57,10 @@ struct PuppetBody {
   Ref<ConfigurableJoint> joint;  // to the parent part; empty on the root part
   int parent = -1;               // index into the body list
   Ref<Transform> target;         // the pose bone it follows; empty if the pose lacks it
+  // Where it sits on its parent part in the built pose (parent space); a part whose bone the
+  // pose lacks keeps this.
+  glm::vec3 restPosition{0.0f};
+  glm::quat restRotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 class Puppet : public Component {
@@ -140,10 +144,13 @@ class Puppet : public Component {
   void BuildFromDescription();
   void MakeDefaultTarget();
   void BindTargets();
+  void CaptureRest();
   void AddPropSlot();
 
   // Puppet.cpp
   void SetKinematic(bool kinematic);
+  // World pose the part is to take: its pose bone, or its rest place on its parent's.
+  void TargetPose(int index, glm::vec3* position, glm::quat* rotation) const;
   void FollowTarget(float dt);
   void DriveMuscles(float dt);
   void EnterTumbling();

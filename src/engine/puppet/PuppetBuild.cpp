@@ -42,8 +42,20 @@ void Puppet::Build() {
     }
     BuildFromDescription();
   }
+  CaptureRest();
   if (!target) MakeDefaultTarget();
   BindTargets();
+}
+
+void Puppet::CaptureRest() {
+  for (PuppetBody& b : rt_->bodies) {
+    if (b.parent < 0) continue;
+    const Transform& parent = rt_->bodies[b.parent].object->transform();
+    const Transform& own = b.object->transform();
+    const glm::quat inv = glm::inverse(parent.rotation());
+    b.restPosition = inv * (own.position() - parent.position());
+    b.restRotation = inv * own.rotation();
+  }
 }
 
 // A prefab with its parts spelled out: every direct child with a RigidBody is a part.
@@ -160,12 +172,14 @@ void Puppet::MakeDefaultTarget() {
 
 void Puppet::BindTargets() {
   if (!target) return;
+  std::string missing;
   for (PuppetBody& b : rt_->bodies) {
     b.target = FindBone(*target, b.bone);
-    if (!b.target) {
-      Log::Warning(Str("Puppet '", gameObject().name, "': the pose has no bone '", b.bone,
-                       "'; that part is carried by its joint"));
-    }
+    if (!b.target) missing += (missing.empty() ? "" : ", ") + b.bone;
+  }
+  if (!missing.empty()) {
+    Log::Warning(Str("Puppet '", gameObject().name, "': the pose has no bone for ", missing,
+                     "; those parts keep their built place on their parent part"));
   }
 }
 

@@ -57,6 +57,25 @@ TEST_F(PuppetTest, ScaleGrowsPartsAndMass) {
   EXPECT_NEAR(boss->FindBody("Head")->collider->radius, 0.11f * 1.6f, 1e-4f);
 }
 
+// An animated body with fewer bones than the puppet: the other parts ride on their parents.
+TEST_F(PuppetTest, PartsWithoutABoneKeepTheirPlaceOnTheirParent) {
+  GameObject* pose = h.Create("Pose");
+  GameObject* hipsBone = h.Create("Hips", pose);
+  hipsBone->transform().SetLocalPosition({0, 0.95f, 0});
+  Puppet* p = MakeConfigured(
+      h, "Enemy", [](Puppet& c) { c.target = &c.gameObject().scene()->Find("Pose")->transform(); });
+  h.Step();
+  const glm::vec3 headFromHips = Pos(p->FindBody("Head")->object.get()) - Pos(p->hips());
+  hipsBone->transform().SetPosition({2, 0.95f, 1});
+  hipsBone->transform().SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+  h.Step(2);
+  EXPECT_NEAR(Pos(p->hips()).x, 2.0f, 1e-3f);
+  const glm::vec3 now = Pos(p->FindBody("Head")->object.get()) - Pos(p->hips());
+  EXPECT_LT(glm::distance(now, headFromHips), 1e-3f) << "the head stays on top of the hips";
+  const glm::vec3 hand = Pos(p->FindBody("LowerArm.R")->object.get()) - Pos(p->hips());
+  EXPECT_NEAR(hand.z, -0.27f, 1e-3f) << "the right arm turned with the hips";
+}
+
 struct LyingCase {
   const char* name;
   float pitchDegrees;  // about x: -90 puts the face up

@@ -140,6 +140,10 @@ void Puppet::FixedUpdate() {
   if (dt <= 0.0f) return;
   switch (rt_->mode) {
     case PuppetMode::Following:
+      if (!rt_->bodies.empty() && rt_->bodies[0].rigidbody &&
+          rt_->bodies[0].rigidbody->isKinematic != (pinWeight >= 1.0f)) {
+        SetKinematic(pinWeight >= 1.0f);  // the pin weight crossed 1 since the last step
+      }
       FollowTarget(dt);
       if (pinWeight < 1.0f) DriveMuscles(dt);
       break;

@@ -76,6 +76,19 @@ TEST_F(PuppetTest, PartsWithoutABoneKeepTheirPlaceOnTheirParent) {
   EXPECT_NEAR(hand.z, -0.27f, 1e-3f) << "the right arm turned with the hips";
 }
 
+TEST_F(PuppetTest, PartlyPinnedPuppetStandsOnItsOwnParts) {
+  Puppet* p = MakeConfigured(h, "Enemy", [](Puppet& c) { c.pinWeight = 0.5f; });
+  h.StepSeconds(1.0);
+  EXPECT_EQ(p->mode(), PuppetMode::Following);
+  EXPECT_FALSE(p->hips()->GetComponent<RigidBody>()->isKinematic);
+  EXPECT_LT(glm::distance(Pos(p->hips()), glm::vec3(0, 0.95f, 0)), 0.05f);
+  EXPECT_GT(p->spine()->transform().up().y, 0.98f);
+
+  p->SetPinWeight(1.0f);
+  h.Step(2);
+  for (const PuppetBody& b : p->bodies()) EXPECT_TRUE(b.rigidbody->isKinematic) << b.bone;
+}
+
 struct LyingCase {
   const char* name;
   float pitchDegrees;  // about x: -90 puts the face up

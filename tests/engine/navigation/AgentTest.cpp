@@ -124,6 +124,26 @@ TEST_F(NavScene, StopsShortByTheStoppingDistanceAndHoldsWhileStopped) {
   EXPECT_LT(glm::distance(agent->position(), glm::vec3(0, 0, -5)), 0.2f);
 }
 
+TEST_F(NavScene, ADisabledAgentHoldsStillAndDropsItsPath) {
+  Build();
+  NavMeshAgent* agent = Agent({0, 0, -4});
+  ASSERT_TRUE(agent->SetDestination({0, 0, 4}));
+  h.StepSeconds(0.5);
+  agent->SetEnabled(false);  // an enemy grabbed by the rope
+  EXPECT_FALSE(agent->isOnNavMesh());
+  EXPECT_FALSE(agent->SetDestination({0, 0, 4}));
+  agent->transform().SetPosition({3, 0, 0});  // dragged elsewhere meanwhile
+  h.StepSeconds(0.5);
+  EXPECT_EQ(agent->transform().position(), glm::vec3(3, 0, 0));
+  agent->SetEnabled(true);
+  EXPECT_TRUE(agent->isOnNavMesh());
+  EXPECT_FALSE(agent->hasPath());
+  h.StepSeconds(0.5);
+  EXPECT_LT(glm::distance(agent->transform().position(), glm::vec3(3, 0, 0)), 0.15f);
+  ASSERT_TRUE(agent->SetDestination({3, 0, 4}));
+  EXPECT_TRUE(RunUntil([&] { return !agent->hasPath(); }, 4));
+}
+
 TEST_F(NavScene, CrossesToTheNextPlatformOverALinkWhoseEndMovedAfterTheBuild) {
   Transform& endPoint = Point({0, 0, 37.5f}, "EndPoint");  // first aimed at C
   OffMeshLink* link = Link({0, 0, 6.5f}, &endPoint);
@@ -134,7 +154,7 @@ TEST_F(NavScene, CrossesToTheNextPlatformOverALinkWhoseEndMovedAfterTheBuild) {
   ASSERT_TRUE(agent->SetDestination({0, 0, 25}));
   bool crossed = false, offMeshWhileCrossing = true;
   float crossingProgress = 0.0f;
-  ASSERT_TRUE(RunUntil([&] { return !agent->hasPath(); }, 12,
+  ASSERT_TRUE(RunUntil([&] { return !agent->hasPath(); }, 8,
                        [&] {
                          if (!agent->isOnOffMeshLink()) return;
                          crossed = true;

@@ -83,6 +83,10 @@ bool NavMeshAgent::SetDestination(const glm::vec3& target) {
   Scene* scene = gameObject().scene();
   if (!isActiveAndEnabled() || !scene) return false;
   NavigationSystem& nav = NavigationSystem::Of(*scene);
+  if (st.mode == Mode::Off && st.meshEpoch != nav.meshEpoch()) {  // a mesh built this frame
+    st.meshEpoch = nav.meshEpoch();
+    Locate(nav, st.position);
+  }
   const bool moved = !st.hasDestination || glm::distance(target, st.destination) > 1e-4f;
   const glm::vec3 previous = st.destination;
   st.destination = target;
@@ -329,7 +333,8 @@ void NavMeshAgent::BeforeCrowd(NavigationSystem& nav) {
   }
   // A rebuilt or vanished mesh, or a mesh appearing under an agent that had none.
   if (st.mode == Mode::OnMesh &&
-      (!st.surface || st.surface->version() != st.surfaceVersion || !st.surface->crowd())) {
+      (!st.surface || !st.surface->isActiveAndEnabled() ||
+       st.surface->version() != st.surfaceVersion || !st.surface->crowd())) {
     Locate(nav, st.position);
     st.replan = st.hasDestination;
   }
@@ -388,6 +393,7 @@ void NavMeshAgent::StepWalking(NavigationSystem& nav) {
     Stop(NavPathStatus::Invalid);
     return;
   }
+  if (!st.pending) st.status = status.partial ? NavPathStatus::Partial : NavPathStatus::Complete;
   const NavLeg& leg = st.legs[st.leg];
   const float distance = Horizontal(st.position, leg.target.position);
   const bool last = st.leg + 1 == st.legs.size();

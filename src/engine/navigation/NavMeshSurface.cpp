@@ -47,11 +47,6 @@ struct Collect {
 
 }  // namespace
 
-void NavMeshModifier::Describe(FieldSet<NavMeshModifier>& f) {
-  f.Field("ignoreFromBuild", &NavMeshModifier::ignoreFromBuild)
-      .Field("notWalkable", &NavMeshModifier::notWalkable);
-}
-
 void NavMeshSurface::Describe(FieldSet<NavMeshSurface>& f) {
   f.Field("agentRadius", &NavMeshSurface::agentRadius)
       .Field("agentHeight", &NavMeshSurface::agentHeight)

@@ -250,7 +250,7 @@ TEST_F(NavScene, AgentsNeverWalkThroughEachOther) {
   for (NavMeshAgent* a : agents) a->SetDestination({0, 0, 0});
   RunUntil([&] { return false; }, 4, measure);
   const float touching = agents[0]->radius * 2.0f;
-  EXPECT_GT(closest, touching * 0.85f) << "bodies may brush, never pass through";
+  EXPECT_GT(closest, touching * 0.95f) << "bodies may brush, never pass through";
   int crossedOver = 0;
   for (NavMeshAgent* a : agents) crossedOver += std::abs(a->position().z) < 3.0f ? 1 : 0;
   EXPECT_EQ(crossedOver, 8) << "all of them gathered round the common goal";

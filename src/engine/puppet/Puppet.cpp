@@ -6,6 +6,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Fields.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/puppet/PropSlot.h"
@@ -47,6 +48,8 @@ void Puppet::Describe(FieldSet<Puppet>& f) {
       .Field("restAngularSpeed", &Puppet::restAngularSpeed)
       .Field("restTime", &Puppet::restTime)
       .Field("minTumbleTime", &Puppet::minTumbleTime)
+      .Field("groundProbe", &Puppet::groundProbe)
+      .Field("groundMask", &Puppet::groundMask)
       .Field("getUpTime", &Puppet::getUpTime)
       .Field("getUpBackMessage", &Puppet::getUpBackMessage)
       .Field("getUpFrontMessage", &Puppet::getUpFrontMessage)
@@ -133,6 +136,21 @@ void Puppet::MaxSpeeds(float* linear, float* angular) const {
   }
   *linear = l;
   *angular = a;
+}
+
+bool Puppet::IsGrounded() const {
+  const GameObject* h = hips();
+  if (!h) return false;
+  const float scale = description.scale > 0.0f ? description.scale : 1.0f;
+  const std::vector<RaycastHit> hits = Physics::RaycastAll(
+      h->transform().position(), glm::vec3(0.0f, -1.0f, 0.0f), groundProbe * scale, groundMask);
+  for (const RaycastHit& hit : hits) {
+    const RigidBody* body = hit.rigidbody.get();
+    const bool own = body && std::any_of(rt_->bodies.begin(), rt_->bodies.end(),
+                                         [&](const PuppetBody& b) { return b.rigidbody == body; });
+    if (!own) return true;
+  }
+  return false;
 }
 
 void Puppet::FixedUpdate() {
@@ -254,7 +272,8 @@ Sequence Puppet::Recover() {
     float linear = 0.0f;
     float angular = 0.0f;
     MaxSpeeds(&linear, &angular);
-    still = linear < restSpeed && angular < restAngularSpeed ? still + dt : 0.0f;
+    const bool resting = linear < restSpeed && angular < restAngularSpeed && IsGrounded();
+    still = resting ? still + dt : 0.0f;
   }
 
   const GetUpSide side = LyingSide();

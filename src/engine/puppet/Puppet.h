@@ -10,6 +10,7 @@
 // already has child objects with RigidBodies (a prefab that spells its parts out): those are
 // taken as they are, bone = object name, parent = the joint's connected body.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,7 +85,11 @@ class Puppet : public Component {
   float restAngularSpeed = 1.0f;  // radians per second
   float restTime = 0.4f;
   float minTumbleTime = 0.3f;
-  float getUpTime = 0.6f;  // blend from lying to standing
+  // Rest also needs ground under the hips within this distance (x description scale), so that a
+  // body hanging still from a drag handle never gets up in the air.
+  float groundProbe = 0.6f;
+  uint32_t groundMask = ~(1u << 2);  // every layer but "Ignore Raycast"
+  float getUpTime = 0.6f;            // blend from lying to standing
   // Handlers called (SendMessage) on the puppet's object, the pose root and `eventReceiver` at
   // the moment the puppet is up again.
   std::string getUpBackMessage = "OnGetUpBack";
@@ -121,6 +126,8 @@ class Puppet : public Component {
   PropSlot* propSlot() const { return rt_->propSlot.get(); }
   // What the rest test reads: the fastest part's speed and the faster turn of hips and spine.
   void MaxSpeeds(float* linear, float* angular) const;
+  // Something other than the puppet's own parts lies within groundProbe below the hips.
+  bool IsGrounded() const;
 
   void Awake() override;
   void OnEnable() override;

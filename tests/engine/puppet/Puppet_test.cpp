@@ -148,6 +148,27 @@ TEST_F(PuppetTest, DeadPuppetStaysLimpAndNeverGetsUp) {
   for (const PuppetBody& b : p->bodies()) EXPECT_FALSE(b.rigidbody->isKinematic) << b.bone;
 }
 
+// Revived while still held by the drag handle: hanging still is not lying, so it waits until the
+// handle lets go and it has landed.
+TEST_F(PuppetTest, HeldPuppetWaitsForTheGroundBeforeGettingUp) {
+  Puppet* p = MakePuppet({0, 1.5f, 0});
+  h.Step();
+  GameObject* handle = h.Create("Handle");
+  handle->transform().SetPosition(Pos(p->FindBody("Head")->object.get()));
+  handle->AddComponent<RigidBody>()->isKinematic = true;
+  ConfigurableJoint* grip = handle->AddComponent<ConfigurableJoint>();
+  grip->xMotion = grip->yMotion = grip->zMotion = JointMotion::Locked;
+  grip->SetConnectedBody(p->FindBody("Head")->rigidbody.get());
+  Knock(p);
+  h.StepSeconds(4.0);
+  EXPECT_EQ(p->mode(), PuppetMode::Tumbling);
+  EXPECT_GT(Pos(p->hips()).y, 0.8f) << "still hanging";
+
+  grip->SetConnectedBody(nullptr);
+  ASSERT_TRUE(StepUntilStanding(p, 6.0));
+  EXPECT_EQ(signalBack + signalFront, 1);
+}
+
 TEST_F(PuppetTest, DeathDuringTheGetUpStopsIt) {
   Puppet* p = MakePuppet({0, 0.4f, 0}, glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0)));
   h.Step();

@@ -47,15 +47,16 @@ void AnimationClip::Finish() {
     SortKeys(track.position);
     SortKeys(track.rotation);
     SortKeys(track.scale);
-    last = std::max({last, LastTime(track.position), LastTime(track.rotation),
-                     LastTime(track.scale)});
+    last =
+        std::max({last, LastTime(track.position), LastTime(track.rotation), LastTime(track.scale)});
   }
   for (FloatTrack& track : floats) {
     SortKeys(track.keys);
     last = std::max(last, LastTime(track.keys));
   }
-  std::stable_sort(events.begin(), events.end(),
-                   [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+  std::stable_sort(
+      events.begin(), events.end(),
+      [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
   if (!events.empty()) last = std::max(last, events.back().time);
   if (length <= 0.0f) length = last;
 }

@@ -1,8 +1,8 @@
 #pragma once
-// A clip: keyframed tracks over a stretch of time, shared by every animator that plays it. Transform
-// tracks move a child found by path (position, rotation, scale); float tracks drive a named property
-// (AnimationProperties.h); events name a handler that the animator's object receives at a time.
-// Clips are assets (Assets<AnimationClip>), loaded from assets/animation/clips/*.json.
+// A clip: keyframed tracks over a stretch of time, shared by every animator that plays it.
+// Transform tracks move a child found by path (position, rotation, scale); float tracks drive a
+// named property (AnimationProperties.h); events name a handler that the animator's object receives
+// at a time. Clips are assets (Assets<AnimationClip>), loaded from assets/animation/clips/*.json.
 
 #include <string>
 #include <vector>

@@ -355,8 +355,8 @@ void ReadTransitions(Reader r, const json& doc, AnimatorController& c) {
       r.Error("", "expected an object");
       continue;
     }
-    r.CheckKeys(t, {"from", "to", "conditions", "exitTime", "duration", "offset",
-                    "canTransitionToSelf"});
+    r.CheckKeys(
+        t, {"from", "to", "conditions", "exitTime", "duration", "offset", "canTransitionToSelf"});
     std::string from, to;
     r.Text(t, "from", from);
     r.Text(t, "to", to);
@@ -499,8 +499,7 @@ std::unique_ptr<AnimationClip> ClipFromText(std::string_view name, std::string_v
   return ReadClip(name, *doc, fileLabel, problems);
 }
 
-std::unique_ptr<AnimatorController> ControllerFromText(std::string_view name,
-                                                       std::string_view text,
+std::unique_ptr<AnimatorController> ControllerFromText(std::string_view name, std::string_view text,
                                                        const std::string& fileLabel,
                                                        std::vector<AssetProblem>& problems) {
   std::optional<json> doc = Parse(text, fileLabel, problems);
@@ -525,8 +524,8 @@ void LoadControllerFile(const std::string& name, const std::string& path,
                         std::vector<AssetProblem>& problems) {
   std::optional<json> doc = ParseFile(path, problems);
   // Prefabs may still name a controller that failed to parse; they get one that holds the pose.
-  Assets<AnimatorController>::Add(name, doc ? ReadController(name, *doc, path, problems)
-                                            : EmptyController(name));
+  Assets<AnimatorController>::Add(
+      name, doc ? ReadController(name, *doc, path, problems) : EmptyController(name));
 }
 
 }  // namespace sky

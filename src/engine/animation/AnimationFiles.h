@@ -6,16 +6,20 @@
 //   clip:       {"length": 1, "loop": true,
 //                "tracks": [{"path": "Hips/Spine", "position": [[0, [0, 1, 0]], ...],
 //                            "rotation": [[0, [0, 90, 0]], ...], "scale": [[0, [1, 1, 1]]]}],
-//                "floats": [{"path": "", "property": "CanvasGroup.alpha", "keys": [[0, 1], [1, 0]]}],
-//                "events": [{"time": 0.4, "name": "Shoot"}]}
+//                "floats": [{"path": "", "property": "CanvasGroup.alpha", "keys": [[0, 1], [1,
+//                0]]}], "events": [{"time": 0.4, "name": "Shoot"}]}
 //   controller: {"parameters": [{"name": "Action", "type": "int", "default": 0},
-//                               {"name": "Punch", "type": "trigger"}, {"name": "Open", "type": "bool"}],
+//                               {"name": "Punch", "type": "trigger"}, {"name": "Open", "type":
+//                               "bool"}],
 //                "defaultState": "Idle",
 //                "states": [{"name": "Idle", "clip": "HumanoidIdle", "speed": 1, "loop": true}],
 //                "transitions": [{"from": "Idle", "to": "Run", "duration": 0.15,
-//                                 "conditions": [{"parameter": "Action", "mode": "equals", "value": 1}]},
-//                                {"from": "AnyState", "to": "Punch", "conditions": [{"parameter": "Punch"}]},
-//                                {"from": "Punch", "to": "Idle", "exitTime": 0.9, "duration": 0.1}]}
+//                                 "conditions": [{"parameter": "Action", "mode": "equals", "value":
+//                                 1}]},
+//                                {"from": "AnyState", "to": "Punch", "conditions": [{"parameter":
+//                                "Punch"}]},
+//                                {"from": "Punch", "to": "Idle", "exitTime": 0.9, "duration":
+//                                0.1}]}
 //
 // Condition modes: integers "equals" (the default), "notEquals", "greater", "less"; flags "if" /
 // "ifNot" (or just "value": true / false); triggers need no mode. A transition needs conditions,
@@ -41,8 +45,7 @@ std::unique_ptr<AnimationClip> ReadClip(std::string_view name, const nlohmann::j
                                         const std::string& file,
                                         std::vector<AssetProblem>& problems);
 // Clip names are checked against the clip assets known at the time of the call.
-std::unique_ptr<AnimatorController> ReadController(std::string_view name,
-                                                   const nlohmann::json& doc,
+std::unique_ptr<AnimatorController> ReadController(std::string_view name, const nlohmann::json& doc,
                                                    const std::string& file,
                                                    std::vector<AssetProblem>& problems);
 
@@ -50,8 +53,7 @@ std::unique_ptr<AnimatorController> ReadController(std::string_view name,
 std::unique_ptr<AnimationClip> ClipFromText(std::string_view name, std::string_view text,
                                             const std::string& fileLabel,
                                             std::vector<AssetProblem>& problems);
-std::unique_ptr<AnimatorController> ControllerFromText(std::string_view name,
-                                                       std::string_view text,
+std::unique_ptr<AnimatorController> ControllerFromText(std::string_view name, std::string_view text,
                                                        const std::string& fileLabel,
                                                        std::vector<AssetProblem>& problems);
 

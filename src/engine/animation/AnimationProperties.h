@@ -19,9 +19,9 @@ namespace sky {
 struct FieldInfo;
 
 struct FloatPropertyAccess {
-  std::function<Component*(GameObject&)> find;     // the component that holds it, or null
+  std::function<Component*(GameObject&)> find;  // the component that holds it, or null
   std::function<void(Component&, float)> set;
-  std::function<float(const Component&)> get;      // may be empty (set-only)
+  std::function<float(const Component&)> get;  // may be empty (set-only)
 };
 
 // A property resolved on one object; empty when the object has nothing of that name. Holds the

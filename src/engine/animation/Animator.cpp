@@ -290,8 +290,7 @@ void Animator::Evaluate(float dt) {
                     r.poseA);
   if (r.blending) {
     clip = r.Clip(r.next);
-    r.bindings.Sample(clip, clip ? clip->LocalTime(r.next.time, r.Looping(r.next)) : 0.0f,
-                      r.poseB);
+    r.bindings.Sample(clip, clip ? clip->LocalTime(r.next.time, r.Looping(r.next)) : 0.0f, r.poseB);
     r.bindings.Write(r.poseA, &r.poseB, r.blendElapsed / r.blendDuration);
   } else {
     r.bindings.Write(r.poseA, nullptr, 0.0f);
@@ -304,8 +303,8 @@ void Animator::Evaluate(float dt) {
   for (const AnimationEvent* e : r.firing) {
     if (!self || !isActiveAndEnabled()) break;
     if (!gameObject().SendMessage(e->name)) {
-      Warn(Str("event:", e->name), Str("animation event '", e->name, "' on '", gameObject().name,
-                                       "' has no receiver"));
+      Warn(Str("event:", e->name),
+           Str("animation event '", e->name, "' on '", gameObject().name, "' has no receiver"));
     }
   }
   r.firing.clear();

@@ -46,9 +46,9 @@ struct AnimatorTransition {
   int to = 0;
   std::vector<AnimatorCondition> conditions;  // all must hold
   bool hasExitTime = false;
-  float exitTime = 1.0f;   // normalized time of the source state (1 = the end of one pass)
-  float duration = 0.0f;   // blend, in seconds of the animator's time
-  float offset = 0.0f;     // normalized time the destination starts at
+  float exitTime = 1.0f;  // normalized time of the source state (1 = the end of one pass)
+  float duration = 0.0f;  // blend, in seconds of the animator's time
+  float offset = 0.0f;    // normalized time the destination starts at
   bool canTransitionToSelf = false;  // any-state transitions only
 };
 

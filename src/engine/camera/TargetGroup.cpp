@@ -77,7 +77,8 @@ GroupBounds TargetGroup::Bounds() const {
   for (const TargetGroupMember& m : members) {
     const Transform* t = m.target.get();
     if (!t || m.weight <= 0.0f || !t->gameObject().activeInHierarchy()) continue;
-    b.radius = std::max(b.radius, glm::distance(t->position(), b.centre) + std::max(0.0f, m.radius));
+    b.radius =
+        std::max(b.radius, glm::distance(t->position(), b.centre) + std::max(0.0f, m.radius));
   }
   return b;
 }

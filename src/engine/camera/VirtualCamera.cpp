@@ -67,8 +67,7 @@ float VirtualCamera::Damp(float current, float target, float dampTime, float dt)
   return target + (current - target) * keep;
 }
 
-float VirtualCamera::FramingDistance(float radius, float fovDegrees, float aspect,
-                                     float framing) {
+float VirtualCamera::FramingDistance(float radius, float fovDegrees, float aspect, float framing) {
   if (radius <= 0.0f) return 0.0f;
   const float halfV = glm::radians(std::clamp(fovDegrees, 1.0f, 179.0f)) * 0.5f;
   const float halfH = std::atan(std::tan(halfV) * std::max(aspect, 0.01f));
@@ -135,15 +134,15 @@ void VirtualCamera::UpdateCamera(float dt) {
     glm::vec3 back = desired - s.aim;
     const float base = glm::length(back);
     back = base > 1e-4f ? back / base : s.rotation * glm::vec3(0, 0, -1);
-    const float need =
-        FramingDistance(sphere, fieldOfView, EffectiveAspect(), groupFramingSize);
+    const float need = FramingDistance(sphere, fieldOfView, EffectiveAspect(), groupFramingSize);
     const float distance = std::min(std::max(base, need), std::max(maxDistance, 0.0f));
     desired = s.aim + back * distance;
   }
   if (!s.valid) {
     s.position = desired;
   } else {
-    for (int i = 0; i < 3; ++i) s.position[i] = Damp(s.position[i], desired[i], followDamping[i], dt);
+    for (int i = 0; i < 3; ++i)
+      s.position[i] = Damp(s.position[i], desired[i], followDamping[i], dt);
   }
   if (hasAim) s.rotation = LookRotation(s.aim - s.position, s.rotation);
   s.valid = true;
@@ -178,9 +177,9 @@ Sequence VirtualCamera::_Shake(float amplitude, float duration) {
     const float t = Time::time() - start;
     if (t >= duration) break;
     const float strength = amplitude * (1.0f - t / duration);
-    s_->shake = strength * glm::vec3(0.7f * std::sin(t * 91.0f) + 0.3f * std::sin(t * 37.0f + 1.3f),
-                                     0.7f * std::sin(t * 73.0f + 0.5f) + 0.3f * std::sin(t * 29.0f),
-                                     0.0f);
+    s_->shake =
+        strength * glm::vec3(0.7f * std::sin(t * 91.0f) + 0.3f * std::sin(t * 37.0f + 1.3f),
+                             0.7f * std::sin(t * 73.0f + 0.5f) + 0.3f * std::sin(t * 29.0f), 0.0f);
     co_await NextFrame();
   }
   s_->shake = glm::vec3(0.0f);

@@ -35,7 +35,7 @@ class VirtualCamera : public Component {
   bool frameGroup = true;         // back away so a looked-at group stays in view
   float groupFramingSize = 0.8f;  // share of the narrower half-angle the group's sphere may use
   float framingDamping = 0.5f;
-  float maxDistance = 60.0f;      // never backs further than this from the aim point
+  float maxDistance = 60.0f;  // never backs further than this from the aim point
   // The camera object it drives; empty: the object tagged "MainCamera", else its own transform.
   Ref<Transform> output;
 

@@ -3,6 +3,8 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
+#include "engine/navigation/NavigationSystem.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/services/Services.h"
@@ -32,6 +34,8 @@ class PlatformSystem : public SceneSystem {
 }  // namespace
 
 void RegisterTypes() {
+  RegisterPhysicsComponents();
+  RegisterNavigationComponents();
   RegisterRenderComponents();
   RegisterUiComponents();
 }
@@ -61,6 +65,9 @@ std::unique_ptr<Scene> StartEngine(const Options& options, bool gpu) {
 
   auto scene = std::make_unique<Scene>(std::move(setup));
   scene->AddSystem<PlatformSystem>(audio);
+  // Frame hooks run in this order: physics steps, then agents move, then drawing is prepared.
+  PhysicsSystem::Of(*scene);
+  NavigationSystem::Of(*scene);
   RendererSetup renderer;
   renderer.device = gpu ? RenderDevice::Gles : RenderDevice::None;
   scene->AddSystem<RenderSystem>(Renderer::Create(renderer));

@@ -22,6 +22,17 @@ bool ByOrder(const Component* a, const Component* b) {
   return a->type().executionOrder < b->type().executionOrder;
 }
 
+// Stable, in place and allocation-free (std::stable_sort takes a buffer every call). Batches are
+// nearly sorted, since most types keep the default order, so this is close to one pass.
+void SortByOrder(std::vector<Component*>& list) {
+  for (size_t i = 1; i < list.size(); ++i) {
+    Component* c = list[i];
+    size_t j = i;
+    for (; j > 0 && ByOrder(c, list[j - 1]); --j) list[j] = list[j - 1];
+    list[j] = c;
+  }
+}
+
 Sequence DestroyAfter(Scene* scene, Ref<GameObject> object, float delay) {
   co_await Wait(delay);
   if (object) scene->Destroy(object.get());
@@ -219,7 +230,7 @@ void Scene::Activate(std::span<GameObject* const> roots) {
     const auto& kids = go->transform_.children_;
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
   }
-  std::stable_sort(entering.begin(), entering.end(), ByOrder);
+  SortByOrder(entering);
   // Destroys wait for the flush and a load for the end of the outermost activation, so the
   // pointers stay valid for the whole loop.
   ++activating_;
@@ -311,7 +322,7 @@ void Scene::RunStarts() {
       if (Component* c = ref.get()) startDue_.push_back(c);
     }
     startBatch_.clear();
-    std::stable_sort(startDue_.begin(), startDue_.end(), ByOrder);
+    SortByOrder(startDue_);
     for (Component* c : startDue_) {
       if (c->destroyed_ || c->started_) continue;
       c->startQueued_ = false;

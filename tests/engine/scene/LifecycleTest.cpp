@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCount.h"
 #include "CallLog.h"
 #include "engine/assets/Prefab.h"
 #include "engine/core/Log.h"
@@ -353,6 +354,34 @@ TEST_F(SceneTest, InstantiateUnderInactiveParentDoesNotWake) {
   EXPECT_TRUE(CallLog().empty());
   parent->SetActive(true);
   EXPECT_EQ(CallLog(), (Lines{"t.Awake", "t.OnEnable"}));
+}
+
+// Once warmed up, starting components, reactivating objects and ending frames allocate nothing;
+// only making new objects does.
+TEST_F(SceneTest, StartsAndReactivationAllocateNothing) {
+  testing::LogFrameCallbacks() = false;
+  auto spawn = [this] {
+    GameObject* root = h.Create("root");
+    for (int i = 0; i < 10; ++i) AddRecorder<First>(h.Create("child", root), "c");
+    AddRecorder(root, "r");
+    return root;
+  };
+  GameObject* warm = spawn();
+  h.Step();
+  warm->SetActive(false);
+  warm->SetActive(true);
+  h.Step();
+  spawn();
+  CallLog().clear();
+  CallLog().reserve(256);
+  EXPECT_EQ(testing::AllocationsDuring([&] {
+              h.Step();  // 11 Starts
+              warm->SetActive(false);
+              warm->SetActive(true);
+              h.Step();
+            }),
+            0);
+  EXPECT_EQ(std::count(CallLog().begin(), CallLog().end(), "c.Start"), 10);
 }
 
 // ---- execution order -----------------------------------------------------------------------

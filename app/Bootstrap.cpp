@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/puppet/Puppet.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/services/Services.h"
@@ -36,6 +37,7 @@ class PlatformSystem : public SceneSystem {
 void RegisterTypes() {
   RegisterPhysicsComponents();
   RegisterNavigationComponents();
+  RegisterPuppetComponents();
   RegisterRenderComponents();
   RegisterUiComponents();
 }

@@ -184,16 +184,31 @@ bool PoseNear(const Pose& a, const Pose& b) {
   return std::max({dq.x, dq.y, dq.z, dq.w}) <= 2e-6f;
 }
 
+namespace {
+
+// Sizes and anchors come through the transform's lossy scale, which picks up float noise as the
+// object turns; only a real change may rebuild a shape or joint.
+bool Close(float a, float b) {
+  return std::abs(a - b) <= 1e-4f * std::max({1.0f, std::abs(a), std::abs(b)});
+}
+bool Close(glm::vec3 a, glm::vec3 b) {
+  return Close(a.x, b.x) && Close(a.y, b.y) && Close(a.z, b.z);
+}
+
+}  // namespace
+
 bool SameGeometry(const ShapeDef& a, const ShapeDef& b) {
-  return a.type == b.type && a.halfExtents == b.halfExtents && a.radius == b.radius &&
-         a.height == b.height && a.capsuleAxis == b.capsuleAxis && a.mesh == b.mesh &&
-         a.meshScale == b.meshScale && a.isTrigger == b.isTrigger && a.touchable == b.touchable;
+  return a.type == b.type && Close(a.halfExtents, b.halfExtents) && Close(a.radius, b.radius) &&
+         Close(a.height, b.height) && a.capsuleAxis == b.capsuleAxis && a.mesh == b.mesh &&
+         Close(a.meshScale, b.meshScale) && a.isTrigger == b.isTrigger &&
+         a.touchable == b.touchable;
 }
 
 bool SameJointSettings(const JointDef& a, const JointDef& b) {
   const bool anchorsFixed = !a.autoConfigureConnectedAnchor;
-  return a.anchor == b.anchor && a.autoConfigureConnectedAnchor == b.autoConfigureConnectedAnchor &&
-         (!anchorsFixed || a.connectedAnchor == b.connectedAnchor) && a.axis == b.axis &&
+  return Close(a.anchor, b.anchor) &&
+         a.autoConfigureConnectedAnchor == b.autoConfigureConnectedAnchor &&
+         (!anchorsFixed || Close(a.connectedAnchor, b.connectedAnchor)) && a.axis == b.axis &&
          a.secondaryAxis == b.secondaryAxis && a.xMotion == b.xMotion && a.yMotion == b.yMotion &&
          a.zMotion == b.zMotion && a.angularXMotion == b.angularXMotion &&
          a.angularYMotion == b.angularYMotion && a.angularZMotion == b.angularZMotion &&

@@ -141,10 +141,6 @@ void PhysicsSystem::SyncColliders() {
       DropCollider(*c);  // rebuilt by the flush before the step
       continue;
     }
-    if (wanted.layer != built.layer) {
-      world_.SetShapeLayer(id, wanted.layer);
-      built.layer = wanted.layer;
-    }
     if (wanted.friction != built.friction || wanted.bounciness != built.bounciness) {
       world_.SetShapeMaterial(id, wanted.friction, wanted.bounciness);
       built.friction = wanted.friction;
@@ -161,9 +157,14 @@ void PhysicsSystem::SyncColliderPoses() {
   }
 }
 
-// Static colliders follow their transforms; colliders on a body's child objects follow theirs
-// relative to the body. One on the body's own object moves with the body.
+// The object's layer; and static colliders follow their transforms, colliders on a body's child
+// objects follow theirs relative to the body. One on the body's own object moves with the body.
 bool PhysicsSystem::SyncColliderPose(Collider& c) {
+  const uint32_t layer = LayerOf(c.gameObject());
+  if (layer != c.rt_->built.layer) {
+    world_.SetShapeLayer(c.rt_->shape, layer);
+    c.rt_->built.layer = layer;
+  }
   RigidBody* owner = c.rt_->owner.get();
   if (owner != nullptr && &owner->gameObject() == &c.gameObject() &&
       c.center == c.rt_->lastCenter) {

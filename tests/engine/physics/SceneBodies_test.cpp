@@ -119,6 +119,27 @@ TEST_F(PhysicsScene, FieldChangesApplyAtTheNextStep) {
   EXPECT_NEAR(c->bounds().Extents().x, 1.0f, 0.05f);
 }
 
+TEST_F(PhysicsScene, TumblingScaledBodiesKeepTheirShapesAndJoints) {
+  // Scale read back from a turning child transform jitters; that must not rebuild anything.
+  GameObject* group = h.Create("Group");
+  GameObject* a = Ball("A", {0, 5, 0});
+  a->transform().SetLocalScale({1.3f, 0.7f, 1.1f});
+  GameObject* b = Ball("B", {0, 4, 0});
+  b->transform().SetLocalScale({0.9f, 1.2f, 1.0f});
+  a->transform().SetParent(&group->transform());
+  b->transform().SetParent(&group->transform());
+  ConfigurableJoint* joint = b->AddComponent<ConfigurableJoint>();
+  joint->connectedBody = a->GetComponent<RigidBody>();
+  joint->anchor = {0, 0.5f, 0};
+  a->GetComponent<RigidBody>()->SetAngularVelocity({3, 5, 7});
+  b->GetComponent<RigidBody>()->SetAngularVelocity({-4, 2, 6});
+  const ShapeId shape = a->GetComponent<Collider>()->shapeId();
+  const JointId held = joint->jointId();
+  h.StepSeconds(1.0);
+  EXPECT_TRUE(a->GetComponent<Collider>()->shapeId() == shape);
+  EXPECT_TRUE(joint->jointId() == held);
+}
+
 TEST_F(PhysicsScene, PrefabRagdollPiecesStayJoinedInEachCopy) {
   RegisterPhysicsComponents();
   LogCapture log;

@@ -176,7 +176,8 @@ Sequence VirtualCamera::_Shake(float amplitude, float duration) {
   for (;;) {
     const float t = Time::time() - start;
     if (t >= duration) break;
-    const float strength = amplitude * (1.0f - t / duration);
+    // Each axis stays within 1, so the offset within sqrt(2): scale that to `amplitude`.
+    const float strength = amplitude * 0.7071f * (1.0f - t / duration);
     s_->shake =
         strength * glm::vec3(0.7f * std::sin(t * 91.0f) + 0.3f * std::sin(t * 37.0f + 1.3f),
                              0.7f * std::sin(t * 73.0f + 0.5f) + 0.3f * std::sin(t * 29.0f), 0.0f);

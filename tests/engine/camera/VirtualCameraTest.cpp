@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/Prefab.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/CameraComponents.h"
+#include "engine/camera/TargetGroup.h"
+#include "engine/camera/VirtualCamera.h"
+#include "support/SceneHarness.h"
+
+namespace sky {
+namespace {
+
+using testing::SceneHarness;
+
+// A player at the origin facing +z, a group of members ahead of it, a virtual camera following
+// the player and looking at the group, and the main camera object it drives.
+struct Rig : ::testing::Test {
+  SceneHarness h;
+  Transform* player = nullptr;
+  TargetGroup* group = nullptr;
+  VirtualCamera* vcam = nullptr;
+  Transform* mainCamera = nullptr;
+
+  Rig() {
+    player = &h.Create("Player")->transform();
+    group = h.Create("Group")->AddComponent<TargetGroup>();
+    GameObject* cam = h.Create("Main Camera");
+    cam->tag = "MainCamera";
+    mainCamera = &cam->transform();
+    vcam = h.Create("Virtual Camera")->AddComponent<VirtualCamera>();
+    vcam->follow = player;
+    vcam->lookAt = &group->transform();
+  }
+  Transform& Member(glm::vec3 at, float weight = 1.0f, float radius = 1.0f) {
+    Transform& t = h.Create("Enemy")->transform();
+    t.SetPosition(at);
+    group->AddMember(t, weight, radius);
+    return t;
+  }
+  // Steps until the camera stops moving; false if it never settles.
+  bool Settle(int maxFrames = 2000) {
+    glm::vec3 last = mainCamera->position();
+    for (int i = 0; i < maxFrames; ++i) {
+      h.Step();
+      const glm::vec3 now = mainCamera->position();
+      if (i > 10 && glm::distance(now, last) < 1e-5f) return true;
+      last = now;
+    }
+    return false;
+  }
+  // The widest angle, from the view axis, that the sphere at `p` reaches.
+  float AngleReached(glm::vec3 p, float radius) const {
+    const glm::vec3 v = p - mainCamera->position();
+    const float d = glm::length(v);
+    const float off = std::acos(std::clamp(glm::dot(v / d, mainCamera->forward()), -1.0f, 1.0f));
+    return off + std::asin(std::min(1.0f, radius / d));
+  }
+  static float HalfAngle(float fovDegrees, float aspect) {
+    const float v = glm::radians(fovDegrees) * 0.5f;
+    return std::min(v, std::atan(std::tan(v) * aspect));
+  }
+};
+
+TEST_F(Rig, DampingIsFrameRateIndependentAndClosesTheGapInItsTime) {
+  for (int steps : {1, 10, 100}) {
+    float x = 0.0f;
+    for (int i = 0; i < steps; ++i) x = VirtualCamera::Damp(x, 10.0f, 0.5f, 0.5f / steps);
+    EXPECT_NEAR(x, 9.9f, 1e-3f) << steps;
+  }
+  EXPECT_EQ(VirtualCamera::Damp(0.0f, 10.0f, 0.0f, 0.01f), 10.0f);
+  EXPECT_EQ(VirtualCamera::Damp(0.0f, 10.0f, 1.0f, 0.0f), 0.0f);
+}
+
+TEST_F(Rig, ItSettlesBehindThePlayerAndKeepsEveryMemberInView) {
+  struct M {
+    glm::vec3 at;
+    float weight, radius;
+  };
+  struct Row {
+    const char* what;
+    std::vector<M> members;
+    bool pulledBack;  // farther than the follow offset puts it
+  };
+  const Row rows[] = {
+      {"one enemy ahead", {{{0, 0, 7}, 1, 1}}, false},
+      {"a spread line", {{{-6, 0, 6}, 1, 1}, {{0, 0, 9}, 1, 1}, {{6, 0, 7}, 1, 1}}, true},
+      {"one favoured, others light",
+       {{{-4, 0, 8}, 1, 1}, {{3, 0, 6}, 0.2f, 1}, {{7, 0, 10}, 0.2f, 1.5f}},
+       true},
+      {"lifted high", {{{0, 6, 6}, 1, 1}, {{2, 0, 6}, 1, 1}}, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    for (const TargetGroupMember& m : group->members) h.scene().Destroy(&m.target->gameObject());
+    group->members.clear();
+    for (const M& m : row.members) Member(m.at, m.weight, m.radius);
+    ASSERT_TRUE(Settle());
+
+    const GroupBounds bounds = group->Bounds();
+    EXPECT_LT(glm::distance(vcam->aimPoint(), bounds.centre), 1e-3f);
+    const float half = HalfAngle(vcam->fieldOfView, 540.0f / 960.0f);
+    for (const TargetGroupMember& m : group->members) {
+      EXPECT_LE(AngleReached(m.target->position(), m.radius), half + 1e-4f);
+    }
+    // It sits on the line from the group's centre through the follow point, never closer
+    // than the follow offset, farther only when the group needs it.
+    const glm::vec3 anchor = player->position() + vcam->followOffset;
+    const glm::vec3 fromCentre = mainCamera->position() - bounds.centre;
+    EXPECT_LT(
+        glm::length(glm::cross(glm::normalize(fromCentre), glm::normalize(anchor - bounds.centre))),
+        1e-3f);
+    const float extra = glm::length(fromCentre) - glm::distance(anchor, bounds.centre);
+    if (row.pulledBack) {
+      EXPECT_GT(extra, 0.1f);
+    } else {
+      EXPECT_NEAR(extra, 0.0f, 1e-3f);
+    }
+  }
+}
+
+TEST_F(Rig, TheArtBriefPoseBehindAndAbove) {
+  vcam->lookAt = player;
+  vcam->trackedObjectOffset = {0, 1, 0};
+  ASSERT_TRUE(Settle());
+  EXPECT_LT(glm::distance(mainCamera->position(), glm::vec3(0, 4, -6)), 1e-3f);
+  const float pitch = glm::degrees(std::asin(-mainCamera->forward().y));
+  EXPECT_NEAR(pitch, 26.6f, 0.5f);  // looking at chest height from 6 back, 4 up
+}
+
+TEST_F(Rig, ItEasesTowardsAMovedGroupRatherThanJumping) {
+  Transform& enemy = Member({0, 0, 7});
+  ASSERT_TRUE(Settle());
+  enemy.SetPosition({0, 0, 17});
+  h.Step();
+  const float moved = vcam->aimPoint().z - 7.0f;
+  EXPECT_GT(moved, 0.0f);
+  EXPECT_LT(moved, 2.0f);
+  h.StepSeconds(vcam->lookAtDamping);
+  EXPECT_NEAR(vcam->aimPoint().z, 17.0f, 0.2f);
+  // The view always points at the eased aim point, so nothing jumps in the picture.
+  const glm::vec3 toAim = glm::normalize(vcam->aimPoint() - mainCamera->position());
+  EXPECT_GT(glm::dot(toAim, mainCamera->forward()), 0.99999f);
+}
+
+TEST_F(Rig, ADestroyedMemberLeavesTheFrameToTheRest) {
+  Member({-5, 0, 8});
+  Transform& far = Member({12, 0, 20});
+  ASSERT_TRUE(Settle());
+  const float wide = glm::distance(mainCamera->position(), group->Bounds().centre);
+  h.scene().Destroy(&far.gameObject());
+  ASSERT_TRUE(Settle());
+  EXPECT_LT(glm::distance(vcam->aimPoint(), glm::vec3(-5, 0, 8)), 1e-3f);
+  EXPECT_LT(glm::distance(mainCamera->position(), group->Bounds().centre), wide);
+}
+
+TEST_F(Rig, TheHighestPriorityCameraDrivesTheViewAndTakesOverWithACut) {
+  Member({0, 0, 7});
+  ASSERT_TRUE(Settle());
+  VirtualCamera* overhead = h.Create("Overhead")->AddComponent<VirtualCamera>();
+  overhead->priority = 20;
+  overhead->followOffset = {0, 20, 0.5f};
+  overhead->follow = player;
+  overhead->lookAt = player;
+  h.Step();
+  EXPECT_EQ(CameraBrain::Of(h.scene()).live(), overhead);
+  EXPECT_LT(glm::distance(mainCamera->position(), glm::vec3(0, 20, 0.5f)), 1e-3f);
+
+  overhead->gameObject().SetActive(false);
+  h.Step();
+  EXPECT_EQ(CameraBrain::Of(h.scene()).live(), vcam);
+}
+
+TEST_F(Rig, AShakeJoltsTheViewAndDiesAwayExactly) {
+  Member({0, 0, 7});
+  ASSERT_TRUE(Settle());
+  const glm::vec3 rest = mainCamera->position();
+  CameraBrain::Of(h.scene()).Shake(0.3f, 0.25f);
+  float largest = 0.0f;
+  for (int i = 0; i < 12; ++i) {
+    h.Step();
+    const float off = glm::distance(mainCamera->position(), rest);
+    EXPECT_LE(off, 0.3f + 1e-4f);
+    largest = std::max(largest, off);
+  }
+  EXPECT_GT(largest, 0.05f);
+  h.Step(8);
+  EXPECT_LT(glm::distance(mainCamera->position(), rest), 1e-5f);
+  EXPECT_EQ(mainCamera->rotation(), vcam->stateRotation());
+}
+
+TEST(CameraPrefab, FieldsAndMembersComeFromPrefabs) {
+  RegisterCameraComponents();
+  AssetDatabase& db = AssetDatabase::Instance();
+  db.ClearProblems();
+  auto prefab = db.BuildFromText("Platform", R"({
+    "name": "Platform",
+    "children": [
+      {"name": "Look", "components": [{"type": "TargetGroup",
+        "members": [{"target": "Look/A", "weight": 0.5, "radius": 2}]}],
+       "children": [{"name": "A", "position": [0, 0, 5]}]},
+      {"name": "Cam", "components": [{"type": "VirtualCamera", "lookAt": "Look",
+        "followOffset": [0, 3, -5], "priority": 3}]}
+    ]})");
+  ASSERT_TRUE(db.problems().empty()) << db.problems()[0].ToString();
+  SceneHarness h;
+  GameObject* root = h.scene().Instantiate(*prefab);
+  auto* group = root->GetComponentInChildren<TargetGroup>();
+  auto* cam = root->GetComponentInChildren<VirtualCamera>();
+  ASSERT_TRUE(group && cam);
+  ASSERT_EQ(group->members.size(), 1u);
+  EXPECT_EQ(group->members[0].target.get(), root->transform().Find("Look/A"));
+  EXPECT_EQ(group->members[0].radius, 2.0f);
+  EXPECT_EQ(cam->lookAt.get(), &group->transform());
+  EXPECT_EQ(cam->followOffset, glm::vec3(0, 3, -5));
+  EXPECT_EQ(cam->priority, 3);
+}
+
+}  // namespace
+}  // namespace sky

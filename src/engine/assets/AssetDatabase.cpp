@@ -297,6 +297,10 @@ bool AssetDatabase::LoadAll(const std::string& root) {
       for (AssetProblem& problem : found) Report(std::move(problem));
     }
   }
+  // Built prefabs stay alive: asset references and live objects may still point at them.
+  for (auto& [name, file] : files_) {
+    if (file.prefab) retired_.push_back(std::move(file.prefab));
+  }
   files_.clear();
   for (const char* folder : {"prefabs", "scenes"}) {
     fs::path dir = fs::path(root) / folder;

@@ -37,7 +37,8 @@ class AssetDatabase {
   void AddLoader(std::string folder, std::string extension, AssetLoader loader);
 
   // Loads (or reloads) every asset under `root`; false if the folder is missing. Problems are
-  // logged as errors and kept in problems().
+  // logged as errors and kept in problems(). Prefabs built before a reload are kept alive, so
+  // pointers to them never dangle; look-ups then find the new ones.
   bool LoadAll(const std::string& root);
   // The folder the game's assets come from: SKYTETHER_ASSETS, else the source tree's assets/.
   static std::string DefaultRoot();
@@ -77,6 +78,7 @@ class AssetDatabase {
 
   std::vector<Kind> kinds_;
   std::map<std::string, PrefabFile, std::less<>> files_;
+  std::vector<std::unique_ptr<Prefab>> retired_;  // built before a reload; kept for the process
   std::vector<AssetProblem> problems_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "engine/core/Log.h"
+
 namespace sky::ComponentRegistry {
 namespace {
 std::map<std::string, ComponentTypeInfo*, std::less<>>& table() {
@@ -11,7 +13,12 @@ std::map<std::string, ComponentTypeInfo*, std::less<>>& table() {
 }  // namespace
 
 void Add(ComponentTypeInfo& info) {
-  table()[info.name] = &info;
+  ComponentTypeInfo*& slot = table()[info.name];
+  if (slot && slot != &info) {
+    Log::Warning(Str("component name '", info.name,
+                     "' was registered by another type; prefabs now make the newer one"));
+  }
+  slot = &info;
 }
 
 const ComponentTypeInfo* Find(std::string_view name) {

@@ -50,8 +50,9 @@ Scene::~Scene() {
   sequencer_.StopAll();
   for (GameObject* root : roots()) DestroyNow(*root);
   objects_.clear();
-  deadObjects_.clear();
   deadComponents_.clear();
+  for (std::unique_ptr<GameObject>& go : deadObjects_) go.reset();
+  deadObjects_.clear();
   systems_.clear();
   std::erase(LiveScenes(), this);
 }
@@ -496,6 +497,7 @@ void Scene::LoadScene(std::string name) {
 }
 
 void Scene::PerformLoad() {
+  std::string name = pendingLoad_;
   for (auto& [type, system] : systems_) system->OnSceneUnloading();
   inFrame_ = true;  // a LoadScene from an OnDestroy waits for the next frame
   // Rounds: an OnDestroy may spawn new roots (an explosion), which go too.
@@ -510,7 +512,8 @@ void Scene::PerformLoad() {
     if (!destroyed) break;
   }
   inFrame_ = false;
-  sceneName_ = pendingLoad_;
+  // A LoadScene from an OnDestroy above is for the next frame; this load keeps its own name.
+  sceneName_ = std::move(name);
   if (!setup_.loader) {
     Log::Error(Str("cannot load scene '", sceneName_, "': no scene loader is set"));
   } else if (!setup_.loader(*this, sceneName_)) {

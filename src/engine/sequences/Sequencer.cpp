@@ -147,11 +147,24 @@ bool Sequencer::Due(const Entry& e, const SequenceClock& clock, bool fixedPass) 
 void Sequencer::ResumeFrame(const SequenceClock& clock) {
   clock_ = clock;
   const size_t n = active_.size();  // sequences started while resuming wait for the next frame
+  int freed = pendingFree_;
   for (size_t i = 0; i < n; ++i) {
     uint32_t index = active_[i];
     const Entry& e = entries_[index];
     if (!e.alive || e.running || e.stopRequested || !e.resumeAt) continue;
     if (Due(e, clock, false)) Run(index);
+  }
+  // A sequence that ended in this pass may be awaited by one checked before it: those waiters go
+  // on in this frame too, whatever their start order. Each waiter resumes once per frame at most,
+  // so this ends.
+  while (pendingFree_ > freed) {
+    freed = pendingFree_;
+    for (size_t i = 0; i < n; ++i) {
+      uint32_t index = active_[i];
+      const Entry& e = entries_[index];
+      if (!e.alive || e.running || e.stopRequested || !e.resumeAt) continue;
+      if (e.kind == WaitKind::Sequence && Due(e, clock, false)) Run(index);
+    }
   }
   Sweep();
 }

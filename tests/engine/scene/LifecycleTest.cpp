@@ -613,6 +613,27 @@ TEST(SceneLoad, UnknownSceneIsReportedAndTheOldObjectsStillGo) {
   EXPECT_EQ(log.Count(LogLevel::Error, "no scene loader"), 1);
 }
 
+TEST(SceneLoad, LoadRequestedWhileUnloadingWaitsForTheNextFrame) {
+  struct Redirect : Component {
+    void OnDestroy() override { gameObject().scene()->LoadScene("C"); }
+  };
+  std::vector<std::string> loaded;
+  SceneSetup setup;
+  setup.loader = [&loaded](Scene& scene, std::string_view name) {
+    loaded.emplace_back(name);
+    if (name == "A") scene.CreateGameObject("a")->AddComponent<Redirect>();
+    return true;
+  };
+  testing::SceneHarness h(std::move(setup));
+  h.scene().LoadScene("A");
+  h.scene().LoadScene("B");
+  EXPECT_EQ(h.scene().sceneName(), "B");
+  EXPECT_EQ(loaded, (std::vector<std::string>{"A", "B"}));
+  h.Step();
+  EXPECT_EQ(h.scene().sceneName(), "C");
+  EXPECT_EQ(loaded, (std::vector<std::string>{"A", "B", "C"}));
+}
+
 // Tests and tools may make scenes side by side; the current one is always a live one.
 TEST(SceneCurrent, FollowsTheNewestLiveScene) {
   auto a = std::make_unique<Scene>();

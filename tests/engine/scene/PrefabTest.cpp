@@ -178,6 +178,13 @@ TEST_F(PrefabTest, BadFileOnDiskNamesItsPathAndIsParsedOnce) {
   EXPECT_EQ(db().problems().size(), 1u);
   EXPECT_EQ(db().FindPrefab("Nothing"), nullptr);
   EXPECT_FALSE(db().LoadAll((root_ / "missing").string()));
+  // A reload builds new templates but keeps the old ones alive for whoever still holds them.
+  Write("prefabs/Broken.json", R"({"name": "Broken"})");
+  ASSERT_TRUE(db().LoadAll(root_.string()));
+  const Prefab* rebuilt = db().FindPrefab("Broken");
+  EXPECT_NE(rebuilt, first);
+  ASSERT_NE(first->root(), nullptr);
+  EXPECT_EQ(h.scene().Instantiate(*first)->name, "Broken");
 }
 
 // ---- instantiation -------------------------------------------------------------------------

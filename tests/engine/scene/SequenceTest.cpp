@@ -391,6 +391,29 @@ INSTANTIATE_TEST_SUITE_P(
                     "other ended@5"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(SequenceTest, WaitForResumesOnTheTargetsLastFrameWhateverTheStartOrder) {
+  Runner* r = AddRunner();
+  h.Step();
+  SequenceHandle later;
+  // The waiter is started first, so it is checked before the target in every pass.
+  struct Early : Component {
+    SequenceHandle* target = nullptr;
+    std::vector<uint64_t> resumed;
+    Sequence Run() {
+      co_await NextFrame();
+      co_await WaitFor(*target);
+      resumed.push_back(Time::frameCount());
+    }
+  };
+  auto* early = h.Create("early")->AddComponent<Early>();
+  early->target = &later;
+  early->StartSequence(early->Run());
+  later = r->StartSequence(r->After(Wait(0.1f)));  // ends in frame 7
+  h.Step(10);
+  EXPECT_EQ(r->log, (Lines{"resumed@7"}));
+  EXPECT_EQ(early->resumed, (std::vector<uint64_t>{7}));
+}
+
 TEST_F(SequenceTest, WaitForAnEndedSequenceGoesOnAtOnce) {
   Runner* r = AddRunner();
   r->StartSequence(r->WaitForOther(SequenceHandle{}));

@@ -1,0 +1,94 @@
+#include "game/GameComponents.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "game/core/CoinManager.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/Level.h"
+#include "game/core/LevelManager.h"
+#include "game/core/NetworkManager.h"
+#include "game/core/PanelManager.h"
+#include "game/core/SceneLoader.h"
+#include "game/drag/Coin.h"
+#include "game/drag/ControllerDetector.h"
+#include "game/drag/DragController.h"
+#include "game/drag/Floor.h"
+#include "game/drag/Item.h"
+#include "game/drag/Obstacle.h"
+#include "game/enemies/Armors.h"
+#include "game/enemies/DeathManager.h"
+#include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyController.h"
+#include "game/enemies/EnemySkin.h"
+#include "game/enemies/EventHandler.h"
+#include "game/enemies/FaceManager.h"
+#include "game/enemies/Muscle.h"
+#include "game/enemies/PropManager.h"
+#include "game/enemies/Ragdol.h"
+#include "game/enemies/RagdolController.h"
+#include "game/enemies/RagdolMovement.h"
+#include "game/feedback/SoundManager.h"
+#include "game/feedback/TapticManager.h"
+#include "game/platforms/Platform.h"
+#include "game/platforms/PlatformSpawner.h"
+#include "game/player/Player.h"
+#include "game/player/RopeWrapper.h"
+#include "game/publisher/AdsManager.h"
+#include "game/publisher/BVManager.h"
+#include "game/publisher/SettingManager.h"
+#include "game/screens/GameOverPanel.h"
+#include "game/screens/HUDPanel.h"
+#include "game/screens/HomePanel.h"
+#include "game/screens/LevelCompletePanel.h"
+#include "game/widgets/LevelSlider.h"
+#include "game/widgets/TipManager.h"
+#include "game/widgets/UIButtonInteractable.h"
+
+namespace game {
+
+void RegisterGameComponents() {
+  sky::ComponentRegistry::Register<CoinManager>("CoinManager");
+  sky::ComponentRegistry::Register<EventManager>("EventManager");
+  sky::ComponentRegistry::Register<GameManager>("GameManager");
+  sky::ComponentRegistry::Register<Level>("Level");
+  sky::ComponentRegistry::Register<LevelManager>("LevelManager");
+  sky::ComponentRegistry::Register<NetworkManager>("NetworkManager");
+  sky::ComponentRegistry::Register<PanelManager>("PanelManager");
+  sky::ComponentRegistry::Register<SceneLoader>("SceneLoader");
+  sky::ComponentRegistry::Register<Coin>("Coin");
+  sky::ComponentRegistry::Register<ControllerDetector>("ControllerDetector");
+  sky::ComponentRegistry::Register<DragController>("DragController");
+  sky::ComponentRegistry::Register<Floor>("Floor");
+  sky::ComponentRegistry::Register<Item>("Item");
+  sky::ComponentRegistry::Register<Obstacle>("Obstacle");
+  sky::ComponentRegistry::Register<Armors>("Armors");
+  sky::ComponentRegistry::Register<DeathManager>("DeathManager");
+  sky::ComponentRegistry::Register<Enemy>("Enemy");
+  sky::ComponentRegistry::Register<EnemyController>("EnemyController");
+  sky::ComponentRegistry::Register<EnemySkin>("EnemySkin");
+  sky::ComponentRegistry::Register<EventHandler>("EventHandler");
+  sky::ComponentRegistry::Register<FaceManager>("FaceManager");
+  sky::ComponentRegistry::Register<Muscle>("Muscle");
+  sky::ComponentRegistry::Register<PropManager>("PropManager");
+  sky::ComponentRegistry::Register<Ragdol>("Ragdol");
+  sky::ComponentRegistry::Register<RagdolController>("RagdolController");
+  sky::ComponentRegistry::Register<RagdolMovement>("RagdolMovement");
+  sky::ComponentRegistry::Register<SoundManager>("SoundManager");
+  sky::ComponentRegistry::Register<TapticManager>("TapticManager");
+  sky::ComponentRegistry::Register<Platform>("Platform");
+  sky::ComponentRegistry::Register<PlatformSpawner>("PlatformSpawner");
+  sky::ComponentRegistry::Register<Player>("Player");
+  sky::ComponentRegistry::Register<RopeWrapper>("RopeWrapper");
+  sky::ComponentRegistry::Register<AdsManager>("AdsManager");
+  sky::ComponentRegistry::Register<BVManager>("BVManager");
+  sky::ComponentRegistry::Register<SettingManager>("SettingManager");
+  sky::ComponentRegistry::Register<GameOverPanel>("GameOverPanel");
+  sky::ComponentRegistry::Register<HUDPanel>("HUDPanel");
+  sky::ComponentRegistry::Register<HomePanel>("HomePanel");
+  sky::ComponentRegistry::Register<LevelCompletePanel>("LevelCompletePanel");
+  sky::ComponentRegistry::Register<LevelSlider>("LevelSlider");
+  sky::ComponentRegistry::Register<TipManager>("TipManager");
+  sky::ComponentRegistry::Register<UIButtonInteractable>("UIButtonInteractable");
+}
+
+}  // namespace game

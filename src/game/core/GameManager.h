@@ -1,0 +1,53 @@
+#pragma once
+// The one globally reachable entry point of a scene: holds the game state every touch handler
+// consults and the sibling managers on the game manager object. Lives as long as the scene.
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "game/core/GameState.h"
+
+namespace game {
+
+class PanelManager;
+class LevelManager;
+class CoinManager;
+class TapticManager;
+class FileManager;
+class EnvironmentManager;
+class EventManager;
+class Review;
+
+class GameManager : public sky::Component {
+ public:
+  // Its creation step must run before every other component's, which read Instance().
+  static constexpr int kExecutionOrder = -1000;
+
+  static sky::Ref<GameManager> instance;
+  GameState gameState = GameState::Start;
+  sky::Ref<PanelManager> panelManager;
+  sky::Ref<LevelManager> levelManager;
+  sky::Ref<CoinManager> coinManager;
+  sky::Ref<TapticManager> tapticManager;
+  sky::Ref<FileManager> fileManager;
+  sky::Ref<EnvironmentManager> environmentManager;
+  sky::Ref<EventManager> eventManager;
+  sky::Ref<Review> review;
+
+  // The live game manager, or null between a reload and the new one's creation.
+  static GameManager* Instance();
+  // True when the stored state equals `state`.
+  bool CheckState(GameState state) const;
+  // Stores `state`; `Replay` reloads the scene instead and stores nothing.
+  void SetState(GameState state);
+  // Reloads the active scene by name; everything is rebuilt from the preferences.
+  void Replay();
+
+  // Frame rate, single touch, singleton registration and sibling lookup.
+  void Awake() override;
+  // Shows the home screen on the next frame.
+  void Start() override;
+  // Polls the space key, which reloads the scene at any time.
+  void Update() override;
+};
+
+}  // namespace game

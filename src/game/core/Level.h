@@ -1,0 +1,59 @@
+#pragma once
+// Root of a level template: builds the chain of platforms before its first frame, rebuilds the
+// navigation mesh over it and sends the player to the first platform once the HUD is shown.
+
+#include <vector>
+
+#include "engine/assets/Fields.h"
+#include "engine/assets/Prefab.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "engine/signals/Signal.h"
+#include "game/core/LevelType.h"
+
+namespace sky {
+class NavMeshSurface;
+}
+
+namespace game {
+
+class Platform;
+class Player;
+
+class Level : public sky::Component {
+ public:
+  int length = 2;
+  LevelType levelType = LevelType::Normal;
+  std::vector<sky::AssetRef<sky::Prefab>> platform;
+  std::vector<sky::Ref<Platform>> platforms;
+  sky::AssetRef<sky::Prefab> swingPlatform;
+  sky::AssetRef<sky::Prefab> hostagePlatform;
+  sky::AssetRef<sky::Prefab> hangingHostagePlatform;
+  sky::AssetRef<sky::Prefab> doorPlatform;
+  sky::Ref<Player> player;
+  sky::Ref<sky::NavMeshSurface> navMeshSurface;
+  bool hasSwingPlatform = false;
+  bool hasHostagePlatform = false;
+  bool hasHangingHostagePlatform = false;
+  bool hasDoorPlatform = false;
+  std::vector<int> tempIndexes;
+
+  // Connection to the HUD's static LevelStart channel, dropped when the level is destroyed.
+  sky::SignalToken levelStartToken;
+
+  static void Describe(sky::FieldSet<Level>& f);
+
+  // Listener of LevelStart: the first platform becomes the player's and the walk begins.
+  void StartPlay();
+  // Instantiates and chains the platform templates, special ones at their drawn positions.
+  void GenerateLevel();
+  // Draws and removes a free chain position for one special platform.
+  int FindSpecialPlatformIndex();
+
+  // Level type handling, assembly, nav-mesh rebuild and the LevelStart registration.
+  void Start() override;
+  // Removes the LevelStart listener, which outlives the scene.
+  void OnDestroy() override;
+};
+
+}  // namespace game

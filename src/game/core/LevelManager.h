@@ -1,0 +1,62 @@
+#pragma once
+// Chooses and instantiates this scene's level template and keeps the progression (level number,
+// session, next template, level-up flag) in the preferences store.
+
+#include <vector>
+
+#include "engine/assets/Fields.h"
+#include "engine/assets/Prefab.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+namespace game {
+
+class Level;
+
+class LevelManager : public sky::Component {
+ public:
+  std::vector<sky::AssetRef<sky::Prefab>> levels;
+  std::vector<sky::AssetRef<sky::Prefab>> bossLevels;
+  std::vector<sky::AssetRef<sky::Prefab>> bonusLevels;
+  sky::Ref<Level> currentLevel;
+  int randomIndex = 0;
+  bool isBossLevel = false;
+  bool isBonusLevel = false;
+  bool hasBossLevel = false;
+  bool hasBonusLevel = false;
+  int bonusLevelStep = 3;
+
+  static void Describe(sky::FieldSet<LevelManager>& f);
+
+  // "Level" preference: the number shown to the player (default 1).
+  int GetLevel() const;
+  // "Session" preference: drives the boss and bonus cadence (default 1).
+  int GetSession() const;
+  // "LevelIndex" preference: the next normal template (default 0).
+  int GetLevelIndex() const;
+  // Boss test on the session; stores the result in isBossLevel.
+  bool CheckBossLevel();
+  // Bonus test on the session; stores the result in isBonusLevel.
+  bool CheckBonusLevel();
+  // Template index within the list chosen by the last tests.
+  int FindLevelIndex();
+  // One of the last two template indices, never the current "LevelIndex".
+  int GenerateRandomIndex();
+  // Count of `levels`; rewrites an out-of-range "LevelIndex" to randomIndex first.
+  int GetLevelsCount();
+  // Records a completed level just before the reload (level, session, next index, level-up).
+  void SaveLevel();
+  // Writes the one-shot level-up flag.
+  void LevelUp(bool state);
+  // True when a level was just completed and the scene reloaded for the next one.
+  bool IsLevelUp() const;
+  // Instantiates the chosen template at the origin and keeps its Level in currentLevel.
+  void SpawnLevel();
+  // Clears the level-up flag; the app calls it when the application quits.
+  void OnApplicationQuit();
+
+  // Sets randomIndex and spawns the level before any platform exists.
+  void Awake() override;
+};
+
+}  // namespace game

@@ -1,0 +1,24 @@
+#pragma once
+// Watches connectivity once a second and shows the no-connection overlay while it is lost; the
+// registered watcher survives scene loads and answers the reward screens.
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+namespace game {
+
+class NetworkManager : public sky::Component {
+ public:
+  static sky::Ref<NetworkManager> Instance;
+
+  // True when the network is reachable (carrier data or a local network).
+  bool CheckInternetConnection() const;
+  // Starts the once-a-second overlay check.
+  void WatchNetwork();
+  sky::Sequence _WatchNetwork();
+
+  // Registers the first watcher, keeps it across loads and starts the watch.
+  void Start() override;
+};
+
+}  // namespace game

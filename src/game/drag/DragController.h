@@ -1,0 +1,79 @@
+#pragma once
+// Moves the held thing's indicator by the finger: finger travel since the capture, scaled by the
+// screen width, becomes local x/y travel at a fixed depth, clamped to the platform's limit
+// markers. One per platform; a handful of transform reads and one write per frame.
+
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/assets/Fields.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+#include "game/drag/ControllerDirection.h"
+
+namespace game {
+
+class DragController : public sky::Component {
+ public:
+  enum class RangeType { RECTANGLE = 0, ROUND = 1 };
+
+  float moveSpeed = 10.0f;
+  float rotateSpeed = 0.15f;
+  RangeType rangeType = RangeType::RECTANGLE;
+  ControllerDirection movementType = ControllerDirection::Horizontal;
+  bool ShowStop = false;
+  bool controllable = false;
+  bool setStartPosition = false;
+  bool FollowRotate = true;
+  bool unStop = false;
+  glm::vec2 moveStepUnit{10.0f, 10.0f};
+  glm::vec2 moveRange{0.0f};
+  glm::vec2 worldStartPos{0.0f};
+  glm::vec2 worldDistance{0.0f};
+  glm::vec2 deltaSpeed{0.0f};
+  glm::vec3 posStart{0.0f};
+  glm::vec3 posCenter{0.0f};
+  glm::vec3 posDistance{0.0f};
+  bool isReset = false;
+  float resetTimer = 0.0f;
+  sky::Ref<sky::GameObject> parentChild;
+  sky::Ref<sky::GameObject> indicatorChild;
+  bool horizontal = false;
+  float roteteAngleY = 0.0f;
+  std::vector<sky::Ref<sky::Transform>> limits;
+  float startZ = 0.0f;
+
+  static void Describe(sky::FieldSet<DragController>& f);
+
+  bool Controllable() const { return controllable; }
+  void SetControllable(bool value) { controllable = value; }
+
+  // Appends the platform's limit markers: lower x, upper x, lower y, upper y.
+  void SetLimits(const std::vector<sky::Ref<sky::Transform>>& limits);
+  // Drag depth: the indicator's local z, at least 8.
+  void SetStartZ();
+  // Vertical finger travel is ignored from now on.
+  void SetHorizantal();
+  // Captures the finger and indicator positions the drag is measured from.
+  void GetDistanceMove();
+  // Places the indicator from the finger travel since the capture.
+  void Movement();
+
+  // "HolderPlayer" lookup, step units and the screen width divisor.
+  void Start() override;
+  // The drag itself, after all frame updates.
+  void LateUpdate() override;
+  // Every enabled stretch captures anew.
+  void OnDisable() override;
+};
+
+}  // namespace game
+
+namespace sky {
+template <>
+struct EnumNames<game::DragController::RangeType> {
+  static constexpr const char* names[] = {"RECTANGLE", "ROUND"};
+};
+}  // namespace sky

@@ -1,0 +1,63 @@
+#pragma once
+// A throwable thing on a platform: hangs on a drag joint, is armed by a drag after a full wrap,
+// flies at the nearest enemy when released and spends itself on the first damage receiver hit.
+
+#include "engine/assets/Fields.h"
+#include "engine/assets/Prefab.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+#include "game/core/IControlAble.h"
+
+namespace sky {
+class ConfigurableJoint;
+class RigidBody;
+}  // namespace sky
+
+namespace game {
+
+class DragController;
+class Platform;
+class Player;
+class RopeWrapper;
+
+class Item : public sky::Component, public IControlAble {
+ public:
+  sky::AssetRef<sky::Prefab> jointOb;
+  sky::Ref<sky::ConfigurableJoint> joint;
+  sky::Ref<DragController> dragController;
+  sky::Ref<Platform> platform;
+  bool canControl = false;
+  sky::Ref<Player> player;
+  sky::Ref<sky::RigidBody> rigidbody;
+  sky::AssetRef<sky::Prefab> hitEffect;
+  sky::Ref<RopeWrapper> ropeWrapper;
+  bool canDamage = false;
+  sky::Ref<sky::Transform> target;
+  bool moveToTarget = false;
+
+  static void Describe(sky::FieldSet<Item>& f);
+
+  // The player has arrived: touches count.
+  void EnableControl() override;
+  // The platform is left: touches are ignored.
+  void DisableControl() override;
+  // Joint, rope and wrapper released, hit effect, leaves the platform's list, destroyed.
+  void DestroyItem();
+  // An armed item striking a damage receiver on `other` hits it once and breaks.
+  void MakeDamage(sky::GameObject& other);
+
+  // Rigid body, player, platform registration and the drag joint.
+  void Start() override;
+  // Flight at the target enemy at 20 units per second.
+  void Update() override;
+  // Grab by the rope.
+  void OnTouchDown() override;
+  // Armed and draggable once wrapped.
+  void OnTouchDrag() override;
+  // Release: flies at the nearest enemy when armed.
+  void OnTouchUp() override;
+  // Contact with a possible damage receiver.
+  void OnCollisionEnter(const sky::Collision& collision) override;
+};
+
+}  // namespace game

@@ -1,0 +1,58 @@
+#pragma once
+// A heavy thing on a platform: dragged on its joint, armed once moved more than 1 from its start,
+// and broken on the first damage receiver it strikes. It never flies at enemies.
+
+#include <glm/vec3.hpp>
+
+#include "engine/assets/Fields.h"
+#include "engine/assets/Prefab.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+#include "game/core/IControlAble.h"
+
+namespace sky {
+class ConfigurableJoint;
+}
+
+namespace game {
+
+class DragController;
+class Platform;
+class Player;
+class RopeWrapper;
+
+class Obstacle : public sky::Component, public IControlAble {
+ public:
+  sky::AssetRef<sky::Prefab> jointOb;
+  sky::AssetRef<sky::Prefab> hitEffect;
+  sky::Ref<sky::ConfigurableJoint> joint;
+  sky::Ref<DragController> dragController;
+  sky::Ref<Platform> platform;
+  bool canControl = false;
+  sky::Ref<Player> player;
+  sky::Ref<RopeWrapper> ropeWrapper;
+  bool canDamage = false;
+  glm::vec3 startPos{0.0f};
+
+  static void Describe(sky::FieldSet<Obstacle>& f);
+
+  // The player has arrived: touches count.
+  void EnableControl() override;
+  // The platform is left: touches are ignored.
+  void DisableControl() override;
+  // Joint, rope and wrapper released, hit effect, leaves the platform's list, destroyed.
+  void DestroyItem();
+
+  // Player, platform registration, the drag joint and the start position.
+  void Start() override;
+  // Grab by the rope.
+  void OnTouchDown() override;
+  // Armed once moved more than 1 from the start.
+  void OnTouchDrag() override;
+  // Release: joint, wrapper and rope let go.
+  void OnTouchUp() override;
+  // Start of a contact with a possible damage receiver.
+  void OnCollisionEnter(const sky::Collision& collision) override;
+};
+
+}  // namespace game

@@ -1,0 +1,36 @@
+#pragma once
+// Armour pieces of an Armored ragdoll enemy: they come off in flight, and only once all are gone
+// do hits lower its health.
+
+#include <vector>
+
+#include "engine/assets/Fields.h"
+#include "engine/assets/Prefab.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+
+namespace game {
+
+class RagdolController;
+
+class Armors : public sky::Component {
+ public:
+  std::vector<sky::Ref<sky::GameObject>> armors;
+  std::vector<sky::AssetRef<sky::Prefab>> spawnPieces;  // loose pieces, matched by object name
+  bool armored = true;
+  sky::Ref<RagdolController> ragdolController;
+  sky::Ref<sky::Transform> spine;
+
+  static void Describe(sky::FieldSet<Armors>& f);
+
+  bool Armored() const { return armored; }
+  void SetArmored(bool value) { armored = value; }
+
+  // Knocks up to 7 shown pieces off (14 for a head shot); none left clears armored.
+  void TakeOffArmors(bool headShot);
+
+  // Controller and its spine.
+  void Start() override;
+};
+
+}  // namespace game

@@ -1,0 +1,78 @@
+#pragma once
+// Drives an animated (non-puppet) enemy: waits until its platform enables it, runs at the player
+// and punches, and handles its own grab and throw, dying into a flung ragdoll on release.
+
+#include "engine/assets/Fields.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+#include "game/core/IControlAble.h"
+#include "game/core/IDamageAble.h"
+
+namespace sky {
+class Animator;
+class NavMeshAgent;
+}  // namespace sky
+
+namespace game {
+
+class DragController;
+class Enemy;
+class Platform;
+class Player;
+
+class EnemyController : public sky::Component, public IControlAble, public IDamageAble {
+ public:
+  sky::Ref<Enemy> enemy;
+  sky::Ref<DragController> dragController;
+  sky::Ref<Platform> platform;
+  sky::Ref<sky::NavMeshAgent> agent;
+  sky::Ref<sky::Animator> animator;
+  sky::Ref<Player> player;
+  bool attack = false;
+  float startY = 0.0f;
+  float startSpeed = 0.0f;
+  bool canControl = false;
+  sky::Ref<sky::GameObject> tip1;
+  sky::Ref<sky::GameObject> tip2;
+
+  static void Describe(sky::FieldSet<EnemyController>& f);
+
+  // Schedules the attack after a delay drawn from [0, 0.3] s.
+  void EnableControl() override;
+  // Stops reacting to touches and the per-frame chase.
+  void DisableControl() override;
+  // Hit by an item or hazard: dies in place into a plain ragdoll.
+  void GetDamage() override;
+  // Body capsule and root box become triggers (true) or solid (false).
+  void ChangeTriggerState(bool state);
+  // Normal face, no attack, agent speed 0, idle animation.
+  void Stop();
+  // Runs AttackDelay after `delay` seconds.
+  void AttackDelay(float delay);
+  sky::Sequence _AttackDelay(float delay);
+  // Body re-attached, agent back to speed, running (Tip enemies show their first hint).
+  void AttackToPlayer();
+  // Reached the player: punch animation and the level is lost.
+  void Punch();
+  // Grab: wrap starts, body detached and limp, grabbed face, held animation.
+  void Dragged();
+  // Side and strength of the throw from the body's offset to the drag indicator.
+  void CheckThrowDirection();
+  // Last enemy of the platform to the left of the body becomes the ragdoll's target.
+  void CheckCanHitOtherLeft();
+  // Last enemy of the platform to the right of the body becomes the ragdoll's target.
+  void CheckCanHitOtherRight();
+
+  // Enemy, agent, platform and player lookup, registration, start height and speed.
+  void Start() override;
+  // Chase and the punch distance check.
+  void Update() override;
+  // Grab by the rope.
+  void OnTouchDown() override;
+  // Tip enemies switch hints once wrapped.
+  void OnTouchDrag() override;
+  // Release: thrown to its death when wrapped, back to running otherwise.
+  void OnTouchUp() override;
+};
+
+}  // namespace game

@@ -1,0 +1,63 @@
+#pragma once
+// One body part of a ragdoll enemy: takes the touches, collisions and hits and passes them to its
+// RagdolController; the spine's muscle also runs the landing test of a thrown enemy.
+
+#include "engine/assets/Fields.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+#include "game/core/IDamageAble.h"
+#include "game/enemies/MuscleType.h"
+
+namespace sky {
+class RigidBody;
+}
+
+namespace game {
+
+class RagdolController;
+class RopeWrapper;
+
+class Muscle : public sky::Component, public IDamageAble {
+ public:
+  MuscleType muscleType = MuscleType::Small;
+  bool spin = false;
+  bool takeOffArmor = false;
+  sky::Ref<sky::RigidBody> rigidbody;
+  sky::Ref<RagdolController> ragdolController;
+  float distToGround = 0.0f;
+  sky::Ref<RopeWrapper> ropeWrapper;
+  bool showHeadshotText = false;
+  sky::Ref<sky::GameObject> ropeWrapperObject;
+  sky::Ref<sky::GameObject> ropeBendObject;
+
+  static void Describe(sky::FieldSet<Muscle>& f);
+
+  bool Spin() const { return spin; }
+  void SetSpin(bool value) { spin = value; }
+
+  // Hit by an item or hazard: hit text, then an always-damaging Damage.
+  void GetDamage() override;
+  // Limp, recorded as the part hit, and the hit passed to the controller.
+  void Damage(bool damagable);
+  // Speed above 10 (held swing) or above 3 (thrown or landing); spine muscle only.
+  bool CheckDamagable(bool fromCollide) const;
+  // Ground (layer 9) within distToGround + 1.5 below the part.
+  bool IsGrounded() const;
+
+  // Controller, children and, for the spine, the rigid body and ground distance.
+  void Start() override;
+  // Landing test while spin is set.
+  void FixedUpdate() override;
+  // Grab: wrapper shown and started, controller told.
+  void OnTouchDown() override;
+  // First frame after a full wrap tells the controller; Tip enemies show the release hint.
+  void OnTouchDrag() override;
+  // Release: unwrap, throw, hide the wrapper at once.
+  void OnTouchUp() override;
+  // A held or thrown enemy striking another enemy's part.
+  void OnCollisionEnter(const sky::Collision& collision) override;
+  // A "Death" volume kills the enemy outright.
+  void OnTriggerEnter(sky::Collider& other) override;
+};
+
+}  // namespace game

@@ -1,0 +1,115 @@
+#pragma once
+// Owns an active-ragdoll enemy's life: platform registration, going limp when grabbed or hit,
+// the throw, health and damage, standing up again, and death. Its body parts (Muscle) call in.
+
+#include "engine/assets/Fields.h"
+#include "engine/assets/Prefab.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+#include "game/core/IControlAble.h"
+#include "game/enemies/EnemyType.h"
+#include "game/enemies/RagdolState.h"
+
+namespace sky {
+class ConfigurableJoint;
+class Puppet;
+}  // namespace sky
+
+namespace game {
+
+class DeathManager;
+class DragController;
+class FaceManager;
+class Platform;
+class Player;
+class RagdolMovement;
+
+class RagdolController : public sky::Component, public IControlAble {
+ public:
+  EnemyType enemyType = EnemyType::Normal;
+  Gender gender = Gender::Male;
+  int health = 1;
+  bool hasWeapon = false;
+  RagdolState ragdolState = RagdolState::Alive;
+  sky::Ref<sky::Puppet> puppet;
+  sky::Ref<sky::GameObject> pose;
+  sky::Ref<sky::GameObject> spine;
+  sky::Ref<sky::GameObject> spinParticle;
+  sky::AssetRef<sky::Prefab> smokeParticle;
+  sky::Ref<sky::GameObject> headshotTextParticle;
+  sky::AssetRef<sky::Prefab> hitTextParticle;
+  sky::Ref<sky::GameObject> vomitParticle;
+  sky::Ref<sky::ConfigurableJoint> joint;
+  bool isDragging = false;
+  bool hasThrown = false;
+  bool gettingDamage = false;
+  sky::Ref<Player> player;
+  sky::Ref<sky::Transform> muscle;
+  sky::Ref<DragController> dragController;
+  sky::Ref<Platform> platform;
+  sky::SequenceHandle makeAliveCoroutine;
+  sky::Ref<FaceManager> faceManager;
+  sky::Ref<DeathManager> deathManager;
+  sky::Ref<RagdolMovement> ragdolMovement;
+  float defaultYPosition = 0.0f;
+  bool setDefaultPosition = false;
+  bool playScreamSFX = false;
+
+  static void Describe(sky::FieldSet<RagdolController>& f);
+
+  bool IsDragging() const { return isDragging; }
+  void SetIsDragging(bool value) { isDragging = value; }
+  bool HasThrown() const { return hasThrown; }
+  void SetHasThrown(bool value) { hasThrown = value; }
+  bool GettingDamage() const { return gettingDamage; }
+  void SetGettingDamage(bool value) { gettingDamage = value; }
+
+  // Tip enemies show the drag hint; the others start attacking after 0.1 to 0.5 s.
+  void EnableControl() override;
+  // Stops walking and attacking.
+  void DisableControl() override;
+  // Grab of the body part in `muscle`: limp, hung on the joint, rope thrown, drag armed.
+  void TouchedMuscle();
+  // Records the body part grabbed or hit last.
+  void SetMuscle(sky::Transform* muscle);
+  // The wrap is complete: the drag starts moving the enemy; headshot text for a head.
+  void FullyWrapped();
+  // Release hint of a Tip enemy.
+  void ShowReleaseTip();
+  // Release: the throw, spin and revive.
+  void SetDefault();
+  // Rope back, joint free, drag stopped.
+  void StopControllable();
+  // Limp: puppet and pose detached, puppet Dead, scared face.
+  void MakeDead();
+  // Hit by another enemy or an item: marked, revived later, damaged when `damagable`.
+  void GetDamageByCollider(bool damagable);
+  // One hit: 2 for a head, 1 otherwise; armour absorbs it while pieces remain; dies at 0.
+  void Damage();
+  // Knocks armour pieces off (more for a head).
+  void TakeOffArmors();
+  // Scream once per flight, spin particle, landing smoke and hit text.
+  void ChangeActiveOfParticle(bool spin, bool damagable);
+  // Hit text above the spine (beside it when struck by an item).
+  void SpawnHitParticle(bool fromItem);
+  // Back on the feet at a get-up moment: flags cleared, pose and puppet re-attached.
+  void StandUp();
+  // Death: leaves the platform's lists, dead look, removal 2 s later.
+  void Dead();
+  // After 0.3 s (0 on a boss platform) hands the camera back to the nearest-enemy weighting.
+  void LookClosestEnemy();
+  sky::Sequence _LookClosestEnemy();
+  // After 0.1 s the puppet is Alive again (unless the enemy died meanwhile).
+  void MakeAlive();
+  sky::Sequence _MakeAlive();
+  // After 2 s re-attaches pose and puppet and destroys the root.
+  void DestroyMesh();
+  sky::Sequence _DestroyMesh();
+
+  // Player, platform, sibling lookup, registration, angry face, boss health.
+  void Start() override;
+  // Captures the standing height the first time the agent is on the mesh.
+  void Update() override;
+};
+
+}  // namespace game

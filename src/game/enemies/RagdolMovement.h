@@ -1,0 +1,54 @@
+#pragma once
+// Walking and attacking of a ragdoll enemy: runs at the player on the navigation mesh and
+// punches, or (Gun enemy) turns to face the player and shoots its grappling gun.
+
+#include "engine/assets/Fields.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+
+namespace sky {
+class Animator;
+class NavMeshAgent;
+}  // namespace sky
+
+namespace game {
+
+class Player;
+class RagdolController;
+
+class RagdolMovement : public sky::Component {
+ public:
+  bool attack = false;
+  bool look = false;
+  sky::Ref<sky::GameObject> mesh;
+  sky::Ref<sky::NavMeshAgent> agent;
+  sky::Ref<Player> player;
+  sky::SequenceHandle attackCoroutine;
+  sky::Ref<RagdolController> ragdolController;
+  sky::Ref<sky::Animator> animator;
+  float defaultSpeed = 0.0f;
+
+  static void Describe(sky::FieldSet<RagdolMovement>& f);
+
+  bool Look() const { return look; }
+  void SetLook(bool value) { look = value; }
+
+  // Starts attacking after `waitTime` seconds (a Gun enemy starts aiming at once).
+  void Attack(float waitTime);
+  sky::Sequence _Attack(float waitTime);
+  // Stops moving and attacking; the animator is reset and disabled.
+  void Stop();
+  // Reached the player: agent off, punch, the level is lost.
+  void Punch();
+  // Gun enemy: shoot animation 0.25 s after facing the player.
+  sky::Sequence ShootSequence();
+  // Back to the idle animation 0.1 s after a punch.
+  sky::Sequence IdleSequence();
+
+  // Agent, its speed, player and controller.
+  void Awake() override;
+  // Turning towards the player, punch distance and chase.
+  void Update() override;
+};
+
+}  // namespace game

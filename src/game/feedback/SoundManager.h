@@ -1,0 +1,47 @@
+#pragma once
+// One-shot sound effects on the engine's effects channel, with the player's sound setting. The
+// registered instance survives scene loads. Clip fields name sounds known to sky::Audio.
+
+#include <string>
+
+#include "engine/assets/Fields.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "game/feedback/SoundType.h"
+
+namespace game {
+
+class SoundManager : public sky::Component {
+ public:
+  static sky::Ref<SoundManager> Instance;
+  std::string shoot;
+  std::string manDeath;
+  std::string womanDeath;
+  std::string hit;
+  std::string manScream;
+  std::string womanScream;
+
+  static void Describe(sky::FieldSet<SoundManager>& f);
+
+  // Plays `clip` once at `volume` and `pitch`, over whatever still plays.
+  void PlaySingle(const std::string& clip, float volume, float pitch);
+  // The clip for `type` (Shoot for unknown values) at pitch 1.
+  void PlayClip(SoundType type, float volume);
+  // Stops every effect playing.
+  void StopClip();
+  // The "Sound" preference (default 1).
+  int GetSound() const;
+  // True when "Sound" is 1.
+  bool SoundOn() const;
+  // Flips "Sound" and applies it.
+  void ToggleSound();
+  // Listener volume and the effects channel follow the setting.
+  void ChangeVolume();
+
+  // Registers the first instance and keeps it across loads.
+  void Awake() override;
+  // Applies the sound setting.
+  void Start() override;
+};
+
+}  // namespace game

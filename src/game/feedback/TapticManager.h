@@ -1,0 +1,22 @@
+#pragma once
+// Haptic patterns through the platform's haptics service, only on supported devices and with the
+// player's vibration setting on. Sits on the game manager object.
+
+#include "engine/scene/Component.h"
+#include "engine/services/Haptics.h"
+#include "game/feedback/HapticTypes.h"
+
+namespace game {
+
+class TapticManager : public sky::Component {
+ public:
+  // Plays `type` `count` times, `delay` seconds apart.
+  void Impact(HapticTypes type, float delay, int count);
+  sky::Sequence _Impact(HapticTypes type, float delay, int count);
+  // Success: five light taps 0.1 s apart; Failure: one failure pattern; others nothing.
+  void ImpactPattern(HapticTypes type);
+  // The service preset of the same name (light impact for unknown values).
+  sky::HapticPreset GetType(HapticTypes type) const;
+};
+
+}  // namespace game

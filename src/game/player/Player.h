@@ -1,0 +1,89 @@
+#pragma once
+// The player character: walks from platform to platform on the navigation mesh, swings on hooks,
+// fires and retracts the rope for whatever touchable thing calls it, and ends the level.
+
+#include <string>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/assets/Fields.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+
+namespace sky {
+class Animator;
+class NavMeshAgent;
+class TubeRenderer;
+class VirtualCamera;
+}  // namespace sky
+
+namespace game {
+
+class Platform;
+
+class Player : public sky::Component {
+ public:
+  sky::Ref<Platform> platform;
+  sky::Ref<sky::Transform> target;
+  sky::Ref<sky::VirtualCamera> virtualCamera;
+  sky::Ref<sky::Animator> camAnimator;
+  sky::Ref<sky::NavMeshAgent> agent;
+  sky::Ref<sky::TubeRenderer> hose;
+  sky::Ref<sky::Transform> ropeHandPoint;
+  sky::Ref<sky::Transform> ropeThrowPoint;
+  sky::Ref<sky::Transform> hand;
+  sky::Ref<sky::Transform> ropeTarget;
+  sky::Ref<sky::Transform> handLookTarget;
+  std::vector<std::string> ropeMat;     // material names by rope colour: 0 wrapping, 1 wrapped
+  std::vector<std::string> tapeMat;     // same indexing
+  std::vector<std::string> wrapperMat;  // same indexing; every rope wrapper takes this list
+  bool throwRope = false;
+  bool tapeRotate = false;
+  bool move = false;
+  bool isSwinging = false;
+  glm::quat startHandRot{1.0f, 0.0f, 0.0f, 0.0f};
+  sky::Ref<sky::Transform> tape;
+  sky::Ref<sky::GameObject> tapeRope;
+  sky::Ref<sky::GameObject> wind;
+  bool Controllable = true;
+  sky::Ref<sky::Transform> ropeTargetHost;
+
+  static void Describe(sky::FieldSet<Player>& f);
+
+  // Walks (or swings, with the wind effect) to `target`.
+  void MoveToTarget(sky::Transform* target, bool isSwinging);
+  // Walks to the grappling gun, leaving the swing state and wind effect as they are.
+  void MoveToGun(sky::Transform* gun);
+  // Where the rope end sticks and where the gun hand aims.
+  void SetTargets(sky::Transform* ropeTarget, sky::Transform* handLookTarget);
+  // Shows the hose, plays the shoot clip and sends the rope end out.
+  void ThrowRope();
+  // Hides the hose, resets its colour and tensions; the rope end returns to the hand.
+  void PullRope();
+  // Hose and tape strip follow the wrapper colour; the tape roll spins only at colour 0.
+  void ChangeRopeColor(int matIndex);
+  // Records the enemy root that holds the rope end.
+  void SetRopeTargetHost(sky::Transform* host);
+  // True when `host` is the recorded rope holder.
+  bool CheckPullRope(const sky::Transform* host) const;
+  // Returns the throw point under the hose's parent at scale 0.3.
+  void SetThrowPointPointParent();
+  // Turns the gun hand towards handLookTarget, level unless it is lifted more than 1.
+  void HandLookToEnemy();
+  // Physics step while the rope is out: the end flies to and sticks on ropeTarget.
+  void ThrowRopeMovement();
+  // Physics step while the rope is in: the end rests at the hand.
+  void PullRopeMovement();
+  // Level won: state Completed, HUD off, level-complete screen after 1 s.
+  void Complete();
+  // Level lost: camera reaction, damage flash, state GameOver, game-over screen after 2 s.
+  void GameOver();
+
+  // Camera animator, agent, level progress bar and the hand's rest rotation.
+  void Start() override;
+  // Walking, arrival on a platform and the rope steps.
+  void FixedUpdate() override;
+};
+
+}  // namespace game

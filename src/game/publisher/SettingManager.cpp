@@ -1,0 +1,7 @@
+#include "game/publisher/SettingManager.h"
+
+namespace game {
+
+void SettingManager::Show() {}
+
+}  // namespace game

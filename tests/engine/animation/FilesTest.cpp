@@ -14,6 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::AddClip;
+using testing::SceneHarness;
 
 std::string Joined(const std::vector<AssetProblem>& problems) {
   std::string all;
@@ -129,6 +130,12 @@ TEST_F(AnimationFolder, LoadersNameAssetsAfterTheirFilesAndReportTheFilePath) {
   auto good = db.BuildFromText("Waver", R"({"components": [
       {"type": "Animator", "controller": "FolderWaver", "speed": 2}]})");
   EXPECT_TRUE(db.problems().size() == 1u) << Joined(db.problems());
+  SceneHarness h;
+  GameObject* waver = h.scene().Instantiate(*good);
+  Animator* animator = waver->GetComponent<Animator>();
+  ASSERT_NE(animator, nullptr);
+  EXPECT_EQ(animator->speed, 2.0f);
+  EXPECT_EQ(animator->currentStateName(), "Wave");
   auto bad = db.BuildFromText("Nobody", R"({"components": [
       {"type": "Animator", "controller": "NoSuchController"}]})",
                               "nobody.json");

@@ -59,6 +59,8 @@ class PhysicsWorld {
   void MoveKinematic(BodyId id, const Pose& pose);
   glm::vec3 GetCenterOfMass(BodyId id) const;  // world space
 
+  // Velocities and forces: O(1) and wake the body. Kinematic bodies ignore them (their
+  // velocity comes from their moves).
   glm::vec3 GetLinearVelocity(BodyId id) const;
   void SetLinearVelocity(BodyId id, glm::vec3 v);
   glm::vec3 GetAngularVelocity(BodyId id) const;  // radians per second, world axes
@@ -66,11 +68,14 @@ class PhysicsWorld {
   // Velocity of a world point moving with the body.
   glm::vec3 GetPointVelocity(BodyId id, glm::vec3 worldPoint) const;
 
+  // Continuous modes act during the next step only; instant modes change the velocity now.
   void AddForce(BodyId id, glm::vec3 force, ForceMode mode = ForceMode::Force);
   void AddForceAtPosition(BodyId id, glm::vec3 force, glm::vec3 worldPoint,
                           ForceMode mode = ForceMode::Force);
   void AddTorque(BodyId id, glm::vec3 torque, ForceMode mode = ForceMode::Force);
 
+  // Mass and kinematic changes rebuild the body's compound and re-add it: O(shapes), so not
+  // for every step. The other settings are O(1).
   float GetMass(BodyId id) const;
   void SetMass(BodyId id, float mass);
   bool IsKinematic(BodyId id) const;
@@ -80,10 +85,12 @@ class PhysicsWorld {
   void SetDrag(BodyId id, float drag, float angularDrag);
   uint32_t GetConstraints(BodyId id) const;
   void SetConstraints(BodyId id, uint32_t constraints);
+  // The layer the body's solid shapes pair by (its shapes' own layers filter queries).
   uint32_t GetBodyLayer(BodyId id) const;
   void SetBodyLayer(BodyId id, uint32_t layer);
   uint64_t GetBodyUserData(BodyId id) const;
 
+  // A body at rest for two seconds sleeps (costs nothing) until touched, pushed or woken.
   bool IsSleeping(BodyId id) const;
   void WakeUp(BodyId id);
   void Sleep(BodyId id);
@@ -98,6 +105,7 @@ class PhysicsWorld {
 
   // A shape on a body (part of the body's compound) or, with a null body, a static shape.
   ShapeId CreateShape(BodyId body, const ShapeDef& def);
+  // Its pairs end without events. On a body, the body's mass properties are rebuilt.
   void DestroyShape(ShapeId id);
   bool IsValid(ShapeId id) const;
   BodyId GetShapeBody(ShapeId id) const;
@@ -106,8 +114,11 @@ class PhysicsWorld {
   bool IsTouchable(ShapeId id) const;
   uint32_t GetShapeLayer(ShapeId id) const;
   void SetShapeLayer(ShapeId id, uint32_t layer);
+  // Applies to contact points made from now on.
   void SetShapeMaterial(ShapeId id, float friction, float bounciness);
-  // Pose relative to the body's object (the world pose of a static shape).
+  // Pose relative to the body's object (the world pose of a static shape). Moving a body's
+  // solid shape rebuilds the body's compound; moving a static shape wakes what rests on it
+  // (O(bodies)).
   Pose GetShapeLocalPose(ShapeId id) const;
   void SetShapeLocalPose(ShapeId id, const Pose& local);
   // World-space bounding box of the shape where it is now.
@@ -116,6 +127,7 @@ class PhysicsWorld {
 
   // --- Joints --------------------------------------------------------------------------------
 
+  // Anchored where the bodies are now; wakes both.
   JointId CreateJoint(const JointDef& def);
   void DestroyJoint(JointId id);
   bool IsValid(JointId id) const;
@@ -124,6 +136,7 @@ class PhysicsWorld {
   void SetJointDef(JointId id, const JointDef& def);
   // Re-binds to another body, or to the world with a null body; anchors auto-configure.
   void SetJointConnectedBody(JointId id, BodyId connected);
+  // Drive targets, O(1), for moving them every step.
   void SetJointTargetPosition(JointId id, glm::vec3 target);
   void SetJointTargetRotation(JointId id, glm::quat target);
   // World position of the connected anchor (where the joint pulls the own anchor towards).

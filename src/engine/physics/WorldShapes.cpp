@@ -357,8 +357,23 @@ void PhysicsWorld::SetShapeLocalPose(ShapeId id, const Pose& local) {
   if (s == nullptr) return;
   s->def.local = Pose{local.position, glm::normalize(local.rotation)};
   if (s->body == kNoBody) {
+    btVector3 lo, hi, lo2, hi2;
+    s->object->getCollisionShape()->getAabb(s->object->getWorldTransform(), lo, hi);
     s->object->setWorldTransform(ToBt(s->def.local));
     w.world->updateSingleAabb(s->object.get());
+    // Sleeping bodies resting on it (where it was or where it is now) must notice the move.
+    s->object->getCollisionShape()->getAabb(s->object->getWorldTransform(), lo2, hi2);
+    lo.setMin(lo2);
+    hi.setMax(hi2);
+    const btVector3 margin(0.05f, 0.05f, 0.05f);
+    lo -= margin;
+    hi += margin;
+    for (BodyRecord& b : w.bodies) {
+      if (!b.alive || b.kinematic || b.rb->isActive()) continue;
+      btVector3 blo, bhi;
+      b.rb->getAabb(blo, bhi);
+      if (TestAabbAgainstAabb2(lo, hi, blo, bhi)) b.rb->activate(true);
+    }
   } else if (s->object) {
     w.SyncTriggers(w.bodies[s->body]);
   } else {

@@ -104,6 +104,17 @@ TEST_F(WorldTest, RestingBodyFallsAsleepAndWakesOnAPush) {
   EXPECT_GT(world.GetPose(box).position.z, 0.1f);
 }
 
+TEST_F(WorldTest, MovingTheGroundWakesWhatSleepsOnIt) {
+  const ShapeId ground = Ground();
+  const BodyId box = world.CreateBody(BodyDef{.pose = {{0, 0.5f, 0}, {1, 0, 0, 0}}});
+  world.CreateShape(box, ShapeDef{});
+  Steps(200);
+  ASSERT_TRUE(world.IsSleeping(box));
+  world.SetShapeLocalPose(ground, Pose{{0, -3.5f, 0}, {1, 0, 0, 0}});  // drops away
+  Steps(60);
+  EXPECT_NEAR(world.GetPose(box).position.y, -2.5f, 0.05f);
+}
+
 TEST_F(WorldTest, OffsetShapeMovesTheCentreOfMass) {
   // A capsule hanging half a unit below the object's origin, pinned there to the world: gravity
   // acts at the capsule, so a push makes it swing and come back under the pin.

@@ -125,9 +125,13 @@ bool SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, RaycastHit*
 }
 
 void IgnoreLayerCollision(int a, int b, bool ignore) {
-  PhysicsSystem* s = PhysicsSystem::Current();
-  if (s == nullptr || !ValidLayers(a, b)) return;
-  s->world().SetLayerCollision(uint32_t(a), uint32_t(b), !ignore);
+  Scene* scene = Scene::Current();
+  if (scene == nullptr) {
+    Log::Error("Physics: IgnoreLayerCollision needs a scene; ignored");
+    return;
+  }
+  if (!ValidLayers(a, b)) return;
+  PhysicsSystem::Of(*scene).world().SetLayerCollision(uint32_t(a), uint32_t(b), !ignore);
 }
 
 bool GetIgnoreLayerCollision(int a, int b) {
@@ -142,7 +146,7 @@ glm::vec3 gravity() {
 }
 
 void SetGravity(glm::vec3 g) {
-  if (PhysicsSystem* s = PhysicsSystem::Current()) s->world().SetGravity(g);
+  if (Scene* scene = Scene::Current()) PhysicsSystem::Of(*scene).world().SetGravity(g);
 }
 
 }  // namespace Physics

@@ -33,7 +33,7 @@ PhysicsSystem& PhysicsSystem::Of(Scene& scene) {
 
 PhysicsSystem* PhysicsSystem::Current() {
   Scene* scene = Scene::Current();
-  return scene ? &Of(*scene) : nullptr;
+  return scene ? scene->GetSystem<PhysicsSystem>() : nullptr;
 }
 
 Collider* PhysicsSystem::ColliderOf(ShapeId shape) const {

@@ -47,9 +47,10 @@ class PhysicsSystem : public SceneSystem {
   explicit PhysicsSystem(Scene& scene, const WorldDef& def = {});
   ~PhysicsSystem() override;
 
-  // The scene's physics system, added on first use.
+  // The scene's physics system, added on first use (the app adds it at start-up, so that no
+  // system is added while the scene is running the others).
   static PhysicsSystem& Of(Scene& scene);
-  // The current scene's; null without a current scene.
+  // The current scene's; null without a current scene or before any physics was used.
   static PhysicsSystem* Current();
 
   PhysicsWorld& world() { return world_; }

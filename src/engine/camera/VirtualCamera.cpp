@@ -38,6 +38,8 @@ struct VirtualCamera::State {
   glm::vec3 shake{0.0f};  // camera-local
   SequenceHandle shaking;
   Ref<Transform> mainCamera;
+  Ref<Component> lens;  // the render camera whose field of view it writes
+  float lensWritten = -1.0f;
 };
 
 void VirtualCamera::Describe(FieldSet<VirtualCamera>& f) {
@@ -49,6 +51,7 @@ void VirtualCamera::Describe(FieldSet<VirtualCamera>& f) {
       .Field("trackedObjectOffset", &VirtualCamera::trackedObjectOffset)
       .Field("lookAtDamping", &VirtualCamera::lookAtDamping)
       .Field("fieldOfView", &VirtualCamera::fieldOfView)
+      .Field("driveLens", &VirtualCamera::driveLens)
       .Field("aspect", &VirtualCamera::aspect)
       .Field("frameGroup", &VirtualCamera::frameGroup)
       .Field("groupFramingSize", &VirtualCamera::groupFramingSize)
@@ -148,6 +151,29 @@ void VirtualCamera::UpdateCamera(float dt) {
   s.valid = true;
 
   out.SetPositionAndRotation(s.position + s.rotation * s.shake, s.rotation);
+  if (driveLens) WriteLens(out);
+}
+
+void VirtualCamera::WriteLens(Transform& out) {
+  // The render camera lives in a module this one does not depend on: it is reached through its
+  // declared scene field, and written only when the value changes.
+  State& s = *s_;
+  Component* lens = s.lens.get();
+  if (!lens || &lens->gameObject() != &out.gameObject()) {
+    lens = nullptr;
+    for (const auto& c : out.gameObject().components()) {
+      if (c->type().name == "Camera") lens = c.get();
+    }
+    s.lens = lens;
+    s.lensWritten = -1.0f;
+  }
+  if (!lens || s.lensWritten == fieldOfView) return;
+  for (const FieldInfo& f : lens->type().fields) {
+    if (f.name != "fieldOfView") continue;
+    FieldContext ctx;
+    f.read(lens->type().self(lens), nlohmann::json(fieldOfView), ctx);
+    s.lensWritten = fieldOfView;
+  }
 }
 
 glm::vec3 VirtualCamera::statePosition() const {

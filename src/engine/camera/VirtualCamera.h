@@ -30,7 +30,10 @@ class VirtualCamera : public Component {
   glm::vec3 followDamping{1.0f, 1.0f, 1.0f};  // per world axis
   glm::vec3 trackedObjectOffset{0.0f};        // world offset of the aim point from the target
   float lookAtDamping = 0.5f;
-  float fieldOfView = 55.0f;      // vertical, degrees; match the render camera's
+  float fieldOfView = 55.0f;  // vertical, degrees
+  // Writes `fieldOfView` to the output's render camera (a registered "Camera" component with a
+  // "fieldOfView" field), so the framing and the picture agree.
+  bool driveLens = true;
   float aspect = 0.0f;            // width / height; 0 follows the screen
   bool frameGroup = true;         // back away so a looked-at group stays in view
   float groupFramingSize = 0.8f;  // share of the narrower half-angle the group's sphere may use
@@ -74,6 +77,7 @@ class VirtualCamera : public Component {
   struct State;
   Sequence _Shake(float amplitude, float duration);
   float EffectiveAspect() const;
+  void WriteLens(Transform& out);
 
   std::unique_ptr<State> s_;  // not copied: a copy starts by snapping to its targets
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Prefab.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/CameraComponents.h"
@@ -189,6 +190,30 @@ TEST_F(Rig, AShakeJoltsTheViewAndDiesAwayExactly) {
   h.Step(8);
   EXPECT_LT(glm::distance(mainCamera->position(), rest), 1e-5f);
   EXPECT_EQ(mainCamera->rotation(), vcam->stateRotation());
+}
+
+// Stands in for the render camera, which this module reaches only by its registered name.
+class LensDouble : public Component {
+ public:
+  float fieldOfView = 60.0f;
+  static void Describe(FieldSet<LensDouble>& f) {
+    f.Field("fieldOfView", &LensDouble::fieldOfView);
+  }
+};
+
+TEST_F(Rig, ItWritesItsFieldOfViewToTheRenderCamera) {
+  ComponentRegistry::Register<LensDouble>("Camera");
+  auto* lens = mainCamera->gameObject().AddComponent<LensDouble>();
+  Member({0, 0, 7});
+  h.Step();
+  EXPECT_EQ(lens->fieldOfView, 55.0f);
+  vcam->fieldOfView = 40.0f;
+  h.Step();
+  EXPECT_EQ(lens->fieldOfView, 40.0f);
+  vcam->driveLens = false;
+  vcam->fieldOfView = 30.0f;
+  h.Step();
+  EXPECT_EQ(lens->fieldOfView, 40.0f);
 }
 
 TEST(CameraPrefab, FieldsAndMembersComeFromPrefabs) {

@@ -1,11 +1,16 @@
 #include "Bootstrap.h"
 
+#include "engine/animation/AnimationAssets.h"
+#include "engine/animation/AnimatorSystem.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/audio/Audio.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/CameraComponents.h"
 #include "engine/core/Log.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/puppet/Puppet.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/services/Services.h"
@@ -38,6 +43,9 @@ void RegisterTypes() {
   RegisterPhysicsComponents();
   RegisterNavigationComponents();
   RegisterPuppetComponents();
+  RegisterAnimationAssets();
+  RegisterAnimationComponents();
+  RegisterCameraComponents();
   RegisterRenderComponents();
   RegisterUiComponents();
 }
@@ -68,8 +76,15 @@ std::unique_ptr<Scene> StartEngine(const Options& options, bool gpu) {
   auto scene = std::make_unique<Scene>(std::move(setup));
   scene->AddSystem<PlatformSystem>(audio);
   // Frame hooks run in this order: physics steps, then agents move, then drawing is prepared.
-  PhysicsSystem::Of(*scene);
+  PhysicsSystem::Of(*scene).SetTouchCamera([]() -> std::optional<TouchCamera> {
+    Camera* camera = Camera::main();
+    if (!camera) return std::nullopt;
+    const CameraView view = camera->View();
+    return TouchCamera{view.viewProjection, view.viewport};
+  });
   NavigationSystem::Of(*scene);
+  AnimatorSystem::Of(*scene);
+  CameraBrain::Of(*scene);
   RendererSetup renderer;
   renderer.device = gpu ? RenderDevice::Gles : RenderDevice::None;
   scene->AddSystem<RenderSystem>(Renderer::Create(renderer));

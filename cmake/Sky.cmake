@@ -24,9 +24,11 @@ function(sky_module name)
   target_link_libraries(${name} PUBLIC ${M_DEPS})
 endfunction()
 
-# sky_test(NAME DEPS target...): one GoogleTest executable of every .cpp in the calling folder.
+# sky_test(NAME [USES_GL] DEPS target...): one GoogleTest executable of every .cpp in the calling
+# folder. USES_GL: the test loads the system's GL stack, whose own leaks the leak checker of the
+# asan preset must not report.
 function(sky_test name)
-  cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "USES_GL" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()  # a folder whose first test is still being written
@@ -36,7 +38,11 @@ function(sky_test name)
   target_compile_options(${name} PRIVATE ${SKY_WARNINGS})
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "SKY_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
+  set(env "SKY_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
+  if(T_USES_GL)
+    list(APPEND env "ASAN_OPTIONS=detect_leaks=0:alloc_dealloc_mismatch=0")
+  endif()
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
 endfunction()
 
 # Adds every subfolder of the calling folder that has a CMakeLists.txt.

@@ -10,50 +10,13 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/render/GlProgram.h"
 #include "engine/render/GlShaders.h"
 #include "engine/render/RenderBackend.h"
 
 namespace sky {
 
 namespace {
-
-GLuint Compile(GLenum type, const char* source, std::string* error) {
-  const GLuint shader = glCreateShader(type);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (ok) return shader;
-  char log[2048] = {};
-  glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
-  *error = Str(type == GL_VERTEX_SHADER ? "vertex" : "fragment", " shader: ", log);
-  glDeleteShader(shader);
-  return 0;
-}
-
-GLuint Link(const char* vs, const char* fs, std::string* error) {
-  const GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
-  if (!v) return 0;
-  const GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
-  if (!f) {
-    glDeleteShader(v);
-    return 0;
-  }
-  const GLuint program = glCreateProgram();
-  glAttachShader(program, v);
-  glAttachShader(program, f);
-  glLinkProgram(program);
-  glDeleteShader(v);
-  glDeleteShader(f);
-  GLint ok = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (ok) return program;
-  char log[2048] = {};
-  glGetProgramInfoLog(program, sizeof(log), nullptr, log);
-  *error = Str("shader link: ", log);
-  glDeleteProgram(program);
-  return 0;
-}
 
 struct GlMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
@@ -80,10 +43,12 @@ struct SpriteUniforms {
 class GlBackend final : public RenderBackend {
  public:
   bool Init(std::string* error) {
-    meshProgram_ = Link(gl_shaders::kMeshVertex, gl_shaders::kMeshFragment, error);
-    skyProgram_ = meshProgram_ ? Link(gl_shaders::kSkyVertex, gl_shaders::kSkyFragment, error) : 0;
+    meshProgram_ = BuildGlProgram(gl_shaders::kMeshVertex, gl_shaders::kMeshFragment, error);
+    skyProgram_ =
+        meshProgram_ ? BuildGlProgram(gl_shaders::kSkyVertex, gl_shaders::kSkyFragment, error) : 0;
     spriteProgram_ =
-        skyProgram_ ? Link(gl_shaders::kSpriteVertex, gl_shaders::kSpriteFragment, error) : 0;
+        skyProgram_ ? BuildGlProgram(gl_shaders::kSpriteVertex, gl_shaders::kSpriteFragment, error)
+                    : 0;
     if (!spriteProgram_) return false;
     auto m = [&](const char* name) { return glGetUniformLocation(meshProgram_, name); };
     mu_ = {m("uViewProjection"),

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/render/GlProgram.h"
 #include "engine/ui/UiDevice.h"
 
 namespace sky {
@@ -35,40 +36,12 @@ out vec4 outColor;
 void main() { outColor = vColor * texture(uTexture, vUv); }
 )";
 
-GLuint Compile(GLenum type, const char* source, std::string* error) {
-  const GLuint shader = glCreateShader(type);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (ok) return shader;
-  char log[1024] = {};
-  glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
-  *error = std::string("interface shader: ") + log;
-  glDeleteShader(shader);
-  return 0;
-}
-
 class GlUiDevice final : public UiDevice {
  public:
   bool Init(std::string* error) {
-    const GLuint v = Compile(GL_VERTEX_SHADER, kVertex, error);
-    if (!v) return false;
-    const GLuint f = Compile(GL_FRAGMENT_SHADER, kFragment, error);
-    if (!f) {
-      glDeleteShader(v);
-      return false;
-    }
-    program_ = glCreateProgram();
-    glAttachShader(program_, v);
-    glAttachShader(program_, f);
-    glLinkProgram(program_);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-      *error = "interface shader did not link";
+    program_ = BuildGlProgram(kVertex, kFragment, error);
+    if (!program_) {
+      *error = "interface " + *error;
       return false;
     }
     viewportLoc_ = glGetUniformLocation(program_, "uViewport");

@@ -64,6 +64,21 @@ bool DriveOn(const JointDrive& d) {
   return d.spring > 0.0f || d.damper > 0.0f;
 }
 
+// The six drives of a joint (x, y, z, then the three angles) and the target of each.
+struct DriveAxes {
+  const JointDrive* drives[6];
+  float targets[6];
+};
+
+DriveAxes DriveAxesOf(const JointDef& d) {
+  btVector3 angles(0, 0, 0);
+  btGeneric6DofSpring2Constraint::matrixToEulerXYZ(
+      btMatrix3x3(ToBt(glm::normalize(d.targetRotation))), angles);
+  return {{&d.xDrive, &d.yDrive, &d.zDrive, &d.angularXDrive, &d.angularYZDrive, &d.angularYZDrive},
+          {d.targetPosition.x, d.targetPosition.y, d.targetPosition.z, angles.x(), angles.y(),
+           angles.z()}};
+}
+
 }  // namespace
 
 void PhysicsWorld::Impl::ApplyJointSettings(JointRecord& j) {
@@ -81,13 +96,9 @@ void PhysicsWorld::Impl::ApplyJointSettings(JointRecord& j) {
   SetAngularLimit(c, 4, d.angularYMotion, -std::abs(d.angularYLimit), std::abs(d.angularYLimit));
   SetAngularLimit(c, 5, d.angularZMotion, -std::abs(d.angularZLimit), std::abs(d.angularZLimit));
 
-  btVector3 angles(0, 0, 0);
-  btGeneric6DofSpring2Constraint::matrixToEulerXYZ(
-      btMatrix3x3(ToBt(glm::normalize(d.targetRotation))), angles);
-  const JointDrive* drives[6] = {&d.xDrive,        &d.yDrive,         &d.zDrive,
-                                 &d.angularXDrive, &d.angularYZDrive, &d.angularYZDrive};
-  const float targets[6] = {d.targetPosition.x, d.targetPosition.y, d.targetPosition.z,
-                            angles.x(),         angles.y(),         angles.z()};
+  const DriveAxes axes = DriveAxesOf(d);
+  const JointDrive* const* drives = axes.drives;
+  const float* targets = axes.targets;
   // Bullet's spring is applied as a bounded impulse each step, so it is only stable up to a
   // natural frequency of about one radian per step: linear springs are capped at m / dt^2 for
   // the pair's reduced mass m. Angular springs use Bullet's own, stricter cap.
@@ -116,13 +127,9 @@ void PhysicsWorld::Impl::ClampDriveForces(JointRecord& j) {
   btGeneric6DofSpring2Constraint& c = *j.constraint;
   const JointDef& d = j.def;
   c.calculateTransforms();
-  btVector3 angles(0, 0, 0);
-  btGeneric6DofSpring2Constraint::matrixToEulerXYZ(
-      btMatrix3x3(ToBt(glm::normalize(d.targetRotation))), angles);
-  const JointDrive* drives[6] = {&d.xDrive,        &d.yDrive,         &d.zDrive,
-                                 &d.angularXDrive, &d.angularYZDrive, &d.angularYZDrive};
-  const float targets[6] = {d.targetPosition.x, d.targetPosition.y, d.targetPosition.z,
-                            angles.x(),         angles.y(),         angles.z()};
+  const DriveAxes axes = DriveAxesOf(d);
+  const JointDrive* const* drives = axes.drives;
+  const float* targets = axes.targets;
   const btRigidBody& a = c.getRigidBodyA();
   const btRigidBody& b = c.getRigidBodyB();
   const btVector3 pivotA = c.getCalculatedTransformA().getOrigin();

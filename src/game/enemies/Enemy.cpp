@@ -1,9 +1,48 @@
 #include "game/enemies/Enemy.h"
 
+#include <algorithm>
+
+#include "engine/camera/TargetGroup.h"
+#include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/Scene.h"
+#include "game/core/GameManager.h"
+#include "game/core/IControlAble.h"
+#include "game/core/Level.h"
+#include "game/core/LevelManager.h"
+#include "game/enemies/Ragdol.h"
+#include "game/platforms/Platform.h"
+#include "game/player/Player.h"
 #include "game/player/RopeWrapper.h"
 
 namespace game {
+
+namespace {
+
+constexpr float kPulseStep = 0.01f;
+constexpr float kPulseHigh = 1.4f;
+constexpr float kPulseLow = 1.2f;
+constexpr float kHoleMaxRise = 0.5f;      // above the start height, a throw leaves no hole
+constexpr float kHoleLift = 0.2f;         // the mark floats this far above the floor
+constexpr float kHoleLifetime = 2.0f;     // seconds
+constexpr float kRagdollLifetime = 3.0f;  // seconds, except on the leaning tower
+
+Player* LevelPlayer() {
+  GameManager* gm = GameManager::Instance();
+  if (!gm || !gm->levelManager || !gm->levelManager->currentLevel) return nullptr;
+  return gm->levelManager->currentLevel->player.get();
+}
+
+// Every head child that is a prop (not an always-on accessory) shown or hidden.
+void SetHeadPropsActive(sky::Transform* head, bool active) {
+  if (!head) return;
+  for (sky::Transform* child : head->children()) {
+    if (child->gameObject().CompareTag("Accessory")) continue;
+    child->gameObject().SetActive(active);
+  }
+}
+
+}  // namespace
 
 void Enemy::Describe(sky::FieldSet<Enemy>& f) {
   f.Field("enemyType", &Enemy::enemyType)
@@ -17,28 +56,133 @@ void Enemy::Describe(sky::FieldSet<Enemy>& f) {
       .Field("oneTime", &Enemy::oneTime);
 }
 
-void Enemy::StartWrap() {}
+void Enemy::StartWrap() {
+  if (ropeWrapper) ropeWrapper->StartWrap();
+}
 
-void Enemy::StartUnWrap() {}
+void Enemy::StartUnWrap() {
+  if (ropeWrapper) ropeWrapper->StartUnwrap();
+}
 
 bool Enemy::IsFullyWrapped() const {
-  return {};
+  return ropeWrapper && ropeWrapper->wrapped;
 }
 
-void Enemy::StartSickEffect() {}
+void Enemy::StartSickEffect() {
+  if (!oneTime) return;
+  SetHeadPropsActive(head.get(), true);
+  scaleHead = StartSequence(ScaleHead());
+  oneTime = false;
+}
 
-void Enemy::StopSickEffect() {}
+void Enemy::StopSickEffect() {
+  SetHeadPropsActive(head.get(), false);
+  StopSequence(scaleHead);
+  if (head) head->SetLocalScale(glm::vec3(1.0f));
+  if (ropeWrapper) {
+    ropeWrapper->transform().SetLocalRotation(ropeWrapStartRotation);
+    ropeWrapper->transform().SetLocalScale(ropeWrapStartScale);
+  }
+  oneTime = true;
+  if (ropeWrapper) ropeWrapper->DisableWrap();
+}
 
-void Enemy::ChangeFace(int matIndex) {}
+void Enemy::ChangeFace(int matIndex) {
+  if (!faceMesh) return;
+  if (matIndex < 0 || matIndex >= static_cast<int>(faceMat.size())) {
+    sky::Log::Error(sky::Str("Enemy '", gameObject().name, "': no face material ", matIndex,
+                             " (faceMat has ", faceMat.size(), ")"));
+    return;
+  }
+  faceMesh->SetMaterial(faceMat[matIndex]);
+}
 
-void Enemy::Death(sky::Transform* deathPosition) {}
+void Enemy::Death(sky::Transform* deathPosition) {
+  Platform* plat = platform.get();
+  if (plat) {
+    if (plat->LookTargetGroup) plat->LookTargetGroup->RemoveMember(transform());
+    std::erase(plat->enemies, sky::Ref<sky::GameObject>(&gameObject()));
+  }
+
+  sky::GameObject* body = nullptr;
+  if (deathPosition) {
+    if (const sky::Prefab* prefab = spinRagdol.get()) {
+      body = sky::Instantiate(*prefab, deathPosition->position(), deathPosition->rotation());
+      if (Ragdol* spinning = body->GetComponentInChildren<Ragdol>(true)) {
+        spinning->target = ragdolTarget;
+        spinning->direction = direction;
+        spinning->reForce = reForce;
+      }
+    } else {
+      sky::Log::Error(sky::Str("Enemy '", gameObject().name, "': no spinRagdol template '",
+                               spinRagdol.name, "'"));
+    }
+    const glm::vec3 at = deathPosition->position();
+    const bool lowAndPlain =
+        at.y <= startY + kHoleMaxRise && !ragdolTarget && direction == Direction::None;
+    if (lowAndPlain && holeEffect) {
+      const glm::quat flat = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
+      sky::GameObject* hole =
+          sky::Instantiate(*holeEffect, glm::vec3(at.x, startY + kHoleLift, at.z), flat);
+      sky::Destroy(hole, kHoleLifetime);
+    }
+  } else if (const sky::Prefab* prefab = ragdol.get()) {
+    body = sky::Instantiate(*prefab, transform().position(), transform().rotation());
+  } else {
+    sky::Log::Error(
+        sky::Str("Enemy '", gameObject().name, "': no ragdol template '", ragdol.name, "'"));
+  }
+
+  const bool towerKeepsBodies = plat && plat->platformType == PlatformType::Pisa;
+  if (body && !towerKeepsBodies) sky::Destroy(body, kRagdollLifetime);
+
+  if (plat) {
+    if (IControlAble* control = gameObject().GetComponent<IControlAble>()) {
+      std::erase(plat->icontrolAbles, sky::Ref<IControlAble>(control));
+    }
+  }
+  if (player) player->SetThrowPointPointParent();
+  sky::Destroy(&gameObject());
+  if (plat) plat->CheckPersonLeft();
+}
 
 sky::Sequence Enemy::ScaleHead() {
-  co_return;
+  bool reach = false;
+  for (;;) {
+    if (head) {
+      const glm::vec3 scale = head->localScale();
+      if (!reach && scale.x < kPulseHigh) {
+        head->SetLocalScale(scale + glm::vec3(kPulseStep));
+      } else if (scale.x > kPulseLow) {
+        reach = true;
+        head->SetLocalScale(scale - glm::vec3(kPulseStep));
+      } else {
+        reach = false;
+      }
+    }
+    co_await sky::NextFixedStep();
+  }
 }
 
-void Enemy::Start() {}
+void Enemy::Start() {
+  player = LevelPlayer();
+  sky::Transform* parent = transform().parent();
+  platform = parent ? parent->gameObject().GetComponent<Platform>() : nullptr;
+  if (Platform* plat = platform.get()) {
+    plat->enemies.emplace_back(&gameObject());
+    if (plat->LookTargetGroup) plat->LookTargetGroup->AddMember(transform(), 1.0f, 1.0f);
+  } else {
+    sky::Log::Error(sky::Str("Enemy '", gameObject().name, "': its parent has no Platform"));
+  }
+  if (ropeWrapper) {
+    ropeWrapStartRotation = ropeWrapper->transform().localRotation();
+    ropeWrapStartScale = ropeWrapper->transform().localScale();
+  }
+  startY = transform().position().y;
+}
 
-void Enemy::Update() {}
+void Enemy::Update() {
+  if (ropeWrapper && ropeWrapper->wrapped) StartSickEffect();
+}
 
 }  // namespace game

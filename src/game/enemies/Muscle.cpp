@@ -1,35 +1,170 @@
 #include "game/enemies/Muscle.h"
 
+#include <glm/geometric.hpp>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RigidBody.h"
+#include "game/core/GameManager.h"
+#include "game/core/Level.h"
+#include "game/core/LevelManager.h"
+#include "game/enemies/Armors.h"
+#include "game/enemies/RagdolController.h"
+#include "game/player/Player.h"
+#include "game/player/RopeWrapper.h"
+
 namespace game {
+
+namespace {
+
+constexpr float kThrownHitSpeed = 3.0f;  // thrown bodies and landings hurt above this speed
+constexpr float kHeldHitSpeed = 10.0f;   // a body swung while still held must beat this
+constexpr float kGroundReach = 1.5f;     // beyond the part's own half height
+constexpr uint32_t kGroundLayerMask = 1u << 9;
+constexpr float kSpinDegreesPerStep = 420.0f;
+
+Player* LevelPlayer() {
+  GameManager* gm = GameManager::Instance();
+  if (!gm || !gm->levelManager || !gm->levelManager->currentLevel) return nullptr;
+  return gm->levelManager->currentLevel->player.get();
+}
+
+void SetActive(const sky::Ref<sky::GameObject>& object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+sky::GameObject* ChildObject(const sky::Transform& t, int index) {
+  sky::Transform* child = t.GetChild(index);
+  return child ? &child->gameObject() : nullptr;
+}
+
+}  // namespace
 
 void Muscle::Describe(sky::FieldSet<Muscle>& f) {
   f.Field("muscleType", &Muscle::muscleType);
 }
 
-void Muscle::GetDamage() {}
+bool Muscle::AcceptsTouch() const {
+  const RagdolController* ctrl = ragdolController.get();
+  if (!ctrl || ctrl->ragdolState == RagdolState::Dead) return false;
+  const GameManager* gm = GameManager::Instance();
+  if (!gm || gm->gameState != GameState::Play) return false;
+  const Player* p = ctrl->player ? ctrl->player.get() : LevelPlayer();
+  return p && p->Controllable;
+}
 
-void Muscle::Damage(bool damagable) {}
+void Muscle::GetDamage() {
+  if (!ragdolController) return;
+  ragdolController->SpawnHitParticle(true);
+  Damage(true);
+}
+
+void Muscle::Damage(bool damagable) {
+  RagdolController* ctrl = ragdolController.get();
+  if (!ctrl) return;
+  ctrl->MakeDead();
+  ctrl->muscle = &transform();
+  ctrl->GetDamageByCollider(damagable);
+}
 
 bool Muscle::CheckDamagable(bool fromCollide) const {
-  return {};
+  if (!rigidbody) return false;
+  return glm::length(rigidbody->velocity()) > (fromCollide ? kHeldHitSpeed : kThrownHitSpeed);
 }
 
 bool Muscle::IsGrounded() const {
-  return {};
+  return sky::Physics::Raycast(transform().position(), glm::vec3(0, -1, 0), nullptr,
+                               distToGround + kGroundReach, kGroundLayerMask);
 }
 
-void Muscle::Start() {}
+void Muscle::Start() {
+  ragdolController = gameObject().GetComponentInParent<RagdolController>();
+  ropeBendObject = ChildObject(transform(), 0);
+  sky::GameObject* wrapperObject = ChildObject(transform(), 1);
+  ropeWrapperObject = wrapperObject;
+  ropeWrapper = wrapperObject ? wrapperObject->GetComponent<RopeWrapper>() : nullptr;
+  if (muscleType != MuscleType::Spine) return;
+  rigidbody = GetComponent<sky::RigidBody>();
+  if (const sky::Collider* box = GetComponent<sky::Collider>()) {
+    distToGround = box->bounds().Extents().y;
+  }
+}
 
-void Muscle::FixedUpdate() {}
+void Muscle::FixedUpdate() {
+  if (muscleType != MuscleType::Spine || !spin) return;
+  RagdolController* ctrl = ragdolController.get();
+  if (!ctrl) return;
+  const bool armored = ctrl->enemyType == EnemyType::Armored;
+  if (IsGrounded()) {
+    bool damagable = false;
+    if (CheckDamagable(false)) {
+      // Pieces knocked off in this flight were the price of its landing.
+      if (!armored || !takeOffArmor) ctrl->Damage();
+      damagable = true;
+    }
+    takeOffArmor = false;
+    ctrl->ChangeActiveOfParticle(false, damagable);
+    spin = false;
+    return;
+  }
+  ctrl->ChangeActiveOfParticle(true, false);
+  const glm::vec3 down = -transform().up();
+  transform().SetRotation(glm::angleAxis(glm::radians(kSpinDegreesPerStep), down) *
+                          transform().rotation());
+  if (!armored || takeOffArmor || !CheckDamagable(false)) return;
+  const Armors* armors = ctrl->GetComponent<Armors>();
+  if (!armors || !armors->Armored()) return;
+  takeOffArmor = true;
+  ctrl->TakeOffArmors();
+}
 
-void Muscle::OnTouchDown() {}
+void Muscle::OnTouchDown() {
+  if (!AcceptsTouch()) return;
+  SetActive(ropeWrapperObject, true);
+  SetActive(ropeBendObject, true);
+  if (ropeWrapper) ropeWrapper->StartWrap();
+  ragdolController->muscle = &transform();
+  ragdolController->TouchedMuscle();
+}
 
-void Muscle::OnTouchDrag() {}
+void Muscle::OnTouchDrag() {
+  if (!AcceptsTouch() || !ropeWrapper || !ropeWrapper->wrapped) return;
+  if (!showHeadshotText) {
+    showHeadshotText = true;
+    ragdolController->FullyWrapped();
+  }
+  if (ragdolController->enemyType == EnemyType::Tip) ragdolController->ShowReleaseTip();
+}
 
-void Muscle::OnTouchUp() {}
+void Muscle::OnTouchUp() {
+  if (!AcceptsTouch()) return;
+  showHeadshotText = false;
+  if (ropeWrapper) ropeWrapper->StartUnwrap();
+  ragdolController->SetDefault();
+  SetActive(ropeWrapperObject, false);
+  SetActive(ropeBendObject, false);
+}
 
-void Muscle::OnCollisionEnter(const sky::Collision& collision) {}
+void Muscle::OnCollisionEnter(const sky::Collision& collision) {
+  RagdolController* ctrl = ragdolController.get();
+  if (!ctrl || !ctrl->isDragging || ctrl->ragdolState != RagdolState::Alive) return;
+  sky::GameObject* other = collision.gameObject.get();
+  if (!other || !other->CompareTag("Muscle")) return;
+  Muscle* struck = other->GetComponent<Muscle>();
+  if (!struck) return;
+  RagdolController* victim = struck->ragdolController.get();
+  if (!victim || victim == ctrl || victim->gettingDamage) return;
 
-void Muscle::OnTriggerEnter(sky::Collider& other) {}
+  const Muscle* ownSpine = ctrl->spine ? ctrl->spine->GetComponent<Muscle>() : nullptr;
+  const bool damagable = ownSpine && ownSpine->CheckDamagable(!ctrl->hasThrown);
+  struck->Damage(damagable);
+}
+
+void Muscle::OnTriggerEnter(sky::Collider& other) {
+  RagdolController* ctrl = ragdolController.get();
+  if (!ctrl || ctrl->ragdolState == RagdolState::Dead) return;
+  if (other.gameObject().CompareTag("Death")) ctrl->Dead();
+}
 
 }  // namespace game

@@ -58,6 +58,10 @@ class Muscle : public sky::Component, public IDamageAble {
   void OnCollisionEnter(const sky::Collision& collision) override;
   // A "Death" volume kills the enemy outright.
   void OnTriggerEnter(sky::Collider& other) override;
+
+ private:
+  // Touches count only in play, with the player free to act, on a living enemy.
+  bool AcceptsTouch() const;
 };
 
 }  // namespace game

@@ -1,9 +1,69 @@
 #include "game/enemies/RagdolController.h"
 
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshSurface.h"  // completes the agent header's surface Ref
 #include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/puppet/Puppet.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Random.h"
+#include "game/core/GameManager.h"
+#include "game/core/Level.h"
+#include "game/core/LevelManager.h"
+#include "game/drag/DragController.h"
+#include "game/encounters/WeaponController.h"
+#include "game/enemies/Armors.h"
+#include "game/enemies/DeathManager.h"
+#include "game/enemies/EnemySkin.h"
+#include "game/enemies/FaceManager.h"
+#include "game/enemies/Muscle.h"
+#include "game/enemies/PropManager.h"
+#include "game/enemies/RagdolMovement.h"
+#include "game/feedback/SoundManager.h"
+#include "game/platforms/Platform.h"
+#include "game/player/Player.h"
+#include "game/widgets/TipManager.h"
 
 namespace game {
+
+namespace {
+
+constexpr float kReviveDelay = 0.1f;      // limp this long after a throw or a hit
+constexpr float kLookBackDelay = 0.3f;    // camera stays on a thrown enemy this long
+constexpr float kRemovalDelay = 2.0f;     // a dead body lies this long before it goes
+constexpr float kArmoredPoseLift = 0.3f;  // armour pieces make the body stand taller
+const glm::vec3 kSmokeOffset{0.0f, -1.0f, 0.0f};
+const glm::vec3 kItemHitTextOffset{0.5f, 2.0f, 0.0f};
+
+Player* LevelPlayer() {
+  GameManager* gm = GameManager::Instance();
+  if (!gm || !gm->levelManager || !gm->levelManager->currentLevel) return nullptr;
+  return gm->levelManager->currentLevel->player.get();
+}
+
+bool IsHead(const sky::Ref<sky::Transform>& part) {
+  if (!part) return false;
+  const Muscle* m = part->gameObject().GetComponent<Muscle>();
+  return m && m->muscleType == MuscleType::Head;
+}
+
+void SetActive(const sky::Ref<sky::GameObject>& object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+void SetFace(const sky::Ref<FaceManager>& faces, FaceType face) {
+  if (faces) faces->ChangeFace(face);
+}
+
+// Clips are named by the shared sound manager; without one the game is silent.
+void PlayVoice(const std::string SoundManager::*clip) {
+  if (SoundManager* sound = SoundManager::Instance.get()) sound->PlaySingle(sound->*clip, 1, 1);
+}
+
+}  // namespace
 
 void RagdolController::Describe(sky::FieldSet<RagdolController>& f) {
   f.Field("enemyType", &RagdolController::enemyType)
@@ -21,58 +81,265 @@ void RagdolController::Describe(sky::FieldSet<RagdolController>& f) {
       .Field("joint", &RagdolController::joint);
 }
 
-void RagdolController::EnableControl() {}
+void RagdolController::EnableControl() {
+  if (enemyType == EnemyType::Tip) {
+    if (TipManager* tips = GetComponent<TipManager>()) tips->EnableTip(Tip::Drag);
+    return;
+  }
+  if (ragdolMovement) ragdolMovement->Attack(sky::Random::Range(0.1f, 0.5f));
+}
 
-void RagdolController::DisableControl() {}
+void RagdolController::DisableControl() {
+  if (ragdolMovement) ragdolMovement->Stop();
+}
 
-void RagdolController::TouchedMuscle() {}
+void RagdolController::TouchedMuscle() {
+  if (hasWeapon) {
+    if (PropManager* props = GetComponent<PropManager>()) props->DropProp();
+  }
+  if (faceManager) faceManager->ChangeActiveOfEyes(true);
+  SetActive(vomitParticle, true);
+  if (ragdolState == RagdolState::Dead) return;
 
-void RagdolController::SetMuscle(sky::Transform* muscle) {}
+  StopSequence(makeAliveCoroutine);
+  if (platform) platform->LookChosenEnemy(&transform());
+  isDragging = true;
+  MakeDead();
 
-void RagdolController::FullyWrapped() {}
+  sky::Transform* part = muscle.get();
+  if (joint && part) {
+    joint->transform().SetPosition(part->position());
+    joint->SetConnectedBody(part->gameObject().GetComponent<sky::RigidBody>());
+  }
+  if (player) {
+    player->SetTargets(part, joint ? &joint->transform() : nullptr);
+    player->ThrowRope();
+    player->SetRopeTargetHost(&transform());
+  }
+  if (!dragController && platform) dragController = platform->dragController;
+  if (DragController* drag = dragController.get()) {
+    drag->indicatorChild = &gameObject();
+    drag->SetStartZ();
+    drag->SetEnabled(true);
+  }
+}
 
-void RagdolController::ShowReleaseTip() {}
+void RagdolController::SetMuscle(sky::Transform* part) {
+  muscle = part;
+}
 
-void RagdolController::SetDefault() {}
+void RagdolController::FullyWrapped() {
+  if (dragController) dragController->controllable = true;
+  if (IsHead(muscle)) SetActive(headshotTextParticle, true);
+}
 
-void RagdolController::StopControllable() {}
+void RagdolController::ShowReleaseTip() {
+  if (TipManager* tips = GetComponent<TipManager>()) tips->EnableTip(Tip::Release);
+}
 
-void RagdolController::MakeDead() {}
+void RagdolController::SetDefault() {
+  // A release whose press never grabbed (it went down outside play) has nothing to throw.
+  if (!dragController) {
+    if (faceManager) faceManager->ChangeActiveOfEyes(false);
+    SetActive(vomitParticle, false);
+    return;
+  }
+  dragController->controllable = false;
+  if (faceManager) faceManager->ChangeActiveOfEyes(false);
+  SetActive(vomitParticle, false);
+  LookClosestEnemy();
+  if (enemyType == EnemyType::Tip) {
+    if (TipManager* tips = GetComponent<TipManager>()) tips->DisableTip();
+  }
+  if (ragdolState == RagdolState::Dead) return;
 
-void RagdolController::GetDamageByCollider(bool damagable) {}
+  hasThrown = true;
+  StopControllable();
+  if (spine) {
+    if (Muscle* spineMuscle = spine->GetComponent<Muscle>()) spineMuscle->SetSpin(true);
+  }
+  MakeAlive();
+}
 
-void RagdolController::Damage() {}
+void RagdolController::StopControllable() {
+  if (player) player->PullRope();
+  if (joint) joint->SetConnectedBody(nullptr);
+  if (dragController) dragController->SetEnabled(false);
+}
 
-void RagdolController::TakeOffArmors() {}
+void RagdolController::MakeDead() {
+  if (enemyType == EnemyType::Gun) {
+    if (WeaponController* gun = GetComponent<WeaponController>()) gun->PullRope();
+  }
+  if (ragdolMovement) ragdolMovement->Stop();
+  if (puppet) puppet->transform().SetParent(nullptr, true);
+  if (pose) pose->transform().SetParent(nullptr, true);
+  if (puppet) puppet->SetState(sky::PuppetState::Dead);
+  // A body struck after death keeps its dead face.
+  if (ragdolState != RagdolState::Dead) SetFace(faceManager, FaceType::Scared);
+}
 
-void RagdolController::ChangeActiveOfParticle(bool spin, bool damagable) {}
+void RagdolController::GetDamageByCollider(bool damagable) {
+  gettingDamage = true;
+  MakeAlive();
+  if (hasWeapon) {
+    if (PropManager* props = GetComponent<PropManager>()) props->DropProp();
+  }
+  if (damagable) Damage();
+}
 
-void RagdolController::SpawnHitParticle(bool fromItem) {}
+void RagdolController::Damage() {
+  const int damage = IsHead(muscle) ? 2 : 1;
+  PlayVoice(gender == Gender::Female ? &SoundManager::womanDeath : &SoundManager::manDeath);
+  const Armors* armors = enemyType == EnemyType::Armored ? GetComponent<Armors>() : nullptr;
+  const bool shielded = armors && armors->Armored();
+  if (!shielded) health -= damage;
+  if (health <= 0) Dead();
+}
 
-void RagdolController::StandUp() {}
+void RagdolController::TakeOffArmors() {
+  if (Armors* armors = GetComponent<Armors>()) armors->TakeOffArmors(IsHead(muscle));
+}
 
-void RagdolController::Dead() {}
+void RagdolController::ChangeActiveOfParticle(bool spin, bool damagable) {
+  if (!spin) {
+    playScreamSFX = false;
+  } else if (!playScreamSFX) {
+    playScreamSFX = true;
+    PlayVoice(gender == Gender::Female ? &SoundManager::womanScream : &SoundManager::manScream);
+  }
+  SetActive(spinParticle, spin);
+  if (!damagable || spin) return;
+  if (spine && smokeParticle) {
+    sky::Instantiate(*smokeParticle, spine->transform().position() + kSmokeOffset,
+                     glm::quat(1, 0, 0, 0));
+  }
+  SpawnHitParticle(false);
+}
 
-void RagdolController::LookClosestEnemy() {}
+void RagdolController::SpawnHitParticle(bool fromItem) {
+  if (!spine || !hitTextParticle) return;
+  const glm::vec3 at =
+      spine->transform().position() + (fromItem ? kItemHitTextOffset : glm::vec3(0));
+  sky::Instantiate(*hitTextParticle, at, glm::quat(1, 0, 0, 0));
+}
+
+void RagdolController::StandUp() {
+  if (ragdolState == RagdolState::Dead) return;
+  if (enemyType == EnemyType::Tip) {
+    if (TipManager* tips = GetComponent<TipManager>()) tips->EnableTip(Tip::Drag);
+  }
+  gettingDamage = false;
+  isDragging = false;
+  hasThrown = false;
+  SetFace(faceManager, FaceType::Angry);
+
+  if (pose) {
+    const glm::vec3 posePosition = pose->transform().position();
+    transform().SetPosition({posePosition.x, defaultYPosition, posePosition.z});
+    pose->transform().SetParent(&transform(), true);
+  }
+  if (puppet) puppet->transform().SetParent(&transform(), true);
+  if (pose) {
+    glm::vec3 local = pose->transform().localPosition();
+    local.y = enemyType == EnemyType::Armored ? kArmoredPoseLift : 0.0f;
+    pose->transform().SetLocalPosition(local);
+  }
+  if (platform) platform->AddMemberToGroup(&transform(), 0);
+}
+
+void RagdolController::Dead() {
+  // A second death (a landing or a strike reaching a body already dead) would empty the
+  // platform twice and could send the player on twice.
+  if (ragdolState == RagdolState::Dead) return;
+  if (player && player->CheckPullRope(&transform()) && !hasThrown) {
+    LookClosestEnemy();
+    StopControllable();
+  }
+  ragdolState = RagdolState::Dead;
+  StopSequence(makeAliveCoroutine);
+  if (puppet) puppet->SetState(sky::PuppetState::Dead);
+  if (EnemySkin* skin = GetComponent<EnemySkin>()) skin->HideSkin();
+  if (deathManager) deathManager->ChangeMaterials();
+  SetFace(faceManager, FaceType::Dead);
+  DestroyMesh();
+  LeavePlatform();
+  if (platform) platform->CheckPersonLeft();
+}
+
+void RagdolController::LeavePlatform() {
+  Platform* plat = platform.get();
+  if (!plat) return;
+  std::erase(plat->enemies, sky::Ref<sky::GameObject>(&gameObject()));
+  std::erase(plat->icontrolAbles, sky::Ref<IControlAble>(this));
+}
+
+void RagdolController::LookClosestEnemy() {
+  StartSequence(_LookClosestEnemy());
+}
 
 sky::Sequence RagdolController::_LookClosestEnemy() {
-  co_return;
+  const bool boss = platform && platform->platformType == PlatformType::Boss;
+  co_await sky::Wait(boss ? 0.0f : kLookBackDelay);
+  Platform* plat = platform.get();
+  if (!plat) co_return;
+  plat->RemoveMemberFromGroup(&transform());
+  plat->cameraCoroutine = plat->StartSequence(plat->CheckClosestEnemy());
 }
 
-void RagdolController::MakeAlive() {}
+void RagdolController::MakeAlive() {
+  makeAliveCoroutine = StartSequence(_MakeAlive());
+}
 
 sky::Sequence RagdolController::_MakeAlive() {
-  co_return;
+  co_await sky::Wait(kReviveDelay);
+  if (ragdolState == RagdolState::Alive && puppet) puppet->SetState(sky::PuppetState::Alive);
 }
 
-void RagdolController::DestroyMesh() {}
+void RagdolController::DestroyMesh() {
+  StartSequence(_DestroyMesh());
+}
 
 sky::Sequence RagdolController::_DestroyMesh() {
-  co_return;
+  co_await sky::Wait(kRemovalDelay);
+  if (pose) pose->transform().SetParent(&transform(), true);
+  if (puppet) puppet->transform().SetParent(&transform(), true);
+  sky::Destroy(&gameObject());
 }
 
-void RagdolController::Start() {}
+void RagdolController::Start() {
+  player = LevelPlayer();
+  sky::Transform* parent = transform().parent();
+  platform = parent ? parent->gameObject().GetComponent<Platform>() : nullptr;
+  faceManager = GetComponent<FaceManager>();
+  deathManager = GetComponent<DeathManager>();
+  ragdolMovement = GetComponent<RagdolMovement>();
+  // Until the agent first stands on the mesh, standing up returns to the spawn height.
+  if (!setDefaultPosition) defaultYPosition = transform().position().y;
 
-void RagdolController::Update() {}
+  if (Platform* plat = platform.get()) {
+    plat->enemies.emplace_back(&gameObject());
+    plat->icontrolAbles.emplace_back(this);
+    plat->AddMemberToGroup(&transform(), 1);
+    if (plat->platformType == PlatformType::Boss) health = 1;
+  } else {
+    sky::Log::Error(sky::Str("RagdolController '", gameObject().name,
+                             "': its parent has no Platform; the enemy belongs to no encounter"));
+  }
+  SetFace(faceManager, FaceType::Angry);
+}
+
+void RagdolController::Update() {
+  if (setDefaultPosition || !ragdolMovement) return;
+  const sky::NavMeshAgent* agent = ragdolMovement->agent.get();
+  if (!agent || !agent->isOnNavMesh()) return;
+  defaultYPosition = transform().position().y;
+  setDefaultPosition = true;
+}
+
+void RagdolController::OnDestroy() {
+  // Destroyed without dying (the level goes away): the platform must not keep a stale entry.
+  if (ragdolState != RagdolState::Dead) LeavePlatform();
+}
 
 }  // namespace game

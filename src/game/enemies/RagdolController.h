@@ -110,6 +110,12 @@ class RagdolController : public sky::Component, public IControlAble {
   void Start() override;
   // Captures the standing height the first time the agent is on the mesh.
   void Update() override;
+  // Leaves the platform's lists when destroyed alive (the level unloading).
+  void OnDestroy() override;
+
+ private:
+  // Out of the platform's enemies and icontrolAbles; no clearance check.
+  void LeavePlatform();
 };
 
 }  // namespace game

@@ -102,6 +102,7 @@ void RagdolController::TouchedMuscle() {
   if (ragdolState == RagdolState::Dead) return;
 
   StopSequence(makeAliveCoroutine);
+  ++reviveEpoch_;
   if (platform) platform->LookChosenEnemy(&transform());
   isDragging = true;
   MakeDead();
@@ -292,7 +293,9 @@ void RagdolController::MakeAlive() {
 }
 
 sky::Sequence RagdolController::_MakeAlive() {
+  const uint32_t epoch = reviveEpoch_;
   co_await sky::Wait(kReviveDelay);
+  if (epoch != reviveEpoch_) co_return;
   if (ragdolState == RagdolState::Alive && puppet) puppet->SetState(sky::PuppetState::Alive);
 }
 

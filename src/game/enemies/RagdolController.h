@@ -2,6 +2,8 @@
 // Owns an active-ragdoll enemy's life: platform registration, going limp when grabbed or hit,
 // the throw, health and damage, standing up again, and death. Its body parts (Muscle) call in.
 
+#include <cstdint>
+
 #include "engine/assets/Fields.h"
 #include "engine/assets/Prefab.h"
 #include "engine/scene/GameObject.h"
@@ -116,6 +118,9 @@ class RagdolController : public sky::Component, public IControlAble {
  private:
   // Out of the platform's enemies and icontrolAbles; no clearance check.
   void LeavePlatform();
+
+  // Bumped by a grab: revives started before it (repeated hits leave several) stand down.
+  uint32_t reviveEpoch_ = 0;
 };
 
 }  // namespace game

@@ -1,0 +1,248 @@
+// A ragdoll enemy's life: the grab makes it limp and hangs it on the drag handle, the release
+// throws and revives it, it stands up again from either side, and it dies (in a death volume or
+// from damage) leaving its platform's lists exactly once.
+
+#include <gtest/gtest.h>
+
+#include "EnemyFixture.h"
+
+namespace game::testing {
+namespace {
+
+using RagdollLifecycleTest = EnemyFixture;
+
+TEST_F(RagdollLifecycleTest, RegistersWithItsPlatformBeforeItsFirstFrame) {
+  RagdollEnemy e = MakeRagdoll();
+  h.Step();
+  EXPECT_EQ(Count(e.root), 1);
+  EXPECT_EQ(CountControl(e.ctrl), 1);
+  EXPECT_EQ(e.ctrl->platform.get(), platform);
+  EXPECT_EQ(e.head->ragdolController.get(), e.ctrl);
+  EXPECT_EQ(e.head->ropeWrapper.get(),
+            e.head->transform().GetChild(1)->gameObject().GetComponent<RopeWrapper>());
+  EXPECT_NEAR(e.spine->distToGround, 0.17f, 1e-4f) << "half the spine box's height";
+}
+
+TEST_F(RagdollLifecycleTest, GrabGoesLimpOnTheHandleAndReleaseThrowsAndRevives) {
+  RagdollEnemy e = MakeRagdoll();
+  h.Step(2);
+  platform->dragController = drag;
+
+  Grab(e.head);
+  EXPECT_TRUE(e.ctrl->isDragging);
+  EXPECT_EQ(e.ctrl->muscle.get(), &e.head->transform());
+  EXPECT_EQ(e.puppet->state, sky::PuppetState::Dead);
+  EXPECT_EQ(e.puppet->transform().parent(), nullptr);
+  EXPECT_EQ(e.pose->transform().parent(), nullptr);
+  EXPECT_EQ(e.joint->connectedBody.get(), Body(e.head));
+  EXPECT_LT(glm::distance(Pos(e.joint), Pos(e.head)), 1e-4f) << "the handle sits on the part";
+  EXPECT_TRUE(drag->enabled());
+  EXPECT_EQ(drag->indicatorChild.get(), e.root) << "the drag moves the enemy's root";
+  EXPECT_TRUE(e.head->ropeWrapperObject->activeSelf());
+  EXPECT_FALSE(drag->controllable) << "no drag before the wrap is complete";
+
+  CompleteWrap(e.head);
+  EXPECT_TRUE(drag->controllable);
+  EXPECT_TRUE(e.head->showHeadshotText);
+  h.StepSeconds(0.5);
+  EXPECT_EQ(e.puppet->state, sky::PuppetState::Dead) << "held limp for as long as the finger";
+
+  Release(e.head);
+  EXPECT_TRUE(e.ctrl->hasThrown);
+  EXPECT_FALSE(drag->controllable);
+  EXPECT_FALSE(drag->enabled());
+  EXPECT_FALSE(e.joint->connectedBody);
+  EXPECT_TRUE(e.spine->Spin()) << "the landing test starts";
+  EXPECT_FALSE(e.head->ropeWrapperObject->activeSelf());
+  EXPECT_FALSE(e.head->showHeadshotText);
+  EXPECT_EQ(e.puppet->state, sky::PuppetState::Dead);
+  h.StepSeconds(0.15);
+  EXPECT_EQ(e.puppet->state, sky::PuppetState::Alive) << "revived in the air";
+}
+
+TEST_F(RagdollLifecycleTest, ReleaseBeforeTheWrapCompletedStillThrows) {
+  RagdollEnemy e = MakeRagdoll();
+  h.Step(2);
+  platform->dragController = drag;
+  Grab(e.hips);
+  h.Step();
+  Release(e.hips);
+  EXPECT_TRUE(e.ctrl->hasThrown);
+  EXPECT_TRUE(e.spine->Spin());
+  h.StepSeconds(0.15);
+  EXPECT_EQ(e.puppet->state, sky::PuppetState::Alive);
+}
+
+TEST_F(RagdollLifecycleTest, TouchesCountOnlyInPlayWithAControllablePlayer) {
+  RagdollEnemy e = MakeRagdoll();
+  h.Step(2);
+  platform->dragController = drag;
+  e.ctrl->player = player;
+
+  gameManager->gameState = GameState::Start;
+  Grab(e.head);
+  EXPECT_FALSE(e.ctrl->isDragging);
+  gameManager->gameState = GameState::Play;
+  player->Controllable = false;
+  Grab(e.head);
+  EXPECT_FALSE(e.ctrl->isDragging);
+  EXPECT_EQ(e.puppet->state, sky::PuppetState::Alive);
+  EXPECT_FALSE(e.head->ropeWrapperObject->activeSelf());
+
+  // The press never grabbed; its release throws nothing.
+  player->Controllable = true;
+  Release(e.head);
+  EXPECT_FALSE(e.ctrl->hasThrown);
+  EXPECT_FALSE(e.spine->Spin());
+}
+
+TEST_F(RagdollLifecycleTest, GrabStopsEveryPendingRevive) {
+  RagdollEnemy e = MakeRagdoll();
+  h.Step(2);
+  platform->dragController = drag;
+  e.hips->Damage(false);
+  e.spine->Damage(false);  // two hits: two revives on their way
+  h.Step();
+  Grab(e.head);
+  h.StepSeconds(0.3);
+  EXPECT_EQ(e.puppet->state, sky::PuppetState::Dead) << "a held enemy stays limp";
+}
+
+struct GetUpCase {
+  const char* name;
+  sky::GetUpSide side;
+  EnemyType type;
+  float poseHeight;  // armour pieces make the body stand taller on its root
+};
+
+class GetUpTest : public EnemyFixture, public ::testing::WithParamInterface<GetUpCase> {};
+
+// The enemy's event relay calls StandUp at either get-up moment; here the puppet's signals stand
+// in for it.
+TEST_P(GetUpTest, StandsUpWhereItLiesFromEitherSide) {
+  const GetUpCase& c = GetParam();
+  RagdollEnemy e = MakeRagdoll({.type = c.type});
+  int back = 0;
+  int front = 0;
+  e.puppet->onGetUpBack().Connect([&] {
+    ++back;
+    e.ctrl->StandUp();
+  });
+  e.puppet->onGetUpFront().Connect([&] {
+    ++front;
+    e.ctrl->StandUp();
+  });
+  h.Step(2);
+  const float standingY = e.root->transform().position().y;
+
+  // Knocked over and laid flat 3 units away, face up or face down.
+  e.ctrl->isDragging = true;
+  e.ctrl->hasThrown = true;
+  e.hips->Damage(false);
+  const float tilt = c.side == sky::GetUpSide::Back ? -90.0f : 90.0f;
+  const glm::quat lying = glm::angleAxis(glm::radians(tilt), glm::vec3(1, 0, 0));
+  for (Muscle* part : {e.hips, e.spine, e.head}) {
+    const glm::vec3 local = part->transform().position() - glm::vec3(0, 1.0f, 0);
+    part->transform().SetPositionAndRotation(glm::vec3(3, 0.2f, 0) + lying * local, lying);
+  }
+  ASSERT_EQ(e.puppet->LyingSide(), c.side);
+
+  bool up = false;
+  for (int frame = 0; frame < 600 && !up; ++frame) {
+    h.Step();
+    up = back + front > 0;
+  }
+  ASSERT_TRUE(up) << "the puppet never got up";
+  EXPECT_EQ(c.side == sky::GetUpSide::Back ? back : front, 1);
+  EXPECT_FALSE(e.ctrl->isDragging || e.ctrl->hasThrown || e.ctrl->gettingDamage);
+  EXPECT_EQ(e.pose->transform().parent(), &e.root->transform());
+  EXPECT_EQ(e.puppet->transform().parent(), &e.root->transform());
+  const glm::vec3 root = e.root->transform().position();
+  EXPECT_NEAR(root.y, standingY, 1e-4f);
+  EXPECT_NEAR(root.x, e.pose->transform().position().x, 1e-4f);
+  EXPECT_GT(root.x, 2.0f) << "the root comes to where the body lay";
+  EXPECT_NEAR(e.pose->transform().localPosition().y, c.poseHeight, 1e-4f);
+  EXPECT_EQ(group->FindMember(e.root->transform()) >= 0, true) << "back in the camera group";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sides, GetUpTest,
+    ::testing::Values(GetUpCase{"Back", sky::GetUpSide::Back, EnemyType::Normal, 0.0f},
+                      GetUpCase{"Front", sky::GetUpSide::Front, EnemyType::Normal, 0.0f},
+                      GetUpCase{"ArmoredBack", sky::GetUpSide::Back, EnemyType::Armored, 0.3f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RagdollLifecycleTest, DeadEnemyNeverStandsUp) {
+  RagdollEnemy e = MakeRagdoll();
+  h.Step(2);
+  e.ctrl->Dead();
+  e.ctrl->StandUp();
+  EXPECT_EQ(e.puppet->transform().parent(), nullptr) << "the body stays where it fell";
+}
+
+TEST_F(RagdollLifecycleTest, DeathVolumeKillsAtFullHealth) {
+  RagdollEnemy e = MakeRagdoll({.health = 9});
+  sky::GameObject* volume = h.Create("Water");
+  volume->tag = "Death";
+  volume->transform().SetPosition({0, -6, 0});
+  sky::Collider* trigger = volume->AddComponent<sky::Collider>();
+  trigger->isTrigger = true;
+  trigger->size = {10, 4, 10};
+  sky::GameObject* decoy = h.Create("Mist");
+  decoy->transform().SetPosition({0, 1.5f, 0});
+  sky::Collider* harmless = decoy->AddComponent<sky::Collider>();
+  harmless->isTrigger = true;
+  harmless->size = {4, 2, 4};
+  h.Step(5);
+  EXPECT_EQ(e.ctrl->ragdolState, RagdolState::Alive) << "only volumes tagged Death kill";
+
+  e.pose->transform().SetPosition({0, -7, 0});  // the pinned parts follow it in
+  h.Step(3);
+  EXPECT_EQ(e.ctrl->ragdolState, RagdolState::Dead);
+  EXPECT_EQ(e.ctrl->health, 9);
+  EXPECT_EQ(e.puppet->state, sky::PuppetState::Dead);
+  EXPECT_EQ(Count(e.root), 0);
+}
+
+TEST_F(RagdollLifecycleTest, DeadEnemyLeavesTheListsOnceAndIsRemovedTwoSecondsLater) {
+  RagdollEnemy a = MakeRagdoll({.position = {-2, 0, 0}, .health = 1});
+  RagdollEnemy b = MakeRagdoll({.position = {2, 0, 0}});
+  h.Step(2);
+  ASSERT_EQ(platform->enemies.size(), 2u);
+
+  a.hips->GetDamage();
+  ASSERT_EQ(a.ctrl->ragdolState, RagdolState::Dead);
+  // More reach the dead body before it goes: a death volume, a landing, another strike.
+  a.ctrl->Dead();
+  a.hips->GetDamage();
+  a.spine->SetSpin(true);
+  Body(a.spine)->SetVelocity({0, -8, 0});
+  a.spine->FixedUpdate();
+
+  ASSERT_EQ(platform->enemies.size(), 1u);
+  EXPECT_EQ(platform->enemies[0].get(), b.root);
+  EXPECT_EQ(CountControl(a.ctrl), 0);
+  EXPECT_EQ(CountControl(b.ctrl), 1);
+
+  sky::Ref<sky::GameObject> root = a.root, puppet = &a.puppet->gameObject(), pose = a.pose;
+  h.StepSeconds(1.9);
+  EXPECT_TRUE(root) << "the body lies a while";
+  h.StepSeconds(0.2);
+  EXPECT_FALSE(root);
+  EXPECT_FALSE(puppet) << "the detached body goes with its root";
+  EXPECT_FALSE(pose);
+  EXPECT_TRUE(b.root->activeInHierarchy());
+  EXPECT_EQ(platform->enemies.size(), 1u);
+}
+
+TEST_F(RagdollLifecycleTest, DestroyedWithoutDyingLeavesTheLists) {
+  RagdollEnemy e = MakeRagdoll();
+  h.Step(2);
+  sky::Destroy(e.root);
+  h.Step();
+  EXPECT_TRUE(platform->enemies.empty());
+  EXPECT_TRUE(platform->icontrolAbles.empty());
+}
+
+}  // namespace
+}  // namespace game::testing

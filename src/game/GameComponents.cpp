@@ -15,6 +15,10 @@
 #include "game/drag/Floor.h"
 #include "game/drag/Item.h"
 #include "game/drag/Obstacle.h"
+#include "game/encounters/BossController.h"
+#include "game/encounters/BossItem.h"
+#include "game/encounters/HangingTurbo.h"
+#include "game/encounters/Hook.h"
 #include "game/enemies/Armors.h"
 #include "game/enemies/DeathManager.h"
 #include "game/enemies/Enemy.h"
@@ -61,6 +65,10 @@ void RegisterGameComponents() {
   sky::ComponentRegistry::Register<Floor>("Floor");
   sky::ComponentRegistry::Register<Item>("Item");
   sky::ComponentRegistry::Register<Obstacle>("Obstacle");
+  sky::ComponentRegistry::Register<BossController>("BossController");
+  sky::ComponentRegistry::Register<BossItem>("BossItem");
+  sky::ComponentRegistry::Register<HangingTurbo>("HangingTurbo");
+  sky::ComponentRegistry::Register<Hook>("Hook");
   sky::ComponentRegistry::Register<Armors>("Armors");
   sky::ComponentRegistry::Register<DeathManager>("DeathManager");
   sky::ComponentRegistry::Register<Enemy>("Enemy");

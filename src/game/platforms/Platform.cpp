@@ -1,9 +1,47 @@
 #include "game/platforms/Platform.h"
 
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
 #include "engine/camera/TargetGroup.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/core/Log.h"
 #include "engine/navigation/OffMeshLink.h"
+#include "engine/scene/Scene.h"
+#include "game/core/CoinManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/Level.h"
+#include "game/core/LevelManager.h"
+#include "game/core/PanelManager.h"
+#include "game/drag/DragController.h"
+#include "game/encounters/Hook.h"
+#include "game/platforms/PlatformSpawner.h"
+#include "game/player/Player.h"
+#include "game/widgets/LevelSlider.h"
 
 namespace game {
+namespace {
+
+constexpr float kCameraTick = 0.1f;        // seconds between nearest-enemy weightings
+constexpr float kFavouredWeight = 1.0f;    // the enemy the camera looks at
+constexpr float kBackgroundWeight = 0.2f;  // everyone else in the group
+constexpr float kClearedWait = 0.25f;      // pause between the last defeat and the walk on
+constexpr int kLevelReward = 25;
+constexpr int kBossLevelReward = 50;
+constexpr float kPlayerItemWait = 5.0f;
+
+Player* LevelPlayer() {
+  GameManager* gm = GameManager::Instance();
+  if (!gm || !gm->levelManager || !gm->levelManager->currentLevel) return nullptr;
+  return gm->levelManager->currentLevel->player.get();
+}
+
+Hook* HookOf(const sky::Transform* item) {
+  return item ? item->gameObject().GetComponent<Hook>() : nullptr;
+}
+
+}  // namespace
 
 void Platform::Describe(sky::FieldSet<Platform>& f) {
   f.Field("platformType", &Platform::platformType)
@@ -16,48 +54,212 @@ void Platform::Describe(sky::FieldSet<Platform>& f) {
       .Field("LookTargetGroup", &Platform::LookTargetGroup);
 }
 
-void Platform::SetPlayerData() {}
+void Platform::SetPlayerData() {
+  Player* p = player ? player.get() : LevelPlayer();
+  if (!p) {
+    sky::Log::Warning(sky::Str("Platform '", gameObject().name, "': no player to send here"));
+    return;
+  }
+  player = p;
+  p->platform = this;
+  sky::VirtualCamera* camera = p->virtualCamera.get();
+  if (camera && LookTargetGroup) camera->lookAt = &LookTargetGroup->transform();
+  p->MoveToTarget(playerTarget.get(), false);
+  // The aim offset suits ordinary platforms only; it stays zero for the rest of the scene.
+  if (camera && platformType != PlatformType::Normal) camera->trackedObjectOffset = glm::vec3(0.0f);
+}
 
-void Platform::EnableControls() {}
+void Platform::EnableControls() {
+  // A member may remove itself from the list while being switched: walk a copy.
+  const std::vector<sky::Ref<IControlAble>> members = icontrolAbles;
+  for (const auto& member : members) {
+    if (IControlAble* c = member.get()) c->EnableControl();
+  }
+}
 
-void Platform::DisableControls() {}
+void Platform::DisableControls() {
+  const std::vector<sky::Ref<IControlAble>> members = icontrolAbles;
+  for (const auto& member : members) {
+    if (IControlAble* c = member.get()) c->DisableControl();
+  }
+}
 
-void Platform::ReadyToHook() {}
+void Platform::ReadyToHook() {
+  if (!platformSpawner) return;
+  if (Hook* first = HookOf(platformSpawner->GetItemByIndex(0))) first->ChangeControllable(true);
+}
 
-void Platform::ChangeLookTarget() {}
+void Platform::ChangeLookTarget() {
+  ++lookTargetIndex;
+  const int hooks = platformSpawner ? platformSpawner->GetItemsCount() : 0;
+  if (lookTargetIndex > hooks - 1) {
+    WaitAndMove(0.0f);
+    return;
+  }
+  Hook* previous = HookOf(platformSpawner->GetItemByIndex(lookTargetIndex - 1));
+  Hook* next = HookOf(platformSpawner->GetItemByIndex(lookTargetIndex));
+  if (previous) previous->ChangeControllable(false);
+  if (next) next->ChangeControllable(true);
+  if (!LookTargetGroup) return;
+  if (previous && previous->lookTarget) LookTargetGroup->RemoveMember(*previous->lookTarget);
+  if (next && next->lookTarget) LookTargetGroup->AddMember(*next->lookTarget, 1.0f, 1.0f);
+}
 
-void Platform::CheckPersonLeft() {}
+void Platform::CheckPersonLeft() {
+  PruneOccupants();
+  if (!enemies.empty() || !hostages.empty()) return;
+  GameManager* gm = GameManager::Instance();
+  if (!gm || gm->gameState != GameState::Play) return;
+  if (moveOnStarted_) return;
+  moveOnStarted_ = true;
+  WaitAndMove(kClearedWait);
+}
 
-void Platform::AddMemberToGroup(sky::Transform* member, int weight) {}
+void Platform::AddMemberToGroup(sky::Transform* member, int weight) {
+  if (!LookTargetGroup || !member) return;
+  sky::TargetGroup& group = *LookTargetGroup;
+  group.RemoveDestroyed();
+  // Someone standing up again replaces a lone look-ahead (or lone enemy) member at once.
+  if (weight == 0 && group.members.size() == 1) group.members.clear();
+  group.AddMember(*member, static_cast<float>(weight), 1.0f);
+}
 
-void Platform::RemoveMemberFromGroup(sky::Transform* member) {}
+void Platform::RemoveMemberFromGroup(sky::Transform* member) {
+  if (!LookTargetGroup || !member) return;
+  sky::TargetGroup& group = *LookTargetGroup;
+  group.RemoveMember(*member);
+  group.RemoveDestroyed();
+  if (!group.members.empty()) return;
+  // Nobody left to frame here: look ahead to where the player goes next.
+  sky::Transform* ahead = nullptr;
+  if (nextPlatform) {
+    ahead = &nextPlatform->transform();
+  } else if (nextPlatformPoint.size() >= 2) {
+    ahead = nextPlatformPoint[1].get();
+  }
+  if (ahead) group.AddMember(*ahead, 1.0f, 1.0f);
+}
 
-void Platform::LookChosenEnemy(sky::Transform* transform) {}
+void Platform::LookChosenEnemy(sky::Transform* transform) {
+  StopSequence(cameraCoroutine);
+  if (!LookTargetGroup) return;
+  for (auto& m : LookTargetGroup->members) {
+    m.weight = (transform && m.target.get() == transform) ? kFavouredWeight : kBackgroundWeight;
+  }
+}
 
-void Platform::LookClosestEnemy() {}
+void Platform::LookClosestEnemy() {
+  RestartCameraWeighting();
+}
 
 sky::Sequence Platform::CheckClosestEnemy() {
-  co_return;
+  while (true) {
+    if (LookTargetGroup) {
+      const Player* p = player.get();
+      const sky::Transform* nearest = p ? FindNearestEnemy(p->transform().position()) : nullptr;
+      for (auto& m : LookTargetGroup->members) {
+        m.weight = (nearest && m.target.get() == nearest) ? kFavouredWeight : kBackgroundWeight;
+      }
+    }
+    co_await sky::Wait(kCameraTick);
+  }
 }
 
 sky::Transform* Platform::FindNearestEnemy(const glm::vec3& from) const {
-  return {};
+  sky::Transform* best = nullptr;
+  float bestDistance = 0.0f;
+  for (const auto& e : enemies) {
+    sky::GameObject* enemy = e.get();
+    if (!enemy) continue;
+    const float d = glm::distance(from, enemy->transform().position());
+    if (best && d >= bestDistance) continue;  // ties keep the earlier registration
+    best = &enemy->transform();
+    bestDistance = d;
+  }
+  return best;
 }
 
-void Platform::SpawnPlayerItem(const glm::vec3& position) {}
+void Platform::SpawnPlayerItem(const glm::vec3& position) {
+  if (platformType != PlatformType::Boss || !platformSpawner) return;
+  platformSpawner->SpawnPlayerItem(position, kPlayerItemWait);
+}
 
-void Platform::WaitAndMove(float time) {}
+void Platform::WaitAndMove(float time) {
+  StartSequence(_WaitAndMove(time));
+}
 
 sky::Sequence Platform::_WaitAndMove(float time) {
-  co_return;
+  DisableControls();
+  co_await sky::Wait(time);
+  if (Platform* next = nextPlatform.get()) {
+    sky::Log::Info("Moving next platform");
+    next->SetPlayerData();
+    co_return;
+  }
+  GameManager* gm = GameManager::Instance();
+  LevelManager* levels = gm ? gm->levelManager.get() : nullptr;
+  const int reward = (levels && levels->CheckBossLevel()) ? kBossLevelReward : kLevelReward;
+  if (gm && gm->coinManager) gm->coinManager->UpdateCoin(reward, true, false);
+  sky::Log::Info("No platform to move");
+  if (Player* p = player ? player.get() : LevelPlayer()) p->Complete();
 }
 
-void Platform::SetOffmeshLink() {}
+void Platform::SetOffmeshLink() {
+  // The platform's own object first, then its descendants depth first.
+  sky::OffMeshLink* link = gameObject().GetComponentInChildren<sky::OffMeshLink>(true);
+  if (!link) {
+    sky::Log::Warning(sky::Str("Platform '", gameObject().name, "': no off-mesh link below it"));
+    return;
+  }
+  offMeshLink = link;
+  endPoint = link->transform().FirstChild();
+  if (!endPoint) {
+    sky::Log::Warning(sky::Str("Platform '", gameObject().name,
+                               "': its off-mesh link object has no child to end incoming links"));
+  }
+}
 
-void Platform::SpawnController() {}
+void Platform::SpawnController() {
+  const sky::Prefab* prefab = controllerPrefab.get();
+  if (!prefab || !prefab->root()) {
+    sky::Log::Warning(sky::Str("Platform '", gameObject().name, "': controllerPrefab '",
+                               controllerPrefab.name, "' not found; nothing can be dragged here"));
+    return;
+  }
+  sky::Scene* scene = gameObject().scene();
+  if (!scene) return;
+  sky::GameObject* made = scene->Instantiate(*prefab, transform().position(),
+                                             glm::quat(1.0f, 0.0f, 0.0f, 0.0f), &transform());
+  made->transform().SetLocalPosition(glm::vec3(0.0f, 0.0f, 10.0f));
+  dragController = made->GetComponent<DragController>();
+  if (dragController) dragController->SetLimits(limits);
+}
 
-void Platform::SetSliderTarget() {}
+void Platform::SetSliderTarget() {
+  GameManager* gm = GameManager::Instance();
+  sky::GameObject* hud = (gm && gm->panelManager) ? gm->panelManager->hudPanel.get() : nullptr;
+  sky::Transform* first = hud ? hud->transform().FirstChild() : nullptr;
+  LevelSlider* slider = first ? first->gameObject().GetComponent<LevelSlider>() : nullptr;
+  if (slider) slider->target = playerTarget;
+}
 
-void Platform::Start() {}
+void Platform::Start() {
+  player = LevelPlayer();
+  platformSpawner = GetComponent<PlatformSpawner>();
+  SetOffmeshLink();
+  SpawnController();
+  if (platformType == PlatformType::Finish) SetSliderTarget();
+  RestartCameraWeighting();
+}
+
+void Platform::RestartCameraWeighting() {
+  StopSequence(cameraCoroutine);
+  cameraCoroutine = StartSequence(CheckClosestEnemy());
+}
+
+void Platform::PruneOccupants() {
+  std::erase_if(enemies, [](const sky::Ref<sky::GameObject>& e) { return !e; });
+  std::erase_if(hostages, [](const sky::Ref<sky::GameObject>& h) { return !h; });
+}
 
 }  // namespace game

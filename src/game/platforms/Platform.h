@@ -86,6 +86,16 @@ class Platform : public sky::Component {
 
   // Player and spawner lookup, link, drag controller, progress goal, camera weighting.
   void Start() override;
+
+ private:
+  // Stops the camera weighting (if it runs) and starts it again.
+  void RestartCameraWeighting();
+  // Drops members whose objects are gone, so that a destroyed occupant never blocks the clear.
+  void PruneOccupants();
+
+  // A cleared platform moves the player on once: a late occupant leaving again (a boss minion
+  // after the boss) must not pay the level reward or complete the level a second time.
+  bool moveOnStarted_ = false;
 };
 
 }  // namespace game

@@ -1,6 +1,54 @@
 #include "game/platforms/PlatformSpawner.h"
 
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/navigation/OffMeshLink.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Random.h"
+#include "game/core/GameManager.h"
+#include "game/encounters/BossController.h"
+#include "game/encounters/BossItem.h"
+#include "game/encounters/HangingTurbo.h"
+#include "game/encounters/Hook.h"
+#include "game/enemies/EnemyController.h"
+#include "game/enemies/RagdolController.h"
+#include "game/enemies/RagdolMovement.h"
+#include "game/platforms/Platform.h"
+
 namespace game {
+namespace {
+
+constexpr float kCycleStartWait = 3.0f;  // only the first cycle's wait hands the boss the spawner
+constexpr float kItemAfterMinion = 0.5f;
+constexpr glm::vec3 kItemParticleLift{0.0f, 0.5f, 0.0f};
+constexpr glm::vec3 kMinionParticleLift{0.0f, 1.0f, 0.0f};
+constexpr int kPlayerItemSlots[] = {4, 5};  // item positions of the player's boss-fight items
+
+// Spawned enemies, items and hostages face the player: turned about the vertical axis.
+glm::quat FacingBack() {
+  return glm::angleAxis(glm::pi<float>(), glm::vec3(0.0f, 1.0f, 0.0f));
+}
+
+constexpr glm::quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+// The platform's outgoing link; fetched here when the platform has not started yet.
+sky::OffMeshLink* LinkOf(Platform& platform) {
+  if (!platform.offMeshLink) platform.SetOffmeshLink();
+  return platform.offMeshLink.get();
+}
+
+// Where links from the previous platform end on `platform`.
+sky::Transform* EntryOf(Platform& platform) {
+  if (!platform.endPoint) platform.SetOffmeshLink();
+  return platform.endPoint.get();
+}
+
+sky::OffMeshLink* LinkOf(const Hook* hook) {
+  return hook ? hook->offMeshLink.get() : nullptr;
+}
+
+}  // namespace
 
 void PlatformSpawner::Describe(sky::FieldSet<PlatformSpawner>& f) {
   f.Field("enemySpawnDatas", &PlatformSpawner::enemySpawnDatas)
@@ -14,43 +62,256 @@ void PlatformSpawner::Describe(sky::FieldSet<PlatformSpawner>& f) {
 }
 
 int PlatformSpawner::GetItemsCount() const {
-  return {};
+  return static_cast<int>(spawnedItems.size());
 }
 
 sky::Transform* PlatformSpawner::GetItemByIndex(int index) const {
-  return {};
+  if (index < 0 || index >= GetItemsCount()) return nullptr;
+  return spawnedItems[index].get();
 }
 
-void PlatformSpawner::SpawnBossItem() {}
+void PlatformSpawner::SpawnBossItem() {
+  waitTime = 0.0f;
+  spawnItem = false;
+}
 
-void PlatformSpawner::SpawnPlayerItem(const glm::vec3& position, float waitTime) {}
+void PlatformSpawner::SpawnPlayerItem(const glm::vec3& position, float waitTime) {
+  StartSequence(_SpawnPlayerItem(position, waitTime));
+}
 
 sky::Sequence PlatformSpawner::_SpawnPlayerItem(glm::vec3 position, float waitTime) {
-  co_return;
+  co_await sky::Wait(waitTime);
+  if (!enemy) co_return;  // the boss is gone: nothing left to throw at
+  if (itemSpawnDatas.size() < 2 || itemSpawnDatas[1].itemTypeDatas.empty()) {
+    sky::Log::Warning(sky::Str("PlatformSpawner '", gameObject().name,
+                               "': itemSpawnDatas[1] names no player item"));
+    co_return;
+  }
+  sky::GameObject* item =
+      Spawn(itemSpawnDatas[1].itemTypeDatas[0].itemPrefab, position, kNoRotation);
+  BossItem* bossItem = item ? item->GetComponent<BossItem>() : nullptr;
+  if (!bossItem) co_return;
+  const BossController* boss = enemy->gameObject().GetComponent<BossController>();
+  bossItem->hitTarget = boss ? boss->head : sky::Ref<sky::Transform>();
+  bossItem->Controllable = true;
+  bossItem->belongsToPlayer = true;
 }
 
-void PlatformSpawner::SpawnEnemies() {}
+void PlatformSpawner::SpawnEnemies() {
+  const bool boss = platform && platform->platformType == PlatformType::Boss;
+  const bool pisa = platform && platform->platformType == PlatformType::Pisa;
+  for (const EnemySpawnData& data : enemySpawnDatas) {
+    for (const EnemyTypeData& type : data.enemyTypeDatas) {
+      for (int k = 0; k < type.count; ++k) {
+        if (enemySpawnPos.empty()) {
+          sky::Log::Warning(sky::Str("PlatformSpawner '", gameObject().name,
+                                     "': more enemies than enemySpawnPos; the rest are skipped"));
+          return;
+        }
+        int index = sky::Random::Range(0, static_cast<int>(enemySpawnPos.size()));
+        if (boss) index = 0;  // the boss stands on the first listed point
+        sky::Transform* at = enemySpawnPos[index].get();
+        enemySpawnPos.erase(enemySpawnPos.begin() + index);
+        if (!at) continue;
+        sky::GameObject* made = Spawn(type.enemyPrefab, at->position(), FacingBack());
+        if (!made) continue;
+        made->name = sky::Str("Enemy", k);
+        if (pisa) {
+          if (auto* controller = made->GetComponent<EnemyController>()) {
+            controller->ChangeTriggerState(true);
+          }
+        }
+        if (boss) enemy = &made->transform();
+      }
+    }
+  }
+}
 
-void PlatformSpawner::SpawnItems() {}
+void PlatformSpawner::SpawnItems() {
+  const PlatformType kind = platform ? platform->platformType : PlatformType::Normal;
+  for (const ItemSpawnDatas& data : itemSpawnDatas) {
+    for (const ItemTypeDatas& type : data.itemTypeDatas) {
+      for (int k = 0; k < type.count; ++k) {
+        if (itemSpawnPos.empty()) {
+          sky::Log::Warning(sky::Str("PlatformSpawner '", gameObject().name,
+                                     "': more items than itemSpawnPos; the rest are skipped"));
+          return;
+        }
+        // Hooks take the item positions in list order: that order is the swing route.
+        const int index = kind == PlatformType::Hook
+                              ? 0
+                              : sky::Random::Range(0, static_cast<int>(itemSpawnPos.size()));
+        sky::Transform* at = itemSpawnPos[index].get();
+        itemSpawnPos.erase(itemSpawnPos.begin() + index);
+        if (!at) continue;
+        const glm::vec3 localAt = at->localPosition();
+        sky::GameObject* made = Spawn(type.itemPrefab, at->position(), FacingBack());
+        if (!made) continue;
+        if (kind == PlatformType::Hook) LinkHook(*made, localAt.x > 0.0f, k, type.count);
+        if (kind == PlatformType::HostageHanging) LinkHangingRig(*made);
+      }
+    }
+  }
+}
 
-void PlatformSpawner::SpawnPlayerItems() {}
+void PlatformSpawner::LinkHook(sky::GameObject& made, bool positiveSide, int k, int count) {
+  spawnedItems.emplace_back(&made.transform());
+  Hook* hook = made.GetComponent<Hook>();
+  if (!hook) {
+    sky::Log::Warning(sky::Str("PlatformSpawner '", gameObject().name, "': item '", made.name,
+                               "' on a hook platform has no Hook"));
+    return;
+  }
+  hook->ChangeRotation(positiveSide);
+  sky::OffMeshLink* own = LinkOf(hook);
+  if (k == 0) {
+    if (hook->lookTarget) platform->AddMemberToGroup(hook->lookTarget.get(), 1);
+    sky::OffMeshLink* platformLink = LinkOf(*platform);
+    if (platformLink && own) platformLink->endTransform = &own->transform();
+  } else {
+    const Hook* previous =
+        spawnedItems[k - 1] ? spawnedItems[k - 1]->gameObject().GetComponent<Hook>() : nullptr;
+    sky::OffMeshLink* previousLink = LinkOf(previous);
+    if (previousLink && own) previousLink->endTransform = &own->transform();
+  }
+  // The last hook leads on to the next platform; a lone hook too, or the player would be left
+  // hanging in the air after its one swing.
+  if (k + 1 != count || !own) return;
+  Platform* next = platform->nextPlatform.get();
+  if (!next) {
+    sky::Log::Warning(sky::Str("PlatformSpawner '", gameObject().name,
+                               "': a hook platform needs a next platform to lead on to"));
+    return;
+  }
+  own->endTransform = EntryOf(*next);
+}
 
-void PlatformSpawner::SpawnHostage() {}
+void PlatformSpawner::LinkHangingRig(sky::GameObject& made) {
+  const HangingTurbo* rig = made.GetComponent<HangingTurbo>();
+  const Hook* hook = (rig && rig->hook) ? rig->hook->GetComponent<Hook>() : nullptr;
+  sky::OffMeshLink* hookLink = LinkOf(hook);
+  if (!hookLink) {
+    sky::Log::Warning(sky::Str("PlatformSpawner '", gameObject().name, "': item '", made.name,
+                               "' is no hanging rig with a hook and an off-mesh link"));
+    return;
+  }
+  if (sky::OffMeshLink* platformLink = LinkOf(*platform)) {
+    platformLink->endTransform = &hookLink->transform();
+  }
+  if (Platform* next = platform->nextPlatform.get()) hookLink->endTransform = EntryOf(*next);
+}
 
-void PlatformSpawner::BossItemCycle(float wait) {}
+void PlatformSpawner::SpawnPlayerItems() {
+  for (int slot : kPlayerItemSlots) {
+    if (slot >= static_cast<int>(itemSpawnPos.size()) || !itemSpawnPos[slot]) {
+      sky::Log::Warning(sky::Str("PlatformSpawner '", gameObject().name,
+                                 "': a boss platform needs item position ", slot));
+      continue;
+    }
+    SpawnPlayerItem(itemSpawnPos[slot]->position(), 0.0f);
+  }
+}
+
+void PlatformSpawner::SpawnHostage() {
+  if (hostageSpawnPos.empty()) {
+    sky::Log::Warning(sky::Str("PlatformSpawner '", gameObject().name,
+                               "': a hostage platform without hostageSpawnPos"));
+    return;
+  }
+  const int index = sky::Random::Range(0, static_cast<int>(hostageSpawnPos.size()));
+  if (sky::Transform* at = hostageSpawnPos[index].get()) {
+    Spawn(hostage, at->position(), FacingBack());
+  }
+}
+
+void PlatformSpawner::BossItemCycle(float wait) {
+  StartSequence(_BossItemCycle(wait));
+}
 
 sky::Sequence PlatformSpawner::_BossItemCycle(float wait) {
-  co_return;
+  co_await sky::Wait(wait);
+  SpawnMinion();
+  co_await sky::Wait(kItemAfterMinion);
+  if (!enemy) co_return;  // a cycle after the boss's death still sent its minion
+  if (itemSpawnDatas.empty() || itemSpawnPos.empty()) co_return;
+  const int entry = sky::Random::Range(0, static_cast<int>(itemSpawnDatas.size()));
+  const int slot = sky::Random::Range(0, static_cast<int>(itemSpawnPos.size()) / 2);
+  const auto& types = itemSpawnDatas[entry].itemTypeDatas;
+  sky::Transform* at = itemSpawnPos[slot].get();
+  if (types.empty() || !at) co_return;
+  sky::GameObject* item = Spawn(types[0].itemPrefab, at->position(), kNoRotation);
+  if (!item) co_return;
+  SpawnEffect(item->transform().position() + kItemParticleLift);
+  BossController* boss = enemy->gameObject().GetComponent<BossController>();
+  if (!boss) co_return;
+  if (wait == kCycleStartWait) boss->platformSpawner = this;
+  boss->SetMoveTarget(&item->transform());
 }
 
-void PlatformSpawner::SpawnMinion() {}
+void PlatformSpawner::SpawnMinion() {
+  StartSequence(_SpawnMinion());
+}
 
 sky::Sequence PlatformSpawner::_SpawnMinion() {
-  co_return;
+  co_await sky::Wait(0.0f);
+  if (enemySpawnDatas.size() < 2 || enemySpawnDatas[1].enemyTypeDatas.empty() ||
+      enemySpawnPos.empty()) {
+    sky::Log::Warning(sky::Str("PlatformSpawner '", gameObject().name,
+                               "': no minion type in enemySpawnDatas[1] or no enemySpawnPos left"));
+    co_return;
+  }
+  const auto& types = enemySpawnDatas[1].enemyTypeDatas;
+  const int type = sky::Random::Range(0, static_cast<int>(types.size()));
+  const int slot = sky::Random::Range(0, static_cast<int>(enemySpawnPos.size()));
+  sky::Transform* at = enemySpawnPos[slot].get();
+  if (!at) co_return;
+  sky::GameObject* minion = Spawn(types[type].enemyPrefab, at->position(), FacingBack());
+  if (!minion) co_return;
+  if (auto* controller = minion->GetComponentInChildren<RagdolController>()) controller->health = 1;
+  if (auto* movement = minion->GetComponentInChildren<RagdolMovement>()) movement->Attack(0.0f);
+  SpawnEffect(minion->transform().position() + kMinionParticleLift);
 }
 
-void PlatformSpawner::Start() {}
+sky::GameObject* PlatformSpawner::Spawn(const sky::AssetRef<sky::Prefab>& prefab,
+                                        const glm::vec3& position, const glm::quat& rotation) {
+  const sky::Prefab* p = prefab.get();
+  sky::Scene* scene = gameObject().scene();
+  if (!p || !p->root() || !scene) {
+    sky::Log::Warning(sky::Str("PlatformSpawner '", gameObject().name, "': template '", prefab.name,
+                               "' not found; nothing spawned"));
+    return nullptr;
+  }
+  return scene->Instantiate(*p, position, rotation, &transform());
+}
 
-void PlatformSpawner::Update() {}
+void PlatformSpawner::SpawnEffect(const glm::vec3& position) {
+  const sky::Prefab* p = spawnParticle.get();
+  sky::Scene* scene = gameObject().scene();
+  if (!p || !p->root() || !scene) return;  // the effect is optional
+  scene->Instantiate(*p, position, kNoRotation);
+}
+
+void PlatformSpawner::Start() {
+  platform = GetComponent<Platform>();
+  if (!platform) {
+    sky::Log::Warning(sky::Str("PlatformSpawner '", gameObject().name, "': no Platform beside it"));
+    return;
+  }
+  SpawnEnemies();
+  if (platform->platformType == PlatformType::Boss) {
+    SpawnPlayerItems();
+  } else {
+    SpawnItems();
+  }
+  if (platform->platformType == PlatformType::Hostage) SpawnHostage();
+}
+
+void PlatformSpawner::Update() {
+  if (spawnItem || !platform || platform->platformType != PlatformType::Boss) return;
+  GameManager* gm = GameManager::Instance();
+  if (!gm || gm->gameState != GameState::Play) return;
+  spawnItem = true;
+  BossItemCycle(waitTime);
+}
 
 }  // namespace game

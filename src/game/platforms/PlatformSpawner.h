@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/assets/Fields.h"
@@ -62,6 +63,17 @@ class PlatformSpawner : public sky::Component {
   void Start() override;
   // Starts a boss item cycle when one is due.
   void Update() override;
+
+ private:
+  // Hook platforms: records the hook, turns it to its side and chains its off-mesh link.
+  void LinkHook(sky::GameObject& made, bool positiveSide, int k, int count);
+  // Hanging-hostage platforms: the walk route runs over the rig's hook to the next platform.
+  void LinkHangingRig(sky::GameObject& made);
+  // Instantiates `prefab` as a child of the spawner; null (logged) when the template is missing.
+  sky::GameObject* Spawn(const sky::AssetRef<sky::Prefab>& prefab, const glm::vec3& position,
+                         const glm::quat& rotation);
+  // The spawn puff, when the platform has one.
+  void SpawnEffect(const glm::vec3& position);
 };
 
 }  // namespace game

@@ -1,9 +1,55 @@
 #include "game/player/Player.h"
 
+#include <glm/geometric.hpp>
+
+#include "engine/animation/Animator.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshSurface.h"  // NavMeshAgent.h reads surfaces inline
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/TubeRenderer.h"
+#include "engine/time/Time.h"
+#include "game/core/GameManager.h"
+#include "game/core/PanelManager.h"
+#include "game/feedback/SoundManager.h"
+#include "game/platforms/Platform.h"
+#include "game/screens/HUDPanel.h"
+#include "game/widgets/LevelSlider.h"
 
 namespace game {
+namespace {
+
+constexpr float kArriveDistance = 1.5f;
+constexpr float kGameOverStopDistance = 1.0f;  // the defeated player still walks to its mark
+constexpr float kTapeSpin = 250.0f;            // degrees per second about the roll's X axis
+constexpr float kStickDistance = 0.5f;         // the rope end sticks once this close
+constexpr float kTensionMax = 20.0f;
+constexpr float kTensionStep = 2.0f;  // per physics step: full after ten steps
+constexpr float kLiftedAbove = 1.0f;  // the hand tilts up only for things this high
+constexpr float kDetachedThrowPointScale = 0.3f;
+constexpr float kCompleteScreenDelay = 1.0f;
+constexpr float kGameOverScreenDelay = 2.0f;
+
+// Rope colours when no materials are named: yellow while winding, vivid green once wrapped.
+constexpr glm::vec4 kRopeColours[] = {{1.0f, 0.85f, 0.1f, 1.0f}, {0.2f, 0.95f, 0.3f, 1.0f}};
+
+PanelManager* Screens() {
+  GameManager* gm = GameManager::Instance();
+  return gm ? gm->panelManager.get() : nullptr;
+}
+
+LevelSlider* HudLevelSlider() {
+  PanelManager* panels = Screens();
+  sky::GameObject* hud = panels ? panels->hudPanel.get() : nullptr;
+  sky::Transform* first = hud ? hud->transform().FirstChild() : nullptr;
+  return first ? first->gameObject().GetComponent<LevelSlider>() : nullptr;
+}
+
+bool ValidColour(int index) {
+  return index >= 0 && index < 2;
+}
+
+}  // namespace
 
 void Player::Describe(sky::FieldSet<Player>& f) {
   f.Field("virtualCamera", &Player::virtualCamera)
@@ -20,38 +66,197 @@ void Player::Describe(sky::FieldSet<Player>& f) {
       .Field("Controllable", &Player::Controllable);
 }
 
-void Player::MoveToTarget(sky::Transform* target, bool isSwinging) {}
-
-void Player::MoveToGun(sky::Transform* gun) {}
-
-void Player::SetTargets(sky::Transform* ropeTarget, sky::Transform* handLookTarget) {}
-
-void Player::ThrowRope() {}
-
-void Player::PullRope() {}
-
-void Player::ChangeRopeColor(int matIndex) {}
-
-void Player::SetRopeTargetHost(sky::Transform* host) {}
-
-bool Player::CheckPullRope(const sky::Transform* host) const {
-  return {};
+void Player::MoveToTarget(sky::Transform* target, bool isSwinging) {
+  if (wind) wind->SetActive(isSwinging);
+  this->isSwinging = isSwinging;
+  this->target = target;
+  move = true;
 }
 
-void Player::SetThrowPointPointParent() {}
+void Player::MoveToGun(sky::Transform* gun) {
+  target = gun;
+  move = true;
+}
 
-void Player::HandLookToEnemy() {}
+void Player::SetTargets(sky::Transform* ropeTarget, sky::Transform* handLookTarget) {
+  this->ropeTarget = ropeTarget;
+  this->handLookTarget = handLookTarget;
+}
 
-void Player::ThrowRopeMovement() {}
+void Player::ThrowRope() {
+  ShowHose(true);
+  if (SoundManager* sound = SoundManager::Instance.get())
+    sound->PlaySingle(sound->shoot, 1.0f, 1.0f);
+  throwRope = true;
+}
 
-void Player::PullRopeMovement() {}
+void Player::PullRope() {
+  ShowHose(false);
+  ChangeRopeColor(0);
+  if (hose) {
+    hose->startTension = 0.0f;
+    hose->endTension = 0.0f;
+  }
+  throwRope = false;
+}
 
-void Player::Complete() {}
+void Player::ChangeRopeColor(int matIndex) {
+  tapeRotate = matIndex == 0;
+  if (sky::TubeRenderer* tube = hose.get()) {
+    if (matIndex >= 0 && matIndex < static_cast<int>(ropeMat.size())) {
+      tube->SetMaterial(ropeMat[matIndex]);
+    } else if (ropeMat.empty() && ValidColour(matIndex)) {
+      tube->color = kRopeColours[matIndex];
+    }
+  }
+  sky::MeshRenderer* strip =
+      tapeRope ? tapeRope->GetComponentInChildren<sky::MeshRenderer>(true) : nullptr;
+  if (!strip) return;
+  if (matIndex >= 0 && matIndex < static_cast<int>(tapeMat.size())) {
+    strip->SetMaterial(tapeMat[matIndex]);
+  } else if (tapeMat.empty() && ValidColour(matIndex)) {
+    strip->color = kRopeColours[matIndex];
+  }
+}
 
-void Player::GameOver() {}
+void Player::SetRopeTargetHost(sky::Transform* host) {
+  ropeTargetHost = host;
+}
 
-void Player::Start() {}
+bool Player::CheckPullRope(const sky::Transform* host) const {
+  return host && ropeTargetHost.get() == host;
+}
 
-void Player::FixedUpdate() {}
+void Player::SetThrowPointPointParent() {
+  if (!ropeThrowPoint || !hose) return;
+  ropeThrowPoint->SetParent(hose->transform().parent());
+  ropeThrowPoint->SetLocalScale(glm::vec3(kDetachedThrowPointScale));
+}
+
+void Player::HandLookToEnemy() {
+  if (!handLookTarget || !target || !hand) return;
+  const glm::vec3 look = handLookTarget->position();
+  const bool lifted = look.y >= target->position().y + kLiftedAbove;
+  const float y = lifted ? look.y : hand->position().y;
+  hand->LookAt(glm::vec3(look.x, y, look.z));
+}
+
+void Player::ThrowRopeMovement() {
+  if (!ropeTarget || !ropeThrowPoint) return;
+  sky::Transform& end = *ropeThrowPoint;
+  sky::Transform& stickTo = *ropeTarget;
+  const glm::vec3 at = stickTo.position();
+  if (glm::distance(end.position(), at) > kStickDistance) {
+    end.SetPosition(at);
+  } else {
+    end.SetPosition(at);
+    // From now on the end rides along with whatever is dragged.
+    if (end.parent() != &stickTo) end.SetParent(&stickTo);
+  }
+  if (hose && hose->endTension < kTensionMax) hose->endTension += kTensionStep;
+  HandLookToEnemy();
+}
+
+void Player::PullRopeMovement() {
+  if (ropeThrowPoint && hose) {
+    sky::Transform* rest = hose->transform().parent();
+    if (ropeThrowPoint->parent() != rest) ropeThrowPoint->SetParent(rest);
+  }
+  if (ropeThrowPoint && ropeHandPoint) ropeThrowPoint->SetPosition(ropeHandPoint->position());
+  if (hand) hand->SetLocalRotation(startHandRot);
+}
+
+void Player::Complete() {
+  if (GameManager* gm = GameManager::Instance()) gm->SetState(GameState::Completed);
+  PanelManager* panels = Screens();
+  if (!panels) return;
+  panels->ChangeState(Panels::HUDPanel, false, 0.0f);
+  panels->ChangeState(Panels::LevelCompletePanel, true, kCompleteScreenDelay);
+}
+
+void Player::GameOver() {
+  if (virtualCamera) virtualCamera->lookAt.reset();
+  PanelManager* panels = Screens();
+  sky::GameObject* hudObject = panels ? panels->hudPanel.get() : nullptr;
+  if (HUDPanel* hud = hudObject ? hudObject->GetComponent<HUDPanel>() : nullptr) hud->GetDamaged();
+  if (camAnimator) camAnimator->SetBool("GameOver", true);
+  if (GameManager* gm = GameManager::Instance()) gm->SetState(GameState::GameOver);
+  if (!panels) return;
+  panels->ChangeState(Panels::HUDPanel, false, kGameOverScreenDelay);
+  panels->ChangeState(Panels::GameOverPanel, true, kGameOverScreenDelay);
+}
+
+void Player::Start() {
+  if (virtualCamera) camAnimator = virtualCamera->gameObject().GetComponent<sky::Animator>();
+  agent = GetComponent<sky::NavMeshAgent>();
+  if (LevelSlider* slider = HudLevelSlider()) slider->player = &transform();
+  if (hand) startHandRot = hand->localRotation();
+}
+
+void Player::FixedUpdate() {
+  GameManager* gm = GameManager::Instance();
+  if (!gm) return;
+  if (gm->gameState == GameState::Play) {
+    Walk();
+    RopeStep();
+    return;
+  }
+  if (gm->gameState == GameState::GameOver && move) {
+    if (!target) return;
+    if (agent) agent->SetDestination(target->position());
+    if (glm::distance(transform().position(), target->position()) < kGameOverStopDistance) {
+      move = false;
+    }
+  }
+}
+
+void Player::Walk() {
+  if (!move || !target) return;
+  // The agent crosses between platforms (and onto hooks) over the off-mesh links.
+  if (agent) agent->SetDestination(target->position());
+  if (glm::distance(transform().position(), target->position()) >= kArriveDistance) return;
+  Arrive();
+  move = false;
+}
+
+void Player::Arrive() {
+  Platform* here = platform.get();
+  if (!here) return;
+  here->EnableControls();
+  const PlatformType kind = here->platformType;
+  const bool hookRoute = kind == PlatformType::Hook || kind == PlatformType::HostageHanging;
+  if (!hookRoute) {
+    platform.reset();
+    return;
+  }
+  if (isSwinging) {  // just landed on a hook
+    if (wind) wind->SetActive(false);
+    PullRope();
+    here->ChangeLookTarget();
+    return;
+  }
+  // First arrival on a hook platform; a hanging rig's hook waits for its hostage instead.
+  if (kind == PlatformType::Hook) here->ReadyToHook();
+}
+
+void Player::RopeStep() {
+  if (!throwRope) {
+    PullRopeMovement();
+    return;
+  }
+  if (tapeRotate && tape) tape->Rotate(glm::vec3(kTapeSpin * sky::Time::deltaTime(), 0.0f, 0.0f));
+  ThrowRopeMovement();
+}
+
+void Player::ShowHose(bool visible) {
+  sky::TubeRenderer* tube = hose.get();
+  if (!tube) return;
+  // A hose sitting on the player's own object is switched alone, never the player with it.
+  if (&tube->gameObject() == &gameObject()) {
+    tube->SetEnabled(visible);
+    return;
+  }
+  tube->gameObject().SetActive(visible);
+}
 
 }  // namespace game

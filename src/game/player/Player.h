@@ -84,6 +84,16 @@ class Player : public sky::Component {
   void Start() override;
   // Walking, arrival on a platform and the rope steps.
   void FixedUpdate() override;
+
+ private:
+  // Walking towards `target`; arrival within 1.5 hands the platform its controls.
+  void Walk();
+  // Arrival on `platform`: controls on, then the hook route's next step where there is one.
+  void Arrive();
+  // The rope end flies out (and the tape roll spins) or rests at the hand.
+  void RopeStep();
+  // Shows or hides the hose object.
+  void ShowHose(bool visible);
 };
 
 }  // namespace game

@@ -11,6 +11,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 
+namespace sky {
+class MeshRenderer;
+}
+
 namespace game {
 
 class Player;
@@ -45,6 +49,20 @@ class RopeWrapper : public sky::Component {
   void Awake() override;
   // One growing or shrinking step per frame.
   void Update() override;
+
+ private:
+  // One frame of growth: a light buzz per step, the click into `wrapped` at full length.
+  void Grow();
+  // One frame of unwinding, ending the animation at length 0.
+  void Shrink();
+  // The band's length (local Z scale); the band is hidden at length 0 or less.
+  void SetLength(float length);
+  // The band's renderer on the first child; null when the wrapper has no band.
+  sky::MeshRenderer* Band() const;
+  // The level's player, and its shared wrapper materials once it is known.
+  Player* ResolvePlayer();
+
+  int shownColour_ = -1;  // index of the band colour on show; -1 before the first change
 };
 
 }  // namespace game

@@ -37,6 +37,8 @@
 #include "game/platforms/PlatformSpawner.h"
 #include "game/player/Player.h"
 #include "game/player/RopeWrapper.h"
+#include "game/progression/EnvironmentManager.h"
+#include "game/progression/FileManager.h"
 #include "game/publisher/AdsManager.h"
 #include "game/publisher/BVManager.h"
 #include "game/publisher/SettingManager.h"
@@ -44,6 +46,7 @@
 #include "game/screens/HUDPanel.h"
 #include "game/screens/HomePanel.h"
 #include "game/screens/LevelCompletePanel.h"
+#include "game/screens/Review.h"
 #include "game/widgets/LevelSlider.h"
 #include "game/widgets/TipManager.h"
 #include "game/widgets/UIButtonInteractable.h"
@@ -87,6 +90,9 @@ void RegisterGameComponents() {
   sky::ComponentRegistry::Register<PlatformSpawner>("PlatformSpawner");
   sky::ComponentRegistry::Register<Player>("Player");
   sky::ComponentRegistry::Register<RopeWrapper>("RopeWrapper");
+  sky::ComponentRegistry::Register<EnvironmentManager>("EnvironmentManager");
+  sky::ComponentRegistry::Register<FileManager>("FileManager");
+  sky::ComponentRegistry::Register<Review>("Review");
   sky::ComponentRegistry::Register<AdsManager>("AdsManager");
   sky::ComponentRegistry::Register<BVManager>("BVManager");
   sky::ComponentRegistry::Register<SettingManager>("SettingManager");

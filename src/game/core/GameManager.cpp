@@ -1,25 +1,74 @@
 #include "game/core/GameManager.h"
 
+#include "engine/input/Input.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "game/core/CoinManager.h"
+#include "game/core/EventManager.h"
+#include "game/core/LevelManager.h"
+#include "game/core/PanelManager.h"
+#include "game/feedback/TapticManager.h"
+#include "game/progression/EnvironmentManager.h"
+#include "game/progression/FileManager.h"
+#include "game/screens/Review.h"
+
 namespace game {
 
 sky::Ref<GameManager> GameManager::instance;
 
 GameManager* GameManager::Instance() {
-  return {};
+  return instance.get();
+}
+
+bool GameManager::IsRegistered(const sky::Component& sibling) {
+  const GameManager* own = sibling.GetComponent<GameManager>();
+  return own == nullptr || own == instance.get();
 }
 
 bool GameManager::CheckState(GameState state) const {
-  return {};
+  return gameState == state;
 }
 
-void GameManager::SetState(GameState state) {}
+void GameManager::SetState(GameState state) {
+  if (state == GameState::Replay) {
+    Replay();
+    return;
+  }
+  gameState = state;
+}
 
-void GameManager::Replay() {}
+void GameManager::Replay() {
+  sky::Scene* scene = sky::Scene::Current();
+  if (!scene) return;
+  sky::LoadScene(scene->sceneName());
+}
 
-void GameManager::Awake() {}
+void GameManager::Awake() {
+  // The app paces frames at 60 per second and the engine's input knows a single touch only, so
+  // the frame-rate and multi-touch settings need nothing here.
+  GameManager* live = instance.get();
+  if (live && live != this) {
+    sky::Destroy(&gameObject());
+    return;
+  }
+  instance = this;
+  panelManager = GetComponent<PanelManager>();
+  levelManager = GetComponent<LevelManager>();
+  coinManager = GetComponent<CoinManager>();
+  tapticManager = GetComponent<TapticManager>();
+  fileManager = GetComponent<FileManager>();
+  environmentManager = GetComponent<EnvironmentManager>();
+  eventManager = GetComponent<EventManager>();
+  review = GetComponent<Review>();
+}
 
-void GameManager::Start() {}
+void GameManager::Start() {
+  if (instance.get() != this) return;
+  if (PanelManager* panels = panelManager.get()) panels->ChangeState(Panels::HomePanel, true, 0.0f);
+}
 
-void GameManager::Update() {}
+void GameManager::Update() {
+  if (sky::Input::GetKeyDown(sky::kKeySpace)) Replay();
+}
 
 }  // namespace game

@@ -35,6 +35,9 @@ class GameManager : public sky::Component {
 
   // The live game manager, or null between a reload and the new one's creation.
   static GameManager* Instance();
+  // False for a sibling of a second game manager, which removes its object on creation: the
+  // sibling's own creation step must then do nothing (no second level, no second prompt).
+  static bool IsRegistered(const sky::Component& sibling);
   // True when the stored state equals `state`.
   bool CheckState(GameState state) const;
   // Stores `state`; `Replay` reloads the scene instead and stores nothing.

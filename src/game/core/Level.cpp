@@ -1,8 +1,41 @@
 #include "game/core/Level.h"
 
+#include "engine/core/Log.h"
+#include "engine/navigation/NavMeshSurface.h"
+#include "engine/navigation/OffMeshLink.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/Preferences.h"
+#include "engine/time/Random.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelManager.h"
+#include "game/core/PanelManager.h"
+#include "game/platforms/Platform.h"
 #include "game/player/Player.h"
+#include "game/progression/EnvironmentManager.h"
+#include "game/screens/HUDPanel.h"
 
 namespace game {
+namespace {
+
+int CurrentLevelNumber() {
+  GameManager* game = GameManager::Instance();
+  if (game && game->levelManager) return game->levelManager->GetLevel();
+  return sky::Preferences::GetInt("Level", 1);
+}
+
+HUDPanel* FindHud() {
+  GameManager* game = GameManager::Instance();
+  if (!game || !game->panelManager) return nullptr;
+  sky::GameObject* hud = game->panelManager->hudPanel.get();
+  return hud ? hud->GetComponent<HUDPanel>() : nullptr;
+}
+
+void EnableSpecialEnvironment(LevelType type) {
+  GameManager* game = GameManager::Instance();
+  if (game && game->environmentManager) game->environmentManager->EnableSpecialEnvironment(type);
+}
+
+}  // namespace
 
 void Level::Describe(sky::FieldSet<Level>& f) {
   f.Field("length", &Level::length)
@@ -19,16 +52,161 @@ void Level::Describe(sky::FieldSet<Level>& f) {
       .Field("hasDoorPlatform", &Level::hasDoorPlatform);
 }
 
-void Level::StartPlay() {}
-
-void Level::GenerateLevel() {}
-
-int Level::FindSpecialPlatformIndex() {
-  return {};
+void Level::StartPlay() {
+  if (platforms.empty()) return;
+  if (Platform* first = platforms.front().get()) first->SetPlayerData();
 }
 
-void Level::Start() {}
+void Level::ApplyRandomLayout(int levelNumber) {
+  hasSwingPlatform = true;
+  if (levelNumber <= 14) {
+    hasHostagePlatform = true;
+    length = 5;
+  } else if (levelNumber <= 18) {
+    hasHangingHostagePlatform = true;
+    length = 5;
+  } else if (levelNumber <= 23) {
+    hasDoorPlatform = true;
+    length = 5;
+  } else if (levelNumber <= 28) {
+    hasHostagePlatform = hasHangingHostagePlatform = true;
+    length = 6;
+  } else if (levelNumber <= 33) {
+    hasHostagePlatform = hasDoorPlatform = true;
+    length = 6;
+  } else {
+    hasHostagePlatform = hasHangingHostagePlatform = true;
+    length = 7;
+  }
+}
 
-void Level::OnDestroy() {}
+void Level::ApplyLevelType() {
+  switch (levelType) {
+    case LevelType::Pisa:
+      length = 2;
+      EnableSpecialEnvironment(levelType);
+      break;
+    case LevelType::Bonus:
+    case LevelType::Cat:
+      length = 2;
+      EnableSpecialEnvironment(levelType);
+      if (HUDPanel* hud = FindHud()) hud->ShowBonusLevelText();
+      break;
+    case LevelType::Boss:
+      length = 2;
+      EnableSpecialEnvironment(levelType);
+      if (HUDPanel* hud = FindHud()) hud->ShowBossLevelText();
+      break;
+    case LevelType::Random:
+      ApplyRandomLayout(CurrentLevelNumber());
+      break;
+    case LevelType::Normal:
+    case LevelType::Tip:
+      break;
+  }
+}
+
+const sky::Prefab* Level::TemplateAt(int i, const SpecialPositions& special) {
+  const std::pair<int, const sky::AssetRef<sky::Prefab>*> specials[] = {
+      {special.swing, &swingPlatform},
+      {special.hostage, &hostagePlatform},
+      {special.hangingHostage, &hangingHostagePlatform},
+      {special.door, &doorPlatform},
+  };
+  for (const auto& [position, prefab] : specials) {
+    if (position != i) continue;
+    if (const sky::Prefab* found = prefab->get()) return found;
+    sky::Log::Error(sky::Str("Level \"", gameObject().name, "\": the special platform template \"",
+                             prefab->name, "\" for position ", i,
+                             " does not exist; an ordinary platform stands there instead"));
+  }
+  if (platform.empty()) return nullptr;
+  const int drawn = sky::Random::Range(0, static_cast<int>(platform.size()));
+  const sky::Prefab* found = platform[drawn].get();
+  if (!found) {
+    sky::Log::Error(sky::Str("Level \"", gameObject().name, "\": platform[", drawn,
+                             "] names the template \"", platform[drawn].name,
+                             "\", which does not exist"));
+  }
+  platform.erase(platform.begin() + drawn);
+  return found;
+}
+
+bool Level::NextPosition(glm::vec3& position) const {
+  Platform* previous = platforms.empty() ? nullptr : platforms.back().get();
+  if (!previous || previous->nextPlatformPoint.empty()) return false;
+  const int count = static_cast<int>(previous->nextPlatformPoint.size());
+  sky::Transform* exit = previous->nextPlatformPoint[sky::Random::Range(0, count)].get();
+  if (!exit) return false;
+  position = exit->position();
+  return true;
+}
+
+void Level::GenerateLevel() {
+  SpecialPositions special;
+  special.swing = hasSwingPlatform ? FindSpecialPlatformIndex() : -1;
+  special.hostage = hasHostagePlatform ? FindSpecialPlatformIndex() : -1;
+  special.hangingHostage = hasHangingHostagePlatform ? FindSpecialPlatformIndex() : -1;
+  special.door = hasDoorPlatform ? FindSpecialPlatformIndex() : -1;
+  sky::Scene* scene = sky::Scene::Current();
+  if (!scene) return;
+  for (int i = 0; i < length; ++i) {
+    const sky::Prefab* prefab = TemplateAt(i, special);
+    glm::vec3 position(0.0f);
+    if (i > 0 && !NextPosition(position)) {
+      sky::Log::Error(sky::Str("Level \"", gameObject().name, "\": platform ", i - 1,
+                               " has no exit point in nextPlatformPoint; the chain ends there"));
+      return;
+    }
+    if (!prefab) {
+      sky::Log::Error(sky::Str("Level \"", gameObject().name, "\": no platform template left for ",
+                               "position ", i, " of ", length, "; the chain ends there"));
+      return;
+    }
+    sky::GameObject* made =
+        scene->Instantiate(*prefab, position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), &transform());
+    Platform* built = made->GetComponent<Platform>();
+    if (!built) {
+      sky::Log::Error(sky::Str("Level \"", gameObject().name, "\": the platform template \"",
+                               prefab->name(), "\" has no Platform component on its root"));
+      return;
+    }
+    if (i > 0) {
+      Platform* previous = platforms.back().get();
+      previous->nextPlatform = built;
+      if (sky::OffMeshLink* link = previous->offMeshLink.get()) {
+        link->endTransform = built->endPoint;
+      }
+    }
+    platforms.push_back(built);
+  }
+}
+
+int Level::FindSpecialPlatformIndex() {
+  // No free position (a one-platform level): the special platform is left out.
+  if (tempIndexes.empty()) return -1;
+  const int drawn = sky::Random::Range(0, static_cast<int>(tempIndexes.size()));
+  const int position = tempIndexes[drawn];
+  tempIndexes.erase(tempIndexes.begin() + drawn);
+  return position;
+}
+
+void Level::Start() {
+  ApplyLevelType();
+  length -= 1;
+  tempIndexes.clear();
+  for (int i = 0; i + 1 < length; ++i) tempIndexes.push_back(i);
+  navMeshSurface = GetComponent<sky::NavMeshSurface>();
+  GenerateLevel();
+  if (sky::NavMeshSurface* surface = navMeshSurface.get()) surface->Build();
+  HUDPanel::LevelStart.Disconnect(levelStartToken);
+  levelStartToken = HUDPanel::LevelStart.Connect([self = sky::Ref<Level>(this)] {
+    if (Level* level = self.get()) level->StartPlay();
+  });
+}
+
+void Level::OnDestroy() {
+  HUDPanel::LevelStart.Disconnect(levelStartToken);
+}
 
 }  // namespace game

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "engine/assets/Fields.h"
 #include "engine/assets/Prefab.h"
 #include "engine/scene/Component.h"
@@ -54,6 +56,23 @@ class Level : public sky::Component {
   void Start() override;
   // Removes the LevelStart listener, which outlives the scene.
   void OnDestroy() override;
+
+ private:
+  // Chain positions drawn for the special platforms; -1 when a platform is not in this level.
+  struct SpecialPositions {
+    int swing = -1;
+    int hostage = -1;
+    int hangingHostage = -1;
+    int door = -1;
+  };
+  // Platform count and special flags of a Random level by the level number.
+  void ApplyRandomLayout(int levelNumber);
+  // Length, scenery and HUD caption of the special level types.
+  void ApplyLevelType();
+  // The special template at `i`, else a drawn (and removed) ordinary one; null when none is left.
+  const sky::Prefab* TemplateAt(int i, const SpecialPositions& special);
+  // World position of a random exit point of the last built platform; false when it has none.
+  bool NextPosition(glm::vec3& position) const;
 };
 
 }  // namespace game

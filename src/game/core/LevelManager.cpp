@@ -1,8 +1,27 @@
 #include "game/core/LevelManager.h"
 
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/Preferences.h"
+#include "engine/time/Random.h"
+#include "game/core/GameManager.h"
 #include "game/core/Level.h"
 
 namespace game {
+namespace {
+
+constexpr const char* kLevelKey = "Level";
+constexpr const char* kSessionKey = "Session";
+constexpr const char* kLevelIndexKey = "LevelIndex";
+constexpr const char* kLevelUpKey = "LevelUp";
+
+int Count(const std::vector<sky::AssetRef<sky::Prefab>>& list) {
+  return static_cast<int>(list.size());
+}
+
+}  // namespace
 
 void LevelManager::Describe(sky::FieldSet<LevelManager>& f) {
   f.Field("levels", &LevelManager::levels)
@@ -14,49 +33,160 @@ void LevelManager::Describe(sky::FieldSet<LevelManager>& f) {
 }
 
 int LevelManager::GetLevel() const {
-  return {};
+  return sky::Preferences::GetInt(kLevelKey, 1);
 }
 
 int LevelManager::GetSession() const {
-  return {};
+  return sky::Preferences::GetInt(kSessionKey, 1);
 }
 
 int LevelManager::GetLevelIndex() const {
-  return {};
+  return sky::Preferences::GetInt(kLevelIndexKey, 0);
+}
+
+int LevelManager::SessionRemainder() const {
+  // A step of 0 counts as no division at all, so the session itself is compared.
+  const int session = GetSession();
+  return bonusLevelStep == 0 ? session : session % bonusLevelStep;
 }
 
 bool LevelManager::CheckBossLevel() {
-  return {};
+  isBossLevel = hasBossLevel && SessionRemainder() == 9;
+  return isBossLevel;
 }
 
 bool LevelManager::CheckBonusLevel() {
-  return {};
+  isBonusLevel = hasBonusLevel && SessionRemainder() == 0;
+  return isBonusLevel;
 }
 
 int LevelManager::FindLevelIndex() {
-  return {};
+  if (isBossLevel) return sky::Random::Range(0, Count(bossLevels));
+  if (isBonusLevel) return sky::Random::Range(0, Count(bonusLevels));
+  return GetLevelIndex();
 }
 
 int LevelManager::GenerateRandomIndex() {
-  return {};
+  const int count = Count(levels);
+  // Alternating needs two templates; with fewer there is only the first one to play.
+  if (count < 2) return 0;
+  const int current = GetLevelIndex();
+  int index = sky::Random::Range(randomIndex, count);
+  while (index == current) index = sky::Random::Range(randomIndex, count);
+  return index;
 }
 
 int LevelManager::GetLevelsCount() {
-  return {};
+  const int count = Count(levels);
+  if (GetLevelIndex() > count - 1) sky::Preferences::SetInt(kLevelIndexKey, randomIndex);
+  return count;
 }
 
-void LevelManager::SaveLevel() {}
+void LevelManager::SaveLevel() {
+  sky::Preferences::SetInt(kLevelKey, GetLevel() + 1);
+  const int session = GetSession();
+  if (hasBonusLevel) {
+    if (CheckBonusLevel()) {
+      sky::Preferences::SetInt(kSessionKey, session + 1);
+      LevelUp(true);
+      return;
+    }
+  } else {
+    isBonusLevel = false;
+  }
+  if (hasBossLevel) {
+    if (CheckBossLevel()) {
+      sky::Preferences::SetInt(kSessionKey, session + 1);
+      LevelUp(true);
+      return;
+    }
+  } else {
+    isBossLevel = false;
+  }
+  const int next = GetLevel() > Count(levels) ? GenerateRandomIndex() : GetLevelIndex() + 1;
+  sky::Preferences::SetInt(kLevelIndexKey, next);
+  sky::Preferences::SetInt(kSessionKey, session + 1);
+  LevelUp(true);
+}
 
-void LevelManager::LevelUp(bool state) {}
+void LevelManager::LevelUp(bool state) {
+  sky::Preferences::SetInt(kLevelUpKey, state ? 1 : 0);
+}
 
 bool LevelManager::IsLevelUp() const {
-  return {};
+  return sky::Preferences::GetInt(kLevelUpKey, 0) == 1;
 }
 
-void LevelManager::SpawnLevel() {}
+const sky::Prefab* LevelManager::ChooseTemplate() {
+  const std::vector<sky::AssetRef<sky::Prefab>>* list = &levels;
+  const char* listName = "levels";
+  if (hasBossLevel) {
+    CheckBossLevel();
+  } else {
+    isBossLevel = false;
+  }
+  if (isBossLevel) {
+    list = &bossLevels;
+    listName = "bossLevels";
+  } else if (hasBonusLevel) {
+    if (CheckBonusLevel()) {
+      list = &bonusLevels;
+      listName = "bonusLevels";
+    }
+  } else {
+    isBonusLevel = false;
+  }
+  int index = FindLevelIndex();
+  if (list == &levels && (index < 0 || index >= Count(levels))) {
+    // Saved progress from a longer list: continue in the endless phase instead of failing.
+    sky::Log::Warning(sky::Str("LevelManager: saved LevelIndex ", index, " is outside the ",
+                               Count(levels), " level templates; using ", randomIndex));
+    GetLevelsCount();
+    index = GetLevelIndex();
+  }
+  if (index < 0 || index >= Count(*list)) {
+    sky::Log::Error(sky::Str("LevelManager: ", listName, " is empty while enabled; playing ",
+                             "the first normal level instead"));
+    isBossLevel = isBonusLevel = false;
+    list = &levels;
+    index = 0;
+  }
+  const sky::Prefab* prefab = (*list)[index].get();
+  if (!prefab) {
+    sky::Log::Error(sky::Str("LevelManager: ", listName, "[", index, "] names the template \"",
+                             (*list)[index].name, "\", which does not exist"));
+  }
+  return prefab;
+}
 
-void LevelManager::OnApplicationQuit() {}
+void LevelManager::SpawnLevel() {
+  if (levels.empty()) return;
+  const sky::Prefab* prefab = ChooseTemplate();
+  sky::Scene* scene = sky::Scene::Current();
+  if (!prefab || !scene) return;
+  // The level's objects are made asleep under a hidden holder and woken once currentLevel is
+  // set, so that every creation step inside the level can already reach currentLevel->player.
+  sky::GameObject* holder = scene->CreateGameObject("Level Holder");
+  holder->SetActive(false);
+  sky::GameObject* level = scene->Instantiate(
+      *prefab, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), &holder->transform());
+  currentLevel = level->GetComponent<Level>();
+  if (!currentLevel) {
+    sky::Log::Error(sky::Str("LevelManager: the level template \"", prefab->name(),
+                             "\" has no Level component on its root"));
+  }
+  level->transform().SetParent(nullptr, true);
+  scene->Destroy(holder);
+}
 
-void LevelManager::Awake() {}
+void LevelManager::OnApplicationQuit() {
+  LevelUp(false);
+}
+
+void LevelManager::Awake() {
+  if (!GameManager::IsRegistered(*this)) return;
+  randomIndex = std::max(Count(levels) - 2, 0);
+  SpawnLevel();
+}
 
 }  // namespace game

@@ -57,6 +57,12 @@ class LevelManager : public sky::Component {
 
   // Sets randomIndex and spawns the level before any platform exists.
   void Awake() override;
+
+ private:
+  // "Session" modulo bonusLevelStep, the one value both cadence tests compare.
+  int SessionRemainder() const;
+  // Runs the boss and bonus tests and picks the template; null (error logged) when missing.
+  const sky::Prefab* ChooseTemplate();
 };
 
 }  // namespace game

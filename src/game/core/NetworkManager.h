@@ -13,6 +13,8 @@ class NetworkManager : public sky::Component {
 
   // True when the network is reachable (carrier data or a local network).
   bool CheckInternetConnection() const;
+  // The same answer without a watcher (screens asking before an interstitial). One service query.
+  static bool Reachable();
   // Starts the once-a-second overlay check.
   void WatchNetwork();
   sky::Sequence _WatchNetwork();

@@ -1,5 +1,9 @@
 #include "game/core/PanelManager.h"
 
+#include "engine/storage/Preferences.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelManager.h"
+
 namespace game {
 
 void PanelManager::Describe(sky::FieldSet<PanelManager>& f) {
@@ -14,16 +18,55 @@ void PanelManager::Describe(sky::FieldSet<PanelManager>& f) {
       .Field("ratePanel", &PanelManager::ratePanel);
 }
 
-void PanelManager::ChangeState(Panels panel, bool state, float delay) {}
+void PanelManager::ChangeState(Panels panel, bool state, float delay) {
+  StartSequence(_ChangeState(panel, state, delay));
+}
 
 sky::Sequence PanelManager::_ChangeState(Panels panel, bool state, float delay) {
-  co_return;
+  // A wait of 0 still lasts until the next frame, so a switch never lands mid-frame.
+  co_await sky::Wait(delay);
+  if (sky::GameObject* screen = FindPanel(panel)) screen->SetActive(state);
 }
 
 sky::GameObject* PanelManager::FindPanel(Panels panel) const {
-  return {};
+  switch (panel) {
+    case Panels::HomePanel:
+      return homePanel.get();
+    case Panels::HUDPanel:
+      return hudPanel.get();
+    case Panels::LevelCompletePanel:
+      return levelCompletePanel.get();
+    case Panels::GameOverPanel:
+      return gameOverPanel.get();
+    case Panels::SettingsPanel:
+      return settingsPanel.get();
+    case Panels::SkinUnlockedPanel:
+      return skinUnlockedPanel.get();
+    case Panels::ShopPanel:
+      return shopPanel.get();
+    case Panels::NetworkPanel:
+      return networkPanel.get();
+    case Panels::RatePanel:
+      return ratePanel.get();
+  }
+  return nullptr;
 }
 
-void PanelManager::Awake() {}
+bool PanelManager::RatePromptDue(int level) {
+  return sky::Preferences::GetInt("Rate", 0) == 0 && (level == 3 || level % 10 == 0);
+}
+
+void PanelManager::Awake() {
+  if (!GameManager::IsRegistered(*this)) return;
+  GameManager* game = GameManager::Instance();
+  LevelManager* levels = game ? game->levelManager.get() : GetComponent<LevelManager>();
+  if (levels && levels->IsLevelUp()) {
+    ChangeState(Panels::HomePanel, true, 0.0f);
+    levels->LevelUp(false);
+    if (game) game->gameState = GameState::Start;
+  }
+  const int level = levels ? levels->GetLevel() : sky::Preferences::GetInt("Level", 1);
+  if (RatePromptDue(level)) ChangeState(Panels::RatePanel, true, 0.5f);
+}
 
 }  // namespace game

@@ -27,6 +27,8 @@ class PanelManager : public sky::Component {
   sky::Sequence _ChangeState(Panels panel, bool state, float delay);
   // The screen object of `panel`; null for a value outside the enumeration.
   sky::GameObject* FindPanel(Panels panel) const;
+  // True on level 3 and every tenth level while the player has not rated ("Rate" is 0).
+  static bool RatePromptDue(int level);
 
   // Level-up return to the home screen and the occasional rating prompt.
   void Awake() override;

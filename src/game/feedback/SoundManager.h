@@ -40,8 +40,11 @@ class SoundManager : public sky::Component {
 
   // Registers the first instance and keeps it across loads.
   void Awake() override;
-  // Applies the sound setting.
+  // Loads the clips and applies the sound setting.
   void Start() override;
+
+ private:
+  const std::string& ClipFor(SoundType type) const;
 };
 
 }  // namespace game

@@ -1,17 +1,47 @@
 #include "game/feedback/TapticManager.h"
 
+#include "engine/services/Services.h"
+#include "engine/storage/Preferences.h"
+
 namespace game {
 
-void TapticManager::Impact(HapticTypes type, float delay, int count) {}
-
-sky::Sequence TapticManager::_Impact(HapticTypes type, float delay, int count) {
-  co_return;
+void TapticManager::Impact(HapticTypes type, float delay, int count) {
+  const auto& haptics = sky::Services::Current().haptics;
+  if (!haptics || !haptics->Supported()) return;
+  if (sky::Preferences::GetInt("Vibration", 1) != 1) return;
+  StartSequence(_Impact(type, delay, count));
 }
 
-void TapticManager::ImpactPattern(HapticTypes type) {}
+sky::Sequence TapticManager::_Impact(HapticTypes type, float delay, int count) {
+  for (int i = 0; i < count; ++i) {
+    // Looked up per pulse: the service may be replaced while a pattern runs.
+    if (const auto& haptics = sky::Services::Current().haptics) haptics->Play(GetType(type));
+    co_await sky::Wait(delay);
+  }
+}
+
+void TapticManager::ImpactPattern(HapticTypes type) {
+  if (type == HapticTypes::Success) {
+    Impact(HapticTypes::LightImpact, 0.1f, 5);
+  } else if (type == HapticTypes::Failure) {
+    Impact(HapticTypes::Failure, 0.0f, 1);
+  }
+}
 
 sky::HapticPreset TapticManager::GetType(HapticTypes type) const {
-  return {};
+  switch (type) {
+    case HapticTypes::LightImpact:
+      return sky::HapticPreset::LightImpact;
+    case HapticTypes::MediumImpact:
+      return sky::HapticPreset::MediumImpact;
+    case HapticTypes::HeavyImpact:
+      return sky::HapticPreset::HeavyImpact;
+    case HapticTypes::Failure:
+      return sky::HapticPreset::Failure;
+    case HapticTypes::Success:
+      return sky::HapticPreset::Success;
+  }
+  return sky::HapticPreset::LightImpact;
 }
 
 }  // namespace game

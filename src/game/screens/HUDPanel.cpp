@@ -1,8 +1,27 @@
 #include "game/screens/HUDPanel.h"
 
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/storage/Preferences.h"
 #include "engine/ui/UIText.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelManager.h"
+#include "game/publisher/BVManager.h"
 
 namespace game {
+namespace {
+
+void Show(const sky::Ref<sky::GameObject>& object, bool state) {
+  if (sky::GameObject* target = object.get()) target->SetActive(state);
+}
+
+int LevelNumber() {
+  GameManager* game = GameManager::Instance();
+  if (game && game->levelManager) return game->levelManager->GetLevel();
+  return sky::Preferences::GetInt("Level", 1);
+}
+
+}  // namespace
 
 sky::Signal<> HUDPanel::LevelStart;
 
@@ -19,18 +38,43 @@ void HUDPanel::Describe(sky::FieldSet<HUDPanel>& f) {
       .Field("bonusLevelTxt", &HUDPanel::bonusLevelTxt);
 }
 
-void HUDPanel::ChangeTipState(bool value) {}
+void HUDPanel::ChangeTipState(bool value) {
+  Show(powerSlider, value);
+  Show(tapTip, value);
+}
 
-void HUDPanel::ChangeHostageTip(int value) {}
+void HUDPanel::ChangeHostageTip(int value) {
+  Show(slideTip, value == 1);
+  Show(releaseTip, value == 0);
+}
 
-void HUDPanel::GetDamaged() {}
+void HUDPanel::GetDamaged() {
+  Show(damage, true);
+}
 
-void HUDPanel::ShowBossLevelText() {}
+void HUDPanel::ShowBossLevelText() {
+  Show(levelBar, false);
+  Show(bossLevelTxt, true);
+}
 
-void HUDPanel::ShowBonusLevelText() {}
+void HUDPanel::ShowBonusLevelText() {
+  Show(levelBar, false);
+  Show(bonusLevelTxt, true);
+}
 
-void HUDPanel::OnEnable() {}
+void HUDPanel::OnEnable() {
+  LevelStart.Raise();
+  const int level = LevelNumber();
+  if (sky::UIText* label = currentLevelText.get()) label->text = sky::Str("LEVEL ", level);
+  if (BVManager* publisher = BVManager::Instance.get()) publisher->OnGameStarted(level);
+}
 
-void HUDPanel::Update() {}
+void HUDPanel::Update() {
+  if (hideTip || !sky::Input::GetTouch()) return;
+  GameManager* game = GameManager::Instance();
+  if (!game || game->gameState != GameState::Play) return;
+  hideTip = true;
+  Show(tip, false);
+}
 
 }  // namespace game

@@ -1,6 +1,29 @@
 #include "game/screens/HomePanel.h"
 
+#include "engine/animation/Animator.h"
+#include "engine/core/Log.h"
+#include "game/core/CoinManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelManager.h"
+#include "game/core/NetworkManager.h"
+#include "game/core/PanelManager.h"
+#include "game/progression/EnvironmentManager.h"
+#include "game/publisher/AdsManager.h"
+#include "game/publisher/BVManager.h"
+#include "game/publisher/SettingManager.h"
+
 namespace game {
+namespace {
+
+// The price of a gun skin in the shop: the badge tells the player one can be bought.
+constexpr int kSkinPrice = 350;
+
+PanelManager* ScenePanels() {
+  GameManager* game = GameManager::Instance();
+  return game ? game->panelManager.get() : nullptr;
+}
+
+}  // namespace
 
 void HomePanel::Describe(sky::FieldSet<HomePanel>& f) {
   f.Field("button", &HomePanel::button)
@@ -12,22 +35,66 @@ void HomePanel::Describe(sky::FieldSet<HomePanel>& f) {
       .Message("OpenSettings", &HomePanel::OpenSettings);
 }
 
-void HomePanel::Play() {}
-
-void HomePanel::OpenShop() {}
-
-void HomePanel::_CallbackHandler() {}
-
-void HomePanel::OpenSettings() {}
-
-void HomePanel::WaitAndEnable(float time, sky::GameObject* object) {}
-
-sky::Sequence HomePanel::_WaitAndEnable(float time, sky::Ref<sky::GameObject> object) {
-  co_return;
+void HomePanel::Play() {
+  if (sky::Animator* animator = GetComponent<sky::Animator>()) animator->Play("FadeOut");
+  GameManager* game = GameManager::Instance();
+  if (!game) return;
+  game->gameState = GameState::Play;
+  if (PanelManager* panels = game->panelManager.get()) {
+    panels->ChangeState(Panels::HomePanel, false, 1.0f);
+    panels->ChangeState(Panels::HUDPanel, true, 1.0f);
+  }
 }
 
-void HomePanel::OnEnable() {}
+void HomePanel::OpenShop() {
+  AdsManager* ads = BVManager::Ads();
+  if (ads && NetworkManager::Reachable()) {
+    ads->ShowInterstitial(CallbackHandler, -1.0f, false);
+    return;
+  }
+  _CallbackHandler();
+}
 
-void HomePanel::OnDisable() {}
+void HomePanel::_CallbackHandler() {
+  PanelManager* panels = ScenePanels();
+  if (!panels) return;
+  panels->ChangeState(Panels::HomePanel, false, 0.0f);
+  panels->ChangeState(Panels::ShopPanel, true, 0.0f);
+}
+
+void HomePanel::OpenSettings() {
+  BVManager* publisher = BVManager::Instance.get();
+  if (publisher && publisher->settingManager) publisher->settingManager->Show();
+}
+
+void HomePanel::WaitAndEnable(float time, sky::GameObject* object) {
+  if (!object) return;
+  StartSequence(_WaitAndEnable(time, object));
+}
+
+sky::Sequence HomePanel::_WaitAndEnable(float time, sky::Ref<sky::GameObject> object) {
+  co_await sky::Wait(time);
+  if (sky::GameObject* target = object.get()) target->SetActive(true);
+}
+
+void HomePanel::OnEnable() {
+  CallbackHandler = [self = sky::Ref<HomePanel>(this)] {
+    if (HomePanel* home = self.get()) home->_CallbackHandler();
+  };
+  WaitAndEnable(0.8f, button.get());
+  GameManager* game = GameManager::Instance();
+  EnvironmentManager* environments = game ? game->environmentManager.get() : nullptr;
+  if (environments && !environments->CheckEnvironmentsUnlocked())
+    WaitAndEnable(0.0f, levelBar.get());
+  LevelManager* levels = game ? game->levelManager.get() : nullptr;
+  if (levels && levels->GetLevel() == 1 && shopButton) shopButton->SetActive(false);
+  CoinManager* coins = game ? game->coinManager.get() : nullptr;
+  if (coins && notification) notification->SetActive(coins->GetTotalCoin() >= kSkinPrice);
+}
+
+void HomePanel::OnDisable() {
+  sky::Log::Debug("Remove Event");
+  CallbackHandler = nullptr;
+}
 
 }  // namespace game

@@ -8,14 +8,31 @@ void UIButtonInteractable::Describe(sky::FieldSet<UIButtonInteractable>& f) {
   f.Field("buttons", &UIButtonInteractable::buttons);
 }
 
-void UIButtonInteractable::ChangeInteractable(bool v) {}
-
-void UIButtonInteractable::AlwaysDisableInteractable() {}
-
-sky::Sequence UIButtonInteractable::_AlwaysDisableInteractable() {
-  co_return;
+void UIButtonInteractable::ChangeInteractable(bool v) {
+  for (const sky::Ref<sky::UIButton>& ref : buttons) {
+    if (sky::UIButton* button = ref.get()) button->interactable = v;
+  }
 }
 
-void UIButtonInteractable::Start() {}
+void UIButtonInteractable::AlwaysDisableInteractable() {
+  StartSequence(_AlwaysDisableInteractable());
+}
+
+sky::Sequence UIButtonInteractable::_AlwaysDisableInteractable() {
+  // Other widgets may switch the group back on at any time; this holds it off every frame.
+  for (;;) {
+    ChangeInteractable(false);
+    co_await sky::Wait(0.01f);
+  }
+}
+
+void UIButtonInteractable::Start() {
+  sky::UIButton* own = GetComponent<sky::UIButton>();
+  if (!own) return;
+  // The button lives on this object, so the connection goes with both.
+  own->onClick().Connect([self = sky::Ref<UIButtonInteractable>(this)] {
+    if (UIButtonInteractable* group = self.get()) group->ChangeInteractable(false);
+  });
+}
 
 }  // namespace game

@@ -18,7 +18,12 @@
 #include "engine/storage/Preferences.h"
 #include "engine/time/Random.h"
 #include "engine/ui/RegisterUi.h"
+#include "game/GameComponents.h"
+#include "game/bot/AutoPlayer.h"
+#include "game/bot/RunRecorder.h"
+#include "game/core/LevelManager.h"
 
+#include <cstdio>
 #include <random>
 
 namespace sky::app {
@@ -37,6 +42,24 @@ class PlatformSystem : public SceneSystem {
   std::unique_ptr<Audio> audio_;
 };
 
+// The bot and the attempt log join before the first scene load, so they see every level.
+void AddPlayers(Scene& scene, const Options& options) {
+  if (options.autoplay) {
+    game::AutoPlayerSetup bot;
+    bot.mode = options.bot == "idle" ? game::BotMode::Idle : game::BotMode::Play;
+    game::AutoPlayer::Of(scene, bot);
+  }
+  if (options.levels > 0) {
+    game::RunRecorderSetup run;
+    run.attempts = options.levels;
+    run.onAttempt = [](const game::AttemptRecord& record) {
+      std::printf("%s\n", game::ToJsonLine(record).c_str());
+      std::fflush(stdout);
+    };
+    scene.AddSystem<game::RunRecorder>(scene, std::move(run));
+  }
+}
+
 }  // namespace
 
 void RegisterTypes() {
@@ -48,6 +71,7 @@ void RegisterTypes() {
   RegisterCameraComponents();
   RegisterRenderComponents();
   RegisterUiComponents();
+  game::RegisterGameComponents();
 }
 
 std::unique_ptr<Scene> StartEngine(const Options& options, bool gpu) {
@@ -89,11 +113,18 @@ std::unique_ptr<Scene> StartEngine(const Options& options, bool gpu) {
   renderer.device = gpu ? RenderDevice::Gles : RenderDevice::None;
   scene->AddSystem<RenderSystem>(Renderer::Create(renderer));
   scene->onEndFrame().Connect([] { Preferences::Flush(); });
+  AddPlayers(*scene, options);
   scene->LoadScene(options.scene);
   return scene;
 }
 
 void StopEngine(std::unique_ptr<Scene> scene) {
+  // The level-up flag only lives from a completed level to the next scene, never across runs.
+  if (scene) {
+    for (game::LevelManager* levels : scene->FindObjectsOfType<game::LevelManager>()) {
+      levels->OnApplicationQuit();
+    }
+  }
   scene.reset();
   Preferences::Close();
 }

@@ -23,13 +23,16 @@ const char* Usage() {
          "  --fixed-frame       step exactly 1/60 s per frame in the window too\n"
          "  --seed N            seed the random source so a run repeats exactly\n"
          "  --data-dir DIR      keep preferences and files in DIR (also SKYTETHER_DATA_DIR)\n"
-         "  --scene NAME        start with the scene NAME (default Main)\n"
+         "  --scene NAME        start with the scene NAME (default Game)\n"
          "  --assets DIR        load assets from DIR (also SKYTETHER_ASSETS)\n"
          "  --screenshot FILE   save a PNG of the window after --frames frames, then exit\n"
          "  --uncapped          no vsync and no 60 fps ceiling (to measure the frame rate)\n"
          "  --offline           treat the network as unreachable\n"
          "  --haptics-log       log haptic patterns instead of ignoring them\n"
          "  --ad-fill P         desktop test ads fill with probability P (0..1)\n"
+         "  --autoplay          the built-in bot plays (taps, grabs, drags and throws)\n"
+         "  --bot KIND          play (default) or idle: taps through the screens, never fights\n"
+         "  --levels N          play N level attempts, print one JSON line each, then exit\n"
          "  --help              this text\n";
 }
 
@@ -56,6 +59,22 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       o.offline = true;
     } else if (arg == "--haptics-log") {
       o.hapticsLog = true;
+    } else if (arg == "--autoplay") {
+      o.autoplay = true;
+    } else if (arg == "--bot") {
+      if (!value(v)) return std::nullopt;
+      if (v != "play" && v != "idle") {
+        error = "--bot takes play or idle, got '" + std::string(v) + "'";
+        return std::nullopt;
+      }
+      o.bot = v;
+      o.autoplay = true;
+    } else if (arg == "--levels") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, o.levels) || o.levels < 1) {
+        error = "--levels takes a whole number >= 1, got '" + std::string(v) + "'";
+        return std::nullopt;
+      }
     } else if (arg == "--help" || arg == "-h") {
       o.help = true;
     } else if (arg == "--frames") {

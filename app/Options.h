@@ -13,7 +13,7 @@ struct Options {
   int frames = -1;          // stop after this many frames; -1 runs until the game quits
   std::optional<uint64_t> seed;
   std::string dataDir;
-  std::string scene = "Main";
+  std::string scene = "Game";
   std::string screenshot;  // PNG written after `frames` frames
   std::string assets;      // assets folder; default SKYTETHER_ASSETS or the source tree
   bool uncapped = false;   // no vsync and no 60 fps ceiling (measuring the frame rate)
@@ -21,6 +21,11 @@ struct Options {
   bool hapticsLog = false;
   float adFill = -1.0f;  // desktop test ads: chance that a load fills (-1: the SDK's default)
   bool help = false;
+  // The built-in bot plays (--autoplay), or only taps through the screens (--bot idle).
+  bool autoplay = false;
+  std::string bot = "play";  // "play" or "idle"
+  // Headless: stop after this many level attempts, one JSON line each; -1: no attempt count.
+  int levels = -1;
 };
 
 // Parses argv; on a bad flag returns nullopt and sets `error` to a line for the user.

@@ -1,0 +1,320 @@
+#include "game/bot/AutoPlayer.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <glm/geometric.hpp>
+
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UISystem.h"
+#include "game/core/GameManager.h"
+#include "game/core/Level.h"
+#include "game/core/LevelManager.h"
+#include "game/drag/Item.h"
+#include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyController.h"
+#include "game/enemies/Muscle.h"
+#include "game/enemies/RagdolController.h"
+#include "game/player/Player.h"
+#include "game/player/RopeWrapper.h"
+
+namespace game {
+namespace {
+
+// The buttons a player presses to get from screen to screen, by the message they send: start a
+// level, continue after a win, try again after a loss.
+bool IsFlowButton(const sky::UIButton& button) {
+  for (const sky::UiClickBinding& b : button.onClickMessages) {
+    if (b.message == "Play" || b.message == "Replay" || b.message == "Continue") return true;
+  }
+  return false;
+}
+
+// Where the bot lets a ragdoll go: this far sideways and up, in shares of the screen width. The
+// drag turns a screen width into 60 units, so a quarter width carries any enemy past the rim.
+constexpr float kThrowSideways = 0.26f;
+constexpr float kThrowUp = 0.05f;
+constexpr int kDragFrames = 10;
+constexpr int kHangFrames = 24;
+
+Player* CurrentPlayer() {
+  GameManager* gm = GameManager::Instance();
+  if (!gm || !gm->levelManager) return nullptr;
+  Level* level = gm->levelManager->currentLevel.get();
+  return level ? level->player.get() : nullptr;
+}
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(AutoPlayerSetup setup) : setup_(setup) {}
+
+AutoPlayer& AutoPlayer::Of(sky::Scene& scene, AutoPlayerSetup setup) {
+  if (AutoPlayer* existing = scene.GetSystem<AutoPlayer>()) return *existing;
+  return scene.AddSystem<AutoPlayer>(setup);
+}
+
+void AutoPlayer::OnSceneLoaded() {
+  // Whatever was held belongs to the old level; a fresh scene starts with the finger up.
+  if (touching_) Up();
+  phase_ = Phase::Scan;
+  phaseFrames_ = screenFrames_ = settledFrames_ = 0;
+  havePlayerPosition_ = false;
+  target_ = {};
+  wrapper_ = {};
+}
+
+void AutoPlayer::OnAfterUpdate() {
+  GameManager* gm = GameManager::Instance();
+  if (!gm) return;
+  ++phaseFrames_;
+  if (gm->gameState != GameState::Play) {
+    if (touching_) Up();
+    phase_ = Phase::Scan;
+    Screens();
+    return;
+  }
+  screenFrames_ = 0;
+  if (setup_.mode == BotMode::Idle) return;
+  Fight();
+}
+
+// Presses the one flow button that is on screen once it has been up for a moment.
+void AutoPlayer::Screens() {
+  sky::Scene* scene = sky::Scene::Current();
+  if (!scene) return;
+  const sky::UIButton* shown = nullptr;
+  for (sky::UIButton* button : scene->FindObjectsOfType<sky::UIButton>()) {
+    if (!button->gameObject().activeInHierarchy() || !button->IsInteractable()) continue;
+    if (!IsFlowButton(*button)) continue;
+    const sky::RectTransform* rect = button->gameObject().GetComponent<sky::RectTransform>();
+    if (!rect || !rect->laidOut() || rect->alpha() < 0.5f) continue;
+    shown = button;
+    break;
+  }
+  if (!shown) {
+    screenFrames_ = 0;
+    return;
+  }
+  if (++screenFrames_ < setup_.readFrames) return;
+  screenFrames_ = 0;
+  const glm::vec2 p = shown->gameObject().GetComponent<sky::RectTransform>()->screenRect().center();
+  // A tap: down this frame, up the next (Fight never runs in between: the state is not Play yet).
+  Down(p);
+  Up();
+}
+
+void AutoPlayer::Fight() {
+  switch (phase_) {
+    case Phase::Scan:
+      if (!PlayerSettled()) return;
+      if (PickTarget()) {
+        phase_ = Phase::Hold;
+        phaseFrames_ = 0;
+      }
+      return;
+    case Phase::Hold:
+      Hold();
+      return;
+    case Phase::Drag:
+      Drag();
+      return;
+    case Phase::Let:
+      if (phaseFrames_ >= holdFrames_ || !TargetAlive()) Release(12);
+      return;
+    case Phase::Rest:
+      if (phaseFrames_ >= holdFrames_) {
+        phase_ = Phase::Scan;
+        phaseFrames_ = 0;
+      }
+      return;
+  }
+}
+
+// The player walks between platforms on its own; the bot waits until it stands still, as a
+// person waits for the next island to come into view.
+bool AutoPlayer::PlayerSettled() {
+  Player* player = CurrentPlayer();
+  if (!player) return false;
+  const glm::vec3 p = player->transform().position();
+  const bool still = havePlayerPosition_ && glm::length(p - lastPlayerPosition_) < 0.01f;
+  lastPlayerPosition_ = p;
+  havePlayerPosition_ = true;
+  settledFrames_ = still ? settledFrames_ + 1 : 0;
+  return settledFrames_ >= setup_.settleFrames;
+}
+
+bool AutoPlayer::OnScreen(const glm::vec3& screen) const {
+  const float margin = 8.0f;
+  return screen.z > 0.0f && screen.x > margin && screen.y > margin &&
+         screen.x < sky::Screen::width() - margin && screen.y < sky::Screen::height() - margin;
+}
+
+sky::GameObject* AutoPlayer::TouchPoint(const glm::vec3& world, glm::vec2* point) const {
+  sky::Camera* camera = sky::Camera::main();
+  sky::Scene* scene = sky::Scene::Current();
+  if (!camera || !scene) return nullptr;
+  const glm::vec3 screen = camera->WorldToScreenPoint(world);
+  if (!OnScreen(screen)) return nullptr;
+  const glm::vec2 p(screen.x, screen.y);
+  if (sky::UISystem* ui = scene->GetSystem<sky::UISystem>()) {
+    if (ui->ElementAt(p)) return nullptr;  // a screen element would take the touch
+  }
+  sky::PhysicsSystem* physics = scene->GetSystem<sky::PhysicsSystem>();
+  if (!physics) return nullptr;
+  *point = p;
+  return physics->PickObject(p).get();
+}
+
+// The enemy nearest the player that a touch can reach; an item when no enemy is in reach.
+bool AutoPlayer::PickTarget() {
+  Player* player = CurrentPlayer();
+  sky::Scene* scene = sky::Scene::Current();
+  if (!player || !scene) return false;
+  const glm::vec3 from = player->transform().position();
+  constexpr float kReach = 24.0f;
+  float best = std::numeric_limits<float>::max();
+  glm::vec2 point{0.0f};
+  auto better = [&](const glm::vec3& aim) {
+    const float d = glm::length(aim - from);
+    return d < kReach && d < best ? d : -1.0f;
+  };
+  for (RagdolController* enemy : scene->FindObjectsOfType<RagdolController>()) {
+    if (enemy->ragdolState != RagdolState::Alive || !enemy->spine) continue;
+    if (!enemy->gameObject().activeInHierarchy()) continue;
+    // The limp body leaves the root while held or tumbling; it is the body that is touched.
+    const glm::vec3 aim = enemy->spine->transform().position();
+    const float d = better(aim);
+    if (d < 0.0f) continue;
+    glm::vec2 p;
+    sky::GameObject* hit = TouchPoint(aim, &p);
+    Muscle* muscle = hit ? hit->GetComponent<Muscle>() : nullptr;
+    if (!muscle || muscle->ragdolController.get() != enemy || !muscle->ropeWrapper) continue;
+    best = d;
+    point = p;
+    kind_ = TargetKind::Ragdoll;
+    target_ = &enemy->gameObject();
+    wrapper_ = muscle->ropeWrapper;
+  }
+  for (EnemyController* enemy : scene->FindObjectsOfType<EnemyController>()) {
+    if (!enemy->canControl || !enemy->enemy || !enemy->enemy->ropeWrapper) continue;
+    const glm::vec3 aim = enemy->transform().position() + glm::vec3(0.0f, 1.0f, 0.0f);
+    const float d = better(aim);
+    if (d < 0.0f) continue;
+    glm::vec2 p;
+    sky::GameObject* hit = TouchPoint(aim, &p);
+    if (!hit || hit->GetComponentInParent<EnemyController>() != enemy) continue;
+    best = d;
+    point = p;
+    kind_ = TargetKind::Animated;
+    target_ = &enemy->gameObject();
+    wrapper_ = enemy->enemy->ropeWrapper;
+  }
+  if (best == std::numeric_limits<float>::max()) {
+    for (Item* item : scene->FindObjectsOfType<Item>()) {
+      if (!item->canControl || !item->ropeWrapper) continue;
+      const glm::vec3 aim = item->transform().position();
+      const float d = better(aim);
+      if (d < 0.0f) continue;
+      glm::vec2 p;
+      sky::GameObject* hit = TouchPoint(aim, &p);
+      if (!hit || hit->GetComponentInParent<Item>() != item) continue;
+      best = d;
+      point = p;
+      kind_ = TargetKind::Item;
+      target_ = &item->gameObject();
+      wrapper_ = item->ropeWrapper;
+    }
+  }
+  if (best == std::numeric_limits<float>::max()) return false;
+  ++grabs_;
+  Down(point);
+  return true;
+}
+
+bool AutoPlayer::TargetAlive() const {
+  if (!target_) return false;
+  if (kind_ == TargetKind::Ragdoll) {
+    const RagdolController* c = target_->GetComponent<RagdolController>();
+    return c && c->ragdolState == RagdolState::Alive;
+  }
+  return true;
+}
+
+bool AutoPlayer::TargetWrapped() const {
+  return wrapper_ && wrapper_->wrapped;
+}
+
+// Holds the finger on the target until its band is complete.
+void AutoPlayer::Hold() {
+  if (!TargetAlive()) return Release(6);
+  Move(finger_);
+  if (!TargetWrapped()) {
+    if (phaseFrames_ > setup_.wrapTimeoutFrames) Release(20);
+    return;
+  }
+  if (kind_ == TargetKind::Animated) return Release(10);  // a wrapped runner dies when let go
+  dragFrom_ = finger_;
+  const float w = static_cast<float>(sky::Screen::width());
+  if (kind_ == TargetKind::Item) {
+    // A small pull arms the item; let go, it flies at the nearest enemy by itself.
+    dragTo_ = finger_ + glm::vec2(0.0f, -0.04f * w);
+    holdFrames_ = 4;
+  } else {
+    // Towards the nearer rim, so the body hangs over the void when it is let go.
+    float side = 0.0f;
+    if (const sky::Transform* root = target_ ? &target_->transform() : nullptr) {
+      side = root->localPosition().x;
+    }
+    const float sign =
+        std::abs(side) > 0.5f ? (side > 0.0f ? 1.0f : -1.0f) : ((throwCount_ & 1u) ? 1.0f : -1.0f);
+    ++throwCount_;
+    dragTo_ = finger_ + glm::vec2(sign * kThrowSideways * w, -kThrowUp * w);
+    holdFrames_ = kHangFrames;
+  }
+  dragFrames_ = kDragFrames;
+  phase_ = Phase::Drag;
+  phaseFrames_ = 0;
+}
+
+void AutoPlayer::Drag() {
+  if (!TargetAlive()) return Release(6);
+  const float t = std::min(1.0f, static_cast<float>(phaseFrames_) / dragFrames_);
+  Move(dragFrom_ + (dragTo_ - dragFrom_) * t);
+  if (t >= 1.0f) {
+    phase_ = Phase::Let;
+    phaseFrames_ = 0;
+  }
+}
+
+void AutoPlayer::Release(int restFrames) {
+  Up();
+  phase_ = Phase::Rest;
+  phaseFrames_ = 0;
+  holdFrames_ = restFrames;
+  settledFrames_ = setup_.settleFrames;  // the player has not moved while the bot fought
+}
+
+void AutoPlayer::Down(glm::vec2 p) {
+  finger_ = p;
+  touching_ = true;
+  sky::Input::InjectTouch(sky::TouchPhase::Down, p);
+}
+
+void AutoPlayer::Move(glm::vec2 p) {
+  finger_ = p;
+  sky::Input::InjectTouch(sky::TouchPhase::Move, p);
+}
+
+void AutoPlayer::Up() {
+  touching_ = false;
+  sky::Input::InjectTouch(sky::TouchPhase::Up, finger_);
+}
+
+}  // namespace game

@@ -1,0 +1,93 @@
+#pragma once
+// The autoplay bot: plays the game the way a person does, from what is on the screen. It finds
+// things by projecting their world positions through the main camera and reads the screens'
+// button rectangles; it acts only by injected touches (sky::Input::InjectTouch). Runs as a scene
+// system, so it survives every level reload; it decides after each frame's updates and its touches
+// land at the start of the next frame.
+
+#include <cstdint>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Scene.h"
+
+namespace game {
+
+class RopeWrapper;
+
+enum class BotMode {
+  Play,  // taps through the screens and fights every encounter
+  Idle,  // taps through the screens but never touches the world: the enemies must win
+};
+
+struct AutoPlayerSetup {
+  BotMode mode = BotMode::Play;
+  // Frames the bot waits on a screen before pressing its button, as a person reads it first.
+  int readFrames = 20;
+  // Frames the player must stand still before the bot aims at anything.
+  int settleFrames = 6;
+  // Frames a grab may wait for the band to complete before the bot lets go and tries again.
+  int wrapTimeoutFrames = 90;
+};
+
+class AutoPlayer : public sky::SceneSystem {
+ public:
+  explicit AutoPlayer(AutoPlayerSetup setup = {});
+
+  // Adds the bot to `scene`, or returns the one already there (the setup is then kept).
+  static AutoPlayer& Of(sky::Scene& scene, AutoPlayerSetup setup = {});
+
+  void OnAfterUpdate() override;
+  void OnSceneLoaded() override;
+
+  BotMode mode() const { return setup_.mode; }
+  // Touches this bot has started since it was added, for tests and the run summary.
+  int grabs() const { return grabs_; }
+
+ private:
+  enum class Phase { Scan, Hold, Drag, Let, Rest };
+  enum class TargetKind { Ragdoll, Animated, Item };
+
+  void Screens();
+  void Fight();
+  bool PickTarget();
+  void Hold();
+  void Drag();
+  void Release(int restFrames);
+
+  bool PlayerSettled();
+  bool OnScreen(const glm::vec3& screen) const;
+  // What a touch on the screen point of `world` would land on (null when out of view or under a
+  // screen element); `point` gets the screen point.
+  sky::GameObject* TouchPoint(const glm::vec3& world, glm::vec2* point) const;
+  bool TargetAlive() const;
+  bool TargetWrapped() const;
+
+  void Down(glm::vec2 p);
+  void Move(glm::vec2 p);
+  void Up();
+
+  AutoPlayerSetup setup_;
+  Phase phase_ = Phase::Scan;
+  int phaseFrames_ = 0;
+  int screenFrames_ = 0;
+  int settledFrames_ = 0;
+  int grabs_ = 0;
+  bool touching_ = false;
+  glm::vec2 finger_{0.0f};
+  glm::vec2 dragFrom_{0.0f};
+  glm::vec2 dragTo_{0.0f};
+  int dragFrames_ = 0;
+  int holdFrames_ = 0;
+  glm::vec3 lastPlayerPosition_{0.0f};
+  bool havePlayerPosition_ = false;
+  TargetKind kind_ = TargetKind::Ragdoll;
+  sky::Ref<sky::GameObject> target_;  // the enemy root or the item
+  sky::Ref<RopeWrapper> wrapper_;     // the band the bot watches for the full wrap
+  uint32_t throwCount_ = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,58 @@
+#pragma once
+// Watches level attempts from the outside, as a tester with a stopwatch would: each scene load of
+// the game starts an attempt, the first frame in `Completed` or `GameOver` ends it. An attempt
+// that goes on too long ends as "timeout" and the level is reloaded. After the asked-for number
+// of attempts the scene is asked to quit. Runs as a scene system across reloads.
+
+#include <functional>
+#include <string>
+
+#include "engine/scene/Scene.h"
+
+namespace game {
+
+struct AttemptRecord {
+  int level = 0;             // the level number shown to the player ("Level")
+  std::string templateName;  // the level template's root object
+  std::string type;          // LevelType name
+  std::string result;        // "completed", "gameover" or "timeout"
+  int frames = 0;            // frames from the scene load to the result
+  int coins = 0;             // the level's coins when it ended
+};
+
+// {"level":3,"template":"level_03","type":"Normal","result":"completed","frames":1460,"coins":25}
+std::string ToJsonLine(const AttemptRecord& record);
+
+struct RunRecorderSetup {
+  int attempts = 1;  // quit after this many; 0 or less: never quit
+  // Game seconds an attempt may take before it is called a timeout.
+  float attemptLimitSeconds = 180.0f;
+  // Game seconds the end screens may take to reload the scene before the recorder reloads it.
+  float reloadGraceSeconds = 20.0f;
+  std::function<void(const AttemptRecord&)> onAttempt;
+};
+
+class RunRecorder : public sky::SceneSystem {
+ public:
+  explicit RunRecorder(sky::Scene& scene, RunRecorderSetup setup);
+
+  void OnAfterUpdate() override;
+  void OnSceneLoaded() override;
+
+  int finished() const { return finished_; }
+
+ private:
+  void Begin();
+  void Finish(const char* result);
+
+  sky::Scene& scene_;
+  RunRecorderSetup setup_;
+  AttemptRecord current_;
+  bool running_ = false;  // an attempt is being timed
+  bool ended_ = false;    // its result is in; waiting for the reload
+  double startTime_ = 0.0;
+  double endTime_ = 0.0;
+  int finished_ = 0;
+};
+
+}  // namespace game

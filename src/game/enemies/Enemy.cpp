@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/AssetDatabase.h"  // the prefab lookup behind AssetRef<Prefab>
 #include "engine/camera/TargetGroup.h"
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/AssetDatabase.h"  // the prefab lookup behind AssetRef<Prefab>
 #include "engine/core/Log.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSurface.h"  // completes the agent header's surface Ref

@@ -126,6 +126,14 @@ class EnemyFixture : public ::testing::Test {
     return e;
   }
 
+  // The first frames: the enemies register; then they get the level's player and the platform's
+  // drag controller, which in a level come from the game manager and the platform's start.
+  void Settle(std::initializer_list<RagdollEnemy*> enemies) {
+    h.Step(2);
+    for (RagdollEnemy* e : enemies) e->ctrl->player = player;
+    platform->dragController = drag;
+  }
+
   // A grab as the muscle's touch handlers see it: down, the wrap completing, and up.
   void Grab(Muscle* part) { part->OnTouchDown(); }
   void CompleteWrap(Muscle* part) {

@@ -25,8 +25,7 @@ TEST_F(RagdollLifecycleTest, RegistersWithItsPlatformBeforeItsFirstFrame) {
 
 TEST_F(RagdollLifecycleTest, GrabGoesLimpOnTheHandleAndReleaseThrowsAndRevives) {
   RagdollEnemy e = MakeRagdoll();
-  h.Step(2);
-  platform->dragController = drag;
+  Settle({&e});
 
   Grab(e.head);
   EXPECT_TRUE(e.ctrl->isDragging);
@@ -62,8 +61,7 @@ TEST_F(RagdollLifecycleTest, GrabGoesLimpOnTheHandleAndReleaseThrowsAndRevives) 
 
 TEST_F(RagdollLifecycleTest, ReleaseBeforeTheWrapCompletedStillThrows) {
   RagdollEnemy e = MakeRagdoll();
-  h.Step(2);
-  platform->dragController = drag;
+  Settle({&e});
   Grab(e.hips);
   h.Step();
   Release(e.hips);
@@ -75,9 +73,7 @@ TEST_F(RagdollLifecycleTest, ReleaseBeforeTheWrapCompletedStillThrows) {
 
 TEST_F(RagdollLifecycleTest, TouchesCountOnlyInPlayWithAControllablePlayer) {
   RagdollEnemy e = MakeRagdoll();
-  h.Step(2);
-  platform->dragController = drag;
-  e.ctrl->player = player;
+  Settle({&e});
 
   gameManager->gameState = GameState::Start;
   Grab(e.head);
@@ -98,8 +94,7 @@ TEST_F(RagdollLifecycleTest, TouchesCountOnlyInPlayWithAControllablePlayer) {
 
 TEST_F(RagdollLifecycleTest, GrabStopsEveryPendingRevive) {
   RagdollEnemy e = MakeRagdoll();
-  h.Step(2);
-  platform->dragController = drag;
+  Settle({&e});
   e.hips->Damage(false);
   e.spine->Damage(false);  // two hits: two revives on their way
   h.Step();
@@ -175,9 +170,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RagdollLifecycleTest, DeadEnemyNeverStandsUp) {
   RagdollEnemy e = MakeRagdoll();
   h.Step(2);
+  e.hips->Damage(false);  // knocked off its root
   e.ctrl->Dead();
   e.ctrl->StandUp();
+  EXPECT_TRUE(e.ctrl->gettingDamage);
   EXPECT_EQ(e.puppet->transform().parent(), nullptr) << "the body stays where it fell";
+  h.StepSeconds(0.3);
+  EXPECT_EQ(e.puppet->state, sky::PuppetState::Dead) << "the revive stands down";
 }
 
 TEST_F(RagdollLifecycleTest, DeathVolumeKillsAtFullHealth) {
@@ -233,6 +232,23 @@ TEST_F(RagdollLifecycleTest, DeadEnemyLeavesTheListsOnceAndIsRemovedTwoSecondsLa
   EXPECT_FALSE(pose);
   EXPECT_TRUE(b.root->activeInHierarchy());
   EXPECT_EQ(platform->enemies.size(), 1u);
+}
+
+TEST_F(RagdollLifecycleTest, LastDeathClearsThePlatformUnlessSomeoneIsLeft) {
+  for (const bool hostageLeft : {false, true}) {
+    SCOPED_TRACE(hostageLeft ? "a hostage is left" : "nobody is left");
+    gameManager->gameState = GameState::Play;
+    platform->hostages.clear();
+    if (hostageLeft) platform->hostages.emplace_back(h.Create("Hostage"));
+    RagdollEnemy e = MakeRagdoll({.health = 1});
+    Settle({&e});
+    platform->player = player;
+    e.spine->GetDamage();
+    ASSERT_EQ(e.ctrl->ragdolState, RagdolState::Dead);
+    h.StepSeconds(0.5);
+    EXPECT_EQ(gameManager->gameState, hostageLeft ? GameState::Play : GameState::Completed)
+        << "the last platform completes the level once it is cleared";
+  }
 }
 
 TEST_F(RagdollLifecycleTest, DestroyedWithoutDyingLeavesTheLists) {

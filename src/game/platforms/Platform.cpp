@@ -4,6 +4,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/assets/AssetDatabase.h"  // the prefab lookup behind AssetRef<Prefab>
 #include "engine/camera/TargetGroup.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Log.h"
@@ -220,6 +221,7 @@ void Platform::SetOffmeshLink() {
 }
 
 void Platform::SpawnController() {
+  if (controllerPrefab.name.empty()) return;  // a platform nothing is dragged on
   const sky::Prefab* prefab = controllerPrefab.get();
   if (!prefab || !prefab->root()) {
     sky::Log::Warning(sky::Str("Platform '", gameObject().name, "': controllerPrefab '",

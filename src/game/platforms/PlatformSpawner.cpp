@@ -2,6 +2,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/assets/AssetDatabase.h"  // the prefab lookup behind AssetRef<Prefab>
 #include "engine/core/Log.h"
 #include "engine/navigation/OffMeshLink.h"
 #include "engine/scene/Scene.h"

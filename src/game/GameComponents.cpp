@@ -19,6 +19,7 @@
 #include "game/encounters/BossItem.h"
 #include "game/encounters/HangingTurbo.h"
 #include "game/encounters/Hook.h"
+#include "game/encounters/WeaponController.h"
 #include "game/enemies/Armors.h"
 #include "game/enemies/DeathManager.h"
 #include "game/enemies/Enemy.h"
@@ -37,6 +38,7 @@
 #include "game/platforms/PlatformSpawner.h"
 #include "game/player/Player.h"
 #include "game/player/RopeWrapper.h"
+#include "game/player/Weapon.h"
 #include "game/progression/EnvironmentManager.h"
 #include "game/progression/FileManager.h"
 #include "game/publisher/AdsManager.h"
@@ -72,6 +74,7 @@ void RegisterGameComponents() {
   sky::ComponentRegistry::Register<BossItem>("BossItem");
   sky::ComponentRegistry::Register<HangingTurbo>("HangingTurbo");
   sky::ComponentRegistry::Register<Hook>("Hook");
+  sky::ComponentRegistry::Register<WeaponController>("WeaponController");
   sky::ComponentRegistry::Register<Armors>("Armors");
   sky::ComponentRegistry::Register<DeathManager>("DeathManager");
   sky::ComponentRegistry::Register<Enemy>("Enemy");
@@ -90,6 +93,7 @@ void RegisterGameComponents() {
   sky::ComponentRegistry::Register<PlatformSpawner>("PlatformSpawner");
   sky::ComponentRegistry::Register<Player>("Player");
   sky::ComponentRegistry::Register<RopeWrapper>("RopeWrapper");
+  sky::ComponentRegistry::Register<Weapon>("Weapon");
   sky::ComponentRegistry::Register<EnvironmentManager>("EnvironmentManager");
   sky::ComponentRegistry::Register<FileManager>("FileManager");
   sky::ComponentRegistry::Register<Review>("Review");

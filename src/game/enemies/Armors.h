@@ -2,6 +2,7 @@
 // Armour pieces of an Armored ragdoll enemy: they come off in flight, and only once all are gone
 // do hits lower its health.
 
+#include <string>
 #include <vector>
 
 #include "engine/assets/Fields.h"
@@ -31,6 +32,10 @@ class Armors : public sky::Component {
 
   // Controller and its spine.
   void Start() override;
+
+ private:
+  // The loose template named like a worn piece, at the spine, gone after 2 s.
+  void SpawnLoosePiece(const std::string& name);
 };
 
 }  // namespace game

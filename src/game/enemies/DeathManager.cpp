@@ -10,6 +10,12 @@ void DeathManager::Describe(sky::FieldSet<DeathManager>& f) {
       .Field("head", &DeathManager::head);
 }
 
-void DeathManager::ChangeMaterials() {}
+void DeathManager::ChangeMaterials() {
+  sky::MeshRenderer* bodyRenderer = body.get();
+  if (!bodyRenderer) return;
+  // A renderer draws one material: the first of the dead look is the body's.
+  if (!bodyMaterials.empty()) bodyRenderer->SetMaterial(bodyMaterials.front());
+  if (head) head->SetMaterial(bodyRenderer->material.name);
+}
 
 }  // namespace game

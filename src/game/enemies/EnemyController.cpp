@@ -1,8 +1,56 @@
 #include "game/enemies/EnemyController.h"
 
+#include <algorithm>
+
 #include "engine/animation/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshSurface.h"  // completes the agent header's surface Ref
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/time/Random.h"
+#include "game/core/GameManager.h"
+#include "game/core/Level.h"
+#include "game/core/LevelManager.h"
+#include "game/drag/DragController.h"
+#include "game/enemies/Enemy.h"
+#include "game/platforms/Platform.h"
+#include "game/player/Player.h"
+#include "game/player/RopeWrapper.h"
 
 namespace game {
+
+namespace {
+
+constexpr float kMaxAttackDelay = 0.3f;
+constexpr float kPunchDistance = 3.0f;   // root to player
+constexpr float kNoSideDistance = 1.0f;  // horizontal body offset below which a throw has no side
+constexpr int kFaceNormal = 0;
+constexpr int kFaceGrabbed = 1;
+constexpr int kActionIdle = 0;
+constexpr int kActionRun = 1;
+constexpr int kActionHeld = 2;
+
+Player* LevelPlayer() {
+  GameManager* gm = GameManager::Instance();
+  if (!gm || !gm->levelManager || !gm->levelManager->currentLevel) return nullptr;
+  return gm->levelManager->currentLevel->player.get();
+}
+
+bool InPlay() {
+  const GameManager* gm = GameManager::Instance();
+  return gm && gm->gameState == GameState::Play;
+}
+
+void SetActive(const sky::Ref<sky::GameObject>& object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+float HorizontalDistance(const glm::vec3& a, const glm::vec3& b) {
+  return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z));
+}
+
+}  // namespace
 
 void EnemyController::Describe(sky::FieldSet<EnemyController>& f) {
   f.Field("animator", &EnemyController::animator)
@@ -10,42 +58,238 @@ void EnemyController::Describe(sky::FieldSet<EnemyController>& f) {
       .Field("tip2", &EnemyController::tip2);
 }
 
-void EnemyController::EnableControl() {}
-
-void EnemyController::DisableControl() {}
-
-void EnemyController::GetDamage() {}
-
-void EnemyController::ChangeTriggerState(bool state) {}
-
-void EnemyController::Stop() {}
-
-void EnemyController::AttackDelay(float delay) {}
-
-sky::Sequence EnemyController::_AttackDelay(float delay) {
-  co_return;
+void EnemyController::EnableControl() {
+  AttackDelay(sky::Random::Range(0.0f, kMaxAttackDelay));
 }
 
-void EnemyController::AttackToPlayer() {}
+void EnemyController::DisableControl() {
+  canControl = false;
+}
 
-void EnemyController::Punch() {}
+void EnemyController::GetDamage() {
+  if (enemy) enemy->Death(nullptr);
+}
 
-void EnemyController::Dragged() {}
+void EnemyController::ChangeTriggerState(bool state) {
+  if (sky::Transform* body = Body()) {
+    if (auto* capsule = body->gameObject().GetComponent<sky::Collider>())
+      capsule->isTrigger = state;
+  }
+  if (auto* box = GetComponent<sky::Collider>()) box->isTrigger = state;
+}
 
-void EnemyController::CheckThrowDirection() {}
+void EnemyController::Stop() {
+  if (enemy) enemy->ChangeFace(kFaceNormal);
+  attack = false;
+  if (agent) agent->speed = 0.0f;
+  SetAction(kActionIdle);
+}
 
-void EnemyController::CheckCanHitOtherLeft() {}
+void EnemyController::AttackDelay(float delay) {
+  StartSequence(_AttackDelay(delay));
+}
 
-void EnemyController::CheckCanHitOtherRight() {}
+sky::Sequence EnemyController::_AttackDelay(float delay) {
+  co_await sky::Wait(delay);
+  AttackToPlayer();
+  canControl = true;
+}
 
-void EnemyController::Start() {}
+void EnemyController::AttackToPlayer() {
+  if (sky::Transform* body = Body()) {
+    const glm::vec3 at = body->position();
+    transform().SetPosition({at.x, startY, at.z});
+    if (auto* rigidbody = body->gameObject().GetComponent<sky::RigidBody>()) {
+      rigidbody->SetKinematic(true);
+    }
+    body->SetParent(&transform(), true);
+    body->SetLocalPosition(glm::vec3(0.0f));
+    body->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  }
+  if (enemy) enemy->ChangeFace(kFaceNormal);
+  if (sky::NavMeshAgent* navAgent = agent.get()) {
+    navAgent->SetEnabled(true);
+    navAgent->speed = startSpeed;
+  }
+  if (enemy && enemy->enemyType == EnemyType::Tip) {
+    SetActive(tip1, true);
+  } else {
+    attack = true;
+  }
+  SetAction(kActionRun);
+}
 
-void EnemyController::Update() {}
+void EnemyController::Punch() {
+  attack = false;
+  if (animator) animator->SetTrigger("Punch");
+  if (player) player->GameOver();
+  Stop();
+  // The level is lost: the others of this platform stand still and nobody checks again.
+  if (Platform* plat = platform.get()) {
+    for (const sky::Ref<sky::GameObject>& other : plat->enemies) {
+      if (!other) continue;
+      const Enemy* otherEnemy = other->GetComponent<Enemy>();
+      EnemyController* otherControl = other->GetComponent<EnemyController>();
+      if (!otherEnemy || !otherControl || otherEnemy->enemyType != EnemyType::Normal) continue;
+      otherControl->Stop();
+      otherControl->player.reset();
+    }
+  }
+  player.reset();
+}
 
-void EnemyController::OnTouchDown() {}
+void EnemyController::Dragged() {
+  if (enemy) enemy->StartWrap();
+  if (sky::Transform* body = Body()) {
+    if (auto* rigidbody = body->gameObject().GetComponent<sky::RigidBody>()) {
+      rigidbody->SetKinematic(false);
+    }
+    body->SetParent(nullptr, true);
+  }
+  if (enemy) enemy->ChangeFace(kFaceGrabbed);
+  attack = false;
+  if (agent) agent->SetEnabled(false);
+  SetAction(kActionHeld);
+}
 
-void EnemyController::OnTouchDrag() {}
+void EnemyController::CheckThrowDirection() {
+  Enemy* self = enemy.get();
+  sky::Transform* body = Body();
+  if (!self || !body) return;
+  const sky::GameObject* indicatorObject = dragController && dragController->indicatorChild
+                                               ? dragController->indicatorChild.get()
+                                               : &gameObject();
+  const glm::vec3 indicator = indicatorObject->transform().position();
+  const glm::vec3 at = body->position();
+  if (HorizontalDistance(at, indicator) <= kNoSideDistance) {
+    self->direction = Direction::None;
+    return;
+  }
+  if (at.x > indicator.x) {
+    self->direction = Direction::Left;
+    CheckCanHitOtherLeft();
+  } else {
+    self->direction = Direction::Right;
+    CheckCanHitOtherRight();
+  }
+  self->reForce = glm::distance(at, indicator);
+}
 
-void EnemyController::OnTouchUp() {}
+void EnemyController::CheckCanHitOtherLeft() {
+  PickTargetOn([](float x, float bodyX) { return x < bodyX; });
+}
+
+void EnemyController::CheckCanHitOtherRight() {
+  PickTargetOn([](float x, float bodyX) { return x > bodyX; });
+}
+
+template <class Side>
+void EnemyController::PickTargetOn(Side onSide) {
+  Enemy* self = enemy.get();
+  sky::Transform* body = Body();
+  Platform* plat = platform.get();
+  if (!self || !body || !plat) return;
+  const float bodyX = body->position().x;
+  const IDamageAble* own = this;
+  // The last match in list order wins, not the nearest.
+  for (const sky::Ref<sky::GameObject>& other : plat->enemies) {
+    if (!other || other->GetComponent<IDamageAble>() == own) continue;
+    if (onSide(other->transform().position().x, bodyX)) self->ragdolTarget = &other->transform();
+  }
+}
+
+void EnemyController::Start() {
+  enemy = GetComponent<Enemy>();
+  agent = GetComponent<sky::NavMeshAgent>();
+  sky::Transform* parent = transform().parent();
+  platform = parent ? parent->gameObject().GetComponent<Platform>() : nullptr;
+  player = LevelPlayer();
+  if (Platform* plat = platform.get()) {
+    plat->icontrolAbles.emplace_back(this);
+  } else {
+    sky::Log::Error(sky::Str("EnemyController '", gameObject().name,
+                             "': its parent has no Platform; the enemy is never enabled"));
+  }
+  if (!animator) {
+    sky::Log::Error(sky::Str("EnemyController '", gameObject().name,
+                             "': no animator set; the enemy has no body to run or throw"));
+  }
+  startY = transform().position().y;
+  if (agent) startSpeed = agent->speed;
+  Stop();
+}
+
+void EnemyController::Update() {
+  if (!InPlay() || !canControl) return;
+  Player* target = player.get();
+  if (!target) return;
+  const glm::vec3 playerPosition = target->transform().position();
+  if (attack && agent) agent->SetDestination(playerPosition);
+  if (glm::distance(transform().position(), playerPosition) < kPunchDistance) Punch();
+}
+
+void EnemyController::OnTouchDown() {
+  if (!InPlay() || !canControl) return;
+  if (!dragController && platform) dragController = platform->dragController;
+  ChangeTriggerState(false);
+  if (player && enemy) {
+    RopeWrapper* wrapper = enemy->ropeWrapper.get();
+    player->SetTargets(wrapper ? &wrapper->transform() : nullptr, &transform());
+    player->ThrowRope();
+  }
+  Dragged();
+  if (DragController* drag = dragController.get()) {
+    drag->indicatorChild = &gameObject();
+    drag->SetEnabled(true);
+    drag->SetStartZ();
+  }
+}
+
+void EnemyController::OnTouchDrag() {
+  if (!InPlay() || !canControl || !enemy || !enemy->IsFullyWrapped()) return;
+  // Dragging goes live with the complete wrap, as for every other touchable thing.
+  if (dragController) dragController->controllable = true;
+  if (enemy->enemyType != EnemyType::Tip) return;
+  SetActive(tip1, false);
+  SetActive(tip2, true);
+}
+
+void EnemyController::OnTouchUp() {
+  if (!InPlay() || !canControl) return;
+  if (player) player->PullRope();
+  const bool wrapped = enemy && enemy->IsFullyWrapped();
+  if (wrapped) {
+    if (enemy->enemyType == EnemyType::Tip) {
+      SetActive(tip1, false);
+      SetActive(tip2, false);
+    }
+    CheckThrowDirection();
+  } else if (enemy) {
+    enemy->StartUnWrap();
+  }
+  if (DragController* drag = dragController.get()) {
+    drag->controllable = false;
+    drag->SetEnabled(false);
+  }
+  if (wrapped) {
+    enemy->Death(Body());
+    return;  // replaced by its ragdoll; the root goes at the end of the frame
+  }
+  AttackToPlayer();
+}
+
+void EnemyController::OnDestroy() {
+  Platform* plat = platform.get();
+  if (!plat) return;
+  std::erase(plat->icontrolAbles, sky::Ref<IControlAble>(this));
+}
+
+sky::Transform* EnemyController::Body() const {
+  return animator ? &animator->transform() : nullptr;
+}
+
+void EnemyController::SetAction(int value) {
+  if (animator) animator->SetInteger("Action", value);
+}
 
 }  // namespace game

@@ -73,6 +73,16 @@ class EnemyController : public sky::Component, public IControlAble, public IDama
   void OnTouchDrag() override;
   // Release: thrown to its death when wrapped, back to running otherwise.
   void OnTouchUp() override;
+  // Out of the platform's control list when the level goes away with the enemy still alive.
+  void OnDestroy() override;
+
+ private:
+  // The animated body: the animator's object, which carries the capsule and rigid body.
+  sky::Transform* Body() const;
+  void SetAction(int value);
+  // Last enemy of the platform (not this one) whose x passes `onSide` becomes the target.
+  template <class Side>
+  void PickTargetOn(Side onSide);
 };
 
 }  // namespace game

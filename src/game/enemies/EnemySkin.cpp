@@ -1,8 +1,21 @@
 #include "game/enemies/EnemySkin.h"
 
+#include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/core/GameManager.h"
+#include "game/progression/EnvironmentManager.h"
 
 namespace game {
+
+namespace {
+
+int CurrentEnvironment() {
+  const GameManager* gm = GameManager::Instance();
+  const EnvironmentManager* environments = gm ? gm->environmentManager.get() : nullptr;
+  return environments ? environments->environmentIndex : 0;
+}
+
+}  // namespace
 
 void EnemySkin::SkinData::Describe(sky::FieldSet<SkinData>& f) {
   f.Field("index", &SkinData::index)
@@ -15,8 +28,24 @@ void EnemySkin::Describe(sky::FieldSet<EnemySkin>& f) {
   f.Field("skins", &EnemySkin::skins).Field("mesh", &EnemySkin::mesh);
 }
 
-void EnemySkin::HideSkin() {}
+void EnemySkin::HideSkin() {
+  if (skins.empty()) return;
+  const SkinData& skin = skins[static_cast<size_t>(skinIndex)];
+  if (skin.hasAccessory && skin.accessory) skin.accessory->SetActive(false);
+}
 
-void EnemySkin::Awake() {}
+void EnemySkin::Awake() {
+  if (skins.empty()) return;
+  skinIndex = CurrentEnvironment();
+  if (skinIndex < 0 || skinIndex >= static_cast<int>(skins.size())) {
+    sky::Log::Error(sky::Str("EnemySkin on '", gameObject().name, "': environment ", skinIndex,
+                             " has no outfit (skins has ", skins.size(), "); wearing outfit 0"));
+    skinIndex = 0;
+  }
+  const SkinData& skin = skins[static_cast<size_t>(skinIndex)];
+  // A renderer draws one material: the outfit's first.
+  if (mesh && !skin.materials.empty()) mesh->SetMaterial(skin.materials.front());
+  if (skin.hasAccessory && skin.accessory) skin.accessory->SetActive(true);
+}
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/enemies/EventHandler.h"
 
+#include "game/encounters/WeaponController.h"
 #include "game/enemies/RagdolController.h"
 #include "game/enemies/RagdolMovement.h"
 
@@ -8,18 +9,48 @@ namespace game {
 void EventHandler::Describe(sky::FieldSet<EventHandler>& f) {
   f.Field("ragdolController", &EventHandler::ragdolController)
       .Field("ragdolMovement", &EventHandler::ragdolMovement)
+      .Field("weaponController", &EventHandler::weaponController)
+      .Field("attackOnGetUp", &EventHandler::attackOnGetUp)
       .Message("StandUpSupine", &EventHandler::StandUpSupine)
       .Message("StandUpProne", &EventHandler::StandUpProne)
       .Message("Attack", &EventHandler::Attack)
-      .Message("Shoot", &EventHandler::Shoot);
+      .Message("Shoot", &EventHandler::Shoot)
+      .Message("OnGetUpBack", &EventHandler::OnGetUpBack)
+      .Message("OnGetUpFront", &EventHandler::OnGetUpFront);
 }
 
-void EventHandler::StandUpSupine() {}
+void EventHandler::StandUpSupine() {
+  if (ragdolController) ragdolController->StandUp();
+}
 
-void EventHandler::StandUpProne() {}
+void EventHandler::StandUpProne() {
+  if (ragdolController) ragdolController->StandUp();
+}
 
-void EventHandler::Attack() {}
+void EventHandler::Attack() {
+  if (ragdolMovement) ragdolMovement->Attack(0.0f);
+}
 
-void EventHandler::Shoot() {}
+void EventHandler::Shoot() {
+  if (weaponController) weaponController->Shoot();
+}
+
+void EventHandler::OnGetUpBack() {
+  StandUpSupine();
+  AttackAfterGetUp();
+}
+
+void EventHandler::OnGetUpFront() {
+  StandUpProne();
+  AttackAfterGetUp();
+}
+
+void EventHandler::AttackAfterGetUp() {
+  if (!attackOnGetUp || !ragdolController) return;
+  // Dead bodies and Tip enemies (which only ever show their hints) stay where they are.
+  if (ragdolController->ragdolState == RagdolState::Dead) return;
+  if (ragdolController->enemyType == EnemyType::Tip) return;
+  Attack();
+}
 
 }  // namespace game

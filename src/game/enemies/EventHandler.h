@@ -1,6 +1,6 @@
 #pragma once
 // Relays animation and puppet moments (get-up, attack, shoot) into the enemy's logic; the
-// handlers are bound by name as animation events.
+// handlers are bound by name as animation events or puppet get-up messages.
 
 #include "engine/assets/Fields.h"
 #include "engine/scene/Component.h"
@@ -17,6 +17,9 @@ class EventHandler : public sky::Component {
   sky::Ref<RagdolController> ragdolController;
   sky::Ref<RagdolMovement> ragdolMovement;
   sky::Ref<WeaponController> weaponController;
+  // The puppet's own get-up moments (its default messages "OnGetUpBack" / "OnGetUpFront") are
+  // followed by the attack moment, so a thrown enemy runs again once up; Tip enemies never run.
+  bool attackOnGetUp = true;
 
   static void Describe(sky::FieldSet<EventHandler>& f);
 
@@ -28,6 +31,13 @@ class EventHandler : public sky::Component {
   void Attack();
   // Shoot moment: fires the grappling gun.
   void Shoot();
+  // The puppet is up again from its back: stands up, then attacks (see attackOnGetUp).
+  void OnGetUpBack();
+  // The puppet is up again from its front: stands up, then attacks (see attackOnGetUp).
+  void OnGetUpFront();
+
+ private:
+  void AttackAfterGetUp();
 };
 
 }  // namespace game

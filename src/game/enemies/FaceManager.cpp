@@ -14,8 +14,24 @@ void FaceManager::Describe(sky::FieldSet<FaceManager>& f) {
       .Field("scaredEmoji", &FaceManager::scaredEmoji);
 }
 
-void FaceManager::ChangeFace(FaceType faceType) {}
+void FaceManager::ChangeFace(FaceType faceType) {
+  if (!face) return;
+  switch (faceType) {
+    case FaceType::Angry:
+      face->SetMaterial(angryFace);
+      return;
+    case FaceType::Scared:
+      face->SetMaterial(scaredFace);
+      return;
+    case FaceType::Dead:
+      face->SetMaterial(deadFace);
+      return;
+  }
+}
 
-void FaceManager::ChangeActiveOfEyes(bool value) {}
+void FaceManager::ChangeActiveOfEyes(bool value) {
+  if (leftEye) leftEye->SetActive(value);
+  if (rightEye) rightEye->SetActive(value);
+}
 
 }  // namespace game

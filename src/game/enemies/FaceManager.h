@@ -16,9 +16,9 @@ namespace game {
 
 class FaceManager : public sky::Component {
  public:
-  std::string angryFace;  // material names
-  std::string scaredFace;
-  std::string deadFace;
+  std::string angryFace = "Face/Angry";  // material names; the render module makes these three
+  std::string scaredFace = "Face/Scared";
+  std::string deadFace = "Face/Dead";
   sky::Ref<sky::MeshRenderer> face;
   sky::Ref<sky::GameObject> leftEye;
   sky::Ref<sky::GameObject> rightEye;

@@ -1,8 +1,23 @@
 #include "game/enemies/Ragdol.h"
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/physics/RigidBody.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
+#include "game/core/IDamageAble.h"
 
 namespace game {
+
+namespace {
+
+constexpr float kSpinTime = 1.0f;         // seconds of spinning before the body drops
+constexpr float kFlySpeed = 20.0f;        // towards the target, units per second
+constexpr float kStrikeDistance = 0.5f;   // closer than this counts as a hit
+constexpr float kHitParticleLife = 1.0f;  // seconds
+const glm::vec3 kHitParticleLift{0.0f, 1.0f, 0.0f};
+
+}  // namespace
 
 void Ragdol::Describe(sky::FieldSet<Ragdol>& f) {
   f.Field("rb", &Ragdol::rb)
@@ -13,16 +28,55 @@ void Ragdol::Describe(sky::FieldSet<Ragdol>& f) {
       .Field("force", &Ragdol::force);
 }
 
-void Ragdol::StopRotate() {}
-
-sky::Sequence Ragdol::_StopRotate(float delay) {
-  co_return;
+void Ragdol::StopRotate() {
+  spin = false;
+  if (tornadoEffect) tornadoEffect->SetActive(false);
+  if (selfRigidbody) selfRigidbody->SetKinematic(true);
+  if (rb) rb->SetKinematic(false);
 }
 
-void Ragdol::Start() {}
+sky::Sequence Ragdol::_StopRotate(float delay) {
+  co_await sky::Wait(delay);
+  StopRotate();
+}
 
-void Ragdol::FixedUpdate() {}
+void Ragdol::Start() {
+  selfRigidbody = GetComponent<sky::RigidBody>();
+  if (direction != Direction::None) {
+    const glm::vec3 side = direction == Direction::Right ? glm::vec3(1, 0, 0) : glm::vec3(-1, 0, 0);
+    if (selfRigidbody) selfRigidbody->SetVelocity(side * force * reForce);
+    if (rb) rb->SetKinematic(true);
+  }
+  if (target && selfRigidbody) selfRigidbody->SetKinematic(true);
+  StartSequence(_StopRotate(kSpinTime));
+}
 
-void Ragdol::Update() {}
+void Ragdol::FixedUpdate() {
+  if (!spin || !rb) return;
+  sky::Transform& body = rb->transform();
+  const glm::vec3 pivot = transform().position();
+  const glm::quat turn = glm::angleAxis(glm::radians(spinForce), -transform().up());
+  body.SetPositionAndRotation(pivot + turn * (body.position() - pivot), turn * body.rotation());
+}
+
+void Ragdol::Update() {
+  sky::Transform* goal = target.get();
+  if (!goal) return;
+  const glm::vec3 at = transform().position();
+  const glm::vec3 to = goal->position();
+  const float distance = glm::distance(at, to);
+  if (distance >= kStrikeDistance) {
+    const float step = kFlySpeed * sky::Time::deltaTime();
+    transform().SetPosition(step >= distance ? to : at + (to - at) / distance * step);
+    return;
+  }
+  if (const sky::Prefab* particle = hitParticle.get()) {
+    sky::Destroy(sky::Instantiate(*particle, at + kHitParticleLift, glm::quat(1, 0, 0, 0)),
+                 kHitParticleLife);
+  }
+  if (IDamageAble* victim = goal->gameObject().GetComponent<IDamageAble>()) victim->GetDamage();
+  StopRotate();
+  target.reset();
+}
 
 }  // namespace game

@@ -1,33 +1,170 @@
 #include "game/enemies/RagdolMovement.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/animation/Animator.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshSurface.h"  // completes the agent header's surface Ref
+#include "engine/time/Time.h"
+#include "game/core/GameManager.h"
+#include "game/core/Level.h"
+#include "game/core/LevelManager.h"
+#include "game/enemies/RagdolController.h"
+#include "game/player/Player.h"
 
 namespace game {
+
+namespace {
+
+constexpr float kTurnRate = 3.0f;        // radians per second
+constexpr float kFacingDot = 0.999999f;  // rotations this close count as equal
+constexpr float kPunchDistance = 4.0f;   // root to player
+constexpr float kShootDelay = 0.25f;     // after facing the player
+constexpr float kIdleAfterPunch = 0.1f;
+constexpr int kActionIdle = 0;
+constexpr int kActionAttack = 1;
+constexpr int kActionShoot = 2;
+
+Player* LevelPlayer() {
+  GameManager* gm = GameManager::Instance();
+  if (!gm || !gm->levelManager || !gm->levelManager->currentLevel) return nullptr;
+  return gm->levelManager->currentLevel->player.get();
+}
+
+bool InPlay() {
+  const GameManager* gm = GameManager::Instance();
+  return gm && gm->gameState == GameState::Play;
+}
+
+glm::quat LookRotation(const glm::vec3& direction) {
+  return glm::quatLookAtLH(glm::normalize(direction), glm::vec3(0, 1, 0));
+}
+
+// `from` turned towards `to` by at most `maxRadians`, keeping the length of `from`.
+glm::vec3 RotateTowards(const glm::vec3& from, const glm::vec3& to, float maxRadians) {
+  const float length = glm::length(from);
+  if (length < 1e-6f) return to;
+  const glm::vec3 a = from / length;
+  const glm::vec3 b = glm::normalize(to);
+  const float angle = std::acos(std::clamp(glm::dot(a, b), -1.0f, 1.0f));
+  if (angle <= maxRadians || angle < 1e-6f) return b * length;
+  glm::vec3 axis = glm::cross(a, b);
+  // Facing straight away: any turn is as good, so turn about the vertical.
+  if (glm::length(axis) < 1e-6f) axis = glm::vec3(0, 1, 0);
+  return glm::angleAxis(maxRadians, glm::normalize(axis)) * a * length;
+}
+
+}  // namespace
 
 void RagdolMovement::Describe(sky::FieldSet<RagdolMovement>& f) {
   f.Field("mesh", &RagdolMovement::mesh).Field("animator", &RagdolMovement::animator);
 }
 
-void RagdolMovement::Attack(float waitTime) {}
-
-sky::Sequence RagdolMovement::_Attack(float waitTime) {
-  co_return;
+void RagdolMovement::Attack(float waitTime) {
+  const bool gun = ragdolController && ragdolController->enemyType == EnemyType::Gun;
+  if (!gun) {
+    attackCoroutine = StartSequence(_Attack(waitTime));
+    return;
+  }
+  WakeAnimator();
+  SetAction(kActionAttack);
+  look = true;
 }
 
-void RagdolMovement::Stop() {}
+sky::Sequence RagdolMovement::_Attack(float waitTime) {
+  const uint32_t epoch = stopEpoch_;
+  co_await sky::Wait(waitTime);
+  if (epoch != stopEpoch_ || attack) co_return;
+  attack = true;
+  look = true;
+  if (agent) agent->SetEnabled(true);
+  WakeAnimator();
+  SetAction(kActionAttack);
+}
 
-void RagdolMovement::Punch() {}
+void RagdolMovement::Stop() {
+  ++stopEpoch_;
+  StopSequence(attackCoroutine);
+  if (agent) agent->SetEnabled(false);
+  if (sky::Animator* anim = animator.get()) {
+    anim->Rebind();
+    anim->SetEnabled(false);
+  }
+  attack = false;
+  look = false;
+}
+
+void RagdolMovement::Punch() {
+  if (agent) agent->SetEnabled(false);
+  if (animator) animator->SetTrigger("Punch");
+  attack = false;
+  look = false;
+  if (player) player->GameOver();
+  StartSequence(IdleSequence());
+}
 
 sky::Sequence RagdolMovement::ShootSequence() {
-  co_return;
+  const uint32_t epoch = stopEpoch_;
+  co_await sky::Wait(kShootDelay);
+  if (epoch != stopEpoch_) co_return;
+  SetAction(kActionShoot);
 }
 
 sky::Sequence RagdolMovement::IdleSequence() {
-  co_return;
+  co_await sky::Wait(kIdleAfterPunch);
+  SetAction(kActionIdle);
 }
 
-void RagdolMovement::Awake() {}
+void RagdolMovement::Awake() {
+  agent = GetComponent<sky::NavMeshAgent>();
+  if (agent) defaultSpeed = agent->speed;
+  player = LevelPlayer();
+  ragdolController = GetComponent<RagdolController>();
+}
 
-void RagdolMovement::Update() {}
+void RagdolMovement::Update() {
+  if (!InPlay()) return;
+  // Enemies made before the level had its player pick it up on their first chase.
+  if (!player) player = LevelPlayer();
+  Player* target = player.get();
+  if (!target) return;
+  const glm::vec3 playerPosition = target->transform().position();
+
+  if (look && TurnToPlayer(playerPosition)) {
+    if (ragdolController && ragdolController->enemyType == EnemyType::Gun) {
+      attackCoroutine = StartSequence(ShootSequence());
+    }
+    look = false;
+  }
+  if (!attack) return;
+  if (glm::distance(transform().position(), playerPosition) < kPunchDistance) {
+    Punch();
+    return;
+  }
+  if (agent && agent->isOnNavMesh()) agent->SetDestination(playerPosition);
+}
+
+bool RagdolMovement::TurnToPlayer(const glm::vec3& playerPosition) {
+  sky::Transform* body = mesh ? &mesh->transform() : nullptr;
+  if (!body) return false;
+  const glm::vec3 from = body->position();
+  const glm::vec3 toPlayer(playerPosition.x - from.x, 0.0f, playerPosition.z - from.z);
+  if (glm::length(toPlayer) < 1e-6f) return true;  // standing on the player: nothing to turn
+  const glm::vec3 facing =
+      RotateTowards(body->forward(), toPlayer, kTurnRate * sky::Time::deltaTime());
+  body->SetRotation(LookRotation(facing));
+  return std::abs(glm::dot(LookRotation(toPlayer), body->rotation())) > kFacingDot;
+}
+
+void RagdolMovement::WakeAnimator() {
+  if (animator && !animator->enabled()) animator->SetEnabled(true);
+}
+
+void RagdolMovement::SetAction(int value) {
+  if (animator) animator->SetInteger("Action", value);
+}
 
 }  // namespace game

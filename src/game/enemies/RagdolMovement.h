@@ -2,6 +2,10 @@
 // Walking and attacking of a ragdoll enemy: runs at the player on the navigation mesh and
 // punches, or (Gun enemy) turns to face the player and shoots its grappling gun.
 
+#include <cstdint>
+
+#include <glm/vec3.hpp>
+
 #include "engine/assets/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
@@ -49,6 +53,17 @@ class RagdolMovement : public sky::Component {
   void Awake() override;
   // Turning towards the player, punch distance and chase.
   void Update() override;
+
+ private:
+  // Turns `mesh` towards the player at 3 radians per second; true once it faces the player.
+  bool TurnToPlayer(const glm::vec3& playerPosition);
+  // The animator plays again after Stop switched it off (a revived enemy attacking anew).
+  void WakeAnimator();
+  void SetAction(int value);
+
+  // Bumped by Stop: an attack start or shot still waiting from before must not fire afterwards
+  // (attackCoroutine only holds the latest of them).
+  uint32_t stopEpoch_ = 0;
 };
 
 }  // namespace game

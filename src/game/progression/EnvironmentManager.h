@@ -9,6 +9,8 @@ namespace game {
 
 class EnvironmentManager : public sky::Component {
  public:
+  int environmentIndex = 0;  // position of the environment in use (enemy outfits follow it)
+
   // A Boss, Bonus, Pisa or Cat level starts: its own scenery (the default scenery for now).
   void EnableSpecialEnvironment(LevelType type);
   // True once the last environment was reached ("EnvironmentUnlocked" is 1).

@@ -251,6 +251,26 @@ TEST_F(RagdollLifecycleTest, LastDeathClearsThePlatformUnlessSomeoneIsLeft) {
   }
 }
 
+TEST_F(RagdollLifecycleTest, DeathPullsTheRopeBackOnlyFromAHeldEnemy) {
+  RagdollEnemy thrown = MakeRagdoll({.position = {-2, 0, 0}});
+  RagdollEnemy held = MakeRagdoll({.position = {2, 0, 0}});
+  Settle({&thrown, &held});
+  Grab(thrown.hips);
+  Release(thrown.hips);
+  Grab(held.head);
+  CompleteWrap(held.head);
+
+  thrown.ctrl->Dead();  // the rope is on another enemy now
+  EXPECT_TRUE(player->throwRope);
+  EXPECT_TRUE(drag->enabled());
+  EXPECT_EQ(held.joint->connectedBody.get(), Body(held.head));
+
+  held.ctrl->Dead();
+  EXPECT_FALSE(drag->enabled()) << "the drag stops";
+  EXPECT_FALSE(held.joint->connectedBody) << "the body drops from the handle";
+  EXPECT_FALSE(player->throwRope) << "the rope comes back";
+}
+
 TEST_F(RagdollLifecycleTest, DestroyedWithoutDyingLeavesTheLists) {
   RagdollEnemy e = MakeRagdoll();
   h.Step(2);

@@ -35,6 +35,24 @@ void EnableSpecialEnvironment(LevelType type) {
   if (game && game->environmentManager) game->environmentManager->EnableSpecialEnvironment(type);
 }
 
+// The platform's outgoing link as its template names it, else the first one below it (the
+// platform fetches it the same way when it starts, which is after the chain is built).
+sky::OffMeshLink* OutgoingLink(Platform& platform) {
+  if (!platform.offMeshLink) {
+    platform.offMeshLink = platform.gameObject().GetComponentInChildren<sky::OffMeshLink>(true);
+  }
+  return platform.offMeshLink.get();
+}
+
+// Where an incoming link ends: the template's endPoint, else the first child of its own link.
+sky::Transform* EntryPoint(Platform& platform) {
+  if (!platform.endPoint) {
+    if (sky::OffMeshLink* link = OutgoingLink(platform))
+      platform.endPoint = link->transform().FirstChild();
+  }
+  return platform.endPoint.get();
+}
+
 }  // namespace
 
 void Level::Describe(sky::FieldSet<Level>& f) {
@@ -174,9 +192,7 @@ void Level::GenerateLevel() {
     if (i > 0) {
       Platform* previous = platforms.back().get();
       previous->nextPlatform = built;
-      if (sky::OffMeshLink* link = previous->offMeshLink.get()) {
-        link->endTransform = built->endPoint;
-      }
+      if (sky::OffMeshLink* link = OutgoingLink(*previous)) link->endTransform = EntryPoint(*built);
     }
     platforms.push_back(built);
   }

@@ -24,6 +24,7 @@
 #include "game/core/LevelManager.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 
 namespace sky::app {
@@ -47,6 +48,7 @@ void AddPlayers(Scene& scene, const Options& options) {
   if (options.autoplay) {
     game::AutoPlayerSetup bot;
     bot.mode = options.bot == "idle" ? game::BotMode::Idle : game::BotMode::Play;
+    bot.trace = std::getenv("SKYTETHER_BOT_TRACE") != nullptr;
     game::AutoPlayer::Of(scene, bot);
   }
   if (options.levels > 0) {

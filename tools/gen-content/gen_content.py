@@ -231,9 +231,8 @@ def head_features(gender):
              components=[mesh("sphere", color=WHITE, radius=0.065)]),
         node("EyeR", position=[0.08, 0.22, 0.2], active=False,
              components=[mesh("sphere", color=WHITE, radius=0.065)]),
-        node("Hair", position=[0, 0.26, -0.03], tag="Accessory",
-             components=[mesh("sphere", color=hair, radius=0.2,
-                              size=[1, 0.6, 1])]),
+        node("Hair", position=[0, 0.26, -0.03], tag="Accessory", scale=[1, 0.6, 1],
+             components=[mesh("sphere", color=hair, radius=0.2)]),
         node("ScaredEmoji", position=[0, 0.62, 0], active=False,
              components=[mesh("sphere", color="#7fc8ff", radius=0.09)]),
     ]
@@ -540,8 +539,9 @@ def props():
                 kids.append(node(f"T{k}", position=[x, 0, (k % 2) * 1.2], components=[
                     mesh("roundedBox", color=color, size=[1.3, 0.05, 1.3], cornerRadius=0.1)]))
             else:
-                kids.append(node(f"M{k}", position=[x * 0.9, 0, math.sin(k) * 1.5], components=[
-                    mesh("sphere", color=color, radius=0.6, size=[1, 0.15, 1])]))
+                kids.append(node(f"M{k}", position=[x * 0.9, 0, math.sin(k) * 1.5],
+                                 scale=[1, 0.15, 1],
+                                 components=[mesh("sphere", color=color, radius=0.6)]))
         floors.append(node(kind.capitalize(), active=i == 0, children=kids))
     write("prefabs/items/floor_patch.json", node("floor_patch", components=[
         {"type": "Floor", "shapes": [f"{f['name']}" for f in floors]}], children=floors))
@@ -586,8 +586,8 @@ def player():
             mesh("capsule", material="Player/Blue", radius=0.24, height=0.7, shadow=True)]),
         node("Head", position=[0, 1.68, 0], components=[
             mesh("sphere", color=SKIN, radius=0.21)]),
-        node("Cap", position=[0, 1.82, 0.02], components=[
-            mesh("sphere", material="Player/Blue", radius=0.2, size=[1, 0.55, 1])]),
+        node("Cap", position=[0, 1.82, 0.02], scale=[1, 0.55, 1], components=[
+            mesh("sphere", material="Player/Blue", radius=0.2)]),
         node("Visor", position=[0, 1.79, 0.2], components=[
             mesh("roundedBox", material="Player/White", size=[0.26, 0.04, 0.16],
                  cornerRadius=0.02)]),
@@ -615,7 +615,7 @@ def player():
                  "endColor": "#ffffff00", "startSize": 0.08, "endSize": 0.02,
                  "playOnEnable": True, "repeatInterval": 0.1}]),
             node("CameraRig", components=[
-                {"type": "VirtualCamera", "follow": "/", "followOffset": [0, 4.2, -6.2],
+                {"type": "VirtualCamera", "follow": "/", "followOffset": [0, 5.2, -7.2],
                  "followDamping": [0.6, 0.6, 0.6], "lookAtDamping": 0.4, "fieldOfView": 55,
                  "groupFramingSize": 0.7, "framingDamping": 0.8, "maxDistance": 16},
                 {"type": "Animator", "controller": "PlayerCamera"}]),
@@ -637,10 +637,13 @@ def island(shape, width, rng):
     parts = []
     colliders = []
     if shape == "round":
-        parts.append(node("Top", position=[0, TOP_Y, cz], components=[
-            mesh("cylinder", color=GRASS, radius=depth / 2, height=1.0, segments=20)]))
-        parts.append(node("Rim", position=[0, -1.15, cz], components=[
-            mesh("cylinder", color=SAND, radius=depth / 2 + 0.3, height=0.5, segments=20)]))
+        parts.append(node("Top", position=[0, TOP_Y, cz], scale=[1, 1, depth / (width + 2.4)],
+                          components=[mesh("cylinder", color=GRASS, radius=width / 2 + 1.2,
+                                           height=1.0, segments=20)]))
+        parts.append(node("Rim", position=[0, -1.15, cz],
+                          scale=[1, 1, (depth + 0.6) / (width + 3.0)],
+                          components=[mesh("cylinder", color=SAND, radius=width / 2 + 1.5,
+                                           height=0.5, segments=20)]))
         colliders.append(((width, 1, depth - 1.5), (0, TOP_Y, cz)))
         colliders.append(((width - 3, 1, depth), (0, TOP_Y, cz)))
     elif shape == "twin":
@@ -776,10 +779,11 @@ SPAWNS_NARROW = [(-2, 9), (2, 9.5), (0, 11.5), (-1, 12), (1, 10.5)]
 
 def platforms():
     platform("platform_tip", shape="box", width=12, seed=1,
-             enemies_spec=[("enemy_tip", 1)], enemy_pos=[(0, 9)],
+             enemies_spec=[("enemy_tip", 1), ("enemy_male", 1)], enemy_pos=[(-1.5, 9), (2.5, 12)],
              exits=[(0, 23), (-2, 23), (2, 23)], coins=[(0, 3), (0, 5)])
     platform("platform_tip_pair", shape="round", width=12, seed=2,
-             enemies_spec=[("enemy_tip", 2)], enemy_pos=[(-2.5, 9.5), (2.5, 9.5)],
+             enemies_spec=[("enemy_tip", 1), ("enemy_female", 1)],
+             enemy_pos=[(-2.5, 9.5), (2.5, 11.5)],
              exits=[(0, 23), (-2, 24)], coins=[(0, 4)])
     platform("platform_meadow", shape="box", width=12, seed=3,
              enemies_spec=[("enemy_male", 1), ("enemy_female", 1)], enemy_pos=SPAWNS_WIDE[:4],

@@ -7,6 +7,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/Camera.h"
@@ -105,6 +106,7 @@ void AutoPlayer::Screens() {
   if (++screenFrames_ < setup_.readFrames) return;
   screenFrames_ = 0;
   const glm::vec2 p = shown->gameObject().GetComponent<sky::RectTransform>()->screenRect().center();
+  Trace(sky::Str("tap ", shown->gameObject().name, " at ", p.x, ",", p.y));
   // A tap: down this frame, up the next (Fight never runs in between: the state is not Play yet).
   Down(p);
   Up();
@@ -234,6 +236,7 @@ bool AutoPlayer::PickTarget() {
   }
   if (best == std::numeric_limits<float>::max()) return false;
   ++grabs_;
+  Trace(sky::Str("grab ", target_->name, " at ", point.x, ",", point.y, " from ", best));
   Down(point);
   return true;
 }
@@ -256,9 +259,14 @@ void AutoPlayer::Hold() {
   if (!TargetAlive()) return Release(6);
   Move(finger_);
   if (!TargetWrapped()) {
-    if (phaseFrames_ > setup_.wrapTimeoutFrames) Release(20);
+    if (phaseFrames_ > setup_.wrapTimeoutFrames) {
+      Trace("the band never completed; letting go");
+      Release(20);
+    }
     return;
   }
+  Trace(sky::Str("wrapped ", target_ ? target_->name : std::string("?"), " after ", phaseFrames_,
+                 " frames"));
   if (kind_ == TargetKind::Animated) return Release(10);  // a wrapped runner dies when let go
   dragFrom_ = finger_;
   const float w = static_cast<float>(sky::Screen::width());
@@ -299,6 +307,10 @@ void AutoPlayer::Release(int restFrames) {
   phaseFrames_ = 0;
   holdFrames_ = restFrames;
   settledFrames_ = setup_.settleFrames;  // the player has not moved while the bot fought
+}
+
+void AutoPlayer::Trace(const std::string& line) const {
+  if (setup_.trace) sky::Log::Info(sky::Str("bot: ", line));
 }
 
 void AutoPlayer::Down(glm::vec2 p) {

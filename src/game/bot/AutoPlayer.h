@@ -6,6 +6,7 @@
 // land at the start of the next frame.
 
 #include <cstdint>
+#include <string>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -31,6 +32,8 @@ struct AutoPlayerSetup {
   int settleFrames = 6;
   // Frames a grab may wait for the band to complete before the bot lets go and tries again.
   int wrapTimeoutFrames = 90;
+  // Logs every decision (taps, grabs, wraps, throws): for finding out why a level is not cleared.
+  bool trace = false;
 };
 
 class AutoPlayer : public sky::SceneSystem {
@@ -66,6 +69,7 @@ class AutoPlayer : public sky::SceneSystem {
   bool TargetAlive() const;
   bool TargetWrapped() const;
 
+  void Trace(const std::string& line) const;
   void Down(glm::vec2 p);
   void Move(glm::vec2 p);
   void Up();

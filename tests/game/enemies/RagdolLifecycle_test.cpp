@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "EnemyFixture.h"
+#include "game/enemies/EventHandler.h"
 
 namespace game::testing {
 namespace {
@@ -112,21 +113,16 @@ struct GetUpCase {
 
 class GetUpTest : public EnemyFixture, public ::testing::WithParamInterface<GetUpCase> {};
 
-// The enemy's event relay calls StandUp at either get-up moment; here the puppet's signals stand
-// in for it.
+// The puppet tells the pose's event relay at either get-up moment, as in the enemy templates.
 TEST_P(GetUpTest, StandsUpWhereItLiesFromEitherSide) {
   const GetUpCase& c = GetParam();
   RagdollEnemy e = MakeRagdoll({.type = c.type});
+  EventHandler* relay = e.pose->AddComponent<EventHandler>();
+  relay->ragdolController = e.ctrl;
   int back = 0;
   int front = 0;
-  e.puppet->onGetUpBack().Connect([&] {
-    ++back;
-    e.ctrl->StandUp();
-  });
-  e.puppet->onGetUpFront().Connect([&] {
-    ++front;
-    e.ctrl->StandUp();
-  });
+  e.puppet->onGetUpBack().Connect([&] { ++back; });
+  e.puppet->onGetUpFront().Connect([&] { ++front; });
   h.Step(2);
   const float standingY = e.root->transform().position().y;
 

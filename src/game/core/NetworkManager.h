@@ -1,6 +1,7 @@
 #pragma once
 // Watches connectivity once a second and shows the no-connection overlay while it is lost; the
-// registered watcher survives scene loads and answers the reward screens.
+// registered watcher survives scene loads (with its root object, so it sits on a root of its own)
+// and answers the reward screens.
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"

@@ -1,6 +1,7 @@
 #pragma once
 // One-shot sound effects on the engine's effects channel, with the player's sound setting. The
-// registered instance survives scene loads. Clip fields name sounds known to sky::Audio.
+// registered instance survives scene loads together with its whole root object, so it sits on a
+// root of its own (never on the game manager object). Clip fields name sounds known to sky::Audio.
 
 #include <string>
 

@@ -153,11 +153,12 @@ TEST_F(AssemblyTest, LevelManagerPublishesTheLevelBeforeItsObjectsWake) {
 }
 
 TEST_F(AssemblyTest, HudShowingSendsThePlayerToTheFirstPlatformOnlyWhileTheLevelLives) {
+  const int before = HUDPanel::LevelStart.listenerCount();
   Level* level = Build("NormalLevel");
-  EXPECT_EQ(HUDPanel::LevelStart.listenerCount(), 1);
+  EXPECT_EQ(HUDPanel::LevelStart.listenerCount(), before + 1);
   sky::Destroy(&level->gameObject());
   h.Step();
-  EXPECT_EQ(HUDPanel::LevelStart.listenerCount(), 0);
+  EXPECT_EQ(HUDPanel::LevelStart.listenerCount(), before);
 }
 
 }  // namespace

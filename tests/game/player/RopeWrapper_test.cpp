@@ -1,0 +1,149 @@
+// The wrapping band: frame-by-frame growth with a light buzz per step, the click into the
+// wrapped state with its colour change, unwinding at three times the speed, and hiding at once.
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "../platforms/PlatformWorld.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/TubeRenderer.h"
+#include "engine/services/Services.h"
+#include "engine/services/doubles/ServiceDoubles.h"
+#include "game/player/RopeWrapper.h"
+
+namespace game::testing {
+namespace {
+
+class RopeWrapperTest : public PlatformWorld {
+ protected:
+  RopeWrapperTest() {
+    previousHaptics = sky::Services::Current().haptics;
+    sky::Services::Install({.haptics = haptics});
+    hose = h.Create("Hose")->AddComponent<sky::TubeRenderer>();
+    player->hose = hose;
+    player->ropeMat = {"RopeOut", "RopeWrapped"};
+    player->wrapperMat = {"BandOut", "BandWrapped"};
+
+    sky::GameObject* thing = h.Create("Crate");
+    sky::GameObject* wrapperObject = h.Create("RopeWrapper", thing);
+    wrapperObject->SetActive(false);
+    wrapperObject->transform().SetLocalPosition({0.1f, 0.5f, 0.0f});
+    wrapperObject->transform().SetLocalScale({1.0f, 1.0f, 0.0f});
+    band = h.Create("Band", wrapperObject)->AddComponent<sky::MeshRenderer>();
+    wrapper = wrapperObject->AddComponent<RopeWrapper>();
+    wrapper->limit = 100.0f;
+    wrapper->speed = 40.0f;
+    wrapperObject->SetActive(true);
+    h.Step();
+  }
+  ~RopeWrapperTest() override { sky::Services::Install({.haptics = previousHaptics}); }
+
+  float Length() const { return wrapper->transform().localScale().z; }
+  int Buzzes() const { return static_cast<int>(haptics->played.size()); }
+
+  std::shared_ptr<sky::HapticsDouble> haptics = std::make_shared<sky::HapticsDouble>();
+  std::shared_ptr<sky::Haptics> previousHaptics;
+  sky::TubeRenderer* hose = nullptr;
+  sky::MeshRenderer* band = nullptr;
+  RopeWrapper* wrapper = nullptr;
+};
+
+TEST_F(RopeWrapperTest, TakesThePlayersMaterialsAndRestPosition) {
+  EXPECT_EQ(wrapper->player.get(), player);
+  EXPECT_EQ(wrapper->ropeMat, player->wrapperMat);
+  EXPECT_EQ(wrapper->child.get(), &band->transform());
+  EXPECT_EQ(wrapper->defaultPosition, glm::vec3(0.1f, 0.5f, 0.0f));
+  EXPECT_FALSE(band->enabled()) << "a band of no length is not drawn";
+}
+
+TEST_F(RopeWrapperTest, GrowsPerFrameBuzzingEachStepThenClicksWrappedAtTheLimit) {
+  wrapper->StartWrap();
+  EXPECT_EQ(band->material.name, "BandOut");
+  const glm::vec3 before = wrapper->transform().position();
+  for (float expected : {40.0f, 80.0f, 120.0f}) {
+    h.Step();
+    EXPECT_EQ(Length(), expected);
+    EXPECT_FALSE(wrapper->wrapped);
+  }
+  EXPECT_EQ(Buzzes(), 3);
+  EXPECT_TRUE(band->enabled());
+
+  h.Step();
+  EXPECT_EQ(Length(), 100.0f);
+  EXPECT_TRUE(wrapper->GetWrapped());
+  EXPECT_EQ(Buzzes(), 3) << "the click frame does not buzz";
+  EXPECT_EQ(band->material.name, "BandWrapped");
+  EXPECT_EQ(hose->material.name, "RopeWrapped") << "the rope follows the band's colour";
+  EXPECT_FALSE(player->tapeRotate);
+  EXPECT_NEAR(glm::distance(wrapper->transform().position(), before), 0.075f, 1e-5f);
+
+  h.Step(5);
+  EXPECT_EQ(Length(), 100.0f) << "wrapped holds";
+  EXPECT_EQ(Buzzes(), 3);
+}
+
+TEST_F(RopeWrapperTest, UnwindsAtThreeTimesTheSpeedAndEndsAtZero) {
+  wrapper->StartWrap();
+  h.Step(4);
+  ASSERT_TRUE(wrapper->wrapped);
+  wrapper->StartUnwrap();
+  EXPECT_FALSE(wrapper->wrapped);
+  EXPECT_EQ(band->material.name, "BandOut");
+  EXPECT_EQ(hose->material.name, "RopeOut");
+  h.Step();
+  EXPECT_EQ(Length(), -20.0f);
+  EXPECT_FALSE(band->enabled()) << "an overshoot below zero draws nothing";
+  EXPECT_TRUE(wrapper->isWrapping);
+  h.Step();
+  EXPECT_EQ(Length(), 0.0f);
+  EXPECT_FALSE(wrapper->isWrapping);
+}
+
+TEST_F(RopeWrapperTest, DisableHidesTheBandInTheSameFrame) {
+  wrapper->StartWrap();
+  h.Step(2);
+  wrapper->DisableWrap();
+  EXPECT_EQ(Length(), 0.0f);
+  EXPECT_FALSE(band->enabled());
+  EXPECT_FALSE(wrapper->wrap);
+  h.Step();
+  EXPECT_FALSE(wrapper->isWrapping);
+}
+
+TEST_F(RopeWrapperTest, RewrapDuringUnwindResumesFromTheCurrentLengthAtTheRestPosition) {
+  wrapper->StartWrap();
+  h.Step(4);
+  wrapper->StartUnwrap();
+  h.Step();  // -20
+  wrapper->transform().SetLocalPosition({5.0f, 5.0f, 5.0f});
+  wrapper->StartWrap();
+  EXPECT_EQ(wrapper->transform().localPosition(), glm::vec3(0.1f, 0.5f, 0.0f));
+  h.Step();
+  EXPECT_EQ(Length(), 20.0f);
+}
+
+TEST_F(RopeWrapperTest, NoLimitClicksAtOnceAndVibrationOffStillWraps) {
+  sky::Preferences::SetInt("Vibration", 0);
+  wrapper->StartWrap();
+  h.Step(4);
+  EXPECT_TRUE(wrapper->wrapped);
+  EXPECT_EQ(Buzzes(), 0);
+
+  wrapper->DisableWrap();
+  wrapper->limit = 0.0f;
+  h.Step();
+  wrapper->StartWrap();
+  h.Step();
+  EXPECT_TRUE(wrapper->wrapped) << "the first growing step clicks";
+}
+
+TEST_F(RopeWrapperTest, SameColourAgainLeavesTheRopeAlone) {
+  wrapper->StartWrap();
+  player->ChangeRopeColor(1);  // someone else turned the rope
+  wrapper->ChangeRopeMat(0);   // the band already shows colour 0
+  EXPECT_EQ(hose->material.name, "RopeWrapped");
+}
+
+}  // namespace
+}  // namespace game::testing

@@ -152,7 +152,7 @@ TEST_F(AssemblyTest, LevelManagerPublishesTheLevelBeforeItsObjectsWake) {
   EXPECT_EQ(levels->currentLevel->platforms.size(), 2u);
 }
 
-TEST_F(AssemblyTest, HudShowingSendsThePlayerToTheFirstPlatformOnlyWhileTheLevelLives) {
+TEST_F(AssemblyTest, ListensForTheHudOnlyWhileItLives) {
   const int before = HUDPanel::LevelStart.listenerCount();
   Level* level = Build("NormalLevel");
   EXPECT_EQ(HUDPanel::LevelStart.listenerCount(), before + 1);

@@ -617,7 +617,7 @@ def player():
             node("CameraRig", components=[
                 {"type": "VirtualCamera", "follow": "/", "followOffset": [0, 5.2, -7.2],
                  "followDamping": [0.6, 0.6, 0.6], "lookAtDamping": 0.4, "fieldOfView": 55,
-                 "groupFramingSize": 0.7, "framingDamping": 0.8, "maxDistance": 16},
+                 "frameGroup": False},
                 {"type": "Animator", "controller": "PlayerCamera"}]),
         ])
 

@@ -18,6 +18,10 @@ class Coin : public sky::Component {
 
   // The player's collider: pay, buzz, animate, switch the collider off, go after 0.45 s.
   void OnTriggerEnter(sky::Collider& other) override;
+
+ private:
+  // The gain label or the sparkle at the coin, unrotated, when switched on and set.
+  void SpawnAtCoin(bool show, const sky::AssetRef<sky::Prefab>& effect);
 };
 
 }  // namespace game

@@ -1,11 +1,54 @@
 #include "game/drag/ControllerDetector.h"
 
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Scene.h"
+#include "game/drag/Throwable.h"
+#include "game/platforms/Platform.h"
+#include "game/player/Player.h"
+
 namespace game {
 
-void ControllerDetector::Start() {}
+namespace {
 
-void ControllerDetector::OnTouchDown() {}
+constexpr float kRayLength = 1000.0f;
 
-void ControllerDetector::OnTouchUp() {}
+}  // namespace
+
+void ControllerDetector::Start() {
+  player = throwable::LevelPlayer();
+  platform = gameObject().GetComponentInParent<Platform>();
+  if (sky::Scene* scene = gameObject().scene()) {
+    clickedObject = scene->CreateGameObject(gameObject().name + " RopePoint");
+  }
+}
+
+void ControllerDetector::OnDestroy() {
+  // The marker is a scene root of its own: it goes with the surface that made it.
+  sky::GameObject* marker = clickedObject.get();
+  if (marker && marker->scene()) marker->scene()->Destroy(marker);
+}
+
+void ControllerDetector::OnTouchDown() {
+  if (!throwable::InPlay()) return;
+  const sky::Camera* camera = sky::Camera::main();
+  if (!camera) return;
+  const sky::Ray ray = camera->ScreenPointToRay(sky::Input::touchPosition());
+  sky::RaycastHit hit;
+  if (!sky::Physics::Raycast(ray.origin, ray.direction, &hit, kRayLength)) return;
+  worldPosition = hit.point;
+  sky::GameObject* marker = clickedObject.get();
+  Player* p = player.get();
+  if (!marker || !p) return;
+  marker->transform().SetPosition({hit.point.x, hit.point.y, transform().position().z});
+  p->SetTargets(&marker->transform(), &transform());
+  p->ThrowRope();
+}
+
+void ControllerDetector::OnTouchUp() {
+  if (!throwable::InPlay()) return;
+  if (Player* p = player.get()) p->PullRope();
+}
 
 }  // namespace game

@@ -24,6 +24,8 @@ class ControllerDetector : public sky::Component {
   void OnTouchDown() override;
   // The rope comes back.
   void OnTouchUp() override;
+  // Takes its rope marker along.
+  void OnDestroy() override;
 };
 
 }  // namespace game

@@ -1,6 +1,54 @@
 #include "game/drag/DragController.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Scene.h"
+
 namespace game {
+
+namespace {
+
+constexpr float kMinDepth = 8.0f;         // a held thing never comes nearer than this
+constexpr float kRecaptureDelay = 0.2f;   // a drag held at its reach re-bases after this long
+constexpr float kStartMoveSpeed = 10.0f;  // what every controller runs with, whatever the template
+const glm::vec2 kStartStepUnit{60.0f, 60.0f};  // local units per screen width of finger travel
+
+// The finger in pixels with y growing upwards, so that an upward swipe lifts the indicator (the
+// touch input reports y downwards).
+glm::vec3 FingerPosition() {
+  const glm::vec2 p = sky::Input::touchPosition();
+  return {p.x, static_cast<float>(sky::Screen::height()) - p.y, 0.0f};
+}
+
+// Below the lower bound gives the lower bound, otherwise above the upper bound gives the upper
+// one: markers placed the wrong way round resolve to the lower marker, as the level designer
+// sees them in the editor.
+float ClampToMarkers(float value, float lower, float upper) {
+  if (value < lower) return lower;
+  if (value > upper) return upper;
+  return value;
+}
+
+// Pulls (x, y) radially back into the ellipse inscribed in the markers' rectangle.
+glm::vec2 ClampToEllipse(glm::vec2 p, glm::vec2 lower, glm::vec2 upper) {
+  const glm::vec2 centre = (lower + upper) * 0.5f;
+  const glm::vec2 radius = glm::abs(upper - lower) * 0.5f;
+  glm::vec2 d = p - centre;
+  if (radius.x <= 0.0f) d.x = 0.0f;
+  if (radius.y <= 0.0f) d.y = 0.0f;
+  const float qx = radius.x > 0.0f ? d.x / radius.x : 0.0f;
+  const float qy = radius.y > 0.0f ? d.y / radius.y : 0.0f;
+  const float q = qx * qx + qy * qy;
+  if (q <= 1.0f) return centre + d;
+  return centre + d / std::sqrt(q);
+}
+
+}  // namespace
 
 void DragController::Describe(sky::FieldSet<DragController>& f) {
   f.Field("moveSpeed", &DragController::moveSpeed)
@@ -15,20 +63,112 @@ void DragController::Describe(sky::FieldSet<DragController>& f) {
       .Field("roteteAngleY", &DragController::roteteAngleY);
 }
 
-void DragController::SetLimits(const std::vector<sky::Ref<sky::Transform>>& limits) {}
+void DragController::SetLimits(const std::vector<sky::Ref<sky::Transform>>& markers) {
+  limits.insert(limits.end(), markers.begin(), markers.end());
+}
 
-void DragController::SetStartZ() {}
+void DragController::SetStartZ() {
+  sky::GameObject* indicator = indicatorChild.get();
+  if (!indicator) return;
+  startZ = std::max(indicator->transform().localPosition().z, kMinDepth);
+}
 
-void DragController::SetHorizantal() {}
+void DragController::SetHorizantal() {
+  horizontal = true;
+}
 
-void DragController::GetDistanceMove() {}
+void DragController::GetDistanceMove() {
+  sky::GameObject* indicator = indicatorChild.get();
+  if (!indicator) return;
+  const glm::vec3 local = indicator->transform().localPosition();
+  posStart = FingerPosition();
+  worldStartPos.x = moveStepUnit.x * posStart.x / deltaSpeed.x;
+  worldDistance.x = worldStartPos.x - local.x;
+  worldStartPos.y = moveStepUnit.y * posStart.y / deltaSpeed.y;
+  worldDistance.y = worldStartPos.y - local.y;
+  setStartPosition = true;
+}
 
-void DragController::Movement() {}
+void DragController::Movement() {
+  sky::GameObject* indicator = indicatorChild.get();
+  if (!indicator) return;
+  sky::Transform& t = indicator->transform();
+  posDistance = FingerPosition() - posStart;
+  glm::vec3 p = t.localPosition();
+  p.x = posDistance.x * moveStepUnit.x / deltaSpeed.x + worldStartPos.x - worldDistance.x;
+  if (!horizontal) {
+    p.y = moveStepUnit.y * posDistance.y / deltaSpeed.y + worldStartPos.y - worldDistance.y;
+  }
+  if (!ClampToRange(p)) return;
+  t.SetLocalPosition(p);
+}
 
-void DragController::Start() {}
+bool DragController::ClampToRange(glm::vec3& p) {
+  const bool bounded = limits.size() >= 4 && limits[0] && limits[1] && limits[2] && limits[3];
+  if (rangeType == RangeType::RECTANGLE && !bounded) {
+    if (!warnedLimits_) {
+      sky::Log::Error(sky::Str("DragController '", gameObject().name, "': RECTANGLE needs four ",
+                               "limit markers (has ", limits.size(), "); nothing is dragged"));
+      warnedLimits_ = true;
+    }
+    return false;
+  }
+  if (bounded) {
+    const glm::vec2 lower{limits[0]->localPosition().x, limits[2]->localPosition().y};
+    const glm::vec2 upper{limits[1]->localPosition().x, limits[3]->localPosition().y};
+    if (rangeType == RangeType::RECTANGLE) {
+      p.x = ClampToMarkers(p.x, lower.x, upper.x);
+      p.y = ClampToMarkers(p.y, lower.y, upper.y);
+    } else {
+      const glm::vec2 round = ClampToEllipse({p.x, p.y}, lower, upper);
+      p.x = round.x;
+      p.y = round.y;
+    }
+  }
+  p.z = startZ;
+  if (std::abs(p.x) >= moveRange.x || std::abs(p.y) >= moveRange.y) isReset = true;
+  return true;
+}
 
-void DragController::LateUpdate() {}
+sky::Sequence DragController::_Recapture() {
+  co_await sky::Wait(kRecaptureDelay);
+  recapture_ = {};
+  resetTimer = 0.0f;
+  isReset = false;
+  if (indicatorChild && controllable) GetDistanceMove();
+}
 
-void DragController::OnDisable() {}
+void DragController::Start() {
+  if (sky::Scene* scene = gameObject().scene()) parentChild = scene->Find("HolderPlayer");
+  moveSpeed = kStartMoveSpeed;
+  moveStepUnit = kStartStepUnit;
+  posCenter = glm::vec3(0.0f);
+  const float width = static_cast<float>(std::max(1, sky::Screen::width()));
+  deltaSpeed = glm::vec2(width, width);
+}
+
+void DragController::LateUpdate() {
+  if (!indicatorChild || !controllable) return;
+  if (!FollowRotate) {
+    const glm::quat level(1.0f, 0.0f, 0.0f, 0.0f);
+    if (transform().rotation() != level) transform().SetRotation(level);
+  }
+  if (sky::Input::GetTouch()) {
+    if (!setStartPosition) GetDistanceMove();
+    Movement();
+  }
+  if (isReset && !recapture_) recapture_ = StartSequence(_Recapture());
+  if (sky::GameObject* holder = parentChild.get()) {
+    holder->transform().SetEulerAngles(glm::vec3(0.0f, roteteAngleY, 0.0f));
+  }
+}
+
+void DragController::OnDisable() {
+  setStartPosition = false;
+  // A pending re-base belongs to the drag that just ended; the next one captures anew anyway.
+  StopSequence(recapture_);
+  isReset = false;
+  resetTimer = 0.0f;
+}
 
 }  // namespace game

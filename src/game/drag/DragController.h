@@ -11,6 +11,7 @@
 #include "engine/assets/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "engine/sequences/Sequence.h"
 #include "game/drag/ControllerDirection.h"
 
 namespace game {
@@ -67,6 +68,17 @@ class DragController : public sky::Component {
   void LateUpdate() override;
   // Every enabled stretch captures anew.
   void OnDisable() override;
+
+ private:
+  // Keeps `p` inside the range (markers read every frame) at the drag depth and flags a re-base
+  // at the reach; false when RECTANGLE has fewer than four markers (nothing moves).
+  bool ClampToRange(glm::vec3& p);
+  // The re-base 0.2 s after the drag reached its reach: the finger's position becomes the new
+  // reference, so travel beyond the reach is forgotten.
+  sky::Sequence _Recapture();
+
+  sky::SequenceHandle recapture_;
+  bool warnedLimits_ = false;
 };
 
 }  // namespace game

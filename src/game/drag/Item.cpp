@@ -1,8 +1,28 @@
 #include "game/drag/Item.h"
 
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
+#include "engine/physics/Collision.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/time/Time.h"
+#include "game/core/IDamageAble.h"
+#include "game/drag/DragController.h"
+#include "game/drag/Throwable.h"
+#include "game/platforms/Platform.h"
+#include "game/player/Player.h"
 #include "game/player/RopeWrapper.h"
 
 namespace game {
+
+namespace {
+
+constexpr float kFlightSpeed = 20.0f;     // units per second towards the target enemy
+constexpr float kArrivalDistance = 1.0f;  // closer than this the item drops onto the target
+
+}  // namespace
 
 void Item::Describe(sky::FieldSet<Item>& f) {
   f.Field("jointOb", &Item::jointOb)
@@ -12,24 +32,128 @@ void Item::Describe(sky::FieldSet<Item>& f) {
       .Field("canDamage", &Item::canDamage);
 }
 
-void Item::EnableControl() {}
+void Item::EnableControl() {
+  canControl = true;
+}
 
-void Item::DisableControl() {}
+void Item::DisableControl() {
+  canControl = false;
+}
 
-void Item::DestroyItem() {}
+void Item::DestroyItem() {
+  if (broken_) return;
+  broken_ = true;
+  throwable::Break(*this, {joint, ropeWrapper, player, &hitEffect, platform, this});
+}
 
-void Item::MakeDamage(sky::GameObject& other) {}
+void Item::MakeDamage(sky::GameObject& other) {
+  if (!canDamage) return;
+  IDamageAble* receiver = other.GetComponent<IDamageAble>();
+  if (!receiver) return;
+  canDamage = false;  // cleared first: the hit may destroy things that touch this item again
+  receiver->GetDamage();
+  DestroyItem();
+}
 
-void Item::Start() {}
+bool Item::Touchable() const {
+  return throwable::InPlay() && canControl && player && player->Controllable;
+}
 
-void Item::Update() {}
+void Item::Start() {
+  rigidbody = GetComponent<sky::RigidBody>();
+  player = throwable::LevelPlayer();
+  platform = gameObject().GetComponentInParent<Platform>();
+  if (Platform* p = platform.get()) p->icontrolAbles.push_back(this);
+  joint = throwable::MakeHandle(*this, jointOb);
+}
 
-void Item::OnTouchDown() {}
+void Item::Update() {
+  if (!moveToTarget) return;
+  sky::Transform* goal = target.get();
+  if (!goal) {
+    // The enemy it flew at is gone: it drops where it is, still armed.
+    moveToTarget = false;
+    if (rigidbody) rigidbody->SetKinematic(false);
+    return;
+  }
+  const glm::vec3 from = transform().position();
+  const glm::vec3 to = goal->position();
+  const glm::vec3 delta = to - from;
+  const float distance = glm::length(delta);
+  const float step = kFlightSpeed * sky::Time::deltaTime();
+  const glm::vec3 now = distance <= step ? to : from + delta * (step / distance);
+  transform().SetPosition(now);
+  if (glm::distance(now, to) >= kArrivalDistance) return;
+  if (rigidbody) rigidbody->SetKinematic(false);
+  transform().SetPosition(to);
+  moveToTarget = false;
+}
 
-void Item::OnTouchDrag() {}
+void Item::FixedUpdate() {
+  if (!canDamage || touching_.empty()) return;
+  // Contacts that began before the item was armed count once it is.
+  std::erase_if(touching_, [](const sky::Ref<sky::GameObject>& o) { return !o; });
+  for (const sky::Ref<sky::GameObject>& other : touching_) {
+    if (!canDamage) return;
+    MakeDamage(*other);
+  }
+}
 
-void Item::OnTouchUp() {}
+void Item::OnTouchDown() {
+  if (!Touchable()) return;
+  if (!dragController && platform) dragController = platform->dragController;
+  moveToTarget = false;
+  if (rigidbody) rigidbody->SetKinematic(false);
+  if (sky::ConfigurableJoint* j = joint.get()) {
+    j->transform().SetPosition(transform().position());
+    j->SetConnectedBody(rigidbody.get());
+  }
+  player->SetTargets(ropeWrapper ? &ropeWrapper->transform() : nullptr,
+                     joint ? &joint->transform() : nullptr);
+  if (ropeWrapper) ropeWrapper->StartWrap();
+  player->ThrowRope();
+  if (DragController* drag = dragController.get()) {
+    drag->indicatorChild = joint ? &joint->gameObject() : nullptr;
+    drag->SetStartZ();
+    drag->SetEnabled(true);
+  }
+}
 
-void Item::OnCollisionEnter(const sky::Collision& collision) {}
+void Item::OnTouchDrag() {
+  if (!Touchable() || !ropeWrapper || !ropeWrapper->wrapped) return;
+  if (dragController) dragController->controllable = true;
+  canDamage = true;
+}
+
+void Item::OnTouchUp() {
+  if (!Touchable()) return;
+  if (joint) joint->SetConnectedBody(nullptr);
+  if (ropeWrapper) ropeWrapper->DisableWrap();
+  player->PullRope();
+  if (canDamage && platform) {
+    if (sky::Transform* nearest = platform->FindNearestEnemy(transform().position())) {
+      if (rigidbody) rigidbody->SetKinematic(true);
+      target = nearest;
+      moveToTarget = true;
+    }
+  }
+  if (DragController* drag = dragController.get()) {
+    drag->controllable = false;
+    drag->SetEnabled(false);
+  }
+}
+
+void Item::OnCollisionEnter(const sky::Collision& collision) {
+  sky::GameObject* other = collision.gameObject.get();
+  if (!other) return;
+  if (std::find(touching_.begin(), touching_.end(), collision.gameObject) == touching_.end()) {
+    touching_.push_back(collision.gameObject);
+  }
+  MakeDamage(*other);
+}
+
+void Item::OnCollisionExit(const sky::Collision& collision) {
+  std::erase(touching_, collision.gameObject);
+}
 
 }  // namespace game

@@ -2,6 +2,8 @@
 // A throwable thing on a platform: hangs on a drag joint, is armed by a drag after a full wrap,
 // flies at the nearest enemy when released and spends itself on the first damage receiver hit.
 
+#include <vector>
+
 #include "engine/assets/Fields.h"
 #include "engine/assets/Prefab.h"
 #include "engine/scene/GameObject.h"
@@ -56,8 +58,19 @@ class Item : public sky::Component, public IControlAble {
   void OnTouchDrag() override;
   // Release: flies at the nearest enemy when armed.
   void OnTouchUp() override;
+  // Armed: a receiver it already touches takes the hit (contacts report their begin only).
+  void FixedUpdate() override;
   // Contact with a possible damage receiver.
   void OnCollisionEnter(const sky::Collision& collision) override;
+  // The contact is over: that object no longer counts as touched.
+  void OnCollisionExit(const sky::Collision& collision) override;
+
+ private:
+  // Play, enabled by the platform and the player free to act.
+  bool Touchable() const;
+
+  std::vector<sky::Ref<sky::GameObject>> touching_;  // objects in contact now
+  bool broken_ = false;                              // destroyed once, whatever hits after
 };
 
 }  // namespace game

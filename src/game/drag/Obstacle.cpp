@@ -1,8 +1,24 @@
 #include "game/drag/Obstacle.h"
 
+#include <glm/geometric.hpp>
+
+#include "engine/physics/Collision.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/RigidBody.h"
+#include "game/core/IDamageAble.h"
+#include "game/drag/DragController.h"
+#include "game/drag/Throwable.h"
+#include "game/platforms/Platform.h"
+#include "game/player/Player.h"
 #include "game/player/RopeWrapper.h"
 
 namespace game {
+
+namespace {
+
+constexpr float kArmingDistance = 1.0f;  // moved further than this from its start, it hurts
+
+}  // namespace
 
 void Obstacle::Describe(sky::FieldSet<Obstacle>& f) {
   f.Field("jointOb", &Obstacle::jointOb)
@@ -11,20 +27,80 @@ void Obstacle::Describe(sky::FieldSet<Obstacle>& f) {
       .Field("canDamage", &Obstacle::canDamage);
 }
 
-void Obstacle::EnableControl() {}
+void Obstacle::EnableControl() {
+  canControl = true;
+}
 
-void Obstacle::DisableControl() {}
+void Obstacle::DisableControl() {
+  canControl = false;
+}
 
-void Obstacle::DestroyItem() {}
+void Obstacle::DestroyItem() {
+  if (broken_) return;
+  broken_ = true;
+  throwable::Break(*this, {joint, ropeWrapper, player, &hitEffect, platform, this});
+}
 
-void Obstacle::Start() {}
+bool Obstacle::Touchable() const {
+  return throwable::InPlay() && canControl;
+}
 
-void Obstacle::OnTouchDown() {}
+void Obstacle::Start() {
+  player = throwable::LevelPlayer();
+  platform = gameObject().GetComponentInParent<Platform>();
+  if (Platform* p = platform.get()) p->icontrolAbles.push_back(this);
+  joint = throwable::MakeHandle(*this, jointOb);
+  startPos = transform().position();
+}
 
-void Obstacle::OnTouchDrag() {}
+void Obstacle::OnTouchDown() {
+  if (!Touchable()) return;
+  if (!dragController && platform) dragController = platform->dragController;
+  Player* p = player.get();
+  if (p) {
+    p->SetTargets(ropeWrapper ? &ropeWrapper->transform() : nullptr,
+                  joint ? &joint->transform() : nullptr);
+  }
+  if (ropeWrapper) ropeWrapper->StartWrap();
+  if (sky::ConfigurableJoint* j = joint.get()) {
+    j->transform().SetPosition(transform().position());
+    j->SetConnectedBody(GetComponent<sky::RigidBody>());
+  }
+  if (p) p->ThrowRope();
+  if (DragController* drag = dragController.get()) {
+    drag->indicatorChild = joint ? &joint->gameObject() : nullptr;
+    drag->SetEnabled(true);
+    drag->SetStartZ();
+  }
+}
 
-void Obstacle::OnTouchUp() {}
+void Obstacle::OnTouchDrag() {
+  if (!Touchable()) return;
+  // Like every other held thing, the obstacle follows the finger once its band is complete;
+  // otherwise it could only be moved by a flag left over from an earlier grab.
+  if (ropeWrapper && ropeWrapper->wrapped && dragController) dragController->controllable = true;
+  if (glm::distance(transform().position(), startPos) > kArmingDistance) canDamage = true;
+}
 
-void Obstacle::OnCollisionEnter(const sky::Collision& collision) {}
+void Obstacle::OnTouchUp() {
+  if (!Touchable()) return;
+  if (joint) joint->SetConnectedBody(nullptr);
+  if (ropeWrapper) ropeWrapper->DisableWrap();
+  if (player) player->PullRope();
+  if (DragController* drag = dragController.get()) {
+    drag->controllable = false;
+    drag->SetEnabled(false);
+  }
+}
+
+void Obstacle::OnCollisionEnter(const sky::Collision& collision) {
+  if (!canDamage) return;
+  sky::GameObject* other = collision.gameObject.get();
+  IDamageAble* receiver = other ? other->GetComponent<IDamageAble>() : nullptr;
+  if (!receiver) return;
+  canDamage = false;  // one receiver only, even when several contacts begin in the same step
+  receiver->GetDamage();
+  DestroyItem();
+}
 
 }  // namespace game

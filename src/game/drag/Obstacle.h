@@ -53,6 +53,12 @@ class Obstacle : public sky::Component, public IControlAble {
   void OnTouchUp() override;
   // Start of a contact with a possible damage receiver.
   void OnCollisionEnter(const sky::Collision& collision) override;
+
+ private:
+  // Play and enabled by the platform (the player's own flag is not consulted).
+  bool Touchable() const;
+
+  bool broken_ = false;  // destroyed once, whatever hits after
 };
 
 }  // namespace game

@@ -1,0 +1,80 @@
+#include "game/drag/Throwable.h"
+
+#include <algorithm>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "game/core/GameManager.h"
+#include "game/core/Level.h"
+#include "game/core/LevelManager.h"
+#include "game/platforms/Platform.h"
+#include "game/player/Player.h"
+#include "game/player/RopeWrapper.h"
+
+namespace game::throwable {
+
+namespace {
+
+constexpr float kHitEffectLife = 1.0f;
+
+}  // namespace
+
+bool InPlay() {
+  const GameManager* gm = GameManager::Instance();
+  return gm && gm->gameState == GameState::Play;
+}
+
+Player* LevelPlayer() {
+  GameManager* gm = GameManager::Instance();
+  if (!gm || !gm->levelManager || !gm->levelManager->currentLevel) return nullptr;
+  return gm->levelManager->currentLevel->player.get();
+}
+
+sky::ConfigurableJoint* MakeHandle(sky::Component& owner,
+                                   const sky::AssetRef<sky::Prefab>& jointOb) {
+  sky::Scene* scene = owner.gameObject().scene();
+  if (!scene) return nullptr;
+  const sky::Prefab* prefab = jointOb.name.empty() ? nullptr : jointOb.get();
+  if (!prefab || !prefab->root()) {
+    sky::Log::Error(sky::Str("'", owner.gameObject().name, "': drag handle template '",
+                             jointOb.name, "' not found; it cannot be dragged"));
+    return nullptr;
+  }
+  sky::Transform& t = owner.transform();
+  sky::GameObject* handle =
+      scene->Instantiate(*prefab, t.position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), t.parent());
+  sky::ConfigurableJoint* joint = handle ? handle->GetComponent<sky::ConfigurableJoint>() : nullptr;
+  if (handle && !joint) {
+    sky::Log::Error(sky::Str("'", owner.gameObject().name, "': drag handle template '",
+                             jointOb.name, "' has no ConfigurableJoint; it cannot be dragged"));
+  }
+  return joint;
+}
+
+void Break(sky::Component& thing, const BreakSetup& setup) {
+  sky::Scene* scene = thing.gameObject().scene();
+  if (!scene) return;
+  if (setup.joint) scene->Destroy(&setup.joint->gameObject());
+  if (setup.ropeWrapper) setup.ropeWrapper->DisableWrap();
+  if (Player* player = setup.player.get()) {
+    player->PullRope();
+    player->SetThrowPointPointParent();
+  }
+  const sky::Prefab* effect =
+      setup.hitEffect && !setup.hitEffect->name.empty() ? setup.hitEffect->get() : nullptr;
+  if (effect && effect->root()) {
+    const sky::Transform& t = thing.transform();
+    scene->Destroy(scene->Instantiate(*effect, t.position(), t.rotation()), kHitEffectLife);
+  }
+  if (Platform* platform = setup.platform.get(); platform && setup.control) {
+    std::erase_if(platform->icontrolAbles,
+                  [&](const sky::Ref<IControlAble>& c) { return c.get() == setup.control; });
+  }
+  scene->Destroy(&thing.gameObject());
+}
+
+}  // namespace game::throwable

@@ -1,0 +1,46 @@
+#pragma once
+// What items and obstacles share: the game-state gate of their touches, the level's player, the
+// drag handle they hang on and the way they break on a hit.
+
+#include "engine/assets/Prefab.h"
+#include "engine/scene/Ref.h"
+
+namespace sky {
+class Component;
+class ConfigurableJoint;
+}  // namespace sky
+
+namespace game {
+
+class IControlAble;
+class Platform;
+class Player;
+class RopeWrapper;
+
+namespace throwable {
+
+// True while a level is being played; every touch on a throwable is ignored otherwise.
+bool InPlay();
+// The player of the level on show, or null before a level is built (one lookup chain, no scan).
+Player* LevelPlayer();
+// Instantiates the handle template at the owner's position, unrotated, beside the owner (under
+// the owner's parent) and returns its joint; null with an error naming the owner and the template
+// when it is missing or has no joint.
+sky::ConfigurableJoint* MakeHandle(sky::Component& owner,
+                                   const sky::AssetRef<sky::Prefab>& jointOb);
+
+// Everything a broken throwable leaves behind and lets go of.
+struct BreakSetup {
+  sky::Ref<sky::ConfigurableJoint> joint;
+  sky::Ref<RopeWrapper> ropeWrapper;
+  sky::Ref<Player> player;
+  const sky::AssetRef<sky::Prefab>* hitEffect = nullptr;
+  sky::Ref<Platform> platform;
+  IControlAble* control = nullptr;
+};
+// Handle gone, band hidden, rope back, a hit effect for 1 s where the thing was, out of the
+// platform's control list, and the thing's object destroyed at the end of the frame.
+void Break(sky::Component& thing, const BreakSetup& setup);
+
+}  // namespace throwable
+}  // namespace game

@@ -217,14 +217,15 @@ class BossCycleTest : public SpawnerTest {
   BossCycleTest() {
     gameManager->gameState = GameState::Start;
     p = MakeFilled(PlatformType::Boss, 3, 6);
+    // Minion types sit in entry 1 with no count of their own: the boss is the last one placed.
     p.spawner->enemySpawnDatas = {EnemySpawnData{{{"TestBoss", 1}}},
-                                  EnemySpawnData{{{"TestGoon", 1}}}};
+                                  EnemySpawnData{{{"TestGoon", 0}}}};
     p.spawner->itemSpawnDatas = {ItemSpawnDatas{{{"TestRock", 1}}},
                                  ItemSpawnDatas{{{"TestRock", 1}}}};
     p.spawner->spawnParticle = "TestPuff";
     playerSlots = {p.spawner->itemSpawnPos[4]->position(), p.spawner->itemSpawnPos[5]->position()};
     h.Step();
-    boss = p.spawner->enemy->gameObject().GetComponent<BossController>();
+    if (p.spawner->enemy) boss = p.spawner->enemy->gameObject().GetComponent<BossController>();
   }
 
   std::vector<BossItem*> Items(bool playersOwn) const {
@@ -242,6 +243,7 @@ class BossCycleTest : public SpawnerTest {
 };
 
 TEST_F(BossCycleTest, PlayerGetsTwoItemsAimedAtTheBossHead) {
+  ASSERT_NE(boss, nullptr);
   h.Step();
   std::vector<BossItem*> own = Items(true);
   ASSERT_EQ(own.size(), 2u);
@@ -282,6 +284,7 @@ TEST_F(BossCycleTest, FirstCycleSendsAMinionAfterThreeSecondsAndTheItemHalfASeco
 }
 
 TEST_F(BossCycleTest, ACycleAfterTheBossDiedStillSendsItsMinionButNoItem) {
+  ASSERT_NE(boss, nullptr);
   gameManager->gameState = GameState::Play;
   h.Step();
   h.scene().Destroy(&boss->gameObject());

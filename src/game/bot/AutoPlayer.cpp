@@ -12,6 +12,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Transform.h"
+#include "engine/services/Services.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UISystem.h"
@@ -72,6 +73,7 @@ void AutoPlayer::OnSceneLoaded() {
 }
 
 void AutoPlayer::OnAfterUpdate() {
+  if (AdUp()) return;
   GameManager* gm = GameManager::Instance();
   if (!gm) return;
   ++phaseFrames_;
@@ -84,6 +86,25 @@ void AutoPlayer::OnAfterUpdate() {
   screenFrames_ = 0;
   if (setup_.mode == BotMode::Idle) return;
   Fight();
+}
+
+// A full-screen ad covers the game: wait for its close button, then press it.
+bool AutoPlayer::AdUp() {
+  sky::AdSdk* ads = sky::Services::Current().ads.get();
+  if (!ads) return false;
+  const sky::AdScreenView ad = ads->Screen();
+  if (!ad.shown) return false;
+  if (touching_) Up();
+  phase_ = Phase::Scan;
+  if (!ad.closeEnabled || ++screenFrames_ < setup_.readFrames) return true;
+  screenFrames_ = 0;
+  // The ad is laid out on the 1080x1920 portrait reference.
+  const glm::vec2 scale(sky::Screen::width() / 1080.0f, sky::Screen::height() / 1920.0f);
+  const glm::vec2 p = (ad.closeButton.min + ad.closeButton.size * 0.5f) * scale;
+  Trace(sky::Str("close the ad at ", p.x, ",", p.y));
+  Down(p);
+  Up();
+  return true;
 }
 
 // Presses the one flow button that is on screen once it has been up for a moment.

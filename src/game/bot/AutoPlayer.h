@@ -54,6 +54,7 @@ class AutoPlayer : public sky::SceneSystem {
   enum class Phase { Scan, Hold, Drag, Let, Rest };
   enum class TargetKind { Ragdoll, Animated, Item };
 
+  bool AdUp();
   void Screens();
   void Fight();
   bool PickTarget();

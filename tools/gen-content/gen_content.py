@@ -153,7 +153,7 @@ def joint_for(parent_path, spec):
     return j
 
 
-def rope_band(radius, length, center, axis):
+def rope_band(radius, length, center, axis, shown_by_muscle=True):
     """The rope bend marker (child 0) and the winding band (child 1) of a touchable part. The
     band's length is the wrapper's local z scale, so the wrapper's z runs along the part."""
     # Rotation that turns the wrapper's z onto the part's long axis.
@@ -164,7 +164,10 @@ def rope_band(radius, length, center, axis):
     bend = node("RopeBend", position=center, active=False,
                 components=[mesh("torus", material="Band/Winding", radius=radius + 0.03,
                                  thickness=0.025, segments=16)])
-    band = node("RopeWrapper", position=start, rotation=to_axis, scale=[1, 1, 0], active=False,
+    # A muscle shows its band when touched; items and animated enemies keep theirs live (it is
+    # invisible at length 0).
+    band = node("RopeWrapper", position=start, rotation=to_axis, scale=[1, 1, 0],
+                active=not shown_by_muscle,
                 components=[{"type": "RopeWrapper", "limit": 1.0, "speed": 0.125}],
                 children=[node("Band", position=[0, 0, band_len / 2], rotation=[90, 0, 0],
                                components=[mesh("cylinder", material="Band/Winding",
@@ -407,7 +410,7 @@ def animated_body(shirt):
 
 
 def animated_enemy(name, speed=1.8):
-    band = rope_band(0.22, 0.9, (0, 1.2, 0), 1)
+    band = rope_band(0.22, 0.9, (0, 1.2, 0), 1, shown_by_muscle=False)
     body = node("Body", components=[
         {"type": "Animator", "controller": "Humanoid"},
         {"type": "RigidBody", "isKinematic": True, "mass": 40},
@@ -489,7 +492,7 @@ def joint_handle(name):
 
 
 def item(name, look, collider, band_radius, band_len, mass):
-    band = rope_band(band_radius, band_len, (0, 0, 0), 1)
+    band = rope_band(band_radius, band_len, (0, 0, 0), 1, shown_by_muscle=False)
     return node(name, components=[
         {"type": "RigidBody", "mass": mass, "angularDrag": 0.3},
         collider, look,
@@ -498,7 +501,7 @@ def item(name, look, collider, band_radius, band_len, mass):
 
 
 def obstacle(name):
-    band = rope_band(0.42, 0.7, (0, 0, 0), 1)
+    band = rope_band(0.42, 0.7, (0, 0, 0), 1, shown_by_muscle=False)
     return node(name, components=[
         {"type": "RigidBody", "mass": 20, "isKinematic": False},
         box_collider((0.8, 0.8, 0.8)),

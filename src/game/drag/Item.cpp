@@ -110,7 +110,11 @@ void Item::OnTouchDown() {
   }
   player->SetTargets(ropeWrapper ? &ropeWrapper->transform() : nullptr,
                      joint ? &joint->transform() : nullptr);
-  if (ropeWrapper) ropeWrapper->StartWrap();
+  if (RopeWrapper* wrapper = ropeWrapper.get()) {
+    // The templates keep the band asleep until the first grab; asleep, it would never wrap.
+    wrapper->gameObject().SetActive(true);
+    wrapper->StartWrap();
+  }
   player->ThrowRope();
   if (DragController* drag = dragController.get()) {
     drag->indicatorChild = joint ? &joint->gameObject() : nullptr;

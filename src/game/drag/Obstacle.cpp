@@ -61,7 +61,11 @@ void Obstacle::OnTouchDown() {
     p->SetTargets(ropeWrapper ? &ropeWrapper->transform() : nullptr,
                   joint ? &joint->transform() : nullptr);
   }
-  if (ropeWrapper) ropeWrapper->StartWrap();
+  if (RopeWrapper* wrapper = ropeWrapper.get()) {
+    // The templates keep the band asleep until the first grab; asleep, it would never wrap.
+    wrapper->gameObject().SetActive(true);
+    wrapper->StartWrap();
+  }
   if (sky::ConfigurableJoint* j = joint.get()) {
     j->transform().SetPosition(transform().position());
     j->SetConnectedBody(GetComponent<sky::RigidBody>());

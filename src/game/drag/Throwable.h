@@ -2,6 +2,7 @@
 // What items and obstacles share: the game-state gate of their touches, the level's player, the
 // drag handle they hang on and the way they break on a hit.
 
+#include "engine/assets/Assets.h"
 #include "engine/assets/Prefab.h"
 #include "engine/scene/Ref.h"
 

@@ -106,6 +106,7 @@ void RagdolController::TouchedMuscle() {
   ++reviveEpoch_;
   if (platform) platform->LookChosenEnemy(&transform());
   isDragging = true;
+  held_ = true;
   MakeDead();
 
   sky::Transform* part = muscle.get();
@@ -140,15 +141,12 @@ void RagdolController::ShowReleaseTip() {
 }
 
 void RagdolController::SetDefault() {
-  // A release whose press never grabbed (it went down outside play) has nothing to throw.
-  if (!dragController) {
-    if (faceManager) faceManager->ChangeActiveOfEyes(false);
-    SetActive(vomitParticle, false);
-    return;
-  }
-  dragController->controllable = false;
   if (faceManager) faceManager->ChangeActiveOfEyes(false);
   SetActive(vomitParticle, false);
+  // A release whose press never grabbed (it went down outside play) has nothing to throw.
+  if (!held_ || !dragController) return;
+  held_ = false;
+  dragController->controllable = false;
   LookClosestEnemy();
   if (enemyType == EnemyType::Tip) {
     if (TipManager* tips = GetComponent<TipManager>()) tips->DisableTip();
@@ -164,6 +162,7 @@ void RagdolController::SetDefault() {
 }
 
 void RagdolController::StopControllable() {
+  held_ = false;
   if (player) player->PullRope();
   if (joint) joint->SetConnectedBody(nullptr);
   if (dragController) dragController->SetEnabled(false);

@@ -119,6 +119,8 @@ class RagdolController : public sky::Component, public IControlAble {
   // Out of the platform's enemies and icontrolAbles; no clearance check.
   void LeavePlatform();
 
+  // From a grab to its release (or a death that drops the body): the release throws only then.
+  bool held_ = false;
   // Bumped by a grab: revives started before it (repeated hits leave several) stand down.
   uint32_t reviveEpoch_ = 0;
 };

@@ -86,10 +86,19 @@ TEST_F(RagdollLifecycleTest, TouchesCountOnlyInPlayWithAControllablePlayer) {
   EXPECT_EQ(e.puppet->state, sky::PuppetState::Alive);
   EXPECT_FALSE(e.head->ropeWrapperObject->activeSelf());
 
-  // The press never grabbed; its release throws nothing.
+  // The press never grabbed; its release throws nothing, before or after an earlier throw.
   player->Controllable = true;
   Release(e.head);
   EXPECT_FALSE(e.ctrl->hasThrown);
+  EXPECT_FALSE(e.spine->Spin());
+  Grab(e.head);
+  Release(e.head);
+  ASSERT_TRUE(e.spine->Spin());
+  e.spine->SetSpin(false);
+  player->Controllable = false;
+  Grab(e.hips);
+  player->Controllable = true;
+  Release(e.hips);
   EXPECT_FALSE(e.spine->Spin());
 }
 

@@ -252,6 +252,14 @@ std::optional<nlohmann::json> ParseFile(const std::string& path,
 
 }  // namespace
 
+const Prefab* AssetLookup<Prefab>::Find(std::string_view name) {
+  return AssetDatabase::Instance().FindPrefab(name);
+}
+
+bool AssetLookup<Prefab>::Exists(std::string_view name) {
+  return AssetDatabase::Instance().HasPrefab(name);
+}
+
 AssetDatabase& AssetDatabase::Instance() {
   static AssetDatabase db;
   return db;

@@ -82,12 +82,5 @@ class AssetDatabase {
   std::vector<AssetProblem> problems_;
 };
 
-template <>
-struct AssetLookup<Prefab> {
-  static const Prefab* Find(std::string_view name) {
-    return AssetDatabase::Instance().FindPrefab(name);
-  }
-  static bool Exists(std::string_view name) { return AssetDatabase::Instance().HasPrefab(name); }
-};
 
 }  // namespace sky

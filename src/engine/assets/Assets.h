@@ -40,6 +40,15 @@ struct AssetLookup {
   static bool Exists(std::string_view name) { return Assets<T>::Has(name); }
 };
 
+// Prefabs resolve through the asset database, which builds one on first use. Declared here, where
+// every user of AssetRef looks, so that no unit falls back to the generic lookup for prefabs.
+class Prefab;
+template <>
+struct AssetLookup<Prefab> {
+  static const Prefab* Find(std::string_view name);
+  static bool Exists(std::string_view name);
+};
+
 // A scene field naming an asset. Empty name: no asset.
 template <class T>
 struct AssetRef {

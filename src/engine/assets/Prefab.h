@@ -34,4 +34,5 @@ class Prefab {
   std::vector<GameObject*> roots_;
 };
 
+
 }  // namespace sky

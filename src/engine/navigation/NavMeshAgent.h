@@ -14,6 +14,7 @@
 #include "engine/navigation/LinkPlanner.h"
 #include "engine/navigation/NavCrowd.h"
 #include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshSurface.h"
 #include "engine/navigation/OffMeshLink.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"

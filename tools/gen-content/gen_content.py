@@ -827,8 +827,9 @@ def platforms():
              enemy_pos=SPAWNS_WIDE[:4], items_spec=[("item_crate", 1)], item_pos=[(0, 5)],
              exits=[(0, 24), (-2, 24)], coins=[(-1, 3), (1, 3), (0, 5)])
     write("prefabs/platforms/drag_controller.json", node("drag_controller", components=[
-        {"type": "DragController", "rangeType": "RECTANGLE", "moveRange": [100, 100],
-         "FollowRotate": True}]))
+        # Idle until a grab enables it; each holder enables and disables it.
+        {"type": "DragController", "enabled": False, "rangeType": "RECTANGLE",
+         "moveRange": [100, 100], "FollowRotate": True}]))
 
 
 LEVELS = [

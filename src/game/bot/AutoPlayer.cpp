@@ -73,6 +73,7 @@ void AutoPlayer::OnSceneLoaded() {
 }
 
 void AutoPlayer::OnAfterUpdate() {
+  ++frame_;
   if (AdUp()) return;
   GameManager* gm = GameManager::Instance();
   if (!gm) return;
@@ -331,7 +332,7 @@ void AutoPlayer::Release(int restFrames) {
 }
 
 void AutoPlayer::Trace(const std::string& line) const {
-  if (setup_.trace) sky::Log::Info(sky::Str("bot: ", line));
+  if (setup_.trace) sky::Log::Info(sky::Str("bot @", frame_, ": ", line));
 }
 
 void AutoPlayer::Down(glm::vec2 p) {

@@ -81,6 +81,7 @@ class AutoPlayer : public sky::SceneSystem {
   int screenFrames_ = 0;
   int settledFrames_ = 0;
   int grabs_ = 0;
+  int frame_ = 0;  // frames seen since the bot joined the scene
   bool touching_ = false;
   glm::vec2 finger_{0.0f};
   glm::vec2 dragFrom_{0.0f};

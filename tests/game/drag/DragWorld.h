@@ -54,7 +54,8 @@ inline constexpr const char* kHandleTemplate = R"({
 })";
 inline constexpr const char* kControllerTemplate = R"({
   "name": "drag_controller",
-  "components": [{"type": "DragController", "rangeType": "RECTANGLE", "moveRange": [100, 100]}]
+  "components": [{"type": "DragController", "enabled": false, "rangeType": "RECTANGLE",
+                  "moveRange": [100, 100]}]
 })";
 
 class DragWorld : public ::testing::Test {

@@ -1,0 +1,115 @@
+// Cost of the game's heaviest moments on the shipped content: loading the longest level (scene
+// load, level assembly with its nav mesh build, first frames) and the frames of that level played
+// through by the built-in bot. Headless: the simulation, the bot and the frame's bookkeeping,
+// no GL (drawing a busy platform is measured in render_bench).
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+#include "Bootstrap.h"
+#include "Options.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/Preferences.h"
+#include "game/core/GameManager.h"
+#include "game/enemies/RagdolController.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kLongestLevelIndex = 7;  // level_08: four platforms, the fort and the gauntlet
+constexpr int kBusyEnemies = 4;        // frames with at least this many live ragdolls
+
+using Clock = std::chrono::steady_clock;
+
+// One engine for the whole run, started once as the game starts it, with the bot playing.
+sky::Scene& Game() {
+  static std::unique_ptr<sky::Scene> scene = [] {
+    // Only errors reach the terminal: start-up lines would interleave with the table.
+    sky::Log::SetMinLevel(sky::LogLevel::Error);
+    const auto data = std::filesystem::temp_directory_path() / "skytether-game-bench";
+    std::filesystem::remove_all(data);
+    sky::app::Options options;
+    options.headless = true;
+    options.fixedFrame = true;
+    options.seed = 1;
+    options.dataDir = data.string();
+    options.autoplay = true;
+    return sky::app::StartEngine(options, false);
+  }();
+  return *scene;
+}
+
+// Loads the game scene on the longest level and runs the frames until the level is built.
+void LoadLongestLevel(sky::Scene& scene) {
+  sky::Preferences::SetInt("Level", kLongestLevelIndex + 1);
+  sky::Preferences::SetInt("LevelIndex", kLongestLevelIndex);
+  scene.LoadScene("Game");
+  scene.Frame(kFrame);  // the load itself runs at the end of this frame
+  scene.Frame(kFrame);  // creation and start steps: the level assembles its platforms
+}
+
+bool LevelOver() {
+  const game::GameManager* gm = game::GameManager::Instance();
+  return gm && (gm->gameState == game::GameState::Completed ||
+                gm->gameState == game::GameState::GameOver);
+}
+
+int LiveRagdolls(sky::Scene& scene) {
+  int live = 0;
+  for (const game::RagdolController* r : scene.FindObjectsOfType<game::RagdolController>()) {
+    if (r->ragdolState == game::RagdolState::Alive) ++live;
+  }
+  return live;
+}
+
+void BM_LoadLongestLevel(benchmark::State& state) {
+  sky::Scene& scene = Game();
+  for (auto _ : state) LoadLongestLevel(scene);
+  state.counters["objects"] = static_cast<double>(scene.objectCount());
+}
+BENCHMARK(BM_LoadLongestLevel)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// One iteration is one frame of play; a level that ends is loaded again untimed. Counters: the
+// worst frame, the mean over the frames with the most enemies alive at once, and how many times
+// the level ended (won or lost) within the run.
+void BM_PlayFrameOfLongestLevel(benchmark::State& state) {
+  sky::Scene& scene = Game();
+  LoadLongestLevel(scene);
+  double worst = 0.0, busyTotal = 0.0;
+  int busyFrames = 0, endings = 0;
+  for (auto _ : state) {
+    if (LevelOver()) {
+      ++endings;
+      state.PauseTiming();
+      LoadLongestLevel(scene);
+      state.ResumeTiming();
+    }
+    const bool busy = LiveRagdolls(scene) >= kBusyEnemies;
+    const auto start = Clock::now();
+    scene.Frame(kFrame);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    worst = std::max(worst, seconds);
+    if (busy) {
+      busyTotal += seconds;
+      ++busyFrames;
+    }
+  }
+  state.counters["levels_ended"] = endings;
+  state.counters["worst_ms"] = worst * 1e3;
+  state.counters["busy_frames"] = busyFrames;
+  state.counters["busy_mean_ms"] = busyFrames ? busyTotal / busyFrames * 1e3 : 0.0;
+}
+BENCHMARK(BM_PlayFrameOfLongestLevel)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Iterations(6000);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -82,5 +82,4 @@ class AssetDatabase {
   std::vector<AssetProblem> problems_;
 };
 
-
 }  // namespace sky

@@ -34,5 +34,4 @@ class Prefab {
   std::vector<GameObject*> roots_;
 };
 
-
 }  // namespace sky

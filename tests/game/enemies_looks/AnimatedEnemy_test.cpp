@@ -163,11 +163,13 @@ TEST_P(ThrowTest, WrappedReleaseDiesIntoASpinningRagdollFlungAtTheLastEnemyOnTha
   h.Step();
   EXPECT_FALSE(thrown) << "the thrown enemy is gone";
 
-  // The spinning body flies into its target, which dies in place; the rest stay.
+  // The spinning body flies into its target, which dies in place; the rest stay. Refs are taken
+  // first: the target's object is freed when it dies.
+  const sky::Ref<sky::GameObject> roots[] = {others[0].root, others[1].root, others[2].root};
   h.StepSeconds(1.0);
   for (int i = 0; i < 3; ++i) {
-    const bool listed = std::count(platform->enemies.begin(), platform->enemies.end(),
-                                   sky::Ref<sky::GameObject>(others[i].root)) == 1;
+    const bool listed =
+        std::count(platform->enemies.begin(), platform->enemies.end(), roots[i]) == 1;
     EXPECT_EQ(listed, i != c.target) << "enemy " << i;
   }
 }

@@ -38,12 +38,20 @@ void Item::EnableControl() {
 
 void Item::DisableControl() {
   canControl = false;
+  // Switched off in the player's hand (the platform was cleared meanwhile): its release would be
+  // ignored now, so it is let go here, unarmed flight or not, rather than left hanging on a drag
+  // that follows every later touch.
+  if (!held_) return;
+  held_ = false;
+  throwable::LetGo({joint, ropeWrapper, player, dragController});
 }
 
 void Item::DestroyItem() {
   if (broken_) return;
   broken_ = true;
-  throwable::Break(*this, {joint, ropeWrapper, player, &hitEffect, platform, this});
+  held_ = false;
+  throwable::Break(*this,
+                   {{joint, ropeWrapper, player, dragController}, &hitEffect, platform, this});
 }
 
 void Item::MakeDamage(sky::GameObject& other) {
@@ -102,6 +110,7 @@ void Item::FixedUpdate() {
 void Item::OnTouchDown() {
   if (!Touchable()) return;
   if (!dragController && platform) dragController = platform->dragController;
+  held_ = true;
   moveToTarget = false;
   if (rigidbody) rigidbody->SetKinematic(false);
   if (sky::ConfigurableJoint* j = joint.get()) {
@@ -131,19 +140,14 @@ void Item::OnTouchDrag() {
 
 void Item::OnTouchUp() {
   if (!Touchable()) return;
-  if (joint) joint->SetConnectedBody(nullptr);
-  if (ropeWrapper) ropeWrapper->DisableWrap();
-  player->PullRope();
+  held_ = false;
+  throwable::LetGo({joint, ropeWrapper, player, dragController});
   if (canDamage && platform) {
     if (sky::Transform* nearest = platform->FindNearestEnemy(transform().position())) {
       if (rigidbody) rigidbody->SetKinematic(true);
       target = nearest;
       moveToTarget = true;
     }
-  }
-  if (DragController* drag = dragController.get()) {
-    drag->controllable = false;
-    drag->SetEnabled(false);
   }
 }
 

@@ -41,7 +41,7 @@ class Item : public sky::Component, public IControlAble {
 
   // The player has arrived: touches count.
   void EnableControl() override;
-  // The platform is left: touches are ignored.
+  // The platform is left: touches are ignored, and a held item is let go.
   void DisableControl() override;
   // Joint, rope and wrapper released, hit effect, leaves the platform's list, destroyed.
   void DestroyItem();
@@ -71,6 +71,7 @@ class Item : public sky::Component, public IControlAble {
 
   std::vector<sky::Ref<sky::GameObject>> touching_;  // objects in contact now
   bool broken_ = false;                              // destroyed once, whatever hits after
+  bool held_ = false;                                // grabbed and not yet let go
 };
 
 }  // namespace game

@@ -33,12 +33,18 @@ void Obstacle::EnableControl() {
 
 void Obstacle::DisableControl() {
   canControl = false;
+  // Its release would be ignored from now on: let go of it rather than leave it hanging.
+  if (!held_) return;
+  held_ = false;
+  throwable::LetGo({joint, ropeWrapper, player, dragController});
 }
 
 void Obstacle::DestroyItem() {
   if (broken_) return;
   broken_ = true;
-  throwable::Break(*this, {joint, ropeWrapper, player, &hitEffect, platform, this});
+  held_ = false;
+  throwable::Break(*this,
+                   {{joint, ropeWrapper, player, dragController}, &hitEffect, platform, this});
 }
 
 bool Obstacle::Touchable() const {
@@ -56,6 +62,7 @@ void Obstacle::Start() {
 void Obstacle::OnTouchDown() {
   if (!Touchable()) return;
   if (!dragController && platform) dragController = platform->dragController;
+  held_ = true;
   Player* p = player.get();
   if (p) {
     p->SetTargets(ropeWrapper ? &ropeWrapper->transform() : nullptr,
@@ -88,13 +95,8 @@ void Obstacle::OnTouchDrag() {
 
 void Obstacle::OnTouchUp() {
   if (!Touchable()) return;
-  if (joint) joint->SetConnectedBody(nullptr);
-  if (ropeWrapper) ropeWrapper->DisableWrap();
-  if (player) player->PullRope();
-  if (DragController* drag = dragController.get()) {
-    drag->controllable = false;
-    drag->SetEnabled(false);
-  }
+  held_ = false;
+  throwable::LetGo({joint, ropeWrapper, player, dragController});
 }
 
 void Obstacle::OnCollisionEnter(const sky::Collision& collision) {

@@ -38,7 +38,7 @@ class Obstacle : public sky::Component, public IControlAble {
 
   // The player has arrived: touches count.
   void EnableControl() override;
-  // The platform is left: touches are ignored.
+  // The platform is left: touches are ignored, and a held obstacle is let go.
   void DisableControl() override;
   // Joint, rope and wrapper released, hit effect, leaves the platform's list, destroyed.
   void DestroyItem();
@@ -59,6 +59,7 @@ class Obstacle : public sky::Component, public IControlAble {
   bool Touchable() const;
 
   bool broken_ = false;  // destroyed once, whatever hits after
+  bool held_ = false;    // grabbed and not yet let go
 };
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
+#include "game/drag/DragController.h"
 #include "game/platforms/Platform.h"
 #include "game/player/Player.h"
 #include "game/player/RopeWrapper.h"
@@ -55,14 +56,46 @@ sky::ConfigurableJoint* MakeHandle(sky::Component& owner,
   return joint;
 }
 
+void LetGo(const Hold& hold) {
+  if (sky::ConfigurableJoint* joint = hold.joint.get()) joint->SetConnectedBody(nullptr);
+  if (RopeWrapper* wrapper = hold.ropeWrapper.get()) wrapper->DisableWrap();
+  if (Player* player = hold.player.get()) player->PullRope();
+  if (DragController* drag = hold.dragController.get()) {
+    drag->controllable = false;
+    drag->SetEnabled(false);
+  }
+}
+
+namespace {
+
+// The rope was shot at this thing last, or its end still rides on it.
+bool RopeOn(const sky::Component& thing, const Player& player, const RopeWrapper* wrapper) {
+  if (wrapper && player.ropeTarget.get() == &wrapper->transform()) return true;
+  const sky::Transform* end = player.ropeThrowPoint.get();
+  return end && end->IsChildOf(thing.transform());
+}
+
+}  // namespace
+
 void Break(sky::Component& thing, const BreakSetup& setup) {
   sky::Scene* scene = thing.gameObject().scene();
   if (!scene) return;
-  if (setup.joint) scene->Destroy(&setup.joint->gameObject());
-  if (setup.ropeWrapper) setup.ropeWrapper->DisableWrap();
-  if (Player* player = setup.player.get()) {
+  const Hold& hold = setup.hold;
+  if (sky::ConfigurableJoint* joint = hold.joint.get()) {
+    // Broken while held: the drag stops here, or the next grab would start live and jump from
+    // this drag's capture.
+    DragController* drag = hold.dragController.get();
+    if (drag && drag->indicatorChild.get() == &joint->gameObject()) {
+      drag->controllable = false;
+      drag->SetEnabled(false);
+    }
+    scene->Destroy(&joint->gameObject());
+  }
+  if (hold.ropeWrapper) hold.ropeWrapper->DisableWrap();
+  if (Player* player = hold.player.get();
+      player && RopeOn(thing, *player, hold.ropeWrapper.get())) {
     player->PullRope();
-    player->SetThrowPointPointParent();
+    player->SetThrowPointPointParent();  // the rope's end is not destroyed with the thing
   }
   const sky::Prefab* effect =
       setup.hitEffect && !setup.hitEffect->name.empty() ? setup.hitEffect->get() : nullptr;

@@ -13,6 +13,7 @@ class ConfigurableJoint;
 
 namespace game {
 
+class DragController;
 class IControlAble;
 class Platform;
 class Player;
@@ -30,17 +31,27 @@ Player* LevelPlayer();
 sky::ConfigurableJoint* MakeHandle(sky::Component& owner,
                                    const sky::AssetRef<sky::Prefab>& jointOb);
 
-// Everything a broken throwable leaves behind and lets go of.
-struct BreakSetup {
+// What a held throwable hangs on and is pulled by.
+struct Hold {
   sky::Ref<sky::ConfigurableJoint> joint;
   sky::Ref<RopeWrapper> ropeWrapper;
   sky::Ref<Player> player;
+  sky::Ref<DragController> dragController;
+};
+// Joint off, band hidden, rope back and the drag idle and not controllable.
+void LetGo(const Hold& hold);
+
+// Everything a broken throwable leaves behind and lets go of.
+struct BreakSetup {
+  Hold hold;
   const sky::AssetRef<sky::Prefab>* hitEffect = nullptr;
   sky::Ref<Platform> platform;
   IControlAble* control = nullptr;
 };
-// Handle gone, band hidden, rope back, a hit effect for 1 s where the thing was, out of the
-// platform's control list, and the thing's object destroyed at the end of the frame.
+// Handle gone, band hidden, a hit effect for 1 s where the thing was, out of the platform's
+// control list, and the thing's object destroyed at the end of the frame. The rope comes back
+// and the drag goes idle only when they are on this thing: a thrown item that breaks while the
+// player already holds something else leaves that hold alone.
 void Break(sky::Component& thing, const BreakSetup& setup);
 
 }  // namespace throwable

@@ -181,6 +181,104 @@ TEST_F(Throwables, ContactHurtsOnlyOnceArmed) {
   EXPECT_FALSE(itemObject);
 }
 
+TEST_F(Throwables, AnItemWhoseTargetIsGoneDropsWhereItIsStillArmed) {
+  Item* item = MakeItem();
+  HitCounter* enemy = MakeReceiver("Enemy", {2.6f, 0.5f, 8.0f});
+  Settle();
+  platform->EnableControls();
+  h.TouchUp(GrabUntilWrapped(item));
+  h.Step(2);
+  ASSERT_TRUE(item->moveToTarget);
+  const float x = item->transform().position().x;
+  h.scene().Destroy(&enemy->gameObject());
+  h.Step(2);
+  EXPECT_FALSE(item->moveToTarget);
+  EXPECT_FALSE(item->rigidbody->isKinematic);
+  EXPECT_TRUE(item->canDamage);
+  EXPECT_LT(item->transform().position().x, x + 0.7f) << "it does not fly on to where it was";
+}
+
+// Broken on a receiver while still in the hand: the drag must not stay live for the next grab,
+// which would then follow the finger before its band is complete, measured from this capture.
+TEST_F(Throwables, BrokenInTheHandLeavesTheDragIdleForTheNextGrab) {
+  Item* first = MakeItem({0.0f, 0.35f, 8.0f});
+  Item* second = MakeItem({-2.0f, 0.35f, 8.0f});
+  HitCounter* wall = MakeReceiver("Wall", {0.64f, 0.5f, 8.0f}, false);
+  wall->GetComponent<sky::RigidBody>()->SetKinematic(true);
+  DragController* drag = Settle();
+  platform->EnableControls();
+  sky::Ref<sky::GameObject> firstObject = &first->gameObject();
+  const glm::vec2 finger = GrabUntilWrapped(first);
+  h.Step(3);
+  ASSERT_FALSE(firstObject);
+  EXPECT_FALSE(drag->enabled());
+  EXPECT_FALSE(drag->controllable);
+  EXPECT_FALSE(player->throwRope);
+  h.TouchUp(finger);
+  h.Step();
+
+  sky::Transform& handle = second->joint->transform();
+  const glm::vec3 rest = handle.localPosition();
+  glm::vec2 at = ScreenOf(second);
+  h.TouchDown(at);
+  h.Step();
+  ASSERT_TRUE(drag->enabled());
+  for (int i = 0; i < 3 && !second->ropeWrapper->wrapped; ++i) {
+    at = Swipe(at, {0.01f, 0.01f}, 1);
+    EXPECT_FALSE(drag->controllable);
+    EXPECT_NEAR(glm::distance(handle.localPosition(), rest), 0.0f, 1e-4f);
+  }
+}
+
+// A thrown item hits its enemy after the player has already grabbed the next thing: the rope
+// and the drag stay on what the finger holds now.
+TEST_F(Throwables, AThrownItemBreakingLeavesTheRopeOnWhatIsHeldNow) {
+  Item* thrown = MakeItem({0.0f, 0.35f, 8.0f});
+  Item* next = MakeItem({-2.0f, 0.35f, 8.0f});
+  HitCounter* enemy = MakeReceiver("Enemy", {2.6f, 0.5f, 8.0f});
+  DragController* drag = Settle();
+  platform->EnableControls();
+  h.TouchUp(GrabUntilWrapped(thrown));
+  h.TouchDown(ScreenOf(next));
+  h.Step();
+  ASSERT_TRUE(thrown->moveToTarget);
+  ASSERT_EQ(drag->indicatorChild.get(), &next->joint->gameObject());
+
+  sky::Ref<sky::GameObject> thrownObject = &thrown->gameObject();
+  for (int i = 0; i < 60 && thrownObject; ++i) h.Step();
+  ASSERT_FALSE(thrownObject);
+  EXPECT_EQ(enemy->hits, 1);
+  EXPECT_TRUE(player->throwRope);
+  EXPECT_EQ(player->ropeTarget.get(), &next->ropeWrapper->transform());
+  EXPECT_TRUE(drag->enabled());
+  EXPECT_EQ(drag->indicatorChild.get(), &next->joint->gameObject());
+  EXPECT_TRUE(next->ropeWrapper->wrapped) << "its band went on growing";
+}
+
+// The platform switches its things off (its last enemy fell) while an item is in the hand: the
+// release that follows is ignored, so the switch itself lets go.
+TEST_F(Throwables, AHeldItemOrObstacleIsLetGoWhenThePlatformSwitchesItOff) {
+  Item* item = MakeItem({0.0f, 0.35f, 8.0f});
+  Obstacle* rock = MakeObstacle({-2.0f, 0.4f, 8.0f});
+  DragController* drag = Settle();
+  auto grabThenSwitchOff = [&](auto* thing) {
+    platform->EnableControls();
+    const glm::vec2 finger = GrabUntilWrapped(thing);
+    ASSERT_TRUE(drag->controllable);
+    platform->DisableControls();
+    EXPECT_FALSE(thing->joint->connectedBody);
+    EXPECT_FALSE(thing->ropeWrapper->wrapped);
+    EXPECT_FALSE(player->throwRope);
+    EXPECT_FALSE(drag->enabled());
+    EXPECT_FALSE(drag->controllable);
+    h.TouchUp(finger);
+    h.Step();
+  };
+  grabThenSwitchOff(item);
+  grabThenSwitchOff(rock);
+  EXPECT_FALSE(item->moveToTarget);
+}
+
 struct IgnoredCase {
   const char* name;
   GameState state;

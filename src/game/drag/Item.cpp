@@ -133,13 +133,14 @@ void Item::OnTouchDown() {
 }
 
 void Item::OnTouchDrag() {
-  if (!Touchable() || !ropeWrapper || !ropeWrapper->wrapped) return;
+  if (!held_ || !Touchable() || !ropeWrapper || !ropeWrapper->wrapped) return;
   if (dragController) dragController->controllable = true;
   canDamage = true;
 }
 
 void Item::OnTouchUp() {
-  if (!Touchable()) return;
+  // A release whose press went down while touches were ignored has nothing to let go of.
+  if (!held_ || !Touchable()) return;
   held_ = false;
   throwable::LetGo({joint, ropeWrapper, player, dragController});
   if (canDamage && platform) {

@@ -86,7 +86,9 @@ void Obstacle::OnTouchDown() {
 }
 
 void Obstacle::OnTouchDrag() {
-  if (!Touchable()) return;
+  // Only its own drag arms it: a press that did not grab it (controls were still off) must not,
+  // even where an earlier throw left it far from its start.
+  if (!held_ || !Touchable()) return;
   // Like every other held thing, the obstacle follows the finger once its band is complete;
   // otherwise it could only be moved by a flag left over from an earlier grab.
   if (ropeWrapper && ropeWrapper->wrapped && dragController) dragController->controllable = true;
@@ -94,7 +96,8 @@ void Obstacle::OnTouchDrag() {
 }
 
 void Obstacle::OnTouchUp() {
-  if (!Touchable()) return;
+  // A release whose press went down while touches were ignored has nothing to let go of.
+  if (!held_ || !Touchable()) return;
   held_ = false;
   throwable::LetGo({joint, ropeWrapper, player, dragController});
 }

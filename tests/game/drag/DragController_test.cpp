@@ -2,6 +2,7 @@
 // the platform's range, the drag depth, the re-base at the reach and fresh captures per grab.
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "DragWorld.h"
 
@@ -210,6 +211,27 @@ TEST_F(DragWorld, NothingMovesWithoutFourMarkersOrWithItsIndicatorGone) {
   h.Step(2);
   EXPECT_EQ(a->transform().localPosition(), glm::vec3(0, 1, 8));
   EXPECT_FALSE(drag->indicatorChild);
+}
+
+TEST_F(DragWorld, WhileDraggingTheControllerStaysLevelAndTheHolderTakesItsYaw) {
+  DragController* drag = Settle();
+  sky::GameObject* holder = h.Create("HolderPlayer");  // found when the controller first starts
+  platformObject->transform().SetEulerAngles({0.0f, 20.0f, 0.0f});
+  drag->FollowRotate = false;
+  drag->roteteAngleY = 30.0f;
+  sky::GameObject* indicator = h.Create("Indicator", platformObject);
+  indicator->transform().SetLocalPosition({0, 1, 8});
+  drag->indicatorChild = indicator;
+  drag->SetEnabled(true);
+  h.TouchDown({270, 480});
+  h.Step();
+  EXPECT_GT(glm::angle(drag->transform().rotation()), 0.1f) << "nothing happens before the wrap";
+
+  drag->controllable = true;
+  h.Step();
+  EXPECT_EQ(drag->parentChild.get(), holder);
+  EXPECT_NEAR(glm::angle(drag->transform().rotation()), 0.0f, 1e-4f);
+  EXPECT_NEAR(holder->transform().eulerAngles().y, 30.0f, 1e-3f);
 }
 
 }  // namespace

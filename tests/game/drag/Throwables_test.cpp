@@ -309,6 +309,34 @@ INSTANTIATE_TEST_SUITE_P(Drag, IgnoredTouches,
                                            IgnoredCase{"PlayerBusy", GameState::Play, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The press went down while the platform's things were still off (the player was arriving); they
+// come on during the hold. That press grabbed nothing, so its drag and release do nothing.
+TEST_F(Throwables, APressThatDidNotGrabNeitherArmsNorThrows) {
+  Item* item = MakeItem({0.0f, 0.35f, 8.0f});
+  Obstacle* rock = MakeObstacle({-2.0f, 0.4f, 8.0f});
+  MakeReceiver("Enemy", {2.6f, 0.5f, 8.0f});
+  DragController* drag = Settle();
+  item->canDamage = true;  // still armed from an earlier throw that found no enemy
+  rock->transform().SetPosition(rock->startPos + glm::vec3(0.0f, 0.0f, 1.5f));
+  h.Step();
+  auto pressThenSwitchOn = [&](sky::Component* thing) {
+    glm::vec2 finger = ScreenOf(thing);
+    h.TouchDown(finger);
+    h.Step();
+    platform->EnableControls();
+    finger = Swipe(finger, {0.01f, 0.0f}, 3);
+    h.TouchUp(finger);
+    h.Step();
+    platform->DisableControls();
+    EXPECT_FALSE(drag->enabled());
+    EXPECT_FALSE(player->throwRope);
+  };
+  pressThenSwitchOn(item);
+  EXPECT_FALSE(item->moveToTarget);
+  pressThenSwitchOn(rock);
+  EXPECT_FALSE(rock->canDamage);
+}
+
 TEST_F(Throwables, ObstacleIsArmedOnlyAfterMovingMoreThanOneAndBreaksOnTheFirstReceiver) {
   Obstacle* rock = MakeObstacle({-1.5f, 0.4f, 8.0f});
   HitCounter* enemy = MakeReceiver("Enemy", {1.4f, 0.5f, 8.0f});

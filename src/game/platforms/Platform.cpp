@@ -62,6 +62,10 @@ void Platform::SetPlayerData() {
     return;
   }
   player = p;
+  if (!playerTarget) {
+    sky::Log::Warning(sky::Str("Platform '", gameObject().name,
+                               "': no playerTarget; the player stays where it is"));
+  }
   p->platform = this;
   sky::VirtualCamera* camera = p->virtualCamera.get();
   if (camera && LookTargetGroup) camera->lookAt = &LookTargetGroup->transform();
@@ -94,6 +98,11 @@ void Platform::ChangeLookTarget() {
   ++lookTargetIndex;
   const int hooks = platformSpawner ? platformSpawner->GetItemsCount() : 0;
   if (lookTargetIndex > hooks - 1) {
+    // The hook just ridden (the last of the row, or a hanging rig's) goes dead: touched again
+    // from the next platform it would swing the player back into the air.
+    if (Hook* ridden = HookOf(player ? player->target.get() : nullptr)) {
+      ridden->ChangeControllable(false);
+    }
     WaitAndMove(0.0f);
     return;
   }
@@ -192,15 +201,20 @@ void Platform::WaitAndMove(float time) {
 sky::Sequence Platform::_WaitAndMove(float time) {
   DisableControls();
   co_await sky::Wait(time);
+  // The level ended while waiting (lost to a shot or a fall still on its way): the player
+  // neither walks on nor wins it, or wins it twice.
+  GameManager* gm = GameManager::Instance();
+  if (!gm || gm->gameState == GameState::GameOver || gm->gameState == GameState::Completed) {
+    co_return;
+  }
   if (Platform* next = nextPlatform.get()) {
     sky::Log::Info("Moving next platform");
     next->SetPlayerData();
     co_return;
   }
-  GameManager* gm = GameManager::Instance();
-  LevelManager* levels = gm ? gm->levelManager.get() : nullptr;
+  LevelManager* levels = gm->levelManager.get();
   const int reward = (levels && levels->CheckBossLevel()) ? kBossLevelReward : kLevelReward;
-  if (gm && gm->coinManager) gm->coinManager->UpdateCoin(reward, true, false);
+  if (gm->coinManager) gm->coinManager->UpdateCoin(reward, true, false);
   sky::Log::Info("No platform to move");
   if (Player* p = player ? player.get() : LevelPlayer()) p->Complete();
 }

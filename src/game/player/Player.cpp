@@ -4,6 +4,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/core/Log.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSurface.h"  // NavMeshAgent.h reads surfaces inline
 #include "engine/render/MeshRenderer.h"
@@ -191,6 +192,30 @@ void Player::Start() {
   agent = GetComponent<sky::NavMeshAgent>();
   if (LevelSlider* slider = HudLevelSlider()) slider->player = &transform();
   if (hand) startHandRot = hand->localRotation();
+  AnchorHose();
+}
+
+void Player::AnchorHose() {
+  sky::TubeRenderer* tube = hose.get();
+  if (!tube) return;  // a player that never draws its rope
+  if (!ropeHandPoint || !ropeThrowPoint) {
+    sky::Log::Warning(sky::Str("Player '", gameObject().name,
+                               "': the hose needs ropeHandPoint and ropeThrowPoint; the rope "
+                               "does not fly without them"));
+    return;
+  }
+  // The rope runs from the gun to its flying end; a template that leaves an end open gets the
+  // gun's rest point and the throw point (a gun skin may move the start to its own muzzle).
+  if (!tube->start) {
+    sky::Log::Warning(sky::Str("Player '", gameObject().name,
+                               "': the hose has no start; it starts at ropeHandPoint"));
+    tube->start = ropeHandPoint;
+  }
+  if (!tube->end) {
+    sky::Log::Warning(sky::Str("Player '", gameObject().name,
+                               "': the hose has no end; it ends at ropeThrowPoint"));
+    tube->end = ropeThrowPoint;
+  }
 }
 
 void Player::FixedUpdate() {

@@ -94,6 +94,8 @@ class Player : public sky::Component {
   void RopeStep();
   // Shows or hides the hose object.
   void ShowHose(bool visible);
+  // Gives a hose left without ends the gun's rest point and the throw point.
+  void AnchorHose();
 };
 
 }  // namespace game

@@ -106,6 +106,32 @@ TEST_F(PlatformTest, MoveOnDisablesAtOnceThenSendsThePlayerAfterAQuarterSecond) 
   EXPECT_EQ(camera->lookAt.get(), &second.group->transform());
 }
 
+TEST_F(PlatformTest, ALossDuringTheQuarterSecondCancelsTheMoveOnAndTheReward) {
+  const struct {
+    const char* name;
+    bool lastPlatform;
+  } cases[] = {{"a platform follows", false}, {"the last platform", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlatformParts a = MakePlatform("A", {50, 0, 0});
+    PlatformParts b = MakePlatform("B", {50, 0, 30});
+    if (!c.lastPlatform) Chain(a, b);
+    h.Step();
+    player->platform.reset();
+    coins->levelCoin = 0;
+    gameManager->gameState = GameState::Play;
+    a.platform->CheckPersonLeft();
+    h.StepSeconds(0.1);
+    player->GameOver();  // a shot already on its way lands
+    h.StepSeconds(0.5);
+    EXPECT_NE(player->platform.get(), b.platform);
+    EXPECT_EQ(coins->levelCoin, 0);
+    EXPECT_EQ(gameManager->gameState, GameState::GameOver);
+    h.StepSeconds(1.0);
+    EXPECT_FALSE(levelComplete->activeSelf());
+  }
+}
+
 TEST_F(PlatformTest, ControlsSwitchEveryMemberInListOrder) {
   Switchable* a = MakeSwitchable(first.platform);
   Switchable* b = MakeSwitchable(first.platform);

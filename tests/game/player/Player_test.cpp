@@ -95,6 +95,32 @@ TEST_F(PlayerTest, RopeSticksOnTheTargetWithinTwoStepsAndRidesAlongWhenDragged) 
   EXPECT_EQ(hose->endTension, 20.0f) << "tension tops out at 20";
 }
 
+TEST_F(PlayerTest, AHoseLeftOpenRunsFromTheGunToTheThrowPoint) {
+  const struct {
+    const char* name;
+    bool startSet;  // a gun skin already anchored it at its own muzzle
+  } cases[] = {{"both ends open", false}, {"start set", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sky::GameObject* me = h.Create("OtherPlayer");
+    me->SetActive(false);
+    Player* other = me->AddComponent<Player>();
+    sky::Transform* muzzle = &h.Create("Muzzle", me)->transform();
+    sky::Transform* skinMuzzle = &h.Create("SkinMuzzle", me)->transform();
+    sky::Transform* end = &h.Create("End", me)->transform();
+    sky::TubeRenderer* tube = h.Create("Hose", me)->AddComponent<sky::TubeRenderer>();
+    if (c.startSet) tube->start = skinMuzzle;
+    other->hose = tube;
+    other->ropeHandPoint = muzzle;
+    other->ropeThrowPoint = end;
+    me->SetActive(true);
+    h.Step();
+    EXPECT_EQ(tube->start.get(), c.startSet ? skinMuzzle : muzzle);
+    EXPECT_EQ(tube->end.get(), end);
+    me->SetActive(false);
+  }
+}
+
 TEST_F(PlayerTest, PulledRopeHidesResetsAndReturnsToTheHandOnTheNextStep) {
   const glm::quat restRotation = handObject->transform().localRotation();
   Throw();

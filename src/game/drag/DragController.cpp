@@ -86,6 +86,7 @@ void DragController::GetDistanceMove() {
   worldDistance.x = worldStartPos.x - local.x;
   worldStartPos.y = moveStepUnit.y * posStart.y / deltaSpeed.y;
   worldDistance.y = worldStartPos.y - local.y;
+  capturedIndicator_ = indicatorChild;
   setStartPosition = true;
 }
 
@@ -154,7 +155,7 @@ void DragController::LateUpdate() {
     if (transform().rotation() != level) transform().SetRotation(level);
   }
   if (sky::Input::GetTouch()) {
-    if (!setStartPosition) GetDistanceMove();
+    if (!setStartPosition || capturedIndicator_ != indicatorChild) GetDistanceMove();
     Movement();
   }
   if (isReset && !recapture_) recapture_ = StartSequence(_Recapture());

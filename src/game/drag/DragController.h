@@ -78,6 +78,9 @@ class DragController : public sky::Component {
   sky::Sequence _Recapture();
 
   sky::SequenceHandle recapture_;
+  // The indicator the capture was taken from: a holder that hands over a new one without
+  // disabling the controller in between gets a fresh capture, not a jump.
+  sky::Ref<sky::GameObject> capturedIndicator_;
   bool warnedLimits_ = false;
 };
 

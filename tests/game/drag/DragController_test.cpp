@@ -190,6 +190,35 @@ TEST_F(DragWorld, ANewGrabStartsFromWhereTheFingerIsNotWhereItWas) {
   EXPECT_NEAR(indicator->transform().localPosition().y, 1.6f, 1e-3f);
 }
 
+// A holder may hand over a new indicator while the controller is still enabled and live (the
+// thing it held broke in the hand): the new one is captured where it is, it does not jump.
+TEST_F(DragWorld, ANewIndicatorWithoutADisableIsCapturedAnew) {
+  DragController* drag = Settle();
+  sky::GameObject* first = h.Create("First", platformObject);
+  sky::GameObject* second = h.Create("Second", platformObject);
+  first->transform().SetLocalPosition({0, 1, 8});
+  second->transform().SetLocalPosition({-2, 3, 8});
+  drag->indicatorChild = first;
+  drag->SetStartZ();
+  drag->SetEnabled(true);
+  drag->controllable = true;
+  h.TouchDown({270, 480});
+  h.Step();
+  glm::vec2 finger = glm::vec2{270, 480} + Travel(0.02f, 0.0f);
+  h.TouchMove(finger);
+  h.Step();
+  ASSERT_NEAR(first->transform().localPosition().x, 1.2f, 1e-3f);
+
+  drag->indicatorChild = second;
+  drag->SetStartZ();
+  h.Step();
+  EXPECT_EQ(second->transform().localPosition(), glm::vec3(-2, 3, 8));
+  h.TouchMove(finger + Travel(0.01f, 0.0f));
+  h.Step();
+  EXPECT_NEAR(second->transform().localPosition().x, -1.4f, 1e-3f);
+  EXPECT_NEAR(first->transform().localPosition().x, 1.2f, 1e-3f);
+}
+
 TEST_F(DragWorld, NothingMovesWithoutFourMarkersOrWithItsIndicatorGone) {
   DragController* drag = Settle();
   sky::GameObject* unbounded = h.Create("Unbounded");

@@ -112,7 +112,8 @@ class DragWorld : public ::testing::Test {
 
   ~DragWorld() override { GameManager::instance.reset(); }
 
-  // The platform's start spawns the controller; the controller's own start follows a frame later.
+  // The platform's start spawns the controller, idle (disabled) as shipped: its own start runs on
+  // the frame after its first grab enables it.
   DragController* Settle() {
     h.Step(2);
     DragController* drag = platform->dragController.get();

@@ -152,6 +152,7 @@ void Platform::RemoveMemberFromGroup(sky::Transform* member) {
 
 void Platform::LookChosenEnemy(sky::Transform* transform) {
   StopSequence(cameraCoroutine);
+  ++cameraEpoch_;  // and any weighting whose handle was overwritten
   if (!LookTargetGroup) return;
   for (auto& m : LookTargetGroup->members) {
     m.weight = (transform && m.target.get() == transform) ? kFavouredWeight : kBackgroundWeight;
@@ -163,7 +164,10 @@ void Platform::LookClosestEnemy() {
 }
 
 sky::Sequence Platform::CheckClosestEnemy() {
-  while (true) {
+  // Only the newest weighting runs: enemies start their own and keep just the latest handle, so
+  // an older one ends here by itself instead of outvoting a grab.
+  const uint32_t epoch = ++cameraEpoch_;
+  while (epoch == cameraEpoch_) {
     if (LookTargetGroup) {
       const Player* p = player.get();
       const sky::Transform* nearest = p ? FindNearestEnemy(p->transform().position()) : nullptr;

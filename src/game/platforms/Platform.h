@@ -3,6 +3,7 @@
 // while the player is there, aims the camera at the nearest enemy, and sends the player on (or
 // completes the level) once nothing is left to defeat or free.
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -96,6 +97,9 @@ class Platform : public sky::Component {
   // A cleared platform moves the player on once: a late occupant leaving again (a boss minion
   // after the boss) must not pay the level reward or complete the level a second time.
   bool moveOnStarted_ = false;
+  // Bumped by every start of the nearest-enemy weighting and by a grab; a weighting whose start
+  // is no longer the latest stops.
+  uint32_t cameraEpoch_ = 0;
 };
 
 }  // namespace game

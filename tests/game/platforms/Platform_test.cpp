@@ -260,6 +260,19 @@ TEST_F(CameraGroupTest, GrabbedEnemyIsFavouredUntilTheWeightingRestarts) {
   EXPECT_EQ(Weight(far), 0.2f);
 }
 
+TEST_F(CameraGroupTest, AGrabIsFavouredAfterTheWeightingWasStartedTwice) {
+  // Two releases close together each start the weighting as the enemies do, keeping the handle.
+  for (int i = 0; i < 2; ++i) {
+    first.platform->cameraCoroutine =
+        first.platform->StartSequence(first.platform->CheckClosestEnemy());
+  }
+  h.StepSeconds(0.12);
+  first.platform->LookChosenEnemy(&far->transform());
+  h.StepSeconds(0.5);
+  EXPECT_EQ(Weight(far), 1.0f) << "no older weighting still running";
+  EXPECT_EQ(Weight(near), 0.2f);
+}
+
 TEST_F(CameraGroupTest, EmptiedGroupLooksAheadAndAStandingEnemyReplacesTheLookAhead) {
   first.platform->RemoveMemberFromGroup(&near->transform());
   first.platform->RemoveMemberFromGroup(&far->transform());

@@ -60,6 +60,9 @@ void GameManager::Awake() {
   environmentManager = GetComponent<EnvironmentManager>();
   eventManager = GetComponent<EventManager>();
   review = GetComponent<Review>();
+  // The panel manager reads the level number next (rating prompt), so damaged progress is
+  // repaired before any creation step of the scene sees it.
+  if (LevelManager* levels = levelManager.get()) levels->RepairProgress();
 }
 
 void GameManager::Start() {

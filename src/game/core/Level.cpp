@@ -161,6 +161,11 @@ bool Level::NextPosition(glm::vec3& position) const {
 }
 
 void Level::GenerateLevel() {
+  if (length < 1) {
+    sky::Log::Error(sky::Str("Level \"", gameObject().name, "\": length leaves ", length,
+                             " platforms to build; the player has nowhere to go"));
+    return;
+  }
   SpecialPositions special;
   special.swing = hasSwingPlatform ? FindSpecialPlatformIndex() : -1;
   special.hostage = hasHostagePlatform ? FindSpecialPlatformIndex() : -1;

@@ -1,6 +1,8 @@
 #include "game/core/LevelManager.h"
 
 #include <algorithm>
+#include <climits>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
@@ -19,6 +21,27 @@ constexpr const char* kLevelUpKey = "LevelUp";
 
 int Count(const std::vector<sky::AssetRef<sky::Prefab>>& list) {
   return static_cast<int>(list.size());
+}
+
+// One more completed level; a counter at the top of the range stays there instead of wrapping
+// into negative progress.
+int Advanced(int value) {
+  return value == INT_MAX ? value : value + 1;
+}
+
+// The preferences file for error lines; an in-memory store has none.
+std::string StoreName() {
+  const std::string path = sky::Preferences::Current().FilePath().string();
+  return path.empty() ? std::string("the preferences") : path;
+}
+
+// Rewrites `key` to `fallback` when it holds less than `lowest`.
+void RepairBelow(const char* key, int lowest, int fallback) {
+  const int stored = sky::Preferences::GetInt(key, fallback);
+  if (stored >= lowest) return;
+  sky::Log::Error(sky::Str("LevelManager: ", StoreName(), ": \"", key, "\" holds ", stored,
+                           ", below ", lowest, "; going on from ", fallback));
+  sky::Preferences::SetInt(key, fallback);
 }
 
 }  // namespace
@@ -83,11 +106,11 @@ int LevelManager::GetLevelsCount() {
 }
 
 void LevelManager::SaveLevel() {
-  sky::Preferences::SetInt(kLevelKey, GetLevel() + 1);
+  sky::Preferences::SetInt(kLevelKey, Advanced(GetLevel()));
   const int session = GetSession();
   if (hasBonusLevel) {
     if (CheckBonusLevel()) {
-      sky::Preferences::SetInt(kSessionKey, session + 1);
+      sky::Preferences::SetInt(kSessionKey, Advanced(session));
       LevelUp(true);
       return;
     }
@@ -96,7 +119,7 @@ void LevelManager::SaveLevel() {
   }
   if (hasBossLevel) {
     if (CheckBossLevel()) {
-      sky::Preferences::SetInt(kSessionKey, session + 1);
+      sky::Preferences::SetInt(kSessionKey, Advanced(session));
       LevelUp(true);
       return;
     }
@@ -105,7 +128,7 @@ void LevelManager::SaveLevel() {
   }
   const int next = GetLevel() > Count(levels) ? GenerateRandomIndex() : GetLevelIndex() + 1;
   sky::Preferences::SetInt(kLevelIndexKey, next);
-  sky::Preferences::SetInt(kSessionKey, session + 1);
+  sky::Preferences::SetInt(kSessionKey, Advanced(session));
   LevelUp(true);
 }
 
@@ -137,7 +160,7 @@ const sky::Prefab* LevelManager::ChooseTemplate() {
     isBonusLevel = false;
   }
   int index = FindLevelIndex();
-  if (list == &levels && (index < 0 || index >= Count(levels))) {
+  if (list == &levels && index >= Count(levels)) {
     // Saved progress from a longer list: continue in the endless phase instead of failing.
     sky::Log::Warning(sky::Str("LevelManager: saved LevelIndex ", index, " is outside the ",
                                Count(levels), " level templates; using ", randomIndex));
@@ -159,8 +182,18 @@ const sky::Prefab* LevelManager::ChooseTemplate() {
   return prefab;
 }
 
+void LevelManager::RepairProgress() {
+  RepairBelow(kLevelKey, 1, 1);
+  RepairBelow(kSessionKey, 1, 1);
+  RepairBelow(kLevelIndexKey, 0, 0);
+}
+
 void LevelManager::SpawnLevel() {
-  if (levels.empty()) return;
+  if (levels.empty()) {
+    sky::Log::Error("LevelManager: levels is empty; the scene has no level to play");
+    return;
+  }
+  RepairProgress();
   const sky::Prefab* prefab = ChooseTemplate();
   sky::Scene* scene = sky::Scene::Current();
   if (!prefab || !scene) return;

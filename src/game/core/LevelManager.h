@@ -54,6 +54,10 @@ class LevelManager : public sky::Component {
   void SpawnLevel();
   // Clears the level-up flag; the app calls it when the application quits.
   void OnApplicationQuit();
+  // Rewrites stored progress that no play can produce (a level or session below 1, a negative
+  // template index) to its default, with an error naming the store's file. Three preference
+  // reads; runs before anything of the scene reads the progress, and again before a spawn.
+  void RepairProgress();
 
   // Sets randomIndex and spawns the level before any platform exists.
   void Awake() override;

@@ -26,7 +26,9 @@ float SceneLoader::FillFor(float progress) {
 }
 
 float SceneLoader::Progress() const {
-  if (pending_.empty()) return kReady;
+  // Exactly the ready mark once every template is prepared: the rounded product below falls
+  // short of it for some counts (3, 6, 9, ...), which would hold the loading screen for good.
+  if (prepared_ >= pending_.size()) return kReady;
   return kReady * static_cast<float>(prepared_) / static_cast<float>(pending_.size());
 }
 

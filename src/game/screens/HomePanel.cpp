@@ -58,6 +58,12 @@ void HomePanel::OpenShop() {
 void HomePanel::_CallbackHandler() {
   PanelManager* panels = ScenePanels();
   if (!panels) return;
+  // Hiding the home screen with no shop to show would leave the player on an empty screen with
+  // no way to play.
+  if (!panels->FindPanel(Panels::ShopPanel)) {
+    sky::Log::Warning("HomePanel: the scene has no shop screen; staying on the home screen");
+    return;
+  }
   panels->ChangeState(Panels::HomePanel, false, 0.0f);
   panels->ChangeState(Panels::ShopPanel, true, 0.0f);
 }

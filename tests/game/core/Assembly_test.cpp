@@ -57,7 +57,9 @@ class AssemblyTest : public CoreWorld {
                    {"Door", PlatformTemplate("Door")},
                    {"RandomLevel", LevelTemplate("Random", false)},
                    {"BossLevel", LevelTemplate("Boss", true)},
-                   {"NormalLevel", LevelTemplate("Normal", false)}});
+                   {"NormalLevel", LevelTemplate("Normal", false)},
+                   {"EmptyLevel", R"({"name": "Empty", "components": [{"type": "Level",
+                       "length": 1, "platform": ["Plat"]}]})"}});
   }
 
   Level* Build(const char* levelTemplate) {
@@ -138,6 +140,11 @@ TEST_F(AssemblyTest, SingleplatformTypesAndPlainLevels) {
   EXPECT_EQ(Types(*normal),
             (std::vector<PlatformType>{PlatformType::Normal, PlatformType::Normal}));
   EXPECT_EQ(normal->platform.size(), 5u);  // each drawn entry leaves the list
+
+  sky::LogCapture log;
+  Level* empty = Build("EmptyLevel");
+  EXPECT_TRUE(empty->platforms.empty());
+  EXPECT_EQ(log.Count(sky::LogLevel::Error, "nowhere to go"), 1);
 }
 
 TEST_F(AssemblyTest, LevelManagerPublishesTheLevelBeforeItsObjectsWake) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "CoreWorld.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UIText.h"
 #include "game/screens/GameOverPanel.h"
@@ -166,6 +167,32 @@ TEST_F(ScreensTest, PlayStartsTheLevelWhenTheHudShowsASecondLater) {
   EXPECT_EQ(hud->currentLevelText->text, "LEVEL 7");
   EXPECT_EQ(services.analytics->Count("game_started"), 1);
   HUDPanel::LevelStart.Disconnect(token);
+}
+
+TEST_F(ScreensTest, ShopOpensFromHomeOnlyWhenTheSceneHasAShop) {
+  MakeScreens();
+  h.Step(2);
+  ASSERT_TRUE(Shown(Panels::HomePanel));
+  sky::Ref<sky::GameObject> shop = panels->shopPanel;
+  panels->shopPanel.reset();
+  {
+    sky::LogCapture log;
+    home->OpenShop();
+    h.Step(2);
+    EXPECT_TRUE(Shown(Panels::HomePanel));  // not left on an empty screen
+    EXPECT_EQ(log.Count(sky::LogLevel::Warning, "no shop screen"), 1);
+  }
+  panels->shopPanel = shop;
+  for (bool online : {false, true}) {
+    SCOPED_TRACE(online ? "online" : "offline");
+    services.network->reachable = online;
+    Screen(Panels::ShopPanel)->SetActive(false);
+    Screen(Panels::HomePanel)->SetActive(true);
+    home->OpenShop();
+    h.Step();
+    EXPECT_FALSE(Shown(Panels::HomePanel));
+    EXPECT_TRUE(Shown(Panels::ShopPanel));
+  }
 }
 
 TEST_F(ScreensTest, FirstTouchHintHidesOnlyOnATouchDuringPlay) {

@@ -1,59 +1,136 @@
 // Which level template each session plays, what SaveLevel writes, and the start-up steps that
 // read the progression: the level-up return to the home screen and the rating prompt.
 
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
 #include <gtest/gtest.h>
 
 #include "CoreWorld.h"
+#include "engine/core/Log.h"
+#include "game/core/Level.h"
 
 namespace game::testing {
 namespace {
 
-enum class Kind { Normal, Boss, Bonus };
+// Level templates with nothing to build, so a spawned level only tells which template it is.
+class ProgressionTest : public CoreWorld {
+ protected:
+  ProgressionTest() {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const char* name : {"L0", "L1", "L2", "L3", "L4", "B0", "B1", "X0"}) {
+      files.emplace_back(
+          name, sky::Str(R"({"name": ")", name, R"(", "components": [{"type": "Level"}]})"));
+    }
+    LoadTemplates(files);
+  }
 
-struct SessionCase {
-  int session;
-  Kind kind;
-  int templateIndex;  // within `levels`; -1 for boss and bonus levels (drawn at random)
-  int levelShown;
+  // The level manager of a freshly loaded scene: its creation step spawns this session's level.
+  LevelManager* SpawnScene() {
+    sky::GameObject* object = h.Create("Levels");
+    object->SetActive(false);
+    auto* m = object->AddComponent<LevelManager>();
+    m->levels = {"L0", "L1", "L2", "L3", "L4"};
+    m->bossLevels = {"B0", "B1"};
+    m->bonusLevels = {"X0"};
+    m->hasBossLevel = m->hasBonusLevel = true;
+    m->bonusLevelStep = 10;
+    object->SetActive(true);
+    return m;
+  }
 };
 
-// One run of the level manager's choice as SpawnLevel makes it, without instantiating.
-Kind Choose(LevelManager& m, int& index) {
-  if (!m.CheckBossLevel()) m.CheckBonusLevel();
-  index = m.FindLevelIndex();
-  if (m.isBossLevel) return Kind::Boss;
-  return m.isBonusLevel ? Kind::Bonus : Kind::Normal;
-}
-
-TEST(LevelProgression, FiveTemplatesStepTenFromFreshPreferences) {
-  sky::Preferences::DeleteAll();
+TEST_F(ProgressionTest, FiveTemplatesStepTenFromFreshPreferences) {
   sky::Random::InitState(7);
-  LevelManager m;
-  m.levels = {"L0", "L1", "L2", "L3", "L4"};
-  m.bossLevels = {"B0", "B1"};
-  m.bonusLevels = {"X0"};
-  m.hasBossLevel = m.hasBonusLevel = true;
-  m.bonusLevelStep = 10;
-  m.randomIndex = 3;
+  struct SessionCase {
+    int session;
+    const char* played;  // "boss": one of B0, B1
+    int levelShown;
+  };
   const SessionCase cases[] = {
-      {1, Kind::Normal, 0, 1},   {2, Kind::Normal, 1, 2},   {3, Kind::Normal, 2, 3},
-      {4, Kind::Normal, 3, 4},   {5, Kind::Normal, 4, 5},   {6, Kind::Normal, 3, 6},
-      {7, Kind::Normal, 4, 7},   {8, Kind::Normal, 3, 8},   {9, Kind::Boss, -1, 9},
-      {10, Kind::Bonus, -1, 10}, {11, Kind::Normal, 4, 11},
+      {1, "L0", 1}, {2, "L1", 2}, {3, "L2", 3},   {4, "L3", 4},   {5, "L4", 5},   {6, "L3", 6},
+      {7, "L4", 7}, {8, "L3", 8}, {9, "boss", 9}, {10, "X0", 10}, {11, "L4", 11},
   };
   for (const SessionCase& c : cases) {
     SCOPED_TRACE(c.session);
-    ASSERT_EQ(m.GetSession(), c.session);
-    EXPECT_EQ(m.GetLevel(), c.levelShown);
-    int index = -1;
-    const Kind kind = Choose(m, index);
-    EXPECT_EQ(kind, c.kind);
-    if (c.kind == Kind::Normal) EXPECT_EQ(index, c.templateIndex);
-    if (c.kind == Kind::Boss) EXPECT_TRUE(index == 0 || index == 1);
-    if (c.kind == Kind::Bonus) EXPECT_EQ(index, 0);
-    m.SaveLevel();
+    LevelManager* m = SpawnScene();
+    ASSERT_EQ(m->GetSession(), c.session);
+    EXPECT_EQ(m->GetLevel(), c.levelShown);
+    ASSERT_TRUE(m->currentLevel);
+    const std::string played = m->currentLevel->gameObject().name;
+    if (std::string_view(c.played) == "boss") {
+      EXPECT_TRUE(played == "B0" || played == "B1") << played;
+      EXPECT_TRUE(m->isBossLevel);
+    } else {
+      EXPECT_EQ(played, c.played);
+      EXPECT_FALSE(m->isBossLevel);
+    }
+    EXPECT_EQ(m->isBonusLevel, played == "X0");
+    m->SaveLevel();
     EXPECT_EQ(sky::Preferences::GetInt("LevelUp"), 1);
+    // No frame runs: the spawned levels never start, and each session's manager stays apart.
   }
+}
+
+TEST_F(ProgressionTest, DamagedProgressIsReportedAndPlayGoesOnFromTheDefaults) {
+  struct Case {
+    const char* key;
+    int stored;
+    int repaired;
+    int errors;
+    const char* played;
+    bool ratePrompt;
+  };
+  const Case cases[] = {
+      {"Level", 0, 1, 1, "L0", false},  // 0 would count as a tenth level for the prompt
+      {"Level", -7, 1, 1, "L0", false},
+      {"Session", 0, 1, 1, "L0", false},  // 0 would make every session a bonus one
+      {"Session", -12, 1, 1, "L0", false},
+      {"LevelIndex", -2, 0, 1, "L0", false},
+      {"LevelIndex", 9, 3, 0, "L3", false},  // saved with a longer list: the endless phase
+      {"Level", 20, 20, 0, "L0", true},
+  };
+  const char* tmp = std::getenv("SKY_TEST_TMP");
+  const std::filesystem::path folder = std::filesystem::path(tmp ? tmp : "/tmp") / "g1_damaged";
+  std::filesystem::remove_all(folder);
+  sky::Preferences::Open(folder);
+  const std::string file = sky::Preferences::Current().FilePath().string();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.key << " " << c.stored);
+    sky::Preferences::DeleteAll();
+    sky::Preferences::SetInt(c.key, c.stored);
+    sky::LogCapture log;
+    GameManager::instance.reset();
+    MakeManagers([&] {
+      levels->levels = {"L0", "L1", "L2", "L3", "L4"};
+      levels->bonusLevels = {"X0"};
+      levels->hasBonusLevel = true;
+    });
+    EXPECT_EQ(sky::Preferences::GetInt(c.key), c.repaired);
+    EXPECT_EQ(log.Count(sky::LogLevel::Error, "LevelManager"), c.errors) << log.Text();
+    if (c.errors > 0) {
+      EXPECT_EQ(log.Count(sky::LogLevel::Error, file), c.errors) << log.Text();
+    }
+    ASSERT_TRUE(levels->currentLevel);
+    EXPECT_EQ(levels->currentLevel->gameObject().name, c.played);
+    h.StepSeconds(0.6);
+    EXPECT_EQ(Shown(Panels::RatePanel), c.ratePrompt);
+    sky::Destroy(&levels->currentLevel->gameObject());
+    sky::Destroy(&gameManager->gameObject());
+    h.Step();
+  }
+  // A counter at the top of the range stays there rather than wrapping into negative progress.
+  sky::Preferences::SetInt("Level", INT_MAX);
+  sky::Preferences::SetInt("Session", INT_MAX);
+  LevelManager m;
+  m.levels = {"L0", "L1", "L2", "L3", "L4"};
+  m.SaveLevel();
+  EXPECT_EQ(m.GetLevel(), INT_MAX);
+  EXPECT_EQ(m.GetSession(), INT_MAX);
+  sky::Preferences::Close();
 }
 
 TEST(LevelProgression, CadenceTestsFollowTheStep) {
@@ -93,7 +170,9 @@ TEST(LevelProgression, EndlessPhaseNeverRepeatsTheTemplateJustPlayed) {
     m.SaveLevel();
     const int after = m.GetLevelIndex();
     EXPECT_TRUE(after == 3 || after == 4) << after;
-    if (i > 0) EXPECT_NE(after, before);
+    if (i > 0) {
+      EXPECT_NE(after, before);
+    }
   }
   sky::Preferences::SetInt("LevelIndex", 9);
   EXPECT_EQ(m.GetLevelsCount(), 5);

@@ -1,12 +1,14 @@
 // Coins, sound and haptics with the player's switches, the connectivity overlay, and the small
 // HUD widgets and loading bar.
 
+#include <climits>
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "CoreWorld.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIImage.h"
 #include "game/core/SceneLoader.h"
@@ -42,6 +44,28 @@ TEST_F(ServicesTest, UpdateCoinFlagsActIndependentlyAndAlwaysRefreshTheLabels) {
   }
   EXPECT_EQ(refreshes, 6);
   CoinManager::UpdateCoinText.Disconnect(token);
+}
+
+TEST_F(ServicesTest, CoinSumsStopAtTheEndsOfTheRangeInsteadOfWrapping) {
+  struct Case {
+    int total;
+    int coin;
+    int expected;
+  };
+  const Case cases[] = {
+      {INT_MAX - 5, 25, INT_MAX},
+      {INT_MIN + 5, -350, INT_MIN},
+      {INT_MAX, -350, INT_MAX - 350},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.total);
+    sky::Preferences::SetInt("Coin", c.total);
+    CoinManager coinsHere;
+    coinsHere.SetLevelCoin(c.total);
+    coinsHere.UpdateCoin(c.coin, true, true);
+    EXPECT_EQ(coinsHere.GetTotalCoin(), c.expected);
+    EXPECT_EQ(coinsHere.LevelCoin(), c.expected);
+  }
 }
 
 TEST_F(ServicesTest, CoinTotalSurvivesARestartButLevelCoinsDoNot) {
@@ -211,6 +235,43 @@ TEST_F(ServicesTest, DragAndReleaseTips) {
   EXPECT_TRUE(tips->tipRelease->activeSelf());
   tips->DisableTip();
   EXPECT_FALSE(tips->tipRelease->activeSelf());
+}
+
+TEST_F(ServicesTest, LoadingScreenFillsItsBarThenHandsOverToTheGameSceneOnce) {
+  std::vector<std::pair<std::string, std::string>> files = {{"Game", R"({"name": "Game"})"}};
+  for (int i = 0; i < 8; ++i) files.emplace_back(sky::Str("T", i), R"({"name": "T"})");
+  LoadTemplates(files);
+  ASSERT_EQ(sky::AssetDatabase::Instance().PrefabNames().size(), 9u);
+  for (const char* next : {"Nowhere", "Game"}) {
+    SCOPED_TRACE(next);
+    loads.clear();
+    sky::LogCapture log;
+    sky::GameObject* screen = h.Create("Loading");
+    screen->SetActive(false);
+    auto* bar = screen->AddComponent<sky::UIImage>();
+    bar->fillAmount = 0.0f;
+    auto* loader = screen->AddComponent<SceneLoader>();
+    loader->loadingSlider = bar;
+    loader->nextScene = next;
+    loader->prefabsPerFrame = 3;
+    screen->SetActive(true);
+    if (std::string_view(next) == "Nowhere") {
+      h.Step(5);
+      EXPECT_EQ(log.Count(sky::LogLevel::Error, "\"Nowhere\""), 1);
+      EXPECT_FLOAT_EQ(bar->fillAmount, 0.0f);
+      EXPECT_TRUE(loads.empty());
+      continue;
+    }
+    const float fills[] = {1.0f / 3.0f, 2.0f / 3.0f, 1.0f};  // 3, 6 and 9 of 9 templates ready
+    for (float fill : fills) {
+      EXPECT_TRUE(loads.empty());
+      h.Step();
+      EXPECT_NEAR(bar->fillAmount, fill, 1e-5f);
+    }
+    EXPECT_EQ(loads, std::vector<std::string>{"Game"});
+    h.Step(3);
+    EXPECT_EQ(loads, std::vector<std::string>{"Game"});
+  }
 }
 
 TEST(LoadingBar, FillFollowsProgressUntilOnlyTheActivationIsLeft) {

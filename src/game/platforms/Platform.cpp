@@ -252,7 +252,12 @@ void Platform::SpawnController() {
                                              glm::quat(1.0f, 0.0f, 0.0f, 0.0f), &transform());
   made->transform().SetLocalPosition(glm::vec3(0.0f, 0.0f, 10.0f));
   dragController = made->GetComponent<DragController>();
-  if (dragController) dragController->SetLimits(limits);
+  if (!dragController) {
+    sky::Log::Warning(sky::Str("Platform '", gameObject().name, "': controllerPrefab '",
+                               controllerPrefab.name, "' has no DragController"));
+    return;
+  }
+  dragController->SetLimits(limits);
 }
 
 void Platform::SetSliderTarget() {

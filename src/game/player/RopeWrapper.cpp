@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
@@ -13,6 +14,7 @@
 namespace game {
 namespace {
 
+constexpr float kDefaultSpeed = 40.0f;   // growth of the band length per frame
 constexpr float kShrinkFactor = 3.0f;    // the band unwinds three times as fast as it grew
 constexpr float kWrappedShift = 0.075f;  // the finished band settles along its own X
 
@@ -71,6 +73,7 @@ void RopeWrapper::ChangeRopeMat(int matIndex) {
 }
 
 void RopeWrapper::Awake() {
+  CheckSettings();
   ResolvePlayer();
   child = transform().FirstChild();
   sky::MeshRenderer* band = Band();
@@ -82,6 +85,24 @@ void RopeWrapper::Awake() {
     if (it != ropeMat.end()) shownColour_ = static_cast<int>(it - ropeMat.begin());
   }
   SetLength(transform().localScale().z);
+}
+
+void RopeWrapper::CheckSettings() {
+  const std::string where = sky::Str("RopeWrapper on '", transform().root().gameObject().name, "/",
+                                     gameObject().name, "'");
+  if (speed <= 0.0f) {
+    // A band that never grows never wraps: its thing could never be dragged.
+    sky::Log::Warning(
+        sky::Str(where, ": speed ", speed, " must be above 0; using ", kDefaultSpeed));
+    speed = kDefaultSpeed;
+  }
+  if (limit <= 0.0f) {
+    sky::Log::Warning(
+        sky::Str(where, ": limit ", limit, " leaves no band to see; it wraps at once"));
+  }
+  if (!transform().FirstChild()) {
+    sky::Log::Warning(sky::Str(where, ": no band child; the wrap is not drawn"));
+  }
 }
 
 void RopeWrapper::Update() {

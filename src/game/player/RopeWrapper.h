@@ -61,6 +61,8 @@ class RopeWrapper : public sky::Component {
   sky::MeshRenderer* Band() const;
   // The level's player, and its shared wrapper materials once it is known.
   Player* ResolvePlayer();
+  // Names a wrapper that cannot work as set up; a band that cannot grow gets the usual speed.
+  void CheckSettings();
 
   int shownColour_ = -1;  // index of the band colour on show; -1 before the first change
 };

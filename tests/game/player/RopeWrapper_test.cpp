@@ -138,6 +138,25 @@ TEST_F(RopeWrapperTest, NoLimitClicksAtOnceAndVibrationOffStillWraps) {
   EXPECT_TRUE(wrapper->wrapped) << "the first growing step clicks";
 }
 
+TEST_F(RopeWrapperTest, ABandSetUpNotToGrowStillWindsAtTheUsualSpeed) {
+  for (float bad : {0.0f, -5.0f}) {
+    SCOPED_TRACE(bad);
+    sky::GameObject* object = h.Create("RopeWrapper", h.Create("Barrel"));
+    object->SetActive(false);
+    object->transform().SetLocalScale({1.0f, 1.0f, 0.0f});
+    h.Create("Band", object)->AddComponent<sky::MeshRenderer>();
+    RopeWrapper* w = object->AddComponent<RopeWrapper>();
+    w->limit = 100.0f;
+    w->speed = bad;
+    object->SetActive(true);
+    w->StartWrap();
+    h.Step();
+    EXPECT_EQ(w->transform().localScale().z, 40.0f);
+    h.Step(3);
+    EXPECT_TRUE(w->wrapped) << "the thing can be dragged";
+  }
+}
+
 TEST_F(RopeWrapperTest, SameColourAgainLeavesTheRopeAlone) {
   wrapper->StartWrap();
   player->ChangeRopeColor(1);  // someone else turned the rope

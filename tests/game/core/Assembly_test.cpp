@@ -58,6 +58,9 @@ class AssemblyTest : public CoreWorld {
                    {"RandomLevel", LevelTemplate("Random", false)},
                    {"BossLevel", LevelTemplate("Boss", true)},
                    {"NormalLevel", LevelTemplate("Normal", false)},
+                   {"BonusLevel", LevelTemplate("Bonus", false)},
+                   {"CatLevel", LevelTemplate("Cat", false)},
+                   {"PisaLevel", LevelTemplate("Pisa", false)},
                    {"EmptyLevel", R"({"name": "Empty", "components": [{"type": "Level",
                        "length": 1, "platform": ["Plat"]}]})"}});
   }
@@ -145,6 +148,42 @@ TEST_F(AssemblyTest, SingleplatformTypesAndPlainLevels) {
   Level* empty = Build("EmptyLevel");
   EXPECT_TRUE(empty->platforms.empty());
   EXPECT_EQ(log.Count(sky::LogLevel::Error, "nowhere to go"), 1);
+}
+
+TEST_F(AssemblyTest, SpecialLevelTypesSwapTheHudLevelBarForTheirCaption) {
+  HUDPanel* hud = nullptr;
+  MakeManagers([&] {
+    sky::GameObject* screen = Screen(Panels::HUDPanel).get();
+    hud = screen->AddComponent<HUDPanel>();
+    hud->levelBar = h.Create("LevelBar", screen);
+    hud->bossLevelTxt = h.Create("BossText", screen);
+    hud->bonusLevelTxt = h.Create("BonusText", screen);
+  });
+  struct Case {
+    const char* level;
+    int built;
+    bool levelBar;
+    bool bossCaption;
+    bool bonusCaption;
+  };
+  const Case cases[] = {
+      {"NormalLevel", 2, true, false, false}, {"BossLevel", 1, false, true, false},
+      {"BonusLevel", 1, false, false, true},  {"CatLevel", 1, false, false, true},
+      {"PisaLevel", 1, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    hud->levelBar->SetActive(true);
+    hud->bossLevelTxt->SetActive(false);
+    hud->bonusLevelTxt->SetActive(false);
+    Level* level = Build(c.level);
+    EXPECT_EQ(static_cast<int>(level->platforms.size()), c.built);
+    EXPECT_EQ(hud->levelBar->activeSelf(), c.levelBar);
+    EXPECT_EQ(hud->bossLevelTxt->activeSelf(), c.bossCaption);
+    EXPECT_EQ(hud->bonusLevelTxt->activeSelf(), c.bonusCaption);
+    sky::Destroy(&level->gameObject());
+    h.Step();
+  }
 }
 
 TEST_F(AssemblyTest, LevelManagerPublishesTheLevelBeforeItsObjectsWake) {

@@ -141,8 +141,9 @@ TEST(LevelProgression, CadenceTestsFollowTheStep) {
     bool bonus;
   };
   const Case cases[] = {
-      {3, 3, false, true}, {3, 9, false, true},   {3, 4, false, false}, {10, 19, true, false},
-      {0, 9, true, false}, {0, 10, false, false}, {-1, 7, false, true},
+      {3, 1, false, false}, {10, 1, false, false}, {3, 3, false, true},
+      {3, 9, false, true},  {3, 4, false, false},  {10, 19, true, false},
+      {0, 9, true, false},  {0, 10, false, false}, {-1, 7, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "step " << c.step << " session " << c.session);

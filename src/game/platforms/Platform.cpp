@@ -62,6 +62,7 @@ void Platform::SetPlayerData() {
     return;
   }
   player = p;
+  p->currentPlatform = this;
   if (!playerTarget) {
     sky::Log::Warning(sky::Str("Platform '", gameObject().name,
                                "': no playerTarget; the player stays where it is"));
@@ -80,6 +81,9 @@ void Platform::EnableControls() {
   for (const auto& member : members) {
     if (IControlAble* c = member.get()) c->EnableControl();
   }
+  if (!clearedBeforeArrival_) return;
+  clearedBeforeArrival_ = false;
+  CheckPersonLeft();
 }
 
 void Platform::DisableControls() {
@@ -120,9 +124,21 @@ void Platform::CheckPersonLeft() {
   if (!enemies.empty() || !hostages.empty()) return;
   GameManager* gm = GameManager::Instance();
   if (!gm || gm->gameState != GameState::Play) return;
+  if (PlayerIsElsewhere()) {
+    // Emptied before the player got here (its enemies knocked dead by a body thrown from the
+    // platform before): the player must not be sent past the fight it is in. It moves on once
+    // it has arrived.
+    clearedBeforeArrival_ = true;
+    return;
+  }
   if (moveOnStarted_) return;
   moveOnStarted_ = true;
   WaitAndMove(kClearedWait);
+}
+
+bool Platform::PlayerIsElsewhere() const {
+  const Player* p = player ? player.get() : LevelPlayer();
+  return p && p->currentPlatform && p->currentPlatform.get() != this;
 }
 
 void Platform::AddMemberToGroup(sky::Transform* member, int weight) {

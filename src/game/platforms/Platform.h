@@ -50,7 +50,8 @@ class Platform : public sky::Component {
 
   // Makes this the player's current platform, points the camera here and starts the walk.
   void SetPlayerData();
-  // EnableControl on every member of icontrolAbles, in list order.
+  // EnableControl on every member of icontrolAbles, in list order (the player has arrived); a
+  // platform emptied before the arrival then runs its clear test.
   void EnableControls();
   // DisableControl on every member of icontrolAbles, in list order.
   void DisableControls();
@@ -58,7 +59,8 @@ class Platform : public sky::Component {
   void ReadyToHook();
   // Advances to the next hook after a swing landing; past the last one, moves on.
   void ChangeLookTarget();
-  // Clear test: no enemy, no hostage and in play starts the move-on after 0.25 s.
+  // Clear test: no enemy, no hostage and in play starts the move-on after 0.25 s; a platform
+  // still ahead of the player waits for the arrival.
   void CheckPersonLeft();
   // Appends `member` (weight 1 or 0, radius 1) to the camera group; weight 0 replaces a lone
   // look-ahead member.
@@ -91,12 +93,16 @@ class Platform : public sky::Component {
  private:
   // Stops the camera weighting (if it runs) and starts it again.
   void RestartCameraWeighting();
+  // True while the player has been sent to another platform (this one is still ahead).
+  bool PlayerIsElsewhere() const;
   // Drops members whose objects are gone, so that a destroyed occupant never blocks the clear.
   void PruneOccupants();
 
   // A cleared platform moves the player on once: a late occupant leaving again (a boss minion
   // after the boss) must not pay the level reward or complete the level a second time.
   bool moveOnStarted_ = false;
+  // Emptied while the player was still on another platform: the clear test runs on arrival.
+  bool clearedBeforeArrival_ = false;
   // Bumped by every start of the nearest-enemy weighting and by a grab; a weighting whose start
   // is no longer the latest stops.
   uint32_t cameraEpoch_ = 0;

@@ -25,6 +25,7 @@ class Platform;
 class Player : public sky::Component {
  public:
   sky::Ref<Platform> platform;
+  sky::Ref<Platform> currentPlatform;  // the platform last sent to; kept after the arrival
   sky::Ref<sky::Transform> target;
   sky::Ref<sky::VirtualCamera> virtualCamera;
   sky::Ref<sky::Animator> camAnimator;

@@ -132,6 +132,32 @@ TEST_F(PlatformTest, ALossDuringTheQuarterSecondCancelsTheMoveOnAndTheReward) {
   }
 }
 
+TEST_F(PlatformTest, APlatformEmptiedAheadOfThePlayerWaitsForItsArrival) {
+  PlatformParts third = MakePlatform("Third", {0, 0, 60});
+  Chain(second, third);
+  h.Step();
+  sky::GameObject* fighting = MakeOccupant("Enemy0", first.platform, {1, 0, 0});
+  first.platform->enemies.emplace_back(fighting);
+  first.platform->SetPlayerData();
+
+  // A body thrown from the first platform kills the only enemy waiting on the second.
+  second.platform->enemies.emplace_back(MakeOccupant("Enemy0", second.platform, {}));
+  second.platform->enemies.clear();
+  second.platform->CheckPersonLeft();
+  h.StepSeconds(0.5);
+  EXPECT_EQ(player->target.get(), first.playerTarget) << "not sent past the fight";
+
+  first.platform->enemies.clear();
+  first.platform->CheckPersonLeft();
+  h.StepSeconds(0.3);
+  ASSERT_EQ(player->target.get(), second.playerTarget);
+  player->transform().SetPosition(second.playerTarget->position());
+  h.StepSeconds(0.1);
+  EXPECT_EQ(player->target.get(), second.playerTarget) << "a quarter second on arrival";
+  h.StepSeconds(0.3);
+  EXPECT_EQ(player->target.get(), third.playerTarget);
+}
+
 TEST_F(PlatformTest, ControlsSwitchEveryMemberInListOrder) {
   Switchable* a = MakeSwitchable(first.platform);
   Switchable* b = MakeSwitchable(first.platform);

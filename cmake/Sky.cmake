@@ -38,7 +38,9 @@ function(sky_test name)
   target_compile_options(${name} PRIVATE ${SKY_WARNINGS})
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-  set(env "SKY_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
+  # A scratch folder of its own: ctest runs executables side by side, and fixtures of different
+  # executables clear and refill folders of the same name.
+  set(env "SKY_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp/${name}")
   if(T_USES_GL)
     list(APPEND env "ASAN_OPTIONS=detect_leaks=0:alloc_dealloc_mismatch=0")
   endif()

@@ -44,6 +44,7 @@
 #include "game/publisher/AdsManager.h"
 #include "game/publisher/BVManager.h"
 #include "game/publisher/SettingManager.h"
+#include "game/rewards/UIGaugeSystem.h"
 #include "game/screens/GameOverPanel.h"
 #include "game/screens/HUDPanel.h"
 #include "game/screens/HomePanel.h"
@@ -104,6 +105,7 @@ void RegisterGameComponents() {
   sky::ComponentRegistry::Register<HUDPanel>("HUDPanel");
   sky::ComponentRegistry::Register<HomePanel>("HomePanel");
   sky::ComponentRegistry::Register<LevelCompletePanel>("LevelCompletePanel");
+  sky::ComponentRegistry::Register<UIGaugeSystem>("UIGaugeSystem");
   sky::ComponentRegistry::Register<LevelSlider>("LevelSlider");
   sky::ComponentRegistry::Register<TipManager>("TipManager");
   sky::ComponentRegistry::Register<UIButtonInteractable>("UIButtonInteractable");

@@ -971,13 +971,22 @@ def level_complete_panel():
     p = "Canvas/LevelCompletePanel"
     return node("LevelCompletePanel", active=False, components=[
         stretch(), image("#1d234060", 0),
-        {"type": "LevelCompletePanel", "title": p + "/Title"}],
+        {"type": "LevelCompletePanel", "title": p + "/Title", "gaugeSystem": p + "/Reward"}],
         children=[
             caption("Title", "LEVEL COMPLETE!", (0.5, 0.5), (0, -360), (1000, 180), 110,
                     color="#ffe88a"),
-            caption("Reward", "+25", (0.5, 0.5), (0, -120), (600, 140), 100, color="#ffd21f"),
-            button("ContinueButton", "CONTINUE", (0.5, 1), (0, -360), (640, 200), p, "Replay",
-                   color="#57e070"),
+            coin_reward(p + "/Reward"),
+        ])
+
+
+# The coin reward: the level's coins, and the collect button that banks them and moves on.
+def coin_reward(r):
+    return node("Reward", active=False, components=[
+        stretch(), {"type": "UIGaugeSystem", "earnText": r + "/Amount", "earn": r + "/EarnButton"}],
+        children=[
+            caption("Amount", "+0", (0.5, 0.5), (0, -120), (600, 140), 100, color="#ffd21f"),
+            button("EarnButton", "COLLECT", (0.5, 1), (0, -360), (640, 200), r, "Earn",
+                   color="#57e070", active=False),
         ])
 
 

@@ -31,10 +31,10 @@ namespace game {
 namespace {
 
 // The buttons a player presses to get from screen to screen, by the message they send: start a
-// level, continue after a win, try again after a loss.
+// level, collect the coins after a win, try again after a loss.
 bool IsFlowButton(const sky::UIButton& button) {
   for (const sky::UiClickBinding& b : button.onClickMessages) {
-    if (b.message == "Play" || b.message == "Replay" || b.message == "Continue") return true;
+    if (b.message == "Play" || b.message == "Replay" || b.message == "Earn") return true;
   }
   return false;
 }

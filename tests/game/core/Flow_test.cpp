@@ -9,10 +9,13 @@
 #include "CoreWorld.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/storage/Preferences.h"
 #include "engine/ui/UIText.h"
+#include "game/rewards/UIGaugeSystem.h"
 #include "game/screens/GameOverPanel.h"
 #include "game/screens/HUDPanel.h"
 #include "game/screens/HomePanel.h"
+#include "game/screens/LevelCompletePanel.h"
 
 namespace game::testing {
 namespace {
@@ -246,6 +249,44 @@ TEST_F(ScreensTest, GameOverShowsItsButtonsThenReplaysWithOrWithoutNetwork) {
     h.Step();
     EXPECT_EQ(loads, std::vector<std::string>{"Game"});
   }
+}
+
+// The won level's coins reach the saved total only through the collect button, once, and the
+// press moves on to the next level.
+TEST_F(ScreensTest, LevelCompleteBanksTheLevelCoinsOnceThenMovesOn) {
+  LevelCompletePanel* complete = nullptr;
+  UIGaugeSystem* reward = nullptr;
+  MakeManagers([&] {
+    complete = Screen(Panels::LevelCompletePanel)->AddComponent<LevelCompletePanel>();
+    complete->title = Child(Panels::LevelCompletePanel, "Title");
+    sky::GameObject* gauge = Child(Panels::LevelCompletePanel, "Reward");
+    complete->gaugeSystem = gauge;
+    reward = gauge->AddComponent<UIGaugeSystem>();
+    reward->earnText = h.Create("Amount", gauge)->AddComponent<sky::UIText>();
+    reward->earn = h.Create("Collect", gauge);
+  });
+  sky::Preferences::SetInt("Coin", 100);
+  const int level = levels->GetLevel();
+  h.Step();
+  coins->UpdateCoin(27, true, false);
+  EXPECT_EQ(coins->GetTotalCoin(), 100);  // pickups during play are not booked yet
+
+  Screen(Panels::LevelCompletePanel)->SetActive(true);
+  h.Step(2);
+  ASSERT_TRUE(reward->gameObject().activeSelf());
+  EXPECT_EQ(reward->earnText->text, "+27");
+  EXPECT_FALSE(reward->earn->activeSelf());
+  h.StepSeconds(2.1);
+  EXPECT_TRUE(reward->earn->activeSelf());
+
+  h.Create("Button")->AddComponent<FrameCall>()->call = [reward] {
+    reward->Earn();
+    reward->Earn();  // a second press before the reload
+  };
+  h.Step();
+  EXPECT_EQ(sky::Preferences::GetInt("Coin", 0), 127);
+  EXPECT_EQ(sky::Preferences::GetInt("Level", 0), level + 1);
+  EXPECT_EQ(loads, std::vector<std::string>{"Game"});
 }
 
 }  // namespace

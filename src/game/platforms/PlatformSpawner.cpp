@@ -156,6 +156,12 @@ void PlatformSpawner::SpawnItems() {
 }
 
 void PlatformSpawner::LinkHook(sky::GameObject& made, bool positiveSide, int k, int count) {
+  // The swing route runs through the hooks in spawn order across all hook types, the order in
+  // which the platform hands them control: the platform leads to the first, each hook to the one
+  // after it.
+  const bool first = spawnedItems.empty();
+  const sky::Transform* before = first ? nullptr : spawnedItems.back().get();
+  const Hook* previous = before ? before->gameObject().GetComponent<Hook>() : nullptr;
   spawnedItems.emplace_back(&made.transform());
   Hook* hook = made.GetComponent<Hook>();
   if (!hook) {
@@ -165,18 +171,16 @@ void PlatformSpawner::LinkHook(sky::GameObject& made, bool positiveSide, int k, 
   }
   hook->ChangeRotation(positiveSide);
   sky::OffMeshLink* own = LinkOf(hook);
-  if (k == 0) {
+  if (first) {
     if (hook->lookTarget) platform->AddMemberToGroup(hook->lookTarget.get(), 1);
     sky::OffMeshLink* platformLink = LinkOf(*platform);
     if (platformLink && own) platformLink->endTransform = &own->transform();
   } else {
-    const Hook* previous =
-        spawnedItems[k - 1] ? spawnedItems[k - 1]->gameObject().GetComponent<Hook>() : nullptr;
     sky::OffMeshLink* previousLink = LinkOf(previous);
     if (previousLink && own) previousLink->endTransform = &own->transform();
   }
-  // The last hook leads on to the next platform; a lone hook too, or the player would be left
-  // hanging in the air after its one swing.
+  // The last hook of a type leads on to the next platform (a later hook takes the link over); a
+  // lone hook too, or the player would be left hanging in the air after its one swing.
   if (k + 1 != count || !own) return;
   Platform* next = platform->nextPlatform.get();
   if (!next) {

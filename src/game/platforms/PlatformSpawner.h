@@ -65,7 +65,8 @@ class PlatformSpawner : public sky::Component {
   void Update() override;
 
  private:
-  // Hook platforms: records the hook, turns it to its side and chains its off-mesh link.
+  // Hook platforms: records the hook, turns it to its side and chains its off-mesh link after the
+  // hook spawned before it (of whatever type); `k` of `count` is its place within its type.
   void LinkHook(sky::GameObject& made, bool positiveSide, int k, int count);
   // Hanging-hostage platforms: the walk route runs over the rig's hook to the next platform.
   void LinkHangingRig(sky::GameObject& made);

@@ -186,6 +186,23 @@ TEST_F(SpawnerTest, EachLandingPassesControlAndCameraToTheNextHookAndThePastLast
   EXPECT_EQ(player->platform.get(), next.platform) << "no quarter-second pause after the hooks";
 }
 
+TEST_F(SpawnerTest, TwoHookKindsMakeOneRouteInSpawnOrder) {
+  PlatformParts p = MakeFilled(PlatformType::Hook, 0, 3);
+  PlatformParts next = MakePlatform("Next", {0, 0, 40});
+  Chain(p, next);
+  p.spawner->itemSpawnDatas = Items({{"TestHook", 2}, {"TestHook", 1}});
+  h.Step();
+  ASSERT_EQ(p.spawner->GetItemsCount(), 3);
+  sky::OffMeshLink* links[3];
+  for (int i = 0; i < 3; ++i)
+    links[i] = p.spawner->GetItemByIndex(i)->gameObject().GetComponent<Hook>()->offMeshLink.get();
+  EXPECT_EQ(p.link->endTransform.get(), &links[0]->transform());
+  EXPECT_EQ(links[0]->endTransform.get(), &links[1]->transform());
+  EXPECT_EQ(links[1]->endTransform.get(), &links[2]->transform()) << "across the kinds";
+  EXPECT_EQ(links[2]->endTransform.get(), next.entry);
+  EXPECT_EQ(p.group->members.size(), 1u) << "only the first hook is framed at start-up";
+}
+
 TEST_F(SpawnerTest, ALoneHookStillLeadsOnToTheNextPlatform) {
   PlatformParts p = MakeFilled(PlatformType::Hook, 0, 1);
   PlatformParts next = MakePlatform("Next", {0, 0, 40});

@@ -9,6 +9,7 @@
 #include "engine/navigation/NavMeshSurface.h"  // NavMeshAgent.h reads surfaces inline
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TubeRenderer.h"
+#include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 #include "game/core/GameManager.h"
 #include "game/core/PanelManager.h"
@@ -192,6 +193,7 @@ void Player::Start() {
   agent = GetComponent<sky::NavMeshAgent>();
   if (LevelSlider* slider = HudLevelSlider()) slider->player = &transform();
   if (hand) startHandRot = hand->localRotation();
+  hadThrowPoint_ = static_cast<bool>(ropeThrowPoint);
   AnchorHose();
 }
 
@@ -265,12 +267,29 @@ void Player::Arrive() {
 }
 
 void Player::RopeStep() {
+  if (!ropeThrowPoint && hadThrowPoint_) RecoverThrowPoint();
   if (!throwRope) {
     PullRopeMovement();
     return;
   }
   if (tapeRotate && tape) tape->Rotate(glm::vec3(kTapeSpin * sky::Time::deltaTime(), 0.0f, 0.0f));
   ThrowRopeMovement();
+}
+
+void Player::RecoverThrowPoint() {
+  sky::Scene* scene = gameObject().scene();
+  if (!scene) return;
+  sky::Log::Warning(sky::Str("Player '", gameObject().name,
+                             "': the rope's end went down with the thing it stuck to; a new end "
+                             "is made at the hand"));
+  sky::Transform* rest = hose ? hose->transform().parent() : &transform();
+  sky::Transform& end = scene->CreateGameObject("RopeThrowPoint", rest)->transform();
+  end.SetLocalScale(glm::vec3(kDetachedThrowPointScale));
+  if (ropeHandPoint) end.SetPosition(ropeHandPoint->position());
+  ropeThrowPoint = &end;
+  if (hose) hose->end = &end;
+  // The rope was out on the vanished thing: it comes in as on a release.
+  if (throwRope) PullRope();
 }
 
 void Player::ShowHose(bool visible) {

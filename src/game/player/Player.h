@@ -97,6 +97,11 @@ class Player : public sky::Component {
   void ShowHose(bool visible);
   // Gives a hose left without ends the gun's rest point and the throw point.
   void AnchorHose();
+  // A throw point destroyed with the thing it stuck to (the holder did not hand it back first)
+  // is made anew at the hand, and a rope that was out comes in.
+  void RecoverThrowPoint();
+
+  bool hadThrowPoint_ = false;  // the template gave the rope an end: keep one for the level
 };
 
 }  // namespace game

@@ -215,6 +215,27 @@ TEST_F(PlayerTest, DestroyedRopeHolderGivesTheThrowPointBackAtReducedScale) {
   EXPECT_EQ(throwPoint->localScale(), glm::vec3(0.3f));
 }
 
+TEST_F(PlayerTest, RopeHolderDestroyedWithoutHandingTheEndBackLeavesAWorkingRope) {
+  Throw();
+  PhysicsStep(2);
+  ASSERT_EQ(throwPoint->parent(), &thing->transform());
+  h.scene().Destroy(thing);  // a dead body goes with the rope still on it
+  h.Step();
+  PhysicsStep();
+  ASSERT_TRUE(player->ropeThrowPoint);
+  sky::Transform* end = player->ropeThrowPoint.get();
+  EXPECT_EQ(hose->end.get(), end);
+  EXPECT_EQ(end->parent(), hose->transform().parent());
+  EXPECT_FALSE(player->throwRope) << "the rope comes in";
+  EXPECT_FALSE(hose->gameObject().activeSelf());
+
+  thing = h.Create("Next");
+  thing->transform().SetPosition({1.0f, 0.0f, 5.0f});
+  Throw();
+  PhysicsStep(2);
+  EXPECT_EQ(end->parent(), &thing->transform()) << "the next throw sticks again";
+}
+
 TEST_F(PlayerTest, NothingMovesOutsidePlay) {
   gameManager->gameState = GameState::Pause;
   Throw();

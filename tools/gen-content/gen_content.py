@@ -333,8 +333,10 @@ def ragdoll_enemy(name, kind="Normal", gender="Male", health=1, shirt="Enemy/Shi
                  "startColor": "#9be34f", "endColor": "#6fae2f00", "startSize": 0.1,
                  "endSize": 0.05, "playOnEnable": True, "repeatInterval": 0.2}]))
     children.append(node("Puppet", components=[
+        # Up again from the back or the front: the pose's EventHandler stands the enemy up and
+        # sends it running at the player once more.
         {"type": "Puppet", "target": "Pose", "pinWeight": 1, "muscleWeight": 1,
-         "getUpBackMessage": "StandUpSupine", "getUpFrontMessage": "StandUpProne",
+         "getUpBackMessage": "OnGetUpBack", "getUpFrontMessage": "OnGetUpFront",
          "description": {"propBone": ""}}], children=parts))
     children.append(node("Joint", position=[0, 1.2, 0], components=[
         {"type": "RigidBody", "isKinematic": True, "mass": 1},

@@ -96,16 +96,7 @@ sky::Sequence EnemyController::_AttackDelay(float delay) {
 }
 
 void EnemyController::AttackToPlayer() {
-  if (sky::Transform* body = Body()) {
-    const glm::vec3 at = body->position();
-    transform().SetPosition({at.x, startY, at.z});
-    if (auto* rigidbody = body->gameObject().GetComponent<sky::RigidBody>()) {
-      rigidbody->SetKinematic(true);
-    }
-    body->SetParent(&transform(), true);
-    body->SetLocalPosition(glm::vec3(0.0f));
-    body->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-  }
+  ReattachBody();
   if (enemy) enemy->ChangeFace(kFaceNormal);
   if (sky::NavMeshAgent* navAgent = agent.get()) {
     navAgent->SetEnabled(true);
@@ -273,7 +264,9 @@ void EnemyController::OnTouchUp() {
   }
   if (wrapped) {
     enemy->Death(Body());
-    return;  // replaced by its ragdoll; the root goes at the end of the frame
+    // Replaced by its ragdoll: the detached body must go with the root at the end of the frame.
+    ReattachBody();
+    return;
   }
   AttackToPlayer();
 }
@@ -286,6 +279,19 @@ void EnemyController::OnDestroy() {
 
 sky::Transform* EnemyController::Body() const {
   return animator ? &animator->transform() : nullptr;
+}
+
+void EnemyController::ReattachBody() {
+  sky::Transform* body = Body();
+  if (!body) return;
+  const glm::vec3 at = body->position();
+  transform().SetPosition({at.x, startY, at.z});
+  if (auto* rigidbody = body->gameObject().GetComponent<sky::RigidBody>()) {
+    rigidbody->SetKinematic(true);
+  }
+  body->SetParent(&transform(), true);
+  body->SetLocalPosition(glm::vec3(0.0f));
+  body->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
 }
 
 void EnemyController::SetAction(int value) {

@@ -79,6 +79,8 @@ class EnemyController : public sky::Component, public IControlAble, public IDama
  private:
   // The animated body: the animator's object, which carries the capsule and rigid body.
   sky::Transform* Body() const;
+  // Root under the body at the start height, body kinematic again on the root.
+  void ReattachBody();
   void SetAction(int value);
   // Last enemy of the platform (not this one) whose x passes `onSide` becomes the target.
   template <class Side>

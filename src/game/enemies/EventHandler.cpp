@@ -47,9 +47,11 @@ void EventHandler::OnGetUpFront() {
 
 void EventHandler::AttackAfterGetUp() {
   if (!attackOnGetUp || !ragdolController) return;
-  // Dead bodies and Tip enemies (which only ever show their hints) stay where they are.
+  // Dead bodies, Tip enemies (which only ever show their hints) and enemies whose platform has
+  // not let them fight yet (or no longer does) stay where they are.
   if (ragdolController->ragdolState == RagdolState::Dead) return;
   if (ragdolController->enemyType == EnemyType::Tip) return;
+  if (!ragdolController->ControlEnabled()) return;
   Attack();
 }
 

@@ -73,6 +73,11 @@ bool Muscle::CheckDamagable(bool fromCollide) const {
   return glm::length(rigidbody->velocity()) > (fromCollide ? kHeldHitSpeed : kThrownHitSpeed);
 }
 
+bool Muscle::StrikeDamagable(bool fromCollide) const {
+  if (CheckDamagable(fromCollide)) return true;
+  return speedBeforeStep_ > (fromCollide ? kHeldHitSpeed : kThrownHitSpeed);
+}
+
 bool Muscle::IsGrounded() const {
   return sky::Physics::Raycast(transform().position(), glm::vec3(0, -1, 0), nullptr,
                                distToGround + kGroundReach, kGroundLayerMask);
@@ -92,31 +97,35 @@ void Muscle::Start() {
 }
 
 void Muscle::FixedUpdate() {
-  if (muscleType != MuscleType::Spine || !spin) return;
+  if (muscleType != MuscleType::Spine) return;
+  speedBeforeStep_ = rigidbody ? glm::length(rigidbody->velocity()) : 0.0f;
   RagdolController* ctrl = ragdolController.get();
-  if (!ctrl) return;
-  const bool armored = ctrl->enemyType == EnemyType::Armored;
+  if (spin && ctrl) LandingStep(*ctrl);
+}
+
+void Muscle::LandingStep(RagdolController& ctrl) {
+  const bool armored = ctrl.enemyType == EnemyType::Armored;
   if (IsGrounded()) {
     bool damagable = false;
     if (CheckDamagable(false)) {
       // Pieces knocked off in this flight were the price of its landing.
-      if (!armored || !takeOffArmor) ctrl->Damage();
+      if (!armored || !takeOffArmor) ctrl.Damage();
       damagable = true;
     }
     takeOffArmor = false;
-    ctrl->ChangeActiveOfParticle(false, damagable);
+    ctrl.ChangeActiveOfParticle(false, damagable);
     spin = false;
     return;
   }
-  ctrl->ChangeActiveOfParticle(true, false);
+  ctrl.ChangeActiveOfParticle(true, false);
   const glm::vec3 down = -transform().up();
   transform().SetRotation(glm::angleAxis(glm::radians(kSpinDegreesPerStep), down) *
                           transform().rotation());
   if (!armored || takeOffArmor || !CheckDamagable(false)) return;
-  const Armors* armors = ctrl->GetComponent<Armors>();
+  const Armors* armors = ctrl.GetComponent<Armors>();
   if (!armors || !armors->Armored()) return;
   takeOffArmor = true;
-  ctrl->TakeOffArmors();
+  ctrl.TakeOffArmors();
 }
 
 void Muscle::OnTouchDown() {
@@ -157,7 +166,7 @@ void Muscle::OnCollisionEnter(const sky::Collision& collision) {
   if (!victim || victim == ctrl || victim->gettingDamage) return;
 
   const Muscle* ownSpine = ctrl->spine ? ctrl->spine->GetComponent<Muscle>() : nullptr;
-  const bool damagable = ownSpine && ownSpine->CheckDamagable(!ctrl->hasThrown);
+  const bool damagable = ownSpine && ownSpine->StrikeDamagable(!ctrl->hasThrown);
   struck->Damage(damagable);
 }
 

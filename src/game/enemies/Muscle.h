@@ -41,6 +41,8 @@ class Muscle : public sky::Component, public IDamageAble {
   void Damage(bool damagable);
   // Speed above 10 (held swing) or above 3 (thrown or landing); spine muscle only.
   bool CheckDamagable(bool fromCollide) const;
+  // A strike by this enemy hurts: its spine came into the contact faster than the threshold.
+  bool StrikeDamagable(bool fromCollide) const;
   // Ground (layer 9) within distToGround + 1.5 below the part.
   bool IsGrounded() const;
 
@@ -62,6 +64,13 @@ class Muscle : public sky::Component, public IDamageAble {
  private:
   // Touches count only in play, with the player free to act, on a living enemy.
   bool AcceptsTouch() const;
+  // Landing test of a thrown enemy; the spine's muscle runs it each physics step while spin is set.
+  void LandingStep(RagdolController& ctrl);
+
+  // The spine's speed as the current physics step began. Contacts are reported after the step
+  // has resolved them: a body thrown into a standing one has lost its speed by then, so a
+  // strike is judged by what it brought in.
+  float speedBeforeStep_ = 0.0f;
 };
 
 }  // namespace game

@@ -36,6 +36,9 @@ constexpr float kReviveDelay = 0.1f;      // limp this long after a throw or a h
 constexpr float kLookBackDelay = 0.3f;    // camera stays on a thrown enemy this long
 constexpr float kRemovalDelay = 2.0f;     // a dead body lies this long before it goes
 constexpr float kArmoredPoseLift = 0.3f;  // armour pieces make the body stand taller
+// A body this far below where the enemy stood has left the world: flung past the rim's death
+// volume it would fall for ever, and its platform could never be cleared.
+constexpr float kFallOutDepth = 40.0f;
 const glm::vec3 kSmokeOffset{0.0f, -1.0f, 0.0f};
 const glm::vec3 kItemHitTextOffset{0.5f, 2.0f, 0.0f};
 
@@ -83,6 +86,7 @@ void RagdolController::Describe(sky::FieldSet<RagdolController>& f) {
 }
 
 void RagdolController::EnableControl() {
+  controlEnabled_ = true;
   if (enemyType == EnemyType::Tip) {
     if (TipManager* tips = GetComponent<TipManager>()) tips->EnableTip(Tip::Drag);
     return;
@@ -91,6 +95,7 @@ void RagdolController::EnableControl() {
 }
 
 void RagdolController::DisableControl() {
+  controlEnabled_ = false;
   if (ragdolMovement) ragdolMovement->Stop();
 }
 
@@ -333,6 +338,11 @@ void RagdolController::Start() {
 }
 
 void RagdolController::Update() {
+  if (ragdolState == RagdolState::Alive && spine &&
+      spine->transform().position().y < defaultYPosition - kFallOutDepth) {
+    Dead();
+    return;
+  }
   if (setDefaultPosition || !ragdolMovement) return;
   const sky::NavMeshAgent* agent = ragdolMovement->agent.get();
   if (!agent || !agent->isOnNavMesh()) return;

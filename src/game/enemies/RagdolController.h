@@ -70,6 +70,9 @@ class RagdolController : public sky::Component, public IControlAble {
   void EnableControl() override;
   // Stops walking and attacking.
   void DisableControl() override;
+  // The platform has the player and lets its enemies fight: one that gets up goes back at the
+  // player only then (a body thrown over from the platform before can knock it down earlier).
+  bool ControlEnabled() const { return controlEnabled_; }
   // Grab of the body part in `muscle`: limp, hung on the joint, rope thrown, drag armed.
   void TouchedMuscle();
   // Records the body part grabbed or hit last.
@@ -110,7 +113,8 @@ class RagdolController : public sky::Component, public IControlAble {
 
   // Player, platform, sibling lookup, registration, angry face, boss health.
   void Start() override;
-  // Captures the standing height the first time the agent is on the mesh.
+  // Captures the standing height the first time the agent is on the mesh; a body fallen far
+  // below it (out of the world) dies.
   void Update() override;
   // Leaves the platform's lists when destroyed alive (the level unloading).
   void OnDestroy() override;
@@ -121,6 +125,8 @@ class RagdolController : public sky::Component, public IControlAble {
 
   // From a grab to its release (or a death that drops the body): the release throws only then.
   bool held_ = false;
+  // Between the platform's EnableControl and DisableControl.
+  bool controlEnabled_ = false;
   // Bumped by a grab: revives started before it (repeated hits leave several) stand down.
   uint32_t reviveEpoch_ = 0;
 };

@@ -145,6 +145,8 @@ TEST_P(ThrowTest, WrappedReleaseDiesIntoASpinningRagdollFlungAtTheLastEnemyOnTha
   EXPECT_TRUE(drag->controllable);
   self.body->SetPosition({rootAt.x + c.bodyX, 1.0f, rootAt.z});
   const sky::Ref<EnemyController> thrown(self.ctrl);
+  const sky::Ref<sky::GameObject> body(&self.body->gameObject());
+  const glm::vec3 bodyAt = self.body->position();
   self.ctrl->OnTouchUp();
 
   EXPECT_EQ(self.enemy->direction, c.direction);
@@ -152,7 +154,7 @@ TEST_P(ThrowTest, WrappedReleaseDiesIntoASpinningRagdollFlungAtTheLastEnemyOnTha
     EXPECT_FALSE(self.enemy->ragdolTarget);
   } else {
     EXPECT_EQ(self.enemy->ragdolTarget.get(), &others[c.target].root->transform());
-    EXPECT_NEAR(self.enemy->reForce, glm::distance(self.body->position(), rootAt), 1e-4f);
+    EXPECT_NEAR(self.enemy->reForce, glm::distance(bodyAt, rootAt), 1e-4f);
   }
   EXPECT_EQ(std::count(platform->enemies.begin(), platform->enemies.end(),
                        sky::Ref<sky::GameObject>(self.root)),
@@ -162,6 +164,7 @@ TEST_P(ThrowTest, WrappedReleaseDiesIntoASpinningRagdollFlungAtTheLastEnemyOnTha
   EXPECT_EQ(spinning->direction, c.direction);
   h.Step();
   EXPECT_FALSE(thrown) << "the thrown enemy is gone";
+  EXPECT_FALSE(body) << "its animated body goes with it; the spinning ragdoll takes its place";
 
   // The spinning body flies into its target, which dies in place; the rest stay. Refs are taken
   // first: the target's object is freed when it dies.

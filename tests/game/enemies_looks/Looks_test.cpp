@@ -219,6 +219,7 @@ struct RelayCase {
   EnemyType type;
   bool standsUp;
   bool attacks;
+  bool platformEnabled = true;  // the player has arrived: the platform let its enemies fight
 };
 
 class RelayTest : public LooksTest, public ::testing::WithParamInterface<RelayCase> {};
@@ -233,6 +234,8 @@ TEST_P(RelayTest, MomentsReachTheController) {
     relay->ragdolMovement = e.movement;
   });
   h.Step();
+  if (c.platformEnabled) l.ctrl->EnableControl();
+  l.ctrl->MakeDead();  // knocked down: the pending attack start is called off
   l.ctrl->isDragging = true;
   ASSERT_TRUE(pose->SendMessage(c.message));
   EXPECT_EQ(!l.ctrl->isDragging, c.standsUp);
@@ -247,7 +250,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RelayCase{"Attack", "Attack", EnemyType::Normal, false, true},
                       RelayCase{"PuppetUpBack", "OnGetUpBack", EnemyType::Normal, true, true},
                       RelayCase{"PuppetUpFront", "OnGetUpFront", EnemyType::Gun, true, true},
-                      RelayCase{"TipUp", "OnGetUpBack", EnemyType::Tip, true, false}),
+                      RelayCase{"TipUp", "OnGetUpBack", EnemyType::Tip, true, false},
+                      RelayCase{"UpBeforeThePlayerArrived", "OnGetUpFront", EnemyType::Normal, true,
+                                false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LooksTest, TheFirstGrabOrHitDropsTheWeaponOnceAndItGoesThreeSecondsLater) {

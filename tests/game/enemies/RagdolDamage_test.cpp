@@ -131,8 +131,9 @@ TEST_F(EnemyFixture, HitEnemyRevivesAfterATenthOfASecond) {
 
 struct StrikeCase {
   const char* name;
-  bool thrown;  // false: swung while still held
-  float speed;  // of the striker's spine
+  bool thrown;       // false: swung while still held
+  float speed;       // of the striker's spine as the physics step begins
+  float speedAfter;  // as the contact is reported, once the step has resolved it
   int expectedLoss;
 };
 
@@ -147,6 +148,8 @@ TEST_P(StrikeTest, HeldStrikesNeedTenThrownOnesThree) {
   striker.ctrl->hasThrown = c.thrown;
   striker.ctrl->MakeDead();
   Body(striker.spine)->SetVelocity({c.speed, 0, 0});
+  striker.spine->FixedUpdate();
+  Body(striker.spine)->SetVelocity({c.speedAfter, 0, 0});
 
   sky::Collision contact;
   contact.gameObject = &victim.head->gameObject();
@@ -158,10 +161,12 @@ TEST_P(StrikeTest, HeldStrikesNeedTenThrownOnesThree) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, StrikeTest,
-                         ::testing::Values(StrikeCase{"HeldSlow", false, 9.0f, 0},
-                                           StrikeCase{"HeldFast", false, 10.5f, 1},
-                                           StrikeCase{"ThrownSlow", true, 2.5f, 0},
-                                           StrikeCase{"ThrownFast", true, 4.0f, 1}),
+                         ::testing::Values(StrikeCase{"HeldSlow", false, 9.0f, 9.0f, 0},
+                                           StrikeCase{"HeldFast", false, 10.5f, 10.5f, 1},
+                                           StrikeCase{"HeldStoppedDead", false, 10.5f, 1.0f, 1},
+                                           StrikeCase{"ThrownSlow", true, 2.5f, 2.5f, 0},
+                                           StrikeCase{"ThrownFast", true, 4.0f, 4.0f, 1},
+                                           StrikeCase{"ThrownStoppedDead", true, 4.0f, 0.5f, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EnemyFixture, StrikesOnItselfOnAnEnemyAlreadyHitOrFromAStandingEnemyDoNothing) {

@@ -193,7 +193,9 @@ TEST_P(ShippedLandingTest, FallsSpinsAndLandsHardOrSoft) {
   const bool dead = c.health <= c.expectedLoss;
   EXPECT_EQ(e->ragdolState == RagdolState::Dead, dead);
   EXPECT_EQ(Listed(alive), !dead);
-  if (dead) EXPECT_EQ(FaceOf(e), "Face/Dead");
+  if (dead) {
+    EXPECT_EQ(FaceOf(e), "Face/Dead");
+  }
 }
 
 // The spine's box is 0.46 tall: the ground counts within 1.73 below it, and a body hanging from

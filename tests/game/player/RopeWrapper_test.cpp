@@ -19,7 +19,9 @@ class RopeWrapperTest : public PlatformWorld {
  protected:
   RopeWrapperTest() {
     previousHaptics = sky::Services::Current().haptics;
-    sky::Services::Install({.haptics = haptics});
+    sky::Services services = sky::Services::Current();  // only the haptics are replaced
+    services.haptics = haptics;
+    sky::Services::Install(services);
     hose = h.Create("Hose")->AddComponent<sky::TubeRenderer>();
     player->hose = hose;
     player->ropeMat = {"RopeOut", "RopeWrapped"};
@@ -37,7 +39,11 @@ class RopeWrapperTest : public PlatformWorld {
     wrapperObject->SetActive(true);
     h.Step();
   }
-  ~RopeWrapperTest() override { sky::Services::Install({.haptics = previousHaptics}); }
+  ~RopeWrapperTest() override {
+    sky::Services services = sky::Services::Current();
+    services.haptics = previousHaptics;
+    sky::Services::Install(services);
+  }
 
   float Length() const { return wrapper->transform().localScale().z; }
   int Buzzes() const { return static_cast<int>(haptics->played.size()); }

@@ -5,9 +5,11 @@
 #include "engine/scene/Scene.h"
 #include "game/core/CoinManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/Level.h"
 #include "game/core/LevelManager.h"
 #include "game/core/PanelManager.h"
 #include "game/feedback/TapticManager.h"
+#include "game/player/Player.h"
 #include "game/progression/EnvironmentManager.h"
 #include "game/progression/FileManager.h"
 #include "game/screens/Review.h"
@@ -18,6 +20,17 @@ sky::Ref<GameManager> GameManager::instance;
 
 GameManager* GameManager::Instance() {
   return instance.get();
+}
+
+Player* GameManager::LevelPlayer() {
+  GameManager* gm = Instance();
+  if (!gm || !gm->levelManager || !gm->levelManager->currentLevel) return nullptr;
+  return gm->levelManager->currentLevel->player.get();
+}
+
+bool GameManager::InPlay() {
+  const GameManager* gm = Instance();
+  return gm && gm->gameState == GameState::Play;
 }
 
 bool GameManager::IsRegistered(const sky::Component& sibling) {

@@ -16,6 +16,7 @@ class FileManager;
 class EnvironmentManager;
 class EventManager;
 class Review;
+class Player;
 
 class GameManager : public sky::Component {
  public:
@@ -35,6 +36,10 @@ class GameManager : public sky::Component {
 
   // The live game manager, or null between a reload and the new one's creation.
   static GameManager* Instance();
+  // The player of the level being played; null before the level is spawned or without one.
+  static Player* LevelPlayer();
+  // True while the game state is Play: what every touch and attack checks before it acts.
+  static bool InPlay();
   // False for a sibling of a second game manager, which removes its object on creation: the
   // sibling's own creation step must then do nothing (no second level, no second prompt).
   static bool IsRegistered(const sky::Component& sibling);

@@ -1,4 +1,5 @@
 #include "game/drag/ControllerDetector.h"
+#include "game/core/GameManager.h"
 
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
@@ -17,7 +18,7 @@ constexpr float kRayLength = 1000.0f;
 }  // namespace
 
 void ControllerDetector::Start() {
-  player = throwable::LevelPlayer();
+  player = GameManager::LevelPlayer();
   platform = gameObject().GetComponentInParent<Platform>();
   if (sky::Scene* scene = gameObject().scene()) {
     clickedObject = scene->CreateGameObject(gameObject().name + " RopePoint");
@@ -31,7 +32,7 @@ void ControllerDetector::OnDestroy() {
 }
 
 void ControllerDetector::OnTouchDown() {
-  if (!throwable::InPlay()) return;
+  if (!GameManager::InPlay()) return;
   const sky::Camera* camera = sky::Camera::main();
   if (!camera) return;
   const sky::Ray ray = camera->ScreenPointToRay(sky::Input::touchPosition());
@@ -47,7 +48,7 @@ void ControllerDetector::OnTouchDown() {
 }
 
 void ControllerDetector::OnTouchUp() {
-  if (!throwable::InPlay()) return;
+  if (!GameManager::InPlay()) return;
   if (Player* p = player.get()) p->PullRope();
 }
 

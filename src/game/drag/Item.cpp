@@ -1,4 +1,5 @@
 #include "game/drag/Item.h"
+#include "game/core/GameManager.h"
 
 #include <algorithm>
 
@@ -64,12 +65,12 @@ void Item::MakeDamage(sky::GameObject& other) {
 }
 
 bool Item::Touchable() const {
-  return throwable::InPlay() && canControl && player && player->Controllable;
+  return GameManager::InPlay() && canControl && player && player->Controllable;
 }
 
 void Item::Start() {
   rigidbody = GetComponent<sky::RigidBody>();
-  player = throwable::LevelPlayer();
+  player = GameManager::LevelPlayer();
   platform = gameObject().GetComponentInParent<Platform>();
   if (Platform* p = platform.get()) p->icontrolAbles.push_back(this);
   joint = throwable::MakeHandle(*this, jointOb);

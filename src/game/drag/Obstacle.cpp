@@ -1,4 +1,5 @@
 #include "game/drag/Obstacle.h"
+#include "game/core/GameManager.h"
 
 #include <glm/geometric.hpp>
 
@@ -48,11 +49,11 @@ void Obstacle::DestroyItem() {
 }
 
 bool Obstacle::Touchable() const {
-  return throwable::InPlay() && canControl;
+  return GameManager::InPlay() && canControl;
 }
 
 void Obstacle::Start() {
-  player = throwable::LevelPlayer();
+  player = GameManager::LevelPlayer();
   platform = gameObject().GetComponentInParent<Platform>();
   if (Platform* p = platform.get()) p->icontrolAbles.push_back(this);
   joint = throwable::MakeHandle(*this, jointOb);

@@ -24,17 +24,6 @@ constexpr float kHitEffectLife = 1.0f;
 
 }  // namespace
 
-bool InPlay() {
-  const GameManager* gm = GameManager::Instance();
-  return gm && gm->gameState == GameState::Play;
-}
-
-Player* LevelPlayer() {
-  GameManager* gm = GameManager::Instance();
-  if (!gm || !gm->levelManager || !gm->levelManager->currentLevel) return nullptr;
-  return gm->levelManager->currentLevel->player.get();
-}
-
 sky::ConfigurableJoint* MakeHandle(sky::Component& owner,
                                    const sky::AssetRef<sky::Prefab>& jointOb) {
   sky::Scene* scene = owner.gameObject().scene();

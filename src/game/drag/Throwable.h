@@ -21,10 +21,6 @@ class RopeWrapper;
 
 namespace throwable {
 
-// True while a level is being played; every touch on a throwable is ignored otherwise.
-bool InPlay();
-// The player of the level on show, or null before a level is built (one lookup chain, no scan).
-Player* LevelPlayer();
 // Instantiates the handle template at the owner's position, unrotated, beside the owner (under
 // the owner's parent) and returns its joint; null with an error naming the owner and the template
 // when it is missing or has no joint.

@@ -28,12 +28,6 @@ constexpr float kHoleLift = 0.2f;         // the mark floats this far above the 
 constexpr float kHoleLifetime = 2.0f;     // seconds
 constexpr float kRagdollLifetime = 3.0f;  // seconds, except on the leaning tower
 
-Player* LevelPlayer() {
-  GameManager* gm = GameManager::Instance();
-  if (!gm || !gm->levelManager || !gm->levelManager->currentLevel) return nullptr;
-  return gm->levelManager->currentLevel->player.get();
-}
-
 // Every head child that is a prop (not an always-on accessory) shown or hidden.
 void SetHeadPropsActive(sky::Transform* head, bool active) {
   if (!head) return;
@@ -166,7 +160,7 @@ sky::Sequence Enemy::ScaleHead() {
 }
 
 void Enemy::Start() {
-  player = LevelPlayer();
+  player = GameManager::LevelPlayer();
   sky::Transform* parent = transform().parent();
   platform = parent ? parent->gameObject().GetComponent<Platform>() : nullptr;
   if (Platform* plat = platform.get()) {

@@ -31,17 +31,6 @@ constexpr int kActionIdle = 0;
 constexpr int kActionRun = 1;
 constexpr int kActionHeld = 2;
 
-Player* LevelPlayer() {
-  GameManager* gm = GameManager::Instance();
-  if (!gm || !gm->levelManager || !gm->levelManager->currentLevel) return nullptr;
-  return gm->levelManager->currentLevel->player.get();
-}
-
-bool InPlay() {
-  const GameManager* gm = GameManager::Instance();
-  return gm && gm->gameState == GameState::Play;
-}
-
 void SetActive(const sky::Ref<sky::GameObject>& object, bool active) {
   if (object) object->SetActive(active);
 }
@@ -194,7 +183,7 @@ void EnemyController::Start() {
   agent = GetComponent<sky::NavMeshAgent>();
   sky::Transform* parent = transform().parent();
   platform = parent ? parent->gameObject().GetComponent<Platform>() : nullptr;
-  player = LevelPlayer();
+  player = GameManager::LevelPlayer();
   if (Platform* plat = platform.get()) {
     plat->icontrolAbles.emplace_back(this);
   } else {
@@ -211,7 +200,7 @@ void EnemyController::Start() {
 }
 
 void EnemyController::Update() {
-  if (!InPlay() || !canControl) return;
+  if (!GameManager::InPlay() || !canControl) return;
   Player* target = player.get();
   if (!target) return;
   const glm::vec3 playerPosition = target->transform().position();
@@ -220,7 +209,7 @@ void EnemyController::Update() {
 }
 
 void EnemyController::OnTouchDown() {
-  if (!InPlay() || !canControl) return;
+  if (!GameManager::InPlay() || !canControl) return;
   if (!dragController && platform) dragController = platform->dragController;
   ChangeTriggerState(false);
   if (player && enemy) {
@@ -237,7 +226,7 @@ void EnemyController::OnTouchDown() {
 }
 
 void EnemyController::OnTouchDrag() {
-  if (!InPlay() || !canControl || !enemy || !enemy->IsFullyWrapped()) return;
+  if (!GameManager::InPlay() || !canControl || !enemy || !enemy->IsFullyWrapped()) return;
   // Dragging goes live with the complete wrap, as for every other touchable thing.
   if (dragController) dragController->controllable = true;
   if (enemy->enemyType != EnemyType::Tip) return;
@@ -246,7 +235,7 @@ void EnemyController::OnTouchDrag() {
 }
 
 void EnemyController::OnTouchUp() {
-  if (!InPlay() || !canControl) return;
+  if (!GameManager::InPlay() || !canControl) return;
   if (player) player->PullRope();
   const bool wrapped = enemy && enemy->IsFullyWrapped();
   if (wrapped) {

@@ -24,12 +24,6 @@ constexpr float kGroundReach = 1.5f;     // beyond the part's own half height
 constexpr uint32_t kGroundLayerMask = 1u << 9;
 constexpr float kSpinDegreesPerStep = 420.0f;
 
-Player* LevelPlayer() {
-  GameManager* gm = GameManager::Instance();
-  if (!gm || !gm->levelManager || !gm->levelManager->currentLevel) return nullptr;
-  return gm->levelManager->currentLevel->player.get();
-}
-
 void SetActive(const sky::Ref<sky::GameObject>& object, bool active) {
   if (object) object->SetActive(active);
 }
@@ -50,7 +44,7 @@ bool Muscle::AcceptsTouch() const {
   if (!ctrl || ctrl->ragdolState == RagdolState::Dead) return false;
   const GameManager* gm = GameManager::Instance();
   if (!gm || gm->gameState != GameState::Play) return false;
-  const Player* p = ctrl->player ? ctrl->player.get() : LevelPlayer();
+  const Player* p = ctrl->player ? ctrl->player.get() : GameManager::LevelPlayer();
   return p && p->Controllable;
 }
 

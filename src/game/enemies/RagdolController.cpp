@@ -42,12 +42,6 @@ constexpr float kFallOutDepth = 40.0f;
 const glm::vec3 kSmokeOffset{0.0f, -1.0f, 0.0f};
 const glm::vec3 kItemHitTextOffset{0.5f, 2.0f, 0.0f};
 
-Player* LevelPlayer() {
-  GameManager* gm = GameManager::Instance();
-  if (!gm || !gm->levelManager || !gm->levelManager->currentLevel) return nullptr;
-  return gm->levelManager->currentLevel->player.get();
-}
-
 bool IsHead(const sky::Ref<sky::Transform>& part) {
   if (!part) return false;
   const Muscle* m = part->gameObject().GetComponent<Muscle>();
@@ -316,7 +310,7 @@ sky::Sequence RagdolController::_DestroyMesh() {
 }
 
 void RagdolController::Start() {
-  player = LevelPlayer();
+  player = GameManager::LevelPlayer();
   sky::Transform* parent = transform().parent();
   platform = parent ? parent->gameObject().GetComponent<Platform>() : nullptr;
   faceManager = GetComponent<FaceManager>();

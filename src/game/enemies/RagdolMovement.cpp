@@ -28,17 +28,6 @@ constexpr int kActionIdle = 0;
 constexpr int kActionAttack = 1;
 constexpr int kActionShoot = 2;
 
-Player* LevelPlayer() {
-  GameManager* gm = GameManager::Instance();
-  if (!gm || !gm->levelManager || !gm->levelManager->currentLevel) return nullptr;
-  return gm->levelManager->currentLevel->player.get();
-}
-
-bool InPlay() {
-  const GameManager* gm = GameManager::Instance();
-  return gm && gm->gameState == GameState::Play;
-}
-
 glm::quat LookRotation(const glm::vec3& direction) {
   return glm::quatLookAtLH(glm::normalize(direction), glm::vec3(0, 1, 0));
 }
@@ -121,14 +110,14 @@ sky::Sequence RagdolMovement::IdleSequence() {
 void RagdolMovement::Awake() {
   agent = GetComponent<sky::NavMeshAgent>();
   if (agent) defaultSpeed = agent->speed;
-  player = LevelPlayer();
+  player = GameManager::LevelPlayer();
   ragdolController = GetComponent<RagdolController>();
 }
 
 void RagdolMovement::Update() {
-  if (!InPlay()) return;
+  if (!GameManager::InPlay()) return;
   // Enemies made before the level had its player pick it up on their first chase.
-  if (!player) player = LevelPlayer();
+  if (!player) player = GameManager::LevelPlayer();
   Player* target = player.get();
   if (!target) return;
   const glm::vec3 playerPosition = target->transform().position();

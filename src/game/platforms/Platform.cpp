@@ -32,12 +32,6 @@ constexpr int kLevelReward = 25;
 constexpr int kBossLevelReward = 50;
 constexpr float kPlayerItemWait = 5.0f;
 
-Player* LevelPlayer() {
-  GameManager* gm = GameManager::Instance();
-  if (!gm || !gm->levelManager || !gm->levelManager->currentLevel) return nullptr;
-  return gm->levelManager->currentLevel->player.get();
-}
-
 Hook* HookOf(const sky::Transform* item) {
   return item ? item->gameObject().GetComponent<Hook>() : nullptr;
 }
@@ -56,7 +50,7 @@ void Platform::Describe(sky::FieldSet<Platform>& f) {
 }
 
 void Platform::SetPlayerData() {
-  Player* p = player ? player.get() : LevelPlayer();
+  Player* p = player ? player.get() : GameManager::LevelPlayer();
   if (!p) {
     sky::Log::Warning(sky::Str("Platform '", gameObject().name, "': no player to send here"));
     return;
@@ -137,7 +131,7 @@ void Platform::CheckPersonLeft() {
 }
 
 bool Platform::PlayerIsElsewhere() const {
-  const Player* p = player ? player.get() : LevelPlayer();
+  const Player* p = player ? player.get() : GameManager::LevelPlayer();
   return p && p->currentPlatform && p->currentPlatform.get() != this;
 }
 
@@ -236,7 +230,7 @@ sky::Sequence Platform::_WaitAndMove(float time) {
   const int reward = (levels && levels->CheckBossLevel()) ? kBossLevelReward : kLevelReward;
   if (gm->coinManager) gm->coinManager->UpdateCoin(reward, true, false);
   sky::Log::Info("No platform to move");
-  if (Player* p = player ? player.get() : LevelPlayer()) p->Complete();
+  if (Player* p = player ? player.get() : GameManager::LevelPlayer()) p->Complete();
 }
 
 void Platform::SetOffmeshLink() {
@@ -285,7 +279,7 @@ void Platform::SetSliderTarget() {
 }
 
 void Platform::Start() {
-  player = LevelPlayer();
+  player = GameManager::LevelPlayer();
   platformSpawner = GetComponent<PlatformSpawner>();
   SetOffmeshLink();
   SpawnController();

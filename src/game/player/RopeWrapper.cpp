@@ -21,12 +21,6 @@ constexpr float kWrappedShift = 0.075f;  // the finished band settles along its 
 // Band colours when no materials are named: yellow while winding, vivid green once wrapped.
 constexpr glm::vec4 kBandColours[] = {{1.0f, 0.85f, 0.1f, 1.0f}, {0.2f, 0.95f, 0.3f, 1.0f}};
 
-Player* LevelPlayer() {
-  GameManager* gm = GameManager::Instance();
-  if (!gm || !gm->levelManager || !gm->levelManager->currentLevel) return nullptr;
-  return gm->levelManager->currentLevel->player.get();
-}
-
 }  // namespace
 
 void RopeWrapper::Describe(sky::FieldSet<RopeWrapper>& f) {
@@ -157,7 +151,7 @@ sky::MeshRenderer* RopeWrapper::Band() const {
 Player* RopeWrapper::ResolvePlayer() {
   if (!player) {
     // Wrappers built with the level template wake before the level is known: look again later.
-    player = LevelPlayer();
+    player = GameManager::LevelPlayer();
     if (player) ropeMat = player->wrapperMat;
   }
   return player.get();

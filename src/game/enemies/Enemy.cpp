@@ -93,6 +93,8 @@ void Enemy::ChangeFace(int matIndex) {
 }
 
 void Enemy::Death(sky::Transform* deathPosition) {
+  if (dead_) return;
+  dead_ = true;
   Platform* plat = platform.get();
   if (plat) {
     if (plat->LookTargetGroup) plat->LookTargetGroup->RemoveMember(transform());

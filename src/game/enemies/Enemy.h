@@ -68,6 +68,9 @@ class Enemy : public sky::Component {
   void Start() override;
   // Starts the sick effect while wrapped.
   void Update() override;
+
+ private:
+  bool dead_ = false;  // two blows in the frame of the death leave one body, not two
 };
 
 }  // namespace game

@@ -188,11 +188,17 @@ TEST_F(AnimatedEnemyTest, AHitKillsItInPlaceIntoAPlainRagdoll) {
   h.Step(2);
   const glm::vec3 at = e.root->transform().position();
   static_cast<IDamageAble*>(e.ctrl)->GetDamage();
+  static_cast<IDamageAble*>(e.ctrl)->GetDamage();  // a second blow in the same frame
   EXPECT_TRUE(platform->enemies.empty());
   EXPECT_TRUE(platform->icontrolAbles.empty());
   sky::GameObject* body = h.scene().Find("PlainRagdoll");
   ASSERT_NE(body, nullptr);
   EXPECT_NEAR(glm::distance(body->transform().position(), at), 0.0f, 1e-4f);
+  int bodies = 0;
+  for (const sky::RigidBody* b : h.scene().FindObjectsOfType<sky::RigidBody>()) {
+    bodies += b->gameObject().name == "PlainRagdoll";
+  }
+  EXPECT_EQ(bodies, 1);
 }
 
 TEST_F(AnimatedEnemyTest, TriggerStateSwitchesBothColliders) {

@@ -831,7 +831,7 @@ def platforms():
     write("prefabs/platforms/drag_controller.json", node("drag_controller", components=[
         # Idle until a grab enables it; each holder enables and disables it.
         {"type": "DragController", "enabled": False, "rangeType": "RECTANGLE",
-         "moveRange": [100, 100], "FollowRotate": True}]))
+         "moveRange": [9, 7], "FollowRotate": True}]))
 
 
 LEVELS = [

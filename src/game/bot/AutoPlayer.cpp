@@ -281,6 +281,11 @@ void AutoPlayer::Hold() {
   if (!TargetAlive()) return Release(6);
   Move(finger_);
   if (!TargetWrapped()) {
+    const bool bandShown = wrapper_ && wrapper_->gameObject().activeInHierarchy();
+    if (!bandShown && phaseFrames_ > setup_.bandShowFrames) {
+      Trace("no band after the touch; letting go");
+      return Release(6);
+    }
     if (phaseFrames_ > setup_.wrapTimeoutFrames) {
       Trace("the band never completed; letting go");
       Release(20);

@@ -32,6 +32,9 @@ struct AutoPlayerSetup {
   int settleFrames = 6;
   // Frames a grab may wait for the band to complete before the bot lets go and tries again.
   int wrapTimeoutFrames = 90;
+  // Frames after which a grab whose band has not even appeared is given up: the touch was refused
+  // (the thing was not yet in play), as a person sees no rope going out.
+  int bandShowFrames = 12;
   // Logs every decision (taps, grabs, wraps, throws): for finding out why a level is not cleared.
   bool trace = false;
 };

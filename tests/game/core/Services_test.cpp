@@ -254,6 +254,9 @@ TEST_F(ServicesTest, LoadingScreenFillsItsBarThenHandsOverToTheGameSceneOnce) {
     loader->loadingSlider = bar;
     loader->nextScene = next;
     loader->prefabsPerFrame = 3;
+    // Kept across the load, so that its bar can be read after the hand-over and a second
+    // hand-over from the same screen would show.
+    h.scene().DontDestroyOnLoad(screen);
     screen->SetActive(true);
     if (std::string_view(next) == "Nowhere") {
       h.Step(5);

@@ -252,7 +252,9 @@ void RagdolController::Dead() {
   // A second death (a landing or a strike reaching a body already dead) would empty the
   // platform twice and could send the player on twice.
   if (ragdolState == RagdolState::Dead) return;
-  if (player && player->CheckPullRope(&transform()) && !hasThrown) {
+  // Held again while still down from a throw (`hasThrown` is only cleared on standing up), it
+  // is held all the same: the rope and the drag must come back.
+  if (player && player->CheckPullRope(&transform()) && (!hasThrown || held_)) {
     LookClosestEnemy();
     StopControllable();
   }

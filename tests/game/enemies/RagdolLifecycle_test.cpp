@@ -276,6 +276,23 @@ TEST_F(RagdollLifecycleTest, DeathPullsTheRopeBackOnlyFromAHeldEnemy) {
   EXPECT_FALSE(player->throwRope) << "the rope comes back";
 }
 
+TEST_F(RagdollLifecycleTest, DeathPullsTheRopeBackFromABodyGrabbedAgainBeforeItStoodUp) {
+  RagdollEnemy e = MakeRagdoll();
+  Settle({&e});
+  Grab(e.hips);
+  CompleteWrap(e.hips);
+  Release(e.hips);
+  ASSERT_TRUE(e.ctrl->hasThrown);
+  Grab(e.head);  // still down from the throw
+  CompleteWrap(e.head);
+  ASSERT_TRUE(player->throwRope);
+
+  e.ctrl->Dead();
+  EXPECT_FALSE(drag->enabled());
+  EXPECT_FALSE(e.joint->connectedBody);
+  EXPECT_FALSE(player->throwRope) << "the rope comes back at the death, not 2 s later";
+}
+
 TEST_F(RagdollLifecycleTest, DestroyedWithoutDyingLeavesTheLists) {
   RagdollEnemy e = MakeRagdoll();
   h.Step(2);

@@ -41,20 +41,13 @@
 #include "game/player/Weapon.h"
 #include "game/progression/EnvironmentManager.h"
 #include "game/progression/FileManager.h"
-#include "game/publisher/AdsManager.h"
-#include "game/publisher/BVManager.h"
-#include "game/publisher/SettingManager.h"
-#include "game/rewards/UIGaugeSystem.h"
-#include "game/screens/GameOverPanel.h"
-#include "game/screens/HUDPanel.h"
-#include "game/screens/HomePanel.h"
-#include "game/screens/LevelCompletePanel.h"
-#include "game/screens/Review.h"
-#include "game/widgets/LevelSlider.h"
-#include "game/widgets/TipManager.h"
-#include "game/widgets/UIButtonInteractable.h"
 
 namespace game {
+
+// Each subsystem folder registers its own types (one file each, so they change apart).
+void RegisterPublisherComponents();
+void RegisterScreenComponents();
+void RegisterRewardComponents();
 
 void RegisterGameComponents() {
   sky::ComponentRegistry::Register<CoinManager>("CoinManager");
@@ -97,18 +90,9 @@ void RegisterGameComponents() {
   sky::ComponentRegistry::Register<Weapon>("Weapon");
   sky::ComponentRegistry::Register<EnvironmentManager>("EnvironmentManager");
   sky::ComponentRegistry::Register<FileManager>("FileManager");
-  sky::ComponentRegistry::Register<Review>("Review");
-  sky::ComponentRegistry::Register<AdsManager>("AdsManager");
-  sky::ComponentRegistry::Register<BVManager>("BVManager");
-  sky::ComponentRegistry::Register<SettingManager>("SettingManager");
-  sky::ComponentRegistry::Register<GameOverPanel>("GameOverPanel");
-  sky::ComponentRegistry::Register<HUDPanel>("HUDPanel");
-  sky::ComponentRegistry::Register<HomePanel>("HomePanel");
-  sky::ComponentRegistry::Register<LevelCompletePanel>("LevelCompletePanel");
-  sky::ComponentRegistry::Register<UIGaugeSystem>("UIGaugeSystem");
-  sky::ComponentRegistry::Register<LevelSlider>("LevelSlider");
-  sky::ComponentRegistry::Register<TipManager>("TipManager");
-  sky::ComponentRegistry::Register<UIButtonInteractable>("UIButtonInteractable");
+  RegisterPublisherComponents();
+  RegisterScreenComponents();
+  RegisterRewardComponents();
 }
 
 }  // namespace game

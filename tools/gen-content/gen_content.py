@@ -7,34 +7,20 @@ Run from the repository root:  python3 tools/gen-content/gen_content.py
 then check with:               build/<you>/tools/validate-assets/validate-assets
 """
 
-import json
 import math
 import os
 import random
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+import publisher
+import screens_game
+import screens_rewards
+from common import ROOT, node, write
 
 GROUND_LAYER = 9  # the landing test and the nav mesh see only this layer
 IGNORE_RAYCAST = 2  # death volumes and the player: never picked by a touch
 
 # ---------------------------------------------------------------------------------------------
 # Small builders
-
-
-def node(name, position=None, rotation=None, scale=None, components=None, children=None, **kw):
-    n = {"name": name}
-    if position is not None:
-        n["position"] = [round(v, 4) for v in position]
-    if rotation is not None:
-        n["rotation"] = [round(v, 4) for v in rotation]
-    if scale is not None:
-        n["scale"] = scale
-    n.update(kw)
-    if components:
-        n["components"] = components
-    if children:
-        n["children"] = children
-    return n
 
 
 def mesh(kind, color=None, material=None, shadow=False, **shape):
@@ -62,12 +48,6 @@ def capsule_collider(radius, height, center=(0, 0, 0), axis=1):
             "center": list(center), "direction": axis}
 
 
-def write(rel, doc):
-    path = os.path.join(ROOT, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(doc, f, indent=1)
-        f.write("\n")
 
 
 # ---------------------------------------------------------------------------------------------
@@ -867,153 +847,17 @@ def levels():
 # Screens (portrait 1080 x 1920 reference)
 
 
-def rect(anchor, pos, size, pivot=(0.5, 0.5), anchor_max=None):
-    r = {"type": "RectTransform", "anchorMin": list(anchor),
-         "anchorMax": list(anchor_max or anchor), "pivot": list(pivot),
-         "anchoredPosition": list(pos), "sizeDelta": list(size)}
-    return r
-
-
-def stretch():
-    return rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1))
-
-
-def text(value, size, color="#ffffff", align="MiddleCenter", outline=6):
-    return {"type": "UIText", "text": value, "fontSize": size, "color": color,
-            "alignment": align, "outlineColor": "#1d2340", "outlineWidth": outline,
-            "raycastTarget": False}
-
-
-def image(color, corner=0, raycast=True):
-    c = {"type": "UIImage", "color": color, "cornerRadius": corner}
-    if not raycast:
-        c["raycastTarget"] = False
-    return c
-
-
-def button(name, label, anchor, pos, size, target, message, color="#ffb81f", active=True,
-           font=84):
-    return node(name, active=active, components=[
-        rect(anchor, pos, size), image(color, 48),
-        {"type": "UIButton", "onClick": [{"target": target, "message": message}]}],
-        children=[node("Label", components=[stretch(), text(label, font)])])
-
-
-def caption(name, value, anchor, pos, size, font, active=True, color="#ffffff"):
-    return node(name, active=active, components=[rect(anchor, pos, size), text(value, font, color)])
-
-
-def home_panel():
-    p = "Canvas/HomePanel"
-    return node("HomePanel", active=False, components=[
-        stretch(), {"type": "CanvasGroup"}, {"type": "Animator", "controller": "ScreenFade"},
-        {"type": "HomePanel", "button": p + "/PlayButton", "levelBar": p + "/StageBar",
-         "notification": p + "/ShopButton/Badge", "shopButton": p + "/ShopButton"}],
-        children=[
-            caption("Title", "SKYTETHER", (0.5, 0), (0, 330), (1000, 220), 150),
-            caption("Subtitle", "Rope them. Throw them.", (0.5, 0), (0, 490), (1000, 90), 56,
-                    color="#ffe88a"),
-            node("StageBar", active=False, components=[rect((0.5, 0), (0, 640), (640, 56)),
-                                                       image("#1d234080", 28, raycast=False)],
-                 children=[node("Fill", components=[rect((0, 0.5), (6, 0), (300, 44), (0, 0.5)),
-                                                    image("#57e070", 22, raycast=False)])]),
-            button("PlayButton", "PLAY", (0.5, 1), (0, -330), (620, 200), p, "Play",
-                   active=False, font=110),
-            node("ShopButton", components=[
-                rect((0, 1), (150, -150), (190, 190)), image("#3b7be8", 56),
-                {"type": "UIButton", "onClick": [{"target": p, "message": "OpenShop"}]}],
-                children=[node("Label", components=[stretch(), text("SHOP", 50)]),
-                          node("Badge", active=False, components=[
-                              rect((1, 0), (-18, 18), (54, 54)), image("#ff3b5c", 27,
-                                                                        raycast=False)])]),
-            node("SettingsButton", components=[
-                rect((1, 0), (-130, 130), (160, 160)), image("#1d2340b0", 50),
-                {"type": "UIButton", "onClick": [{"target": p, "message": "OpenSettings"}]}],
-                children=[node("Label", components=[stretch(), text("...", 70)])]),
-        ])
-
-
-def hud_panel():
-    p = "Canvas/HUDPanel"
-    return node("HUDPanel", active=False, components=[
-        stretch(),
-        {"type": "HUDPanel", "currentLevelText": p + "/LevelText", "tip": p + "/Tip",
-         "damage": p + "/Damage", "levelBar": p + "/LevelBar", "tapTip": p + "/TapTip",
-         "powerSlider": p + "/PowerSlider", "slideTip": p + "/SlideTip",
-         "releaseTip": p + "/ReleaseTip", "bossLevelTxt": p + "/BossLevelText",
-         "bonusLevelTxt": p + "/BonusLevelText"}],
-        children=[
-            # The level progress bar must stay the HUD's first child.
-            node("LevelBar", components=[
-                rect((0.5, 0), (0, 250), (640, 44)), image("#1d234080", 22, raycast=False),
-                {"type": "LevelSlider", "fill": p + "/LevelBar/Fill", "offset": [0, 0, 0]}],
-                children=[node("Fill", components=[
-                    rect((0, 0), (0, 0), (0, 0), (0, 0.5), anchor_max=(1, 1)),
-                    {"type": "UIImage", "color": "#57e070", "cornerRadius": 22,
-                     "fillMethod": "Horizontal", "fillAmount": 0, "raycastTarget": False}])]),
-            caption("LevelText", "LEVEL 1", (0.5, 0), (0, 150), (800, 110), 80),
-            caption("Tip", "TOUCH AN ENEMY!", (0.5, 1), (0, -420), (1000, 120), 72,
-                    color="#ffe88a"),
-            node("Damage", active=False, components=[stretch(), image("#ff2a2a60", 0,
-                                                                      raycast=False)]),
-            caption("TapTip", "TAP!", (0.5, 1), (0, -600), (600, 120), 80, active=False),
-            node("PowerSlider", active=False, components=[rect((0.5, 1), (0, -450), (700, 60)),
-                                                          image("#1d234080", 30, raycast=False)]),
-            caption("SlideTip", "SLIDE TO FREE", (0.5, 1), (0, -420), (900, 110), 66,
-                    active=False),
-            caption("ReleaseTip", "LET GO!", (0.5, 1), (0, -420), (900, 110), 66, active=False),
-            caption("BossLevelText", "BOSS LEVEL", (0.5, 0), (0, 260), (800, 100), 72,
-                    active=False, color="#ff6b6b"),
-            caption("BonusLevelText", "BONUS LEVEL", (0.5, 0), (0, 260), (800, 100), 72,
-                    active=False, color="#ffd21f"),
-        ])
-
-
-def level_complete_panel():
-    p = "Canvas/LevelCompletePanel"
-    return node("LevelCompletePanel", active=False, components=[
-        stretch(), image("#1d234060", 0),
-        {"type": "LevelCompletePanel", "title": p + "/Title", "gaugeSystem": p + "/Reward"}],
-        children=[
-            caption("Title", "LEVEL COMPLETE!", (0.5, 0.5), (0, -360), (1000, 180), 110,
-                    color="#ffe88a"),
-            coin_reward(p + "/Reward"),
-        ])
-
-
-# The coin reward: the level's coins, and the collect button that banks them and moves on.
-def coin_reward(r):
-    return node("Reward", active=False, components=[
-        stretch(), {"type": "UIGaugeSystem", "earnText": r + "/Amount", "earn": r + "/EarnButton"}],
-        children=[
-            caption("Amount", "+0", (0.5, 0.5), (0, -120), (600, 140), 100, color="#ffd21f"),
-            button("EarnButton", "COLLECT", (0.5, 1), (0, -360), (640, 200), r, "Earn",
-                   color="#57e070", active=False),
-        ])
-
-
-def game_over_panel():
-    p = "Canvas/GameOverPanel"
-    return node("GameOverPanel", active=False, components=[
-        stretch(), image("#40102060", 0),
-        {"type": "GameOverPanel", "replayButton": p + "/ReplayButton", "title": p + "/Title"}],
-        children=[
-            caption("Title", "GAME OVER", (0.5, 0.5), (0, -300), (1000, 180), 120, active=False,
-                    color="#ff6b6b"),
-            button("ReplayButton", "TRY AGAIN", (0.5, 1), (0, -360), (640, 200), p, "Replay",
-                   active=False),
-        ])
-
-
 def game_scene():
+    screens = [screens_game, screens_rewards]
     canvas = node("Canvas", components=[
         {"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5}],
-        children=[home_panel(), hud_panel(), level_complete_panel(), game_over_panel()])
+        children=[child for module in screens for child in module.canvas_children()])
+    panels = {"type": "PanelManager"}
+    for module in screens:
+        panels.update(module.panel_fields())
     managers = node("GameManager", components=[
         {"type": "GameManager"},
-        {"type": "PanelManager", "homePanel": "Canvas/HomePanel", "hudPanel": "Canvas/HUDPanel",
-         "levelCompletePanel": "Canvas/LevelCompletePanel",
-         "gameOverPanel": "Canvas/GameOverPanel"},
+        panels,
         {"type": "LevelManager", "levels": [n for n, *_ in LEVELS], "hasBossLevel": False,
          "hasBonusLevel": False, "bonusLevelStep": 3},
         {"type": "CoinManager"}, {"type": "TapticManager"}, {"type": "EventManager"}])
@@ -1027,7 +871,7 @@ def game_scene():
     write("scenes/Game.json", {
         "comment": "The game: managers, sound, connectivity watch, camera and the screens. The "
                    "level manager instantiates the level template, which brings the player.",
-        "objects": [managers, sound, network, camera, canvas]})
+        "objects": [managers, sound, network, camera, canvas] + publisher.scene_objects()})
 
 
 def camera_controller():

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -31,10 +32,15 @@ namespace game {
 namespace {
 
 // The buttons a player presses to get from screen to screen, by the message they send: start a
-// level, collect the coins after a win, try again after a loss.
+// level, collect the coins after a win, claim a new skin, close a prompt, try again after a loss.
+// A screen the bot must get past adds its button's message here.
+constexpr std::string_view kFlowMessages[] = {"Play", "Replay", "Earn", "Close"};
+
 bool IsFlowButton(const sky::UIButton& button) {
   for (const sky::UiClickBinding& b : button.onClickMessages) {
-    if (b.message == "Play" || b.message == "Replay" || b.message == "Earn") return true;
+    for (std::string_view message : kFlowMessages) {
+      if (b.message == message) return true;
+    }
   }
   return false;
 }

@@ -1,11 +1,55 @@
 #pragma once
-// The gun skin collection and its file. Sits on the game manager object, which finds it on
-// creation; the skin collection itself comes with the skins subsystem.
+// The gun skin collection and its file "guns.data" in the persistent data folder. Sits on the
+// game manager object, which finds it on creation; the scene reloads after every level, so the
+// file is read again at each level start. Records are shared: a record handed out by
+// FindNextSkin or held by a shop item is the one in `gunSkins`, so an unlock through any holder
+// is seen by all.
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/Fields.h"
 #include "engine/scene/Component.h"
 
 namespace game {
 
-class FileManager : public sky::Component {};
+class FileManager : public sky::Component {
+ public:
+  // One gun skin; `index` equals its position in the collection, the shop and the gun models.
+  struct GunData {
+    int index = 0;
+    std::string imagePath;  // sprite shown for the skin in screens
+    bool unlocked = false;
+  };
+  using GunDataPtr = std::shared_ptr<GunData>;
+
+  // The collection: the built-in list from the scene, replaced by the stored list on Load.
+  std::vector<GunDataPtr> gunSkins;
+
+  static void Describe(sky::FieldSet<FileManager>& f);
+
+  // Reads the file if there is one, else writes the built-in list (first start).
+  void Awake() override;
+
+  // Writes `gunSkins` to the file; a failure is logged and the collection keeps its state.
+  void Save();
+  // Replaces `gunSkins` with the stored list; a bad file is logged and left untouched.
+  void Load();
+  // Marks the skin at `index` as owned and saves; an index outside the list is ignored.
+  void UnlockSkin(int index);
+  // The first locked skin in list order, or null when every skin is owned.
+  GunDataPtr FindNextSkin() const;
+  // True when every skin is owned (also for an empty collection).
+  bool CheckSkinsUnlocked() const;
+  // The last owned skin in list order, or null.
+  GunDataPtr GetCurrentSkin() const;
+
+  // Full path of the file: the persistent data folder followed by "/guns.data".
+  std::string FilePath() const;
+
+ private:
+  std::string gunDataPath = "/guns.data";
+};
 
 }  // namespace game

@@ -2,12 +2,31 @@
 
 namespace game {
 
-bool AdsManager::ShowInterstitial(std::function<void()> callback, float delai, bool force) {
-  // No ad mediation is wired to the game yet: no interstitial may play, so the caller goes on
-  // at once, as the ads manager guarantees whenever it shows nothing.
+// Until the mediation SDK is wired in no ad can play: every caller goes on at once, as the ads
+// manager guarantees whenever it shows nothing.
+bool AdsManager::ShowInterstitial(std::function<void()> action, float delai, bool force) {
   (void)delai;
   (void)force;
-  if (callback) callback();
+  if (action) action();
+  return false;
+}
+
+bool AdsManager::ShowRewarded(std::function<void(bool)> action) {
+  if (action) action(false);
+  return false;
+}
+
+bool AdsManager::IsRewardBasedVideo() const {
+  return false;
+}
+void AdsManager::HideBanner(bool hide) {
+  (void)hide;
+}
+void AdsManager::DisplayGDPR() {}
+bool AdsManager::IsAdsShow() const {
+  return true;
+}
+bool AdsManager::IsInterstitialOrRewardedVisible() const {
   return false;
 }
 

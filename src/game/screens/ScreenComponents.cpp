@@ -1,0 +1,23 @@
+#include "engine/assets/ComponentRegistry.h"
+#include "game/screens/GameOverPanel.h"
+#include "game/screens/HUDPanel.h"
+#include "game/screens/HomePanel.h"
+#include "game/screens/Review.h"
+#include "game/widgets/LevelSlider.h"
+#include "game/widgets/TipManager.h"
+#include "game/widgets/UIButtonInteractable.h"
+
+namespace game {
+
+// Component types of the game screens and HUD widgets, by class name.
+void RegisterScreenComponents() {
+  sky::ComponentRegistry::Register<GameOverPanel>("GameOverPanel");
+  sky::ComponentRegistry::Register<HUDPanel>("HUDPanel");
+  sky::ComponentRegistry::Register<HomePanel>("HomePanel");
+  sky::ComponentRegistry::Register<Review>("Review");
+  sky::ComponentRegistry::Register<LevelSlider>("LevelSlider");
+  sky::ComponentRegistry::Register<TipManager>("TipManager");
+  sky::ComponentRegistry::Register<UIButtonInteractable>("UIButtonInteractable");
+}
+
+}  // namespace game

@@ -12,4 +12,9 @@ bool EnvironmentManager::CheckEnvironmentsUnlocked() {
   return sky::Preferences::GetInt("EnvironmentUnlocked", 0) == 1;
 }
 
+void EnvironmentManager::ChangeEnvironment() {
+  if (CheckEnvironmentsUnlocked()) return;
+  sky::Preferences::SetInt("Environment", sky::Preferences::GetInt("Environment", 0) + 1);
+}
+
 }  // namespace game

@@ -15,6 +15,9 @@ class EnvironmentManager : public sky::Component {
   void EnableSpecialEnvironment(LevelType type);
   // True once the last environment was reached ("EnvironmentUnlocked" is 1).
   bool CheckEnvironmentsUnlocked();
+  // Moves the stored progress ("Environment") on by one, seen from the next scene load; nothing
+  // once the last one is reached. The scenery list that bounds it comes with the environments.
+  void ChangeEnvironment();
 };
 
 }  // namespace game

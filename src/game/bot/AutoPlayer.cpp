@@ -31,18 +31,31 @@
 namespace game {
 namespace {
 
-// The buttons a player presses to get from screen to screen, by the message they send: start a
-// level, collect the coins after a win, claim a new skin, close a prompt, try again after a loss.
-// A screen the bot must get past adds its button's message here.
-constexpr std::string_view kFlowMessages[] = {"Play", "Replay", "Earn", "Close"};
+// The buttons a player presses to get from screen to screen, by the message they send, in the
+// order the bot prefers them when several are up: claim a new skin (its screen covers the
+// others), start a level, try again after a loss, take the multiplied coins, collect the coins
+// plainly. A screen the bot must get past adds its button's message here.
+constexpr std::string_view kFlowMessages[] = {"Close", "Play", "Replay", "EarnMultiply", "Earn"};
+constexpr std::string_view kMultiplyMessage = "EarnMultiply";
 
-bool IsFlowButton(const sky::UIButton& button) {
-  for (const sky::UiClickBinding& b : button.onClickMessages) {
-    for (std::string_view message : kFlowMessages) {
-      if (b.message == message) return true;
+// The rank of the button's message in kFlowMessages; -1 when it is not a flow button.
+int FlowRank(const sky::UIButton& button, std::string_view* message) {
+  for (int rank = 0; rank < static_cast<int>(std::size(kFlowMessages)); ++rank) {
+    for (const sky::UiClickBinding& b : button.onClickMessages) {
+      if (b.message != kFlowMessages[rank]) continue;
+      *message = kFlowMessages[rank];
+      return rank;
     }
   }
-  return false;
+  return -1;
+}
+
+// The bot asks for the multiplied reward on every other level, as a player who sometimes watches
+// the video.
+bool WantsMultiply() {
+  GameManager* gm = GameManager::Instance();
+  LevelManager* levels = gm ? gm->levelManager.get() : nullptr;
+  return levels && levels->GetLevel() % 2 == 0;
 }
 
 // Where the bot lets a ragdoll go: this far sideways and up, in shares of the screen width. The
@@ -74,6 +87,7 @@ void AutoPlayer::OnSceneLoaded() {
   phase_ = Phase::Scan;
   phaseFrames_ = screenFrames_ = settledFrames_ = 0;
   havePlayerPosition_ = false;
+  multiplyTried_ = false;
   target_ = {};
   wrapper_ = {};
 }
@@ -119,13 +133,22 @@ void AutoPlayer::Screens() {
   sky::Scene* scene = sky::Scene::Current();
   if (!scene) return;
   const sky::UIButton* shown = nullptr;
+  std::string_view shownMessage;
+  int best = std::numeric_limits<int>::max();
+  // Once the multiply button was pressed and the screen is still up, the video did not pay (no
+  // network, no video, closed early): the plain collect button ends the level instead.
+  const bool multiply = !multiplyTried_ && WantsMultiply();
   for (sky::UIButton* button : scene->FindObjectsOfType<sky::UIButton>()) {
     if (!button->gameObject().activeInHierarchy() || !button->IsInteractable()) continue;
-    if (!IsFlowButton(*button)) continue;
+    std::string_view message;
+    const int rank = FlowRank(*button, &message);
+    if (rank < 0 || rank >= best) continue;
+    if (message == kMultiplyMessage && !multiply) continue;
     const sky::RectTransform* rect = button->gameObject().GetComponent<sky::RectTransform>();
     if (!rect || !rect->laidOut() || rect->alpha() < 0.5f) continue;
     shown = button;
-    break;
+    shownMessage = message;
+    best = rank;
   }
   if (!shown) {
     screenFrames_ = 0;
@@ -135,6 +158,7 @@ void AutoPlayer::Screens() {
   screenFrames_ = 0;
   const glm::vec2 p = shown->gameObject().GetComponent<sky::RectTransform>()->screenRect().center();
   Trace(sky::Str("tap ", shown->gameObject().name, " at ", p.x, ",", p.y));
+  if (shownMessage == kMultiplyMessage) multiplyTried_ = true;
   // A tap: down this frame, up the next (Fight never runs in between: the state is not Play yet).
   Down(p);
   Up();

@@ -93,6 +93,7 @@ class AutoPlayer : public sky::SceneSystem {
   int holdFrames_ = 0;
   glm::vec3 lastPlayerPosition_{0.0f};
   bool havePlayerPosition_ = false;
+  bool multiplyTried_ = false;  // the multiply button was pressed on this level's screen
   TargetKind kind_ = TargetKind::Ragdoll;
   sky::Ref<sky::GameObject> target_;  // the enemy root or the item
   sky::Ref<RopeWrapper> wrapper_;     // the band the bot watches for the full wrap

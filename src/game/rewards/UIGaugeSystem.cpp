@@ -1,47 +1,131 @@
 #include "game/rewards/UIGaugeSystem.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIText.h"
 #include "game/core/CoinManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/NetworkManager.h"
+#include "game/publisher/AdsManager.h"
+#include "game/publisher/BVManager.h"
+#include "game/rewards/Rounding.h"
+#include "game/rewards/UIRewardedButton.h"
+#include "game/rewards/UIWheel.h"
 #include "game/screens/LevelCompletePanel.h"
+#include "game/widgets/UISpread.h"
 
 namespace game {
 namespace {
 
-constexpr float kEarnDelay = 2.0f;  // the player reads the amount before the button comes up
+constexpr float kEarnDelay = 2.0f;  // the wheel gets its chance before the plain button comes up
 
-CoinManager* Coins() {
+int LevelCoins() {
   GameManager* game = GameManager::Instance();
-  return game ? game->coinManager.get() : nullptr;
+  const CoinManager* coins = game ? game->coinManager.get() : nullptr;
+  return coins ? coins->levelCoin : 0;
+}
+
+bool Connected() {
+  if (NetworkManager* watcher = NetworkManager::Instance.get()) {
+    return watcher->CheckInternetConnection();
+  }
+  return NetworkManager::Reachable();
+}
+
+template <class T>
+T* On(const sky::Ref<sky::UIButton>& button) {
+  sky::UIButton* b = button.get();
+  return b ? b->gameObject().GetComponent<T>() : nullptr;
 }
 
 }  // namespace
 
 void UIGaugeSystem::Describe(sky::FieldSet<UIGaugeSystem>& f) {
   f.Field("earnText", &UIGaugeSystem::earnText)
+      .Field("earnMultiplyText", &UIGaugeSystem::earnMultiplyText)
       .Field("earn", &UIGaugeSystem::earn)
-      .Message("Earn", &UIGaugeSystem::Earn);
+      .Field("earnMultiply", &UIGaugeSystem::earnMultiply)
+      .Field("wheel", &UIGaugeSystem::wheel)
+      .Message("Earn", &UIGaugeSystem::Earn)
+      .Message("EarnMultiply", &UIGaugeSystem::EarnMultiply);
 }
 
 void UIGaugeSystem::OnEnable() {
-  paid_ = false;
-  const CoinManager* coins = Coins();
-  if (sky::UIText* label = earnText.get()) {
-    label->text = sky::Str("+", coins ? coins->levelCoin : 0);
-  }
-  if (sky::GameObject* button = earn.get()) button->SetActive(false);
+  if (sky::UIText* label = earnText.get()) label->text = sky::Str("+", LevelCoins());
+  if (sky::UIButton* button = earn.get()) button->gameObject().SetActive(false);
   StartSequence(_ShowEarn());
+  sky::Log::Debug("Add Event");
+  CallbackHandler = [self = sky::Ref<UIGaugeSystem>(this)] {
+    if (UIGaugeSystem* gauge = self.get()) gauge->_CallbackHandler();
+  };
+}
+
+void UIGaugeSystem::OnDisable() {
+  sky::Log::Debug("Remove Event");
+  CallbackHandler = nullptr;
 }
 
 sky::Sequence UIGaugeSystem::_ShowEarn() {
   co_await sky::Wait(kEarnDelay);
-  if (sky::GameObject* button = earn.get()) button->SetActive(true);
+  if (sky::UIButton* button = earn.get()) button->gameObject().SetActive(true);
+}
+
+void UIGaugeSystem::ChangeMultiplier(float m) {
+  multiplier = m;
+  const float product = m * static_cast<float>(LevelCoins());
+  if (sky::UIText* label = earnMultiplyText.get()) {
+    label->text = sky::Str("+", RoundHalfToEven(product));
+  }
 }
 
 void UIGaugeSystem::Earn() {
+  if (LevelCoins() < 1) {
+    EndLevel();
+    return;
+  }
+  AdsManager* ads = BVManager::Ads();
+  if (ads && Connected()) {
+    ads->ShowInterstitial(CallbackHandler, -1.0f, false);
+    return;
+  }
+  _CallbackHandler();
+}
+
+void UIGaugeSystem::_CallbackHandler() {
+  // A second press (or a late interstitial callback) must not pay the level twice.
   if (paid_) return;
+  UISpread* spread = On<UISpread>(earn);
+  if (!spread) {
+    sky::Log::Error(sky::Str("UIGaugeSystem on '", gameObject().name,
+                             "': the collect button has no UISpread; the coins cannot be paid"));
+    EndLevel();
+    return;
+  }
   paid_ = true;
-  if (CoinManager* coins = Coins()) coins->UpdateCoin(coins->levelCoin, false, true);
+  spread->value = LevelCoins();
+  spread->Spread(true);
+}
+
+void UIGaugeSystem::EarnMultiply() {
+  if (UIWheel* needle = wheel.get()) needle->Stop();
+  const int coins = LevelCoins();
+  if (coins < 1) {
+    EndLevel();
+    return;
+  }
+  UISpread* spread = On<UISpread>(earnMultiply);
+  UIRewardedButton* rewarded = On<UIRewardedButton>(earnMultiply);
+  if (!spread || !rewarded) {
+    sky::Log::Error(sky::Str("UIGaugeSystem on '", gameObject().name,
+                             "': the multiply button needs a UISpread and a UIRewardedButton"));
+    return;
+  }
+  spread->value = RoundHalfToEven(multiplier * static_cast<float>(coins));
+  rewarded->ShowRewardedAd();
+}
+
+void UIGaugeSystem::EndLevel() {
   LevelCompletePanel* complete = gameObject().GetComponentInParent<LevelCompletePanel>();
   if (!complete) {
     sky::Log::Error(sky::Str("UIGaugeSystem on '", gameObject().name,

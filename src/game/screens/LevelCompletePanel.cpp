@@ -3,6 +3,8 @@
 #include "engine/storage/Preferences.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
+#include "game/progression/EnvironmentManager.h"
+#include "game/progression/FileManager.h"
 #include "game/publisher/BVManager.h"
 
 namespace game {
@@ -25,13 +27,21 @@ sky::Sequence LevelCompletePanel::_ShowLevelCollectable(float time) {
 }
 
 void LevelCompletePanel::Replay() {
+  // Two endings of one level (two payments counted out) would save the progression twice and
+  // skip a level.
+  if (replayed_) return;
+  replayed_ = true;
   sky::Preferences::SetInt("PercentIndex", sky::Preferences::GetInt("PercentIndex", 1) + 1);
   GameManager* game = GameManager::Instance();
   if (!game) return;
   if (LevelManager* levels = game->levelManager.get()) {
-    // The environment change on a completed bonus cadence comes with the environments.
     levels->isBonusLevel = levels->hasBonusLevel && levels->bonusLevelStep != 0 &&
                            levels->GetSession() % levels->bonusLevelStep == 0;
+    if (levels->isBonusLevel) {
+      if (EnvironmentManager* environments = game->environmentManager.get()) {
+        environments->ChangeEnvironment();
+      }
+    }
     levels->SaveLevel();
   }
   game->Replay();
@@ -40,8 +50,14 @@ void LevelCompletePanel::Replay() {
 void LevelCompletePanel::OnEnable() {
   if (BVManager* publisher = BVManager::Instance.get()) publisher->OnGameFinished(true, 0);
   if (sky::GameObject* banner = title.get()) banner->SetActive(true);
-  // No skin to earn until the skin collection exists: straight to the coin reward.
-  ShowLevelCollectable(0.0f);
+  GameManager* game = GameManager::Instance();
+  const FileManager* skins = game ? game->fileManager.get() : nullptr;
+  // No collection in the scene counts as nothing left to earn.
+  if (!skins || skins->CheckSkinsUnlocked() || !skin) {
+    ShowLevelCollectable(0.0f);
+    return;
+  }
+  skin->SetActive(true);
 }
 
 }  // namespace game

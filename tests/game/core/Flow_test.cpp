@@ -10,12 +10,15 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/storage/Preferences.h"
+#include "engine/ui/UIButton.h"
 #include "engine/ui/UIText.h"
 #include "game/rewards/UIGaugeSystem.h"
 #include "game/screens/GameOverPanel.h"
 #include "game/screens/HUDPanel.h"
 #include "game/screens/HomePanel.h"
 #include "game/screens/LevelCompletePanel.h"
+#include "game/widgets/UICollectables.h"
+#include "game/widgets/UISpread.h"
 
 namespace game::testing {
 namespace {
@@ -251,19 +254,22 @@ TEST_F(ScreensTest, GameOverShowsItsButtonsThenReplaysWithOrWithoutNetwork) {
   }
 }
 
-// The won level's coins reach the saved total only through the collect button, once, and the
-// press moves on to the next level.
+// The won level's coins reach the saved total only through the collect button and the coin
+// counter, once, and the count moves on to the next level.
 TEST_F(ScreensTest, LevelCompleteBanksTheLevelCoinsOnceThenMovesOn) {
   LevelCompletePanel* complete = nullptr;
   UIGaugeSystem* reward = nullptr;
   MakeManagers([&] {
     complete = Screen(Panels::LevelCompletePanel)->AddComponent<LevelCompletePanel>();
     complete->title = Child(Panels::LevelCompletePanel, "Title");
+    h.Create("Counter", Screen(Panels::LevelCompletePanel).get())->AddComponent<UICollectables>();
     sky::GameObject* gauge = Child(Panels::LevelCompletePanel, "Reward");
     complete->gaugeSystem = gauge;
     reward = gauge->AddComponent<UIGaugeSystem>();
     reward->earnText = h.Create("Amount", gauge)->AddComponent<sky::UIText>();
-    reward->earn = h.Create("Collect", gauge);
+    sky::GameObject* collect = h.Create("Collect", gauge);
+    reward->earn = collect->AddComponent<sky::UIButton>();
+    collect->AddComponent<UISpread>();
   });
   sky::Preferences::SetInt("Coin", 100);
   const int level = levels->GetLevel();
@@ -275,15 +281,18 @@ TEST_F(ScreensTest, LevelCompleteBanksTheLevelCoinsOnceThenMovesOn) {
   h.Step(2);
   ASSERT_TRUE(reward->gameObject().activeSelf());
   EXPECT_EQ(reward->earnText->text, "+27");
-  EXPECT_FALSE(reward->earn->activeSelf());
+  EXPECT_FALSE(reward->earn->gameObject().activeSelf());
   h.StepSeconds(2.1);
-  EXPECT_TRUE(reward->earn->activeSelf());
+  EXPECT_TRUE(reward->earn->gameObject().activeSelf());
 
   h.Create("Button")->AddComponent<FrameCall>()->call = [reward] {
     reward->Earn();
     reward->Earn();  // a second press before the reload
   };
-  h.Step();
+  h.StepSeconds(1.6);
+  EXPECT_EQ(sky::Preferences::GetInt("Coin", 0), 127);
+  EXPECT_TRUE(loads.empty());  // the count runs first
+  h.StepSeconds(1.0);
   EXPECT_EQ(sky::Preferences::GetInt("Coin", 0), 127);
   EXPECT_EQ(sky::Preferences::GetInt("Level", 0), level + 1);
   EXPECT_EQ(loads, std::vector<std::string>{"Game"});

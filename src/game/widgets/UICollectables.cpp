@@ -1,0 +1,97 @@
+#include "game/widgets/UICollectables.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/UIText.h"
+#include "game/core/CoinManager.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameManager.h"
+#include "game/screens/LevelCompletePanel.h"
+
+namespace game {
+namespace {
+
+constexpr float kPayDelay = 1.5f;     // the icons reach the counter first
+constexpr int kCountedCoins = 25;     // only the last coins are counted up, one per frame
+constexpr float kCountStep = 0.01f;   // resumes on the next frame at 60 frames per second
+constexpr float kReplayDelay = 0.4f;  // the player sees the final total before the reload
+
+CoinManager* Coins() {
+  GameManager* game = GameManager::Instance();
+  return game ? game->coinManager.get() : nullptr;
+}
+
+}  // namespace
+
+void UICollectables::Describe(sky::FieldSet<UICollectables>& f) {
+  f.Field("totalCoinText", &UICollectables::totalCoinText);
+}
+
+void UICollectables::OnEnable() {
+  GameManager* game = GameManager::Instance();
+  if (EventManager* events = game ? game->eventManager.get() : nullptr) {
+    events_ = events;
+    coinToken_ = events->increaseCoin.Connect(
+        [self = sky::Ref<UICollectables>(this)](int amount, bool replay) {
+          if (UICollectables* counter = self.get()) counter->UpdateCoin(amount, replay);
+        });
+  }
+  textToken_ = CoinManager::UpdateCoinText.Connect([self = sky::Ref<UICollectables>(this)] {
+    if (UICollectables* counter = self.get()) counter->UpdateCoinText();
+  });
+  UpdateCoinText();
+}
+
+void UICollectables::OnDisable() {
+  if (EventManager* events = events_.get()) events->increaseCoin.Disconnect(coinToken_);
+  coinToken_ = {};
+  events_.reset();
+  CoinManager::UpdateCoinText.Disconnect(textToken_);
+}
+
+void UICollectables::UpdateCoinText() {
+  const CoinManager* coins = Coins();
+  SetText(coins ? coins->GetTotalCoin() : 0);
+}
+
+void UICollectables::UpdateCoin(int amount, bool replay) {
+  StartSequence(_UpdateCoin(amount, replay));
+}
+
+sky::Sequence UICollectables::_UpdateCoin(int amount, bool replay) {
+  co_await sky::Wait(kPayDelay);
+  CoinManager* coins = Coins();
+  if (!coins) {
+    sky::Log::Error(sky::Str("UICollectables on '", gameObject().name,
+                             "': no coin account in the scene; ", amount, " coins not paid"));
+    co_return;
+  }
+  const int before = coins->GetTotalCoin();
+  coins->UpdateCoin(amount, false, true);  // its refresh shows the new total at once
+  int counted = amount;
+  int start = before;
+  if (amount >= kCountedCoins) {
+    counted = kCountedCoins;
+    start = before + amount - kCountedCoins;
+    SetText(start);
+  }
+  for (int k = 1; k <= counted; ++k) {
+    SetText(start + k);
+    co_await sky::Wait(kCountStep);
+  }
+  if (!replay) co_return;
+  co_await sky::Wait(kReplayDelay);
+  LevelCompletePanel* complete = gameObject().GetComponentInParent<LevelCompletePanel>();
+  if (!complete) {
+    sky::Log::Error(sky::Str("UICollectables on '", gameObject().name,
+                             "': not inside a level-complete screen; the level cannot end"));
+    co_return;
+  }
+  complete->Replay();
+}
+
+void UICollectables::SetText(int coins) {
+  if (sky::UIText* label = totalCoinText.get()) label->text = sky::Str(coins);
+}
+
+}  // namespace game

@@ -1,0 +1,195 @@
+// The coin reward: the wheel's multiplier, the plain and the multiplied payout with their
+// advertisements, and the level's end.
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "RewardsWorld.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/storage/Preferences.h"
+#include "engine/time/Time.h"
+#include "engine/ui/RectTransform.h"
+#include "game/rewards/UITrigger.h"
+#include "game/widgets/UISpread.h"
+
+namespace game::testing {
+namespace {
+
+constexpr const char* kWheel = "LevelCompletePanel/Reward/Wheel/";
+
+class CoinRewardTest : public RewardsWorld {
+ protected:
+  // Every skin owned, so the reward comes up on the frame after the screen.
+  void Reward(int levelCoins, int total = 500) {
+    sky::Preferences::SetInt("Coin", total);
+    MakeWorld(0);
+    Win(levelCoins);
+    h.Step(2);
+    ASSERT_TRUE(gauge->gameObject().activeSelf());
+    multiply = Button("EarnMultiplyButton");
+    earn = Button("EarnButton");
+    rewarded = multiply->gameObject().GetComponent<UIRewardedButton>();
+  }
+  // Holds the needle still at `x` along the wheel (0 its centre) and lets the overlaps settle.
+  void Needle(float x) {
+    sky::GameObject* needle = Find(std::string(kWheel) + "Needle");
+    needle->GetComponent<sky::Animator>()->SetEnabled(false);
+    needle->GetComponent<sky::RectTransform>()->anchoredPosition.x = x;
+    h.Step();
+  }
+  int ZoneState(int zone) {
+    return Find(std::string(kWheel) + "Zone" + std::to_string(zone))
+        ->GetComponent<sky::Animator>()
+        ->GetInteger("state");
+  }
+
+  sky::UIButton* multiply = nullptr;
+  sky::UIButton* earn = nullptr;
+  UIRewardedButton* rewarded = nullptr;
+};
+
+TEST_F(CoinRewardTest, NeedleStartsInAZoneAndSwingsOverTheOthers) {
+  Reward(40);
+  EXPECT_FLOAT_EQ(gauge->multiplier, 2.0f);
+  EXPECT_EQ(Text("LevelCompletePanel/Reward/EarnMultiplyButton/Amount"), "+80");
+  EXPECT_EQ(Text("LevelCompletePanel/Reward/Amount"), "+40");
+  float seen = 0.0f;
+  for (int frame = 0; frame < 90; ++frame) {
+    h.Step();
+    seen = std::max(seen, gauge->multiplier);
+  }
+  EXPECT_FLOAT_EQ(seen, 5.0f);  // the middle zone on the way across
+}
+
+TEST_F(CoinRewardTest, ZoneUnderTheNeedleSetsTheAmountAndStaysWhenTheNeedleLeaves) {
+  Reward(40);
+  Needle(-180.0f);  // the second zone, x3
+  EXPECT_FLOAT_EQ(gauge->multiplier, 3.0f);
+  EXPECT_EQ(Text("LevelCompletePanel/Reward/EarnMultiplyButton/Amount"), "+120");
+  EXPECT_EQ(ZoneState(1), 1);
+  EXPECT_EQ(ZoneState(0), 0);
+  Needle(-700.0f);  // past the end: over no zone
+  EXPECT_FLOAT_EQ(gauge->multiplier, 3.0f);
+  EXPECT_EQ(Text("LevelCompletePanel/Reward/EarnMultiplyButton/Amount"), "+120");
+  EXPECT_EQ(ZoneState(1), 0);
+}
+
+TEST_F(CoinRewardTest, MultipliedAmountRoundsHalvesToEven) {
+  const struct {
+    float multiplier;
+    int coins;
+    const char* text;
+  } cases[] = {{1.5f, 25, "+38"}, {1.5f, 15, "+22"}, {3.0f, 40, "+120"}, {2.5f, 3, "+8"}};
+  Reward(25);
+  for (const auto& c : cases) {
+    coins->levelCoin = c.coins;
+    gauge->ChangeMultiplier(c.multiplier);
+    EXPECT_EQ(Text("LevelCompletePanel/Reward/EarnMultiplyButton/Amount"), c.text);
+  }
+}
+
+// The video ran to its reward: the multiplied amount is paid, the plain one can no longer be.
+TEST_F(CoinRewardTest, RewardedVideoPaysTheMultipliedAmountOnly) {
+  Reward(40);
+  h.StepSeconds(2.0);  // the plain button is up too
+  Needle(-180.0f);
+  Press(multiply);
+  EXPECT_FALSE(Find(std::string(kWheel) + "Needle")->GetComponent<sky::Animator>()->enabled());
+  EXPECT_EQ(ZoneState(1), 2);
+  EXPECT_EQ(multiply->gameObject().GetComponent<UISpread>()->value, 120);
+  EXPECT_FALSE(earn->interactable);
+
+  rewarded->OnRewardedAdClosed(true);
+  h.Step();
+  EXPECT_FALSE(earn->interactable);
+  EXPECT_FALSE(multiply->interactable);
+  Press(earn);  // refused by the interface: nothing more is paid
+  h.StepSeconds(1.6);
+  EXPECT_EQ(Coins(), 620);
+  EXPECT_TRUE(loads.empty());
+  h.StepSeconds(1.0);
+  EXPECT_EQ(Coins(), 620);
+  EXPECT_EQ(loads, std::vector<std::string>{"Game"});
+}
+
+TEST_F(CoinRewardTest, VideoClosedEarlyPaysNothingAndThePlainButtonStillPays) {
+  Reward(40);
+  Needle(-180.0f);
+  Press(multiply);
+  rewarded->OnRewardedAdClosed(false);
+  EXPECT_TRUE(multiply->interactable);
+  EXPECT_TRUE(earn->interactable);
+  h.StepSeconds(2.0);
+  EXPECT_EQ(Coins(), 500);
+  ASSERT_TRUE(earn->gameObject().activeSelf());
+  Press(earn);
+  h.StepSeconds(1.6);
+  EXPECT_EQ(Coins(), 540);
+  h.StepSeconds(1.0);
+  EXPECT_EQ(Coins(), 540);
+  EXPECT_EQ(loads, std::vector<std::string>{"Game"});
+}
+
+// Without a network (or a video) the press does nothing further: the player can still choose.
+TEST_F(CoinRewardTest, MultiplyWithoutAVideoGivesTheButtonsBack) {
+  for (bool online : {false, true}) {
+    SCOPED_TRACE(online ? "no video ready" : "offline");
+    GameManager::instance.reset();
+    BVManager::Instance.reset();
+    services.network->reachable = online;
+    Reward(40);
+    Press(multiply);
+    h.StepSeconds(rewarded->delay + 0.05f);
+    EXPECT_TRUE(multiply->interactable);
+    EXPECT_TRUE(earn->interactable);
+    EXPECT_EQ(sky::Time::timeScale(), 1.0f);
+    h.StepSeconds(2.0);
+    EXPECT_EQ(Coins(), 500);
+    EXPECT_TRUE(loads.empty());
+  }
+}
+
+TEST_F(CoinRewardTest, OnlyTheButtonsOwnRewardTypePays) {
+  Reward(40);
+  Needle(-180.0f);
+  Press(multiply);
+  sky::LogCapture log;
+  rewarded->OnFinishRewardedVideoWithSuccessEvent(RewardedAdType::AddGem);
+  rewarded->OnFinishRewardedVideoWithSuccessEvent(RewardedAdType::Dismissed);
+  EXPECT_EQ(log.Count(sky::LogLevel::Debug, "Callback event"), 0);
+  h.StepSeconds(2.0);
+  EXPECT_EQ(Coins(), 500);
+  rewarded->OnFinishRewardedVideoWithSuccessEvent(RewardedAdType::MultiplyGem);
+  EXPECT_EQ(log.Count(sky::LogLevel::Debug, "Callback event: MultiplyGem"), 1);
+  h.StepSeconds(1.6);
+  EXPECT_EQ(Coins(), 620);
+}
+
+TEST_F(CoinRewardTest, NoLevelCoinsEndTheLevelAtOnce) {
+  for (const char* button : {"EarnButton", "EarnMultiplyButton"}) {
+    SCOPED_TRACE(button);
+    GameManager::instance.reset();
+    BVManager::Instance.reset();
+    loads.clear();
+    Reward(0);
+    h.StepSeconds(2.0);
+    Press(Button(button));
+    EXPECT_EQ(loads, std::vector<std::string>{"Game"});
+    EXPECT_EQ(Coins(), 500);
+  }
+}
+
+TEST_F(CoinRewardTest, ShownAndHiddenWidgetsLogTheirListeners) {
+  sky::LogCapture log;
+  Reward(40);
+  EXPECT_EQ(log.Count(sky::LogLevel::Debug, "Add Event"), 1);
+  EXPECT_EQ(log.Count(sky::LogLevel::Debug, "Loaded event: MultiplyGem"), 1);
+  Find("LevelCompletePanel")->SetActive(false);
+  EXPECT_EQ(log.Count(sky::LogLevel::Debug, "Remove Event"), 1);
+  EXPECT_EQ(log.Count(sky::LogLevel::Debug, "Removed event: MultiplyGem"), 1);
+}
+
+}  // namespace
+}  // namespace game::testing

@@ -134,8 +134,9 @@ def coin_reward():
 
 
 def skin_unlocked_panel():
+    # The backdrop takes every touch: the coin reward underneath waits for the claim.
     return node("SkinUnlockedPanel", active=False, components=[
-        stretch(), image("#1d2340e0", 0),
+        stretch(), dict(image("#1d2340e0", 0), raycastTarget=True),
         {"type": "SkinUnlockedPanel", "nextButton": S + "/NextButton", "skin": S + "/Skin",
          "header": S + "/Header", "image": S + "/Skin/Picture"}],
         children=[

@@ -133,6 +133,9 @@ TEST_F(SkinProgressTest, HundredPercentHandsTheSkinOutAndTheClaimUnlocksIt) {
   h.StepSeconds(0.25);
   ASSERT_TRUE(unlocked->nextButton->activeSelf());
   EXPECT_TRUE(gauge->gameObject().activeSelf());  // the reward is underneath
+  Press(Button("EarnMultiplyButton"));            // covered: the touch does not reach it
+  EXPECT_TRUE(
+      Find("LevelCompletePanel/Reward/Wheel/Needle")->GetComponent<sky::Animator>()->enabled());
 
   sky::UIButton* claim = unlocked->nextButton->GetComponent<sky::UIButton>();
   Press(claim);

@@ -62,12 +62,19 @@ void UISkin::ChangePercent() {
   const int count = static_cast<int>(percent.size());
   const int last = count - 1;
   int stored = sky::Preferences::GetInt("PercentIndex", 1);
+  if (stored < 0) {
+    // Only a damaged store holds this; counting up from it would hand out a skin every level.
+    sky::Log::Warning(sky::Str("UISkin: stored \"PercentIndex\" ", stored,
+                               " is negative; starting the skin over"));
+    stored = 1;
+    sky::Preferences::SetInt("PercentIndex", stored);
+  }
   if (stored >= count) {
     stored = last;
     sky::Preferences::SetInt("PercentIndex", last);
   }
   int i = stored % last;
-  if (i <= 0) i = last;  // 0 replays the step to 100 (closed before the level ended)
+  if (i == 0) i = last;  // 0 replays the step to 100 (closed before the level ended)
   currentPercent = percent[i - 1];
   targetPercent = percent[i];
   SetPercent();

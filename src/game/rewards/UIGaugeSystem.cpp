@@ -108,7 +108,11 @@ void UIGaugeSystem::_CallbackHandler() {
 }
 
 void UIGaugeSystem::EarnMultiply() {
-  if (UIWheel* needle = wheel.get()) needle->Stop();
+  UIWheel* needle = wheel.get();
+  if (needle) needle->Stop();
+  // A press before the needle reported a zone takes the wheel's starting value: a video watched
+  // for nothing would be a plain loss.
+  if (multiplier <= 0.0f && needle) multiplier = needle->multiplierValue;
   const int coins = LevelCoins();
   if (coins < 1) {
     EndLevel();

@@ -90,6 +90,13 @@ TEST_F(CoinRewardTest, MultipliedAmountRoundsHalvesToEven) {
   }
 }
 
+TEST_F(CoinRewardTest, PressBeforeTheNeedleReportedTakesTheWheelsStartingValue) {
+  Reward(40);
+  gauge->multiplier = 0.0f;
+  gauge->EarnMultiply();
+  EXPECT_EQ(multiply->gameObject().GetComponent<UISpread>()->value, 80);
+}
+
 // The video ran to its reward: the multiplied amount is paid, the plain one can no longer be.
 TEST_F(CoinRewardTest, RewardedVideoPaysTheMultipliedAmountOnly) {
   Reward(40);

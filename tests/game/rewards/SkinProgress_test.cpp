@@ -43,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(Cycle, PercentStepTest,
                                            Step{0, 75, 100, 0},
                                            // past the list: clamped to its last step and stored
                                            Step{5, 75, 100, 4}, Step{40, 75, 100, 4},
-                                           Step{-3, 75, 100, -3}));
+                                           // damaged: the skin starts over
+                                           Step{-3, 0, 25, 1}));
 
 class SkinProgressTest : public RewardsWorld {};
 

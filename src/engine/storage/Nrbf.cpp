@@ -1,0 +1,764 @@
+#include "engine/storage/Nrbf.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <deque>
+#include <set>
+#include <stdexcept>
+#include <type_traits>
+#include <utility>
+
+namespace sky::nrbf {
+namespace {
+
+// Record type bytes of the format.
+enum Record : uint8_t {
+  kHeader = 0,
+  kClassWithId = 1,
+  kSystemClassWithMembers = 2,
+  kClassWithMembers = 3,
+  kSystemClassWithMembersAndTypes = 4,
+  kClassWithMembersAndTypes = 5,
+  kObjectString = 6,
+  kBinaryArray = 7,
+  kMemberPrimitiveTyped = 8,
+  kMemberReference = 9,
+  kObjectNull = 10,
+  kMessageEnd = 11,
+  kLibrary = 12,
+  kObjectNullMultiple256 = 13,
+  kObjectNullMultiple = 14,
+  kArraySinglePrimitive = 15,
+  kArraySingleObject = 16,
+  kArraySingleString = 17,
+  kMethodCall = 21,
+  kMethodReturn = 22,
+};
+
+enum ArrayShape : uint8_t { kSingle = 0, kSingleOffset = 3 };
+
+// Bytes a fixed-size primitive takes; 0 for the variable ones (Char, Decimal) and non-values.
+int FixedSize(Primitive p) {
+  switch (p) {
+    case Primitive::Boolean:
+    case Primitive::Byte:
+    case Primitive::SByte:
+      return 1;
+    case Primitive::Int16:
+    case Primitive::UInt16:
+      return 2;
+    case Primitive::Int32:
+    case Primitive::UInt32:
+    case Primitive::Single:
+      return 4;
+    case Primitive::Int64:
+    case Primitive::UInt64:
+    case Primitive::Double:
+    case Primitive::TimeSpan:
+    case Primitive::DateTime:
+      return 8;
+    default:
+      return 0;
+  }
+}
+
+bool IsValueType(uint8_t p) {
+  return p >= 1 && p <= 16 && p != 4;
+}
+
+// ---- writing --------------------------------------------------------------------------------
+
+class Writer {
+ public:
+  explicit Writer(const Graph& graph) : graph_(graph) {
+    int32_t top = std::max<int32_t>(graph.rootId, 0);
+    for (const auto& [id, object] : graph.objects) top = std::max(top, id);
+    nextId_ = top + 1;
+  }
+
+  std::string Run() {
+    U8(kHeader);
+    I32(graph_.rootId);
+    I32(-1);
+    I32(1);
+    I32(0);
+    Schedule(graph_.rootId);
+    while (!queue_.empty()) {
+      const int32_t id = queue_.front();
+      queue_.pop_front();
+      WriteObject(id);
+    }
+    U8(kMessageEnd);
+    return std::move(out_);
+  }
+
+ private:
+  void U8(uint8_t v) { out_.push_back(static_cast<char>(v)); }
+  void Raw(const void* p, size_t n) { out_.append(static_cast<const char*>(p), n); }
+  void I32(int32_t v) { Little(static_cast<uint64_t>(static_cast<uint32_t>(v)), 4); }
+  void Little(uint64_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) U8(static_cast<uint8_t>(v >> (8 * i)));
+  }
+  void Text(std::string_view s) {
+    uint32_t n = static_cast<uint32_t>(s.size());
+    while (n >= 0x80) {
+      U8(static_cast<uint8_t>(n | 0x80));
+      n >>= 7;
+    }
+    U8(static_cast<uint8_t>(n));
+    Raw(s.data(), s.size());
+  }
+
+  void Schedule(int32_t id) {
+    if (!graph_.Find(id) || !scheduled_.insert(id).second) return;
+    queue_.push_back(id);
+  }
+
+  // Libraries are written once, before the first record that names them.
+  int32_t Library(const std::string& name) {
+    auto it = libraries_.find(name);
+    if (it != libraries_.end()) return it->second;
+    const int32_t id = nextId_++;
+    libraries_.emplace(name, id);
+    U8(kLibrary);
+    I32(id);
+    Text(name);
+    return id;
+  }
+
+  void DeclareLibraries(const MemberType& t) {
+    if (t.binary == BinaryType::Class) Library(t.library);
+  }
+
+  void TypeInfo(const MemberType& t) {
+    switch (t.binary) {
+      case BinaryType::Primitive:
+      case BinaryType::PrimitiveArray:
+        U8(static_cast<uint8_t>(t.primitive));
+        break;
+      case BinaryType::SystemClass:
+        Text(t.typeName);
+        break;
+      case BinaryType::Class:
+        Text(t.typeName);
+        I32(Library(t.library));
+        break;
+      default:
+        break;
+    }
+  }
+
+  void WriteObject(int32_t id) {
+    const Object& o = *graph_.Find(id);
+    if (o.kind == Object::Kind::Class) return WriteClass(id, o);
+    WriteArray(id, o);
+  }
+
+  void WriteClass(int32_t id, const Object& o) {
+    const std::pair<std::string, std::string> key{o.library, o.typeName};
+    auto known = classes_.find(key);
+    if (known != classes_.end() && SameShape(*graph_.Find(known->second), o)) {
+      U8(kClassWithId);
+      I32(id);
+      I32(known->second);
+    } else {
+      if (known == classes_.end()) classes_.emplace(key, id);
+      const int32_t library = o.library.empty() ? 0 : Library(o.library);
+      for (const MemberType& t : o.memberTypes) DeclareLibraries(t);
+      U8(o.library.empty() ? kSystemClassWithMembersAndTypes : kClassWithMembersAndTypes);
+      I32(id);
+      Text(o.typeName);
+      I32(static_cast<int32_t>(o.memberNames.size()));
+      for (const std::string& name : o.memberNames) Text(name);
+      for (const MemberType& t : o.memberTypes) U8(static_cast<uint8_t>(t.binary));
+      for (const MemberType& t : o.memberTypes) TypeInfo(t);
+      if (!o.library.empty()) I32(library);
+    }
+    for (size_t i = 0; i < o.memberTypes.size(); ++i) {
+      WriteSlot(o.memberTypes[i], i < o.values.size() ? o.values[i] : Value{});
+    }
+  }
+
+  static bool SameShape(const Object& a, const Object& b) {
+    return a.memberNames == b.memberNames && a.memberTypes == b.memberTypes;
+  }
+
+  void WriteArray(int32_t id, const Object& o) {
+    const MemberType& e = o.elementType;
+    const int32_t length = static_cast<int32_t>(o.values.size());
+    if (e.binary == BinaryType::Primitive) {
+      U8(kArraySinglePrimitive);
+      I32(id);
+      I32(length);
+      U8(static_cast<uint8_t>(e.primitive));
+      for (const Value& v : o.values) WritePrimitive(e.primitive, v);
+      return;
+    }
+    if (e.binary == BinaryType::Object || e.binary == BinaryType::String) {
+      U8(e.binary == BinaryType::Object ? kArraySingleObject : kArraySingleString);
+      I32(id);
+      I32(length);
+    } else {
+      DeclareLibraries(e);
+      U8(kBinaryArray);
+      I32(id);
+      U8(kSingle);
+      I32(1);
+      I32(length);
+      U8(static_cast<uint8_t>(e.binary));
+      TypeInfo(e);
+    }
+    WriteElements(e, o.values);
+  }
+
+  // Runs of nulls are folded the way .NET does: one null alone, up to 255 in a byte count.
+  void WriteElements(const MemberType& e, const std::vector<Value>& values) {
+    for (size_t i = 0; i < values.size();) {
+      if (values[i].kind != Value::Kind::Null) {
+        WriteSlot(e, values[i++]);
+        continue;
+      }
+      size_t run = 0;
+      while (i + run < values.size() && values[i + run].kind == Value::Kind::Null) ++run;
+      i += run;
+      if (run == 1) {
+        U8(kObjectNull);
+      } else if (run < 256) {
+        U8(kObjectNullMultiple256);
+        U8(static_cast<uint8_t>(run));
+      } else {
+        U8(kObjectNullMultiple);
+        I32(static_cast<int32_t>(run));
+      }
+    }
+  }
+
+  void WriteSlot(const MemberType& t, const Value& v) {
+    if (t.binary == BinaryType::Primitive) return WritePrimitive(t.primitive, v);
+    switch (v.kind) {
+      case Value::Kind::Null:
+        U8(kObjectNull);
+        break;
+      case Value::Kind::Text:
+        U8(kObjectString);
+        I32(nextId_++);
+        Text(v.text);
+        break;
+      case Value::Kind::Reference:
+        U8(kMemberReference);
+        I32(v.reference);
+        Schedule(v.reference);
+        break;
+      default:  // a boxed primitive in an object-typed slot
+        U8(kMemberPrimitiveTyped);
+        U8(static_cast<uint8_t>(v.primitive));
+        WritePrimitive(v.primitive, v);
+        break;
+    }
+  }
+
+  void WritePrimitive(Primitive p, const Value& v) {
+    if (p == Primitive::Boolean) return U8(v.boolean ? 1 : 0);
+    if (p == Primitive::Char) return Raw(v.text.data(), v.text.size());
+    if (p == Primitive::Decimal) return Text(v.text);
+    if (p == Primitive::Double) {
+      const double d = v.real;
+      return Little(std::bit_cast<uint64_t>(d), 8);
+    }
+    if (p == Primitive::Single) {
+      const float f = static_cast<float>(v.real);
+      return Little(std::bit_cast<uint32_t>(f), 4);
+    }
+    Little(static_cast<uint64_t>(v.integer), FixedSize(p));
+  }
+
+  const Graph& graph_;
+  std::string out_;
+  int32_t nextId_ = 1;
+  std::deque<int32_t> queue_;
+  std::set<int32_t> scheduled_;
+  std::map<std::string, int32_t> libraries_;
+  std::map<std::pair<std::string, std::string>, int32_t> classes_;
+};
+
+// ---- reading --------------------------------------------------------------------------------
+
+struct ReadError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// A slot read from the stream: a value, or a run of null array slots.
+struct Item {
+  Value value;
+  size_t nulls = 0;
+  bool defined = false;  // the record defined an object or a string (top level needs one)
+};
+
+enum class Where { TopLevel, Member, Element };
+
+class Reader {
+ public:
+  Reader(std::string_view bytes, const Limits& limits) : bytes_(bytes), limits_(limits) {}
+
+  Graph Run() {
+    if (bytes_.size() > limits_.maxBytes) {
+      Fail(Str("the stream is ", bytes_.size(), " bytes, more than the ", limits_.maxBytes,
+               " allowed"));
+    }
+    if (bytes_.empty()) Fail("the stream is empty");
+    if (U8() != kHeader) Fail("the stream does not start with a serialisation header");
+    graph_.rootId = I32();
+    I32();  // header id
+    const int32_t major = I32();
+    const int32_t minor = I32();
+    if (major != 1 || minor != 0) Fail(Str("format version ", major, ".", minor, " (not 1.0)"));
+    while (true) {
+      if (pos_ >= bytes_.size()) Fail("the stream ends before its end record");
+      if (static_cast<uint8_t>(bytes_[pos_]) == kMessageEnd) {
+        ++pos_;
+        break;
+      }
+      const Item item = ReadItem(Where::TopLevel);
+      if (!item.defined) Fail("a top-level record that defines no object");
+    }
+    if (pos_ != bytes_.size()) Fail(Str(bytes_.size() - pos_, " bytes after the end record"));
+    ResolveReferences();
+    return std::move(graph_);
+  }
+
+ private:
+  struct ClassShape {
+    std::string typeName;
+    std::string library;
+    std::vector<std::string> names;
+    std::vector<MemberType> types;
+  };
+
+  [[noreturn]] void Fail(const std::string& what) const {
+    throw ReadError(Str("at byte ", pos_, ": ", what));
+  }
+
+  template <class... A>
+  static std::string Str(const A&... a) {
+    std::string s;
+    (Append(s, a), ...);
+    return s;
+  }
+  static void Append(std::string& s, const std::string& v) { s += v; }
+  static void Append(std::string& s, std::string_view v) { s += v; }
+  static void Append(std::string& s, const char* v) { s += v; }
+  template <class N>
+  requires std::is_arithmetic_v<N>
+  static void Append(std::string& s, N v) { s += std::to_string(v); }
+
+  void Need(size_t n) const {
+    if (bytes_.size() - pos_ < n)
+      Fail(Str("the stream ends inside a record (", n, " bytes needed)"));
+  }
+  uint8_t U8() {
+    Need(1);
+    return static_cast<uint8_t>(bytes_[pos_++]);
+  }
+  uint64_t Little(int n) {
+    Need(static_cast<size_t>(n));
+    uint64_t v = 0;
+    for (int i = 0; i < n; ++i) v |= uint64_t(static_cast<uint8_t>(bytes_[pos_ + i])) << (8 * i);
+    pos_ += static_cast<size_t>(n);
+    return v;
+  }
+  int32_t I32() { return static_cast<int32_t>(static_cast<uint32_t>(Little(4))); }
+
+  // A count read from the stream: never negative, never more than `limit`.
+  size_t Count(const char* what, size_t limit) {
+    const int32_t n = I32();
+    if (n < 0) Fail(Str("negative ", what, " ", n));
+    if (static_cast<size_t>(n) > limit) Fail(Str(what, " ", n, " is over the limit of ", limit));
+    return static_cast<size_t>(n);
+  }
+
+  std::string Text() {
+    uint32_t length = 0;
+    // Seven bits a byte, low first; the fifth byte may only hold the top bits of 31.
+    for (int i = 0;; ++i) {
+      const uint8_t b = U8();
+      if (i == 4 && b > 0x07) Fail("a string length beyond 2^31");
+      length |= uint32_t(b & 0x7f) << (7 * i);
+      if (!(b & 0x80)) break;
+    }
+    if (length > bytes_.size() - pos_) {
+      Fail(Str("a string of ", length, " bytes where ", bytes_.size() - pos_, " are left"));
+    }
+    std::string s(bytes_.substr(pos_, length));
+    pos_ += length;
+    return s;
+  }
+
+  void Define(int32_t id) {
+    if (id == 0) Fail("an object with id 0");
+    if (graph_.objects.count(id) || strings_.count(id)) Fail(Str("object id ", id, " used twice"));
+    if (graph_.objects.size() + strings_.size() >= limits_.maxObjects) {
+      Fail(Str("more than ", limits_.maxObjects, " objects"));
+    }
+  }
+
+  void Spend(size_t slots) {
+    if (slots > kMaxSlots - slots_) Fail(Str("more than ", kMaxSlots, " values in the stream"));
+    slots_ += slots;
+  }
+
+  Item ReadItem(Where where) {
+    while (true) {
+      const size_t at = pos_;
+      const uint8_t type = U8();
+      switch (type) {
+        case kLibrary: {
+          const int32_t id = I32();
+          if (libraries_.count(id)) Fail(Str("library id ", id, " used twice"));
+          if (libraries_.size() >= limits_.maxObjects) Fail("too many libraries");
+          libraries_[id] = Text();
+          continue;
+        }
+        case kClassWithId:
+        case kSystemClassWithMembersAndTypes:
+        case kClassWithMembersAndTypes:
+          return Defined(ReadClass(type));
+        case kSystemClassWithMembers:
+        case kClassWithMembers:
+          Fail("a class record without member types (not supported)");
+        case kBinaryArray:
+        case kArraySinglePrimitive:
+        case kArraySingleObject:
+        case kArraySingleString:
+          return Defined(ReadArray(type));
+        case kObjectString: {
+          const int32_t id = I32();
+          Define(id);
+          std::string text = Text();
+          strings_[id] = text;
+          Item item = Defined(0);
+          item.value = Value::String(std::move(text));
+          return item;
+        }
+        case kMemberPrimitiveTyped: {
+          if (where == Where::TopLevel) break;
+          const uint8_t p = U8();
+          if (!IsValueType(p)) Fail(Str("primitive type ", int(p), " is not a value type"));
+          return {ReadPrimitive(static_cast<Primitive>(p))};
+        }
+        case kMemberReference: {
+          if (where == Where::TopLevel) break;
+          return {Value::Ref(I32())};
+        }
+        case kObjectNull:
+          if (where == Where::TopLevel) break;
+          return {};
+        case kObjectNullMultiple256:
+        case kObjectNullMultiple: {
+          if (where != Where::Element) break;
+          Item item;
+          item.nulls = type == kObjectNullMultiple256 ? U8() : Count("null count", kMaxSlots);
+          if (item.nulls == 0) Fail("a run of zero nulls");
+          return item;
+        }
+        case kMessageEnd:
+          Fail("the end record inside an object");
+        case kMethodCall:
+        case kMethodReturn:
+          Fail("a remote method call record (not an object graph)");
+        default:
+          pos_ = at;
+          Fail(Str("unknown record type ", int(type)));
+      }
+      pos_ = at;
+      Fail(Str("record type ", int(type), " cannot stand here"));
+    }
+  }
+
+  Item Defined(int32_t id) {
+    Item item;
+    item.value = Value::Ref(id);
+    item.defined = true;
+    return item;
+  }
+
+  struct Depth {
+    explicit Depth(Reader& r) : reader(r) {
+      if (++reader.depth_ > reader.limits_.maxDepth) {
+        reader.Fail(Str("objects nested deeper than ", reader.limits_.maxDepth));
+      }
+    }
+    ~Depth() { --reader.depth_; }
+    Reader& reader;
+  };
+
+  MemberType ReadTypeInfo(BinaryType binary) {
+    MemberType t;
+    t.binary = binary;
+    switch (binary) {
+      case BinaryType::Primitive:
+      case BinaryType::PrimitiveArray: {
+        const uint8_t p = U8();
+        if (!IsValueType(p)) Fail(Str("primitive type ", int(p), " is not a value type"));
+        t.primitive = static_cast<Primitive>(p);
+        break;
+      }
+      case BinaryType::SystemClass:
+        t.typeName = Text();
+        break;
+      case BinaryType::Class: {
+        t.typeName = Text();
+        t.library = LibraryName(I32());
+        break;
+      }
+      default:
+        break;
+    }
+    return t;
+  }
+
+  const std::string& LibraryName(int32_t id) {
+    auto it = libraries_.find(id);
+    if (it == libraries_.end()) Fail(Str("library id ", id, " was never declared"));
+    return it->second;
+  }
+
+  BinaryType ReadBinaryType() {
+    const uint8_t b = U8();
+    if (b > static_cast<uint8_t>(BinaryType::PrimitiveArray)) Fail(Str("member type ", int(b)));
+    return static_cast<BinaryType>(b);
+  }
+
+  int32_t ReadClass(uint8_t record) {
+    Depth depth(*this);
+    const int32_t id = I32();
+    Define(id);
+    ClassShape shape;
+    if (record == kClassWithId) {
+      const int32_t metadata = I32();
+      auto it = shapes_.find(metadata);
+      if (it == shapes_.end()) Fail(Str("class id ", metadata, " names no earlier class record"));
+      shape = it->second;
+    } else {
+      shape.typeName = Text();
+      const size_t count = Count("member count", limits_.maxMembers);
+      for (size_t i = 0; i < count; ++i) shape.names.push_back(Text());
+      std::vector<BinaryType> binaries;
+      for (size_t i = 0; i < count; ++i) binaries.push_back(ReadBinaryType());
+      for (BinaryType b : binaries) shape.types.push_back(ReadTypeInfo(b));
+      if (record == kClassWithMembersAndTypes) shape.library = LibraryName(I32());
+      shapes_[id] = shape;
+    }
+    Spend(shape.types.size());
+    // Map nodes stay put while nested records add objects, so `o` stays valid.
+    Object& o = graph_.objects[id];
+    o.kind = Object::Kind::Class;
+    o.typeName = shape.typeName;
+    o.library = shape.library;
+    o.memberNames = shape.names;
+    o.memberTypes = shape.types;
+    for (const MemberType& t : shape.types) o.values.push_back(ReadSlot(t, Where::Member).value);
+    return id;
+  }
+
+  int32_t ReadArray(uint8_t record) {
+    Depth depth(*this);
+    const int32_t id = I32();
+    Define(id);
+    MemberType element;
+    size_t length = 0;
+    if (record == kBinaryArray) {
+      const uint8_t shape = U8();
+      if (shape != kSingle && shape != kSingleOffset) {
+        Fail(Str("array shape ", int(shape), " (only one-dimensional arrays are supported)"));
+      }
+      const int32_t rank = I32();
+      if (rank != 1) Fail(Str("an array of rank ", rank, " (only rank 1 is supported)"));
+      length = Count("array length", limits_.maxArrayLength);
+      if (shape == kSingleOffset) I32();  // lower bound: slots are kept in order regardless
+      element = ReadTypeInfo(ReadBinaryType());
+    } else {
+      length = Count("array length", limits_.maxArrayLength);
+      if (record == kArraySinglePrimitive) {
+        element = ReadTypeInfo(BinaryType::Primitive);
+      } else {
+        element.binary = record == kArraySingleObject ? BinaryType::Object : BinaryType::String;
+      }
+    }
+    Spend(length);
+    Object& o = graph_.objects[id];
+    o.kind = Object::Kind::Array;
+    o.elementType = element;
+    std::vector<Value>& values = o.values;
+    values.reserve(std::min(length, bytes_.size() - pos_));
+    while (values.size() < length) {
+      Item item = ReadSlot(element, Where::Element);
+      if (item.nulls > length - values.size()) {
+        Fail(Str("a run of ", item.nulls, " nulls overflows the array of ", length));
+      }
+      if (item.nulls > 0) {
+        values.resize(values.size() + item.nulls);
+      } else {
+        values.push_back(std::move(item.value));
+      }
+    }
+    return id;
+  }
+
+  Item ReadSlot(const MemberType& t, Where where) {
+    if (t.binary == BinaryType::Primitive) return {ReadPrimitive(t.primitive)};
+    return ReadItem(where);
+  }
+
+  Value ReadPrimitive(Primitive p) {
+    Value v;
+    v.primitive = p;
+    switch (p) {
+      case Primitive::Boolean: {
+        const uint8_t b = U8();
+        if (b > 1) Fail(Str("a boolean byte of ", int(b)));
+        v.kind = Value::Kind::Bool;
+        v.boolean = b == 1;
+        return v;
+      }
+      case Primitive::Char:
+        v.kind = Value::Kind::Text;
+        v.text = Utf8Char();
+        return v;
+      case Primitive::Decimal:
+        v.kind = Value::Kind::Text;
+        v.text = Text();
+        return v;
+      case Primitive::Double:
+        v.kind = Value::Kind::Real;
+        v.real = std::bit_cast<double>(Little(8));
+        return v;
+      case Primitive::Single:
+        v.kind = Value::Kind::Real;
+        v.real = std::bit_cast<float>(static_cast<uint32_t>(Little(4)));
+        return v;
+      default:
+        break;
+    }
+    const int size = FixedSize(p);
+    if (size == 0) Fail(Str("primitive type ", int(p), " is not a value type"));
+    uint64_t raw = Little(size);
+    const bool isSigned = p == Primitive::SByte || p == Primitive::Int16 || p == Primitive::Int32 ||
+                          p == Primitive::Int64 || p == Primitive::TimeSpan ||
+                          p == Primitive::DateTime;
+    if (isSigned && size < 8 && (raw >> (8 * size - 1)) & 1) raw |= ~uint64_t(0) << (8 * size);
+    v.kind = Value::Kind::Integer;
+    v.integer = static_cast<int64_t>(raw);
+    return v;
+  }
+
+  std::string Utf8Char() {
+    const uint8_t lead = U8();
+    const size_t extra = lead < 0x80    ? 0
+                         : lead >= 0xf0 ? 3
+                         : lead >= 0xe0 ? 2
+                         : lead >= 0xc0 ? 1
+                                        : 9;
+    if (extra == 9) Fail(Str("a character starting with byte ", int(lead)));
+    Need(extra);
+    std::string s(1, static_cast<char>(lead));
+    s += bytes_.substr(pos_, extra);
+    pos_ += extra;
+    return s;
+  }
+
+  // References may point forward; strings referred to become text in place.
+  void ResolveReferences() {
+    for (auto& [id, object] : graph_.objects) {
+      for (Value& v : object.values) {
+        if (v.kind != Value::Kind::Reference) continue;
+        auto s = strings_.find(v.reference);
+        if (s != strings_.end()) {
+          v = Value::String(s->second);
+        } else if (!graph_.objects.count(v.reference)) {
+          throw ReadError(Str("object ", id, " refers to object ", v.reference,
+                              ", which the stream does not hold"));
+        }
+      }
+    }
+  }
+
+  static constexpr size_t kMaxSlots = 1u << 18;
+
+  std::string_view bytes_;
+  Limits limits_;
+  size_t pos_ = 0;
+  size_t depth_ = 0;
+  size_t slots_ = 0;
+  Graph graph_;
+  std::map<int32_t, std::string> strings_;
+  std::map<int32_t, std::string> libraries_;
+  std::map<int32_t, ClassShape> shapes_;
+};
+
+}  // namespace
+
+Value Value::Bool(bool b) {
+  Value v;
+  v.kind = Kind::Bool;
+  v.primitive = Primitive::Boolean;
+  v.boolean = b;
+  return v;
+}
+
+Value Value::Int32(int32_t i) {
+  Value v;
+  v.kind = Kind::Integer;
+  v.primitive = Primitive::Int32;
+  v.integer = i;
+  return v;
+}
+
+Value Value::String(std::string s) {
+  Value v;
+  v.kind = Kind::Text;
+  v.primitive = Primitive::String;
+  v.text = std::move(s);
+  return v;
+}
+
+Value Value::Ref(int32_t id) {
+  Value v;
+  v.kind = Kind::Reference;
+  v.reference = id;
+  return v;
+}
+
+const Value* Object::Member(std::string_view name) const {
+  for (size_t i = 0; i < memberNames.size() && i < values.size(); ++i) {
+    if (memberNames[i] == name) return &values[i];
+  }
+  return nullptr;
+}
+
+const Object* Graph::Find(int32_t id) const {
+  auto it = objects.find(id);
+  return it == objects.end() ? nullptr : &it->second;
+}
+
+const Object* Graph::Resolve(const Value& v) const {
+  return v.kind == Value::Kind::Reference ? Find(v.reference) : nullptr;
+}
+
+std::string Write(const Graph& graph) {
+  return Writer(graph).Run();
+}
+
+ReadResult Read(std::string_view bytes, const Limits& limits) {
+  ReadResult result;
+  try {
+    result.graph = Reader(bytes, limits).Run();
+  } catch (const ReadError& e) {
+    result.error = e.what();
+  } catch (const std::bad_alloc&) {
+    result.error = "out of memory while reading the stream";
+  }
+  return result;
+}
+
+}  // namespace sky::nrbf

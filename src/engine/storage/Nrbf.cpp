@@ -407,6 +407,23 @@ class Reader {
     slots_ += slots;
   }
 
+  // Class records repeated by id and strings referred to again are copied into each user, so a
+  // small stream could ask for gigabytes; the copies share one budget.
+  void Copy(size_t bytes) {
+    const size_t budget = 4 * limits_.maxBytes;
+    if (bytes > budget - copied_) {
+      throw ReadError(Str("names and strings copied more than ", budget, " bytes"));
+    }
+    copied_ += bytes;
+  }
+
+  static size_t Weight(const ClassShape& shape) {
+    size_t bytes = shape.typeName.size() + shape.library.size();
+    for (const std::string& name : shape.names) bytes += name.size() + sizeof(MemberType);
+    for (const MemberType& t : shape.types) bytes += t.typeName.size() + t.library.size();
+    return bytes;
+  }
+
   Item ReadItem(Where where) {
     while (true) {
       const size_t at = pos_;
@@ -550,6 +567,7 @@ class Reader {
       shapes_[id] = shape;
     }
     Spend(shape.types.size());
+    Copy(Weight(shape));
     // Map nodes stay put while nested records add objects, so `o` stays valid.
     Object& o = graph_.objects[id];
     o.kind = Object::Kind::Class;
@@ -674,6 +692,7 @@ class Reader {
         if (v.kind != Value::Kind::Reference) continue;
         auto s = strings_.find(v.reference);
         if (s != strings_.end()) {
+          Copy(s->second.size());
           v = Value::String(s->second);
         } else if (!graph_.objects.count(v.reference)) {
           throw ReadError(Str("object ", id, " refers to object ", v.reference,
@@ -690,6 +709,7 @@ class Reader {
   size_t pos_ = 0;
   size_t depth_ = 0;
   size_t slots_ = 0;
+  size_t copied_ = 0;
   Graph graph_;
   std::map<int32_t, std::string> strings_;
   std::map<int32_t, std::string> libraries_;

@@ -222,6 +222,25 @@ TEST(Nrbf, EveryCutOffAndMutatedStreamFailsCleanly) {
   }
 }
 
+TEST(Nrbf, SmallStreamsCannotAskForHugeCopies) {
+  const std::string end = "\x0b";
+  // One 1 MB string, then an object[] of 60000 references to it.
+  std::string shared =
+      Header() + ObjectHolder(1, "\x06" + I32(2) + "\x80\x80\x40" + std::string(1 << 20, 's'));
+  shared += "\x10" + I32(3) + I32(60000);
+  for (int i = 0; i < 60000; ++i) shared += "\x09" + I32(2);
+  // A class with 200 members of 1000-byte names, then 1000 more instances by class id.
+  std::string wide = Header() + "\x04" + I32(1) + Lps("W") + I32(200);
+  for (int i = 0; i < 200; ++i) wide += "\xe8\x07" + std::string(1000, char('a' + i % 26));
+  wide += std::string(200, '\x00') + std::string(200, '\x01') + std::string(200, '\x00');
+  for (int i = 0; i < 1000; ++i) wide += "\x01" + I32(2 + i) + I32(1) + std::string(200, '\x00');
+  for (const std::string& bytes : {shared + end, wide + end}) {
+    const ReadResult r = Read(bytes);
+    EXPECT_FALSE(r.graph);
+    EXPECT_NE(r.error.find("copied more than"), std::string::npos) << r.error;
+  }
+}
+
 TEST(Nrbf, StreamsOverTheByteLimitAreRefusedUnread) {
   Limits small;
   small.maxBytes = 16;

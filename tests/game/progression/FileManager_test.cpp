@@ -2,6 +2,7 @@
 // collection's questions, and files that are damaged or cannot be written.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -247,6 +248,20 @@ TEST_F(FileManagerTest, AFailedWriteIsLoggedAndTheChangeStaysInMemory) {
   EXPECT_EQ(files->FindNextSkin()->index, 2);
   EXPECT_GE(log.Count(sky::LogLevel::Error, "guns.data"), 1) << log.Text();
   EXPECT_EQ(dir.Read("data"), "in the way");
+}
+
+TEST_F(FileManagerTest, AReadOnlyFolderKeepsTheOldFileAndTheChangeInMemory) {
+  if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
+  FileManager* files = Start();
+  const std::string before = File();
+  std::filesystem::permissions(
+      dir.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  sky::LogCapture log;
+  files->UnlockSkin(1);
+  std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_all);
+  EXPECT_TRUE(files->gunSkins[1]->unlocked);
+  EXPECT_GE(log.Count(sky::LogLevel::Error, "guns.data"), 1) << log.Text();
+  EXPECT_EQ(File(), before);
 }
 
 // ---- scene data -------------------------------------------------------------------------------

@@ -40,8 +40,9 @@ void AdsManager::Awake() {
   SetVisible(iInterstitial.get(), false);
   const BVConfig& config = BVConfig::Current();
   if (!config.loaded) {
-    sky::Log::Error(sky::Str(BVConfig::kRelativePath,
-                             " (in the assets folder): not found or not read; ads stay off"));
+    sky::Log::Error(
+        sky::Str(BVConfig::kRelativePath,
+                 " (in the assets folder): missing or rejected at start-up; ads stay off"));
   }
   if (!config.AnyAdKey()) {
     config.LogWarning(kNotInit);

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/storage/Preferences.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UIButton.h"
@@ -147,8 +148,12 @@ void SettingManager::ShowFlag() {
 }
 
 void SettingManager::TapVersion() {
-  const double now = sky::Time::time();
-  const bool quick = now - _versionLastClick < kDoubleTapSeconds;
+  sky::Scene* scene = sky::Scene::Current();
+  if (!scene) return;
+  // The scene clock's double, less a hair: frame steps summed in floating point put a tap that
+  // is exactly 0.3 s later a rounding error short of it.
+  const double now = scene->clock().time();
+  const bool quick = now - _versionLastClick < kDoubleTapSeconds - 1e-6;
   _versionLastClick = now;
   if (!quick) return;
   if (AdsManager* ads = BVManager::Ads()) ads->ShowMediationDebugger();

@@ -1,6 +1,7 @@
 # Runs the game headless from fresh preferences and checks its attempt lines.
-#   cmake -DGAME=<skytether> -DDATA=<folder> -DCHECK=<all_levels|idle_loses|same_twice>
-#         [-DLEVELS=N] [-DSEED=S] -P attempts.cmake
+#   cmake -DGAME=<skytether> -DDATA=<folder>
+#         -DCHECK=<all_levels|idle_loses|same_twice|continues> [-DLEVELS=N] [-DSEED=S]
+#         [-DOFFLINE=ON] -P attempts.cmake
 if(NOT DEFINED SEED)
   set(SEED 7)
 endif()
@@ -8,13 +9,16 @@ if(NOT DEFINED LEVELS)
   set(LEVELS 8)
 endif()
 
-# One run from an empty data folder; `out` gets the attempt lines.
-function(play out bot)
-  file(REMOVE_RECURSE ${DATA})
-  file(MAKE_DIRECTORY ${DATA})
+set(extra)
+if(OFFLINE)
+  set(extra --offline)
+endif()
+
+# One run on the data folder as it is; `out` gets the attempt lines.
+function(play_on out bot levels)
   execute_process(
-    COMMAND ${GAME} --headless --autoplay --bot ${bot} --levels ${LEVELS} --seed ${SEED}
-            --data-dir ${DATA}
+    COMMAND ${GAME} --headless --autoplay --bot ${bot} --levels ${levels} --seed ${SEED}
+            --data-dir ${DATA} ${extra}
     OUTPUT_VARIABLE lines
     RESULT_VARIABLE code
     TIMEOUT 1500)
@@ -23,6 +27,53 @@ function(play out bot)
   endif()
   message(STATUS "attempts:\n${lines}")
   set(${out} "${lines}" PARENT_SCOPE)
+endfunction()
+
+# One run from an empty data folder.
+function(play out bot)
+  file(REMOVE_RECURSE ${DATA})
+  file(MAKE_DIRECTORY ${DATA})
+  play_on(lines ${bot} ${LEVELS})
+  set(${out} "${lines}" PARENT_SCOPE)
+endfunction()
+
+# Field `field` of every line into `out`.
+function(fields out lines field)
+  set(values)
+  foreach(line IN LISTS lines)
+    string(JSON value GET "${line}" ${field})
+    list(APPEND values ${value})
+  endforeach()
+  set(${out} ${values} PARENT_SCOPE)
+endfunction()
+
+# Every attempt after a win plays the next level, after a loss the same one; the banked coin
+# total and the owned skins never go down.
+function(check_chain lines)
+  set(previous)
+  foreach(line IN LISTS lines)
+    string(JSON level GET "${line}" level)
+    string(JSON total GET "${line}" total)
+    string(JSON skins GET "${line}" skins)
+    string(JSON result GET "${line}" result)
+    if(previous)
+      string(JSON plevel GET "${previous}" level)
+      string(JSON ptotal GET "${previous}" total)
+      string(JSON pskins GET "${previous}" skins)
+      string(JSON presult GET "${previous}" result)
+      set(next ${plevel})
+      if(presult STREQUAL "completed")
+        math(EXPR next "${plevel} + 1")
+      endif()
+      if(NOT level EQUAL next OR total LESS ptotal OR skins LESS pskins)
+        message(FATAL_ERROR "after\n  ${previous}\ncame\n  ${line}")
+      endif()
+    endif()
+    if(NOT result MATCHES "^(completed|gameover)$")
+      message(FATAL_ERROR "an attempt neither won nor lost: ${line}")
+    endif()
+    set(previous "${line}")
+  endforeach()
 endfunction()
 
 if(CHECK STREQUAL "all_levels")
@@ -69,6 +120,35 @@ elseif(CHECK STREQUAL "same_twice")
   if(first STREQUAL "")
     message(FATAL_ERROR "no attempt lines")
   endif()
+elseif(CHECK STREQUAL "continues")
+  # A long session through the real screens, then a second start on the same folder: it goes
+  # on at the next level with the coins and skins it had.
+  play(first play)
+  string(REGEX MATCHALL "[^\n]+" attempts "${first}")
+  list(LENGTH attempts count)
+  if(NOT count EQUAL LEVELS)
+    message(FATAL_ERROR "expected ${LEVELS} attempt lines, got ${count}")
+  endif()
+  check_chain("${attempts}")
+  list(GET attempts -1 last)
+  string(JSON total GET "${last}" total)
+  string(JSON skins GET "${last}" skins)
+  if(total LESS 100 OR skins LESS 3)
+    message(FATAL_ERROR "a long session should bank coins and earn skins: ${last}")
+  endif()
+  set(events "")
+  if(EXISTS ${DATA}/analytics.jsonl)
+    file(READ ${DATA}/analytics.jsonl events)
+  endif()
+  string(FIND "${events}" "custom_ad_impression_KL" impression)
+  if(OFFLINE AND NOT impression EQUAL -1)
+    message(FATAL_ERROR "an offline session showed an ad")
+  elseif(NOT OFFLINE AND impression EQUAL -1)
+    message(FATAL_ERROR "an online session of ${LEVELS} attempts showed no ad")
+  endif()
+  play_on(second play 1)
+  string(STRIP "${second}" resumed)
+  check_chain("${last};${resumed}")
 else()
   message(FATAL_ERROR "unknown CHECK '${CHECK}'")
 endif()

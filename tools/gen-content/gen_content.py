@@ -14,6 +14,7 @@ import random
 import publisher
 import screens_game
 import screens_rewards
+import sprites
 from common import ROOT, node, write
 
 GROUND_LAYER = 9  # the landing test and the nav mesh see only this layer
@@ -860,7 +861,10 @@ def game_scene():
         panels,
         {"type": "LevelManager", "levels": [n for n, *_ in LEVELS], "hasBossLevel": False,
          "hasBonusLevel": False, "bonusLevelStep": 3},
-        {"type": "CoinManager"}, {"type": "TapticManager"}, {"type": "EventManager"}])
+        {"type": "CoinManager"}, {"type": "TapticManager"}, {"type": "EventManager"},
+        {"type": "FileManager", "gunSkins": [
+            {"index": i, "imagePath": name, "unlocked": i == 0}
+            for i, name in enumerate(sprites.gun_skin_names())]}])
     sound = node("SoundManager", components=[
         {"type": "SoundManager", "shoot": "rope_shot", "manDeath": "male_death",
          "womanDeath": "female_death", "hit": "wrap_click", "manScream": "male_scream",
@@ -886,6 +890,7 @@ def materials():
 
 
 if __name__ == "__main__":
+    sprites.write_sprites()
     materials()
     camera_controller()
     effects()

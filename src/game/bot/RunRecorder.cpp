@@ -2,10 +2,12 @@
 
 #include "engine/assets/Fields.h"
 #include "engine/core/Log.h"
+#include "engine/storage/Preferences.h"
 #include "game/core/CoinManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
+#include "game/progression/FileManager.h"
 
 namespace game {
 namespace {
@@ -24,7 +26,8 @@ std::string Quoted(const std::string& text) {
 std::string ToJsonLine(const AttemptRecord& r) {
   return sky::Str("{\"level\":", r.level, ",\"template\":", Quoted(r.templateName),
                   ",\"type\":", Quoted(r.type), ",\"result\":", Quoted(r.result),
-                  ",\"frames\":", r.frames, ",\"coins\":", r.coins, "}");
+                  ",\"frames\":", r.frames, ",\"coins\":", r.coins, ",\"total\":", r.total,
+                  ",\"skins\":", r.skins, "}");
 }
 
 RunRecorder::RunRecorder(sky::Scene& scene, RunRecorderSetup setup)
@@ -33,6 +36,7 @@ RunRecorder::RunRecorder(sky::Scene& scene, RunRecorderSetup setup)
 void RunRecorder::OnSceneLoaded() {
   // A reload before a result (the space key, a replay from a screen) still ends the attempt.
   if (running_ && !ended_) Finish("abandoned");
+  if (running_) Report();
   running_ = false;
   if (setup_.attempts > 0 && finished_ >= setup_.attempts) return;
   Begin();
@@ -87,11 +91,16 @@ void RunRecorder::Finish(const char* result) {
     current_.coins = gm->coinManager->LevelCoin();
   }
   ++finished_;
-  if (setup_.onAttempt) setup_.onAttempt(current_);
-  if (setup_.attempts > 0 && finished_ >= setup_.attempts) {
-    running_ = false;
-    scene_.RequestQuit();
+}
+
+void RunRecorder::Report() {
+  current_.total = sky::Preferences::GetInt("Coin", 0);
+  GameManager* gm = GameManager::Instance();
+  if (const FileManager* files = gm ? gm->fileManager.get() : nullptr) {
+    for (const FileManager::GunDataPtr& skin : files->gunSkins) current_.skins += skin->unlocked;
   }
+  if (setup_.onAttempt) setup_.onAttempt(current_);
+  if (setup_.attempts > 0 && finished_ >= setup_.attempts) scene_.RequestQuit();
 }
 
 }  // namespace game

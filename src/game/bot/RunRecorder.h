@@ -1,8 +1,11 @@
 #pragma once
 // Watches level attempts from the outside, as a tester with a stopwatch would: each scene load of
-// the game starts an attempt, the first frame in `Completed` or `GameOver` ends it. An attempt
-// that goes on too long ends as "timeout" and the level is reloaded. After the asked-for number
-// of attempts the scene is asked to quit. Runs as a scene system across reloads.
+// the game starts an attempt, the first frame in `Completed` or `GameOver` gives its result. The
+// attempt is reported once its end screens have moved on (the next scene load), so the record
+// holds what was banked: the saved coin total and the owned skins. An attempt that goes on too
+// long ends as "timeout" and the level is reloaded. After the asked-for number of attempts the
+// scene is asked to quit, again only once the last end screens are through, so a later run
+// continues from everything the last level paid. Runs as a scene system across reloads.
 
 #include <functional>
 #include <string>
@@ -18,17 +21,21 @@ struct AttemptRecord {
   std::string result;        // "completed", "gameover" or "timeout"
   int frames = 0;            // frames from the scene load to the result
   int coins = 0;             // the level's coins when it ended
+  int total = 0;             // the saved coin total after the end screens ("Coin")
+  int skins = 0;             // gun skins owned after the end screens
 };
 
-// {"level":3,"template":"level_03","type":"Normal","result":"completed","frames":1460,"coins":25}
+// {"level":3,"template":"level_03","type":"Normal","result":"completed","frames":1460,"coins":25,
+//  "total":75,"skins":1}
 std::string ToJsonLine(const AttemptRecord& record);
 
 struct RunRecorderSetup {
   int attempts = 1;  // quit after this many; 0 or less: never quit
   // Game seconds an attempt may take before it is called a timeout.
   float attemptLimitSeconds = 180.0f;
-  // Game seconds the end screens may take to reload the scene before the recorder reloads it.
-  float reloadGraceSeconds = 20.0f;
+  // Game seconds the end screens may take to reload the scene before the recorder reloads it
+  // (game time stands still under an ad, so only the screens' own steps count).
+  float reloadGraceSeconds = 40.0f;
   std::function<void(const AttemptRecord&)> onAttempt;
 };
 
@@ -44,6 +51,8 @@ class RunRecorder : public sky::SceneSystem {
  private:
   void Begin();
   void Finish(const char* result);
+  // Reports the ended attempt with what the end screens banked; quits after the last one.
+  void Report();
 
   sky::Scene& scene_;
   RunRecorderSetup setup_;

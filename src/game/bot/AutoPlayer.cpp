@@ -117,6 +117,9 @@ bool AutoPlayer::AdUp() {
   if (!ad.shown) return false;
   if (touching_) Up();
   phase_ = Phase::Scan;
+  // A rewarded video pays only when watched to its end: the bot sits it out, as a player who
+  // asked for the multiplied coins does.
+  if (ad.format == sky::AdFormat::Rewarded && ad.secondsLeft > 0) return true;
   if (!ad.closeEnabled || ++screenFrames_ < setup_.readFrames) return true;
   screenFrames_ = 0;
   // The ad is laid out on the 1080x1920 portrait reference.

@@ -36,10 +36,7 @@ TEST_F(RewardBotTest, MultipliedCoinsOnEveryOtherLevelPlainWhenTheVideoDidNotPay
   } cases[] = {{2, true, true}, {2, false, true}, {3, true, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "level " << c.level << (c.online ? "" : " offline"));
-    sky::Preferences::DeleteAll();
-    GameManager::instance.reset();
-    BVManager::Instance.reset();
-    loads.clear();
+    Fresh();
     services.network->reachable = c.online;
     sky::Preferences::SetInt("Level", c.level);
     sky::Preferences::SetInt("Coin", 100);

@@ -7,6 +7,7 @@
 
 #include "RewardsWorld.h"
 #include "engine/animation/Animator.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Preferences.h"
 #include "engine/time/Time.h"
@@ -21,10 +22,12 @@ constexpr const char* kWheel = "LevelCompletePanel/Reward/Wheel/";
 
 class CoinRewardTest : public RewardsWorld {
  protected:
-  // Every skin owned, so the reward comes up on the frame after the screen.
-  void Reward(int levelCoins, int total = 500) {
-    sky::Preferences::SetInt("Coin", total);
+  // Every skin owned, so the reward comes up on the frame after the screen. `adsUp`: the SDK has
+  // a rewarded video and an interstitial ready.
+  void Reward(int levelCoins, bool adsUp = false) {
+    sky::Preferences::SetInt("Coin", 500);
     MakeWorld(0);
+    if (adsUp) AdsReady();
     Win(levelCoins);
     h.Step(2);
     ASSERT_TRUE(gauge->gameObject().activeSelf());
@@ -97,18 +100,36 @@ TEST_F(CoinRewardTest, PressBeforeTheNeedleReportedTakesTheWheelsStartingValue) 
   EXPECT_EQ(multiply->gameObject().GetComponent<UISpread>()->value, 80);
 }
 
-// The video ran to its reward: the multiplied amount is paid, the plain one can no longer be.
-TEST_F(CoinRewardTest, RewardedVideoPaysTheMultipliedAmountOnly) {
-  Reward(40);
-  h.StepSeconds(2.0);  // the plain button is up too
+// The multiply press freezes the needle on its zone and, after the button's delay, plays the
+// video with the game frozen and muted.
+TEST_F(CoinRewardTest, MultiplyStopsTheWheelThenPlaysTheVideo) {
+  Reward(40, true);
   Needle(-180.0f);
   Press(multiply);
   EXPECT_FALSE(Find(std::string(kWheel) + "Needle")->GetComponent<sky::Animator>()->enabled());
   EXPECT_EQ(ZoneState(1), 2);
   EXPECT_EQ(multiply->gameObject().GetComponent<UISpread>()->value, 120);
   EXPECT_FALSE(earn->interactable);
+  EXPECT_FALSE(multiply->interactable);
+  EXPECT_EQ(services.ads->Count("ShowRewarded"), 0);
+  h.StepSeconds(rewarded->delay + 0.05f);
+  EXPECT_EQ(services.ads->Count("ShowRewarded", kRewarded), 1);
+  EXPECT_EQ(sky::Time::timeScale(), 0.0f);
+  if (sky::Audio* audio = sky::Audio::Main()) EXPECT_EQ(audio->ListenerVolume(), 0.0f);
+}
 
-  rewarded->OnRewardedAdClosed(true);
+// The video ran to its reward: the multiplied amount is paid, the plain one can no longer be.
+TEST_F(CoinRewardTest, RewardedVideoPaysTheMultipliedAmountOnly) {
+  Reward(40, true);
+  h.StepSeconds(2.0);  // the plain button is up too
+  Needle(-180.0f);
+  Press(multiply);
+  h.StepSeconds(rewarded->delay + 0.05f);
+  services.ads->FireDisplayed(sky::AdFormat::Rewarded, kRewarded);
+  h.Step(30);  // watching: the game stands still
+  services.ads->FireRewardReceived(kRewarded);
+  services.ads->FireHidden(sky::AdFormat::Rewarded, kRewarded);
+  EXPECT_EQ(sky::Time::timeScale(), 1.0f);
   h.Step();
   EXPECT_FALSE(earn->interactable);
   EXPECT_FALSE(multiply->interactable);
@@ -118,20 +139,31 @@ TEST_F(CoinRewardTest, RewardedVideoPaysTheMultipliedAmountOnly) {
   EXPECT_TRUE(loads.empty());
   h.StepSeconds(1.0);
   EXPECT_EQ(Coins(), 620);
+  EXPECT_EQ(services.ads->Count("ShowInterstitial"), 0);
   EXPECT_EQ(loads, std::vector<std::string>{"Game"});
 }
 
-TEST_F(CoinRewardTest, VideoClosedEarlyPaysNothingAndThePlainButtonStillPays) {
-  Reward(40);
+// Closed before the reward: nothing is paid, the buttons come back, and the plain collect then
+// pays the level's coins after an interstitial.
+TEST_F(CoinRewardTest, VideoClosedEarlyPaysNothingThenThePlainButtonPaysAfterAnInterstitial) {
+  Reward(40, true);
   Needle(-180.0f);
   Press(multiply);
-  rewarded->OnRewardedAdClosed(false);
+  h.StepSeconds(rewarded->delay + 0.05f);
+  services.ads->FireDisplayed(sky::AdFormat::Rewarded, kRewarded);
+  services.ads->FireHidden(sky::AdFormat::Rewarded, kRewarded);
+  EXPECT_EQ(sky::Time::timeScale(), 1.0f);
   EXPECT_TRUE(multiply->interactable);
   EXPECT_TRUE(earn->interactable);
   h.StepSeconds(2.0);
   EXPECT_EQ(Coins(), 500);
   ASSERT_TRUE(earn->gameObject().activeSelf());
   Press(earn);
+  EXPECT_EQ(services.ads->Count("ShowInterstitial", kInterstitial), 1);
+  h.StepSeconds(2.0);
+  EXPECT_EQ(Coins(), 500);  // the interstitial is still up
+  services.ads->FireDisplayed(sky::AdFormat::Interstitial, kInterstitial);
+  services.ads->FireHidden(sky::AdFormat::Interstitial, kInterstitial);
   h.StepSeconds(1.6);
   EXPECT_EQ(Coins(), 540);
   h.StepSeconds(1.0);
@@ -143,8 +175,7 @@ TEST_F(CoinRewardTest, VideoClosedEarlyPaysNothingAndThePlainButtonStillPays) {
 TEST_F(CoinRewardTest, MultiplyWithoutAVideoGivesTheButtonsBack) {
   for (bool online : {false, true}) {
     SCOPED_TRACE(online ? "no video ready" : "offline");
-    GameManager::instance.reset();
-    BVManager::Instance.reset();
+    Fresh();
     services.network->reachable = online;
     Reward(40);
     Press(multiply);
@@ -177,9 +208,7 @@ TEST_F(CoinRewardTest, OnlyTheButtonsOwnRewardTypePays) {
 TEST_F(CoinRewardTest, NoLevelCoinsEndTheLevelAtOnce) {
   for (const char* button : {"EarnButton", "EarnMultiplyButton"}) {
     SCOPED_TRACE(button);
-    GameManager::instance.reset();
-    BVManager::Instance.reset();
-    loads.clear();
+    Fresh();
     Reward(0);
     h.StepSeconds(2.0);
     Press(Button(button));

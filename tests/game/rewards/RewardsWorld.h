@@ -3,6 +3,8 @@
 // built from the shipped assets) over the game manager object of the core tests, with a skin
 // collection set up in code and the platform services replaced by doubles.
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -13,9 +15,11 @@
 #include <nlohmann/json.hpp>
 
 #include "../core/CoreWorld.h"
+#include "../publisher/PublisherWorld.h"
 #include "engine/animation/AnimationAssets.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/render/RenderAssets.h"
+#include "engine/storage/DataFolder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RegisterUi.h"
 #include "engine/ui/UIButton.h"
@@ -43,8 +47,28 @@ class RewardsWorld : public CoreWorld {
     loads.clear();
   }
 
-  // Managers, the shipped screens and a publisher object. `locked` skins follow the owned one.
+  ~RewardsWorld() override {
+    sky::DataFolder::SetOverride({});
+    BVConfig::Reset();
+  }
+
+  // The ad SDK is up with a rewarded video loaded, and an interstitial may play (its start-up
+  // interval is over).
+  void AdsReady() {
+    services.ads->CompleteInitialize({sky::ConsentDialogState::DoesNotApply, "US"});
+    services.ads->FireLoaded(sky::AdFormat::Interstitial, kInterstitial);
+    services.ads->FireLoaded(sky::AdFormat::Rewarded, kRewarded);
+    h.StepSeconds(30.5);
+  }
+
+  // Managers, the shipped screens and a publisher object. `locked` skins follow the owned one;
+  // the skin file starts absent, so the collection writes them on creation.
   void MakeWorld(int locked = 2) {
+    const char* tmp = std::getenv("SKY_TEST_TMP");
+    dataFolder = std::filesystem::path(tmp ? tmp : "/tmp") / "rewards_data";
+    std::filesystem::remove_all(dataFolder);
+    std::filesystem::create_directories(dataFolder);
+    sky::DataFolder::SetOverride(dataFolder);
     BuildCanvas();
     MakeManagers([&] {
       skins = gameManager->gameObject().AddComponent<FileManager>();
@@ -53,17 +77,42 @@ class RewardsWorld : public CoreWorld {
       panels->levelCompletePanel = Find("LevelCompletePanel");
       panels->skinUnlockedPanel = Find("SkinUnlockedPanel");
     });
-    sky::GameObject* publisher = h.Create("Publisher");
-    publisher->SetActive(false);
-    publisher->AddComponent<AdsManager>();
-    publisher->AddComponent<BVManager>();
-    publisher->SetActive(true);
+    BVConfig::Install(TestConfig());
+    publisher_ = sky::AssetDatabase::Instance().BuildFromText(
+        "RewardPublisher", ShippedPublisherScene(), "Game.json (publisher)");
+    for (sky::GameObject* root :
+         h.scene().InstantiateAll({publisher_->roots().begin(), publisher_->roots().end()})) {
+      publisherRoots_.emplace_back(root);
+    }
+    ads = BVManager::Ads();
+    ASSERT_NE(ads, nullptr);
     h.Step();
     complete = Find("LevelCompletePanel")->GetComponent<LevelCompletePanel>();
     skinProgress = Find("LevelCompletePanel/SkinProgress")->GetComponent<UISkin>();
     gauge = Find("LevelCompletePanel/Reward")->GetComponent<UIGaugeSystem>();
     counter = Find("LevelCompletePanel/Coins")->GetComponent<UICollectables>();
     unlocked = Find("SkinUnlockedPanel")->GetComponent<SkinUnlockedPanel>();
+  }
+
+  // Takes the whole world down for a next case in the same test: screens, managers, publisher,
+  // preferences and the recorded loads.
+  void Fresh() {
+    std::vector<sky::Ref<sky::GameObject>> roots = publisherRoots_;
+    roots.emplace_back(canvas_);
+    if (GameManager* game = GameManager::Instance()) roots.emplace_back(&game->gameObject());
+    for (const sky::Ref<sky::GameObject>& root : roots) {
+      if (root) h.scene().Destroy(root.get());
+    }
+    h.Step();
+    publisherRoots_.clear();
+    canvas_.reset();
+    gameManager = nullptr;
+    GameManager::instance.reset();
+    BVManager::Instance.reset();
+    BVConfig::Reset();
+    sky::Time::SetTimeScale(1.0f);
+    sky::Preferences::DeleteAll();
+    loads.clear();
   }
 
   // The level is won with `levelCoins` coins: the screen comes up.
@@ -74,7 +123,7 @@ class RewardsWorld : public CoreWorld {
 
   // The object at `path` under the canvas.
   sky::GameObject* Find(const std::string& path) {
-    sky::Transform* t = canvas_->transform().Find(path);
+    sky::Transform* t = canvas_ ? canvas_->transform().Find(path) : nullptr;
     EXPECT_NE(t, nullptr) << path;
     return t ? &t->gameObject() : nullptr;
   }
@@ -113,6 +162,16 @@ class RewardsWorld : public CoreWorld {
     }
   };
 
+  // The skin records as the file holds them now.
+  std::vector<FileManager::GunDataPtr> Stored() {
+    std::vector<FileManager::GunDataPtr> stored;
+    const std::string problem = FileManager::ReadSkins(skins->FilePath(), stored);
+    EXPECT_EQ(problem, "");
+    return stored;
+  }
+
+  std::filesystem::path dataFolder;
+  AdsManager* ads = nullptr;
   FileManager* skins = nullptr;
   LevelCompletePanel* complete = nullptr;
   UISkin* skinProgress = nullptr;
@@ -136,7 +195,9 @@ class RewardsWorld : public CoreWorld {
   }
 
   std::unique_ptr<sky::Prefab> prefab_;
-  sky::GameObject* canvas_ = nullptr;
+  std::unique_ptr<sky::Prefab> publisher_;
+  std::vector<sky::Ref<sky::GameObject>> publisherRoots_;
+  sky::Ref<sky::GameObject> canvas_;
 };
 
 }  // namespace game::testing

@@ -124,6 +124,7 @@ TEST_F(SkinProgressTest, HundredPercentHandsTheSkinOutAndTheClaimUnlocksIt) {
   EXPECT_EQ(sky::Preferences::GetInt("GunIndex", 0), 1);  // before any claim
   EXPECT_EQ(unlocked->image->sprite.name, "GunSkin1");
   EXPECT_FALSE(skins->gunSkins[1]->unlocked);
+  EXPECT_FALSE(Stored()[1]->unlocked);  // closing the game now offers the skin again
 
   h.Step();
   EXPECT_TRUE(unlocked->skin->activeSelf());
@@ -142,6 +143,9 @@ TEST_F(SkinProgressTest, HundredPercentHandsTheSkinOutAndTheClaimUnlocksIt) {
   Press(claim);
   EXPECT_TRUE(skins->gunSkins[1]->unlocked);
   EXPECT_FALSE(skins->gunSkins[2]->unlocked);
+  ASSERT_EQ(Stored().size(), 3u);
+  EXPECT_TRUE(Stored()[1]->unlocked);
+  EXPECT_FALSE(Stored()[2]->unlocked);
   EXPECT_FALSE(claim->interactable);
   EXPECT_EQ(unlocked->nextButton->GetComponent<sky::Animator>()->GetInteger("state"), 1);
   h.Step(2);
@@ -162,10 +166,7 @@ TEST_F(SkinProgressTest, ReplayStoresTheNextStepAndTheBonusCadenceMovesTheScener
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message()
                  << c.hasBonus << " step " << c.step << " session " << c.session);
-    sky::Preferences::DeleteAll();
-    GameManager::instance.reset();
-    BVManager::Instance.reset();
-    loads.clear();
+    Fresh();
     sky::Preferences::SetInt("Session", c.session);
     sky::Preferences::SetInt("PercentIndex", 3);
     MakeWorld();

@@ -136,14 +136,14 @@ def coin_reward():
 def skin_unlocked_panel():
     # The backdrop takes every touch: the coin reward underneath waits for the claim.
     return node("SkinUnlockedPanel", active=False, components=[
-        stretch(), dict(image("#1d2340e0", 0), raycastTarget=True),
+        stretch(), dict(image("#1d2340f6", 0), raycastTarget=True),
         {"type": "SkinUnlockedPanel", "nextButton": S + "/NextButton", "skin": S + "/Skin",
          "header": S + "/Header", "image": S + "/Skin/Picture"}],
         children=[
             caption("Header", "NEW SKIN UNLOCKED!", (0.5, 0), (0, 420), (1000, 160), 92,
                     active=False, color="#ffe88a"),
             node("Skin", active=False, components=[rect((0.5, 0.5), (0, -40), (600, 600)),
-                                                   image("#ffffff30", 48, raycast=False)],
+                                                   image("#3b4a8a", 48, raycast=False)],
                  children=[node("Picture", components=[
                      rect((0.5, 0.5), (0, 0), (520, 520)),
                      {"type": "UIImage", "color": "#ffffff", "preserveAspect": True,

@@ -12,6 +12,7 @@ import os
 import random
 
 import publisher
+import screen_anims
 import screens_game
 import screens_rewards
 from common import ROOT, node, write
@@ -860,7 +861,8 @@ def game_scene():
         panels,
         {"type": "LevelManager", "levels": [n for n, *_ in LEVELS], "hasBossLevel": False,
          "hasBonusLevel": False, "bonusLevelStep": 3},
-        {"type": "CoinManager"}, {"type": "TapticManager"}, {"type": "EventManager"}])
+        {"type": "CoinManager"}, {"type": "TapticManager"}, {"type": "EventManager"},
+        {"type": "EnvironmentManager"}, {"type": "Review"}])
     sound = node("SoundManager", components=[
         {"type": "SoundManager", "shoot": "rope_shot", "manDeath": "male_death",
          "womanDeath": "female_death", "hit": "wrap_click", "manScream": "male_scream",
@@ -871,7 +873,8 @@ def game_scene():
     write("scenes/Game.json", {
         "comment": "The game: managers, sound, connectivity watch, camera and the screens. The "
                    "level manager instantiates the level template, which brings the player.",
-        "objects": [managers, sound, network, camera, canvas] + publisher.scene_objects()})
+        "objects": [managers, sound, network, camera, canvas, screens_game.overlay_canvas()]
+                   + publisher.scene_objects()})
 
 
 def camera_controller():
@@ -888,6 +891,7 @@ def materials():
 if __name__ == "__main__":
     materials()
     camera_controller()
+    screen_anims.write_all()
     effects()
     props()
     enemies()

@@ -124,6 +124,10 @@ void AutoPlayer::Screens() {
     if (!IsFlowButton(*button)) continue;
     const sky::RectTransform* rect = button->gameObject().GetComponent<sky::RectTransform>();
     if (!rect || !rect->laidOut() || rect->alpha() < 0.5f) continue;
+    // A button under another screen (the home screen's play under the rating prompt) would take
+    // no tap: press what is on top first.
+    sky::UISystem* ui = scene->GetSystem<sky::UISystem>();
+    if (ui && ui->ElementAt(rect->screenRect().center()) != rect) continue;
     shown = button;
     break;
   }

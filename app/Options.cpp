@@ -33,6 +33,7 @@ const char* Usage() {
          "  --autoplay          the built-in bot plays (taps, grabs, drags and throws)\n"
          "  --bot KIND          play (default) or idle: taps through the screens, never fights\n"
          "  --levels N          play N level attempts, print one JSON line each, then exit\n"
+         "  --dump-guns FILE    print the skins stored in FILE as JSON lines, then exit\n"
          "  --help              this text\n";
 }
 
@@ -109,6 +110,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     } else if (arg == "--assets") {
       if (!value(v)) return std::nullopt;
       o.assets = v;
+    } else if (arg == "--dump-guns") {
+      if (!value(v)) return std::nullopt;
+      o.dumpGuns = v;
     } else if (arg == "--screenshot") {
       if (!value(v)) return std::nullopt;
       o.screenshot = v;

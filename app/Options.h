@@ -26,6 +26,8 @@ struct Options {
   std::string bot = "play";  // "play" or "idle"
   // Headless: stop after this many level attempts, one JSON line each; -1: no attempt count.
   int levels = -1;
+  // Print the records of this skin file as JSON lines and exit, without starting the game.
+  std::string dumpGuns;
 };
 
 // Parses argv; on a bad flag returns nullopt and sets `error` to a line for the user.

@@ -4,6 +4,7 @@
 
 #include "AdOverlay.h"
 #include "Bootstrap.h"
+#include "DumpGuns.h"
 #include "Headless.h"
 #include "Options.h"
 #include "WindowApp.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     std::fputs(sky::app::Usage(), stdout);
     return 0;
   }
+  if (!options->dumpGuns.empty()) return sky::app::DumpGuns(options->dumpGuns, stdout, stderr);
   std::unique_ptr<sky::Window> window;
   if (!options->headless) {
     sky::WindowSetup setup;

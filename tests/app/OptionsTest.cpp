@@ -25,6 +25,7 @@ TEST(OptionsTest, HeadlessImpliesFixedFrameAndReadsValues) {
   EXPECT_EQ(o->frames, 20);
   EXPECT_EQ(o->seed, 7u);
   EXPECT_EQ(o->dataDir, "/tmp/x");
+  EXPECT_EQ(Parse({"--dump-guns", "guns.data"})->dumpGuns, "guns.data");
 }
 
 TEST(OptionsTest, ScreenshotWithoutFramesTakesTheFirstFrame) {
@@ -43,6 +44,7 @@ TEST(OptionsTest, BadInputIsRefusedWithAReason) {
       {{"--frames"}, "--frames needs a value"},
       {{"--seed", "x"}, "--seed takes a whole number"},
       {{"--fly"}, "unknown option '--fly'"},
+      {{"--dump-guns"}, "--dump-guns needs a value"},
   };
   for (const Case& c : cases) {
     std::string error;

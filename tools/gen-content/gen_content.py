@@ -15,6 +15,7 @@ import publisher
 import screen_anims
 import screens_game
 import screens_rewards
+import sprites
 from common import ROOT, node, write
 
 GROUND_LAYER = 9  # the landing test and the nav mesh see only this layer
@@ -862,6 +863,9 @@ def game_scene():
         {"type": "LevelManager", "levels": [n for n, *_ in LEVELS], "hasBossLevel": False,
          "hasBonusLevel": False, "bonusLevelStep": 3},
         {"type": "CoinManager"}, {"type": "TapticManager"}, {"type": "EventManager"},
+        {"type": "FileManager", "gunSkins": [
+            {"index": i, "imagePath": name, "unlocked": i == 0}
+            for i, name in enumerate(sprites.gun_skin_names())]},
         {"type": "EnvironmentManager"}, {"type": "Review"}])
     sound = node("SoundManager", components=[
         {"type": "SoundManager", "shoot": "rope_shot", "manDeath": "male_death",
@@ -889,6 +893,7 @@ def materials():
 
 
 if __name__ == "__main__":
+    sprites.write_sprites()
     materials()
     camera_controller()
     screen_anims.write_all()

@@ -21,6 +21,7 @@ class FileManager : public sky::Component {
     int index = 0;
     std::string imagePath;  // sprite shown for the skin in screens
     bool unlocked = false;
+    static void Describe(sky::FieldSet<GunData>& f);
   };
   using GunDataPtr = std::shared_ptr<GunData>;
 
@@ -48,8 +49,25 @@ class FileManager : public sky::Component {
   // Full path of the file: the persistent data folder followed by "/guns.data".
   std::string FilePath() const;
 
+  // The file's bytes for `skins`: a List<GunData> object graph in .NET binary serialisation.
+  // `version` is the list's modification counter stored with it.
+  static std::string EncodeSkins(const std::vector<GunDataPtr>& skins, int version);
+  // Reads the skin file at `path` into `skins` (and its counter into `version`); returns what is
+  // wrong with it, or an empty string. `skins` is only replaced on success. No scene needed.
+  static std::string ReadSkins(const std::string& path, std::vector<GunDataPtr>& skins,
+                               int* version = nullptr);
+
  private:
   std::string gunDataPath = "/guns.data";
+  int listVersion = 0;  // counts changes to the list, as the stored list's counter does
 };
 
 }  // namespace game
+
+// Scene data: each built-in skin is a {"index", "imagePath", "unlocked"} object, made into a
+// record of its own; an `imagePath` must name a loaded interface sprite.
+template <>
+struct sky::FieldCodec<game::FileManager::GunDataPtr> {
+  static constexpr bool kHasRefs = false;
+  static void Read(const nlohmann::json& v, game::FileManager::GunDataPtr& out, FieldContext& ctx);
+};

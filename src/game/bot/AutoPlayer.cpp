@@ -127,7 +127,8 @@ void AutoPlayer::Screens() {
     // A button under another screen (the home screen's play under the rating prompt) would take
     // no tap: press what is on top first.
     sky::UISystem* ui = scene->GetSystem<sky::UISystem>();
-    if (ui && ui->ElementAt(rect->screenRect().center()) != rect) continue;
+    const sky::RectTransform* top = ui ? ui->ElementAt(rect->screenRect().center()) : rect;
+    if (!top || !top->transform().IsChildOf(button->transform())) continue;
     shown = button;
     break;
   }

@@ -68,7 +68,8 @@ class ShippedGame : public ::testing::Test {
   bool Shown(Panels p) { return Screen(p) && Screen(p)->activeSelf(); }
   // An object of a screen by its path below the screen object ("Window/RateButton").
   sky::GameObject* Part(Panels p, std::string_view path) {
-    sky::Transform* found = Screen(p)->transform().Find(path);
+    sky::GameObject* screen = Screen(p);
+    sky::Transform* found = screen ? screen->transform().Find(path) : nullptr;
     return found ? &found->gameObject() : nullptr;
   }
   template <class T>

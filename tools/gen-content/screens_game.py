@@ -70,7 +70,7 @@ def hud_panel():
 
 # Three "TAP!" hints around the power bar that light up one at a time while the duel lasts.
 def tap_tip(t):
-    spots = [(-300, -640), (0, -700), (300, -640)]
+    spots = [(-300, -720), (0, -790), (300, -720)]
     return node("TapTip", active=False, components=[
         stretch(), {"type": "UITaps", "tips": [t + "/Tap%d" % i for i in range(len(spots))]}],
         children=[caption("Tap%d" % i, "TAP!", (0.5, 1), pos, (360, 120), 80, active=False,
@@ -81,7 +81,7 @@ def tap_tip(t):
 # counts taps anywhere on the screen.
 def power_slider(s):
     return node("PowerSlider", active=False, components=[
-        rect((0.5, 1), (0, -450), (700, 60)), image("#1d234080", 30, raycast=False),
+        rect((0.5, 1), (0, -570), (700, 60)), image("#1d234080", 30, raycast=False),
         {"type": "UISlider", "minValue": 0, "maxValue": 1, "value": 0.5, "interactable": False,
          "fill": s + "/Fill"},
         {"type": "UIPowerSlider"}],
@@ -115,7 +115,7 @@ def switch(name, y, is_on, message):
     s = "Canvas/SettingsPanel"
     looks = [("On", "ON", "#57e070", is_on), ("Off", "OFF", "#8a8fa8", not is_on)]
     return node(name, active=False, components=[
-        rect((0.5, 0.5), (200, y), (260, 120)), image("#00000001", 60),
+        rect((0.5, 0.5), (200, y), (260, 160)), image("#00000001", 60),
         {"type": "UIButton", "onClick": [{"target": s, "message": message}]},
         {"type": "Animator", "controller": "SettingsSwitch"}],
         children=[node(look, scale=[1, 1, 1] if shown else [0, 0, 0], components=[
@@ -134,20 +134,20 @@ def settings_panel():
          "vibrateToggleOff": w + "/VibrationOff", "soundToggleOn": w + "/SoundOn",
          "soundToggleOff": w + "/SoundOff", "panel": p}],
         children=[node("Window", components=[
-            rect((0.5, 0.5), (0, 0), (860, 900)), image("#2a3158", 60)],
+            rect((0.5, 0.5), (0, 0), (860, 1000)), image("#2a3158", 60)],
             children=[
-                caption("Title", "SETTINGS", (0.5, 0.5), (0, -340), (800, 130), 96),
-                node("SoundLabel", components=[rect((0.5, 0.5), (-170, -140), (420, 120)),
+                caption("Title", "SETTINGS", (0.5, 0.5), (0, -390), (800, 130), 96),
+                node("SoundLabel", components=[rect((0.5, 0.5), (-170, -190), (420, 120)),
                                                text("SOUND", 66, align="MiddleLeft")]),
-                switch("SoundOn", -140, True, "ToggleSound"),
-                switch("SoundOff", -140, False, "ToggleSound"),
-                node("VibrationLabel", components=[rect((0.5, 0.5), (-170, 30), (420, 120)),
+                switch("SoundOn", -190, True, "ToggleSound"),
+                switch("SoundOff", -190, False, "ToggleSound"),
+                node("VibrationLabel", components=[rect((0.5, 0.5), (-170, -10), (420, 120)),
                                                    text("VIBRATION", 66, align="MiddleLeft")]),
-                switch("VibrationOn", 30, True, "ToggleVibration"),
-                switch("VibrationOff", 30, False, "ToggleVibration"),
-                button("PrivacyButton", "PRIVACY", (0.5, 0.5), (0, 210), (600, 130), p,
+                switch("VibrationOn", -10, True, "ToggleVibration"),
+                switch("VibrationOff", -10, False, "ToggleVibration"),
+                button("PrivacyButton", "PRIVACY", (0.5, 0.5), (0, 190), (600, 160), p,
                        "ShowPrivacy", color="#3b7be8", font=64),
-                button("CloseButton", "CLOSE", (0.5, 0.5), (0, 360), (600, 130), p,
+                button("CloseButton", "CLOSE", (0.5, 0.5), (0, 370), (600, 160), p,
                        "ClosePanel", font=64),
             ])])
 
@@ -160,7 +160,7 @@ def rate_panel():
     group = [w + "/RateButton", w + "/LaterButton"]
 
     def choice(name, label, pos, message, color):
-        b = button(name, label, (0.5, 0.5), pos, (360, 150), p, message, color=color, font=70)
+        b = button(name, label, (0.5, 0.5), pos, (360, 160), p, message, color=color, font=70)
         b["components"].append({"type": "UIButtonInteractable", "buttons": group})
         return b
 
@@ -181,9 +181,9 @@ def rate_panel():
 # The no-connection strip across the top. Touches pass through it: the game plays on offline.
 def network_panel():
     return node("NetworkPanel", active=False, components=[
-        rect((0, 0), (0, 0), (0, 80), (0.5, 0), anchor_max=(1, 0)),
+        rect((0, 0), (0, 0), (0, 64), (0.5, 0), anchor_max=(1, 0)),
         image("#c0203ae0", 0, raycast=False)],
-        children=[node("Label", components=[stretch(), text("NO INTERNET CONNECTION", 48,
+        children=[node("Label", components=[stretch(), text("NO INTERNET CONNECTION", 42,
                                                             outline=3)])])
 
 

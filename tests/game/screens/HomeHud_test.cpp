@@ -64,10 +64,10 @@ TEST_F(HomeHudTest, PlayShowsTheHudASecondLaterAndTheHintGoesOnTheFirstTouchInPl
 
   EXPECT_TRUE(Hud().tip->activeSelf());
   EXPECT_FALSE(Hud().hideTip);
-  sky::Input::InjectTouch(sky::TouchPhase::Down, {20, 1800});
+  sky::Input::InjectTouch(sky::TouchPhase::Down, {10, 950});
   Frames();
   EXPECT_FALSE(Hud().tip->activeSelf());
-  sky::Input::InjectTouch(sky::TouchPhase::Up, {20, 1800});
+  sky::Input::InjectTouch(sky::TouchPhase::Up, {10, 950});
   Frames();
 }
 

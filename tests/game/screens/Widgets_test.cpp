@@ -46,11 +46,11 @@ class WidgetsTest : public ShippedGame {
     }
     return names;
   }
-  // A touch down and up in an empty corner of the screen.
+  // A touch down and up in the bottom-left corner, clear of every button.
   void TapAside() {
-    sky::Input::InjectTouch(sky::TouchPhase::Down, {30, 1500});
+    sky::Input::InjectTouch(sky::TouchPhase::Down, {10, 950});
     Frames();
-    sky::Input::InjectTouch(sky::TouchPhase::Up, {30, 1500});
+    sky::Input::InjectTouch(sky::TouchPhase::Up, {10, 950});
   }
 };
 

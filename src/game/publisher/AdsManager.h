@@ -3,16 +3,50 @@
 // videos on request and the bottom banner, all through the platform's ad mediation SDK. Game
 // screens never talk to the SDK; they call these and go on in the callback they pass, which
 // always runs (at once when no ad can play). The game is frozen (time scale 0) while a
-// full-screen ad is up.
+// full-screen ad is up. Paid impressions go to the analytics session and, summed per format,
+// network and country until worth sending, to the revenue partner.
+//
+// Lives on the persistent publisher object. SDK callbacks hold a Ref to the manager, so an event
+// arriving after the manager is gone does nothing.
 
 #include <functional>
+#include <map>
+#include <memory>
+#include <string>
 
-#include "engine/scene/Component.h"
+#include "engine/assets/Fields.h"
+#include "engine/scene/Ref.h"
+#include "engine/services/AdSdk.h"
+#include "game/publisher/BaseManager.h"
+
+namespace sky {
+class UIImage;
+}
 
 namespace game {
 
-class AdsManager : public sky::Component {
+struct AdData;
+
+class AdsManager : public BaseManager {
  public:
+  // The revenue partner's smallest amount worth an event (USD).
+  static constexpr double kMinReportedRevenue = 0.0001;
+  // Seconds of real time before a failed load is tried again.
+  static constexpr float kLoadRetrySeconds = 2.0f;
+  static constexpr float kLoaderDegreesPerSecond = -270.0f;
+
+  sky::Ref<sky::UIImage> iInterstitial;  // full-screen overlay while an interstitial is coming
+  sky::Ref<sky::UIImage> iLoader;        // spinner inside the overlay
+  sky::Ref<sky::UIImage> iBanner;        // placeholder strip where the banner sits
+  bool rewardedVisible = false;
+  bool interstitialVisible = false;
+  std::function<void(bool)> aRewarded;
+  std::function<void()> aInterstitial;
+  // When 0 or more it replaces the configured interval.
+  float delayInterstitialOverride = -1.0f;
+
+  static void Describe(sky::FieldSet<AdsManager>& f);
+
   // Shows an interstitial if one may play; `action` runs when it closes, or at once (before the
   // return) when none plays. True when one will play. The game always passes -1 and false.
   bool ShowInterstitial(std::function<void()> action, float delai, bool force);
@@ -29,6 +63,61 @@ class AdsManager : public sky::Component {
   bool IsAdsShow() const;
   // Either full-screen ad is on screen.
   bool IsInterstitialOrRewardedVisible() const;
+
+  // Seconds of real time left before the next interstitial may play.
+  float delayInterstitial() const { return _delayInterstitial; }
+  // The configured interval, or the override when it is 0 or more.
+  float InterstitialDelay() const;
+  bool CanShowInterstitial(bool force) const;
+  // The SDK's mediation debugger (the settings screen's hidden gesture).
+  void ShowMediationDebugger();
+  // Revenue still waiting to be reported, by format + network + country.
+  const std::map<std::string, double>& PendingRevenue() const { return _tooSmallRevenuesKL; }
+  bool IsSdkInitialized() const { return sdkInitialized_; }
+
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  sky::AdSdk* Sdk() const;
+  void StartSdk();
+  void OnSdkInitialized(const sky::AdSdkConfiguration& configuration);
+  void ApplyConsent();
+  void InitBanner();
+  void InitInterstitial();
+  void InitRewarded();
+  void Freeze();
+  void Unfreeze();
+  void LoadInterstitial();
+  void LoadRewarded();
+  void LoadAgainLater(sky::AdFormat format);
+  sky::Sequence _LoadAgainLater(sky::AdFormat format);
+  sky::Sequence _ShowInterstitialAfter(float delai);
+  void ShowInterstitialNow();
+  void OnInterstitialHidden();
+  void OnInterstitialDisplayFailed();
+  void OnRewardedHidden();
+  void OnRewardedDisplayFailed();
+  void AddAdData(sky::AdFormat format, const sky::AdInfo& info);
+  void ReportRevenue(const sky::AdInfo& info);
+  void SetVisible(sky::UIImage* image, bool visible) const;
+
+  bool _finishRewarded = false;
+  float _delayInterstitial = 0.0f;
+  bool _isEnableRewarded = false;
+  bool _isEnableInterstitial = false;
+  bool _isEnableBanner = false;
+  bool _bannerHide = true;
+  bool _hasDataPrivacy = false;
+  sky::AdSdkConfiguration _sdkConfiguration;
+  float _onDisplayTimeScale = 1.0f;
+  std::map<std::string, double> _tooSmallRevenuesKL;
+
+  // The SDK this manager subscribed to; its callbacks are dropped when the manager goes.
+  std::weak_ptr<sky::AdSdk> sdk_;
+  bool sdkInitialized_ = false;
+  bool frozen_ = false;  // this manager set the time scale to 0 and holds the saved one
 };
 
 }  // namespace game

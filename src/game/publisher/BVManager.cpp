@@ -2,8 +2,13 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "engine/services/Services.h"
+#include "game/core/NetworkManager.h"
+#include "game/publisher/ABTesting.h"
 #include "game/publisher/AdsManager.h"
+#include "game/publisher/AnalyticsManager.h"
+#include "game/publisher/GdprManager.h"
+#include "game/publisher/MmpManager.h"
+#include "game/publisher/NoInternetManager.h"
 #include "game/publisher/SettingManager.h"
 
 namespace game {
@@ -15,25 +20,60 @@ AdsManager* BVManager::Ads() {
   return manager ? manager->adsManager.get() : nullptr;
 }
 
+void BVManager::Register(BaseManager& manager) {
+  if (auto* m = dynamic_cast<AdsManager*>(&manager)) adsManager = m;
+  if (auto* m = dynamic_cast<SettingManager*>(&manager)) settingManager = m;
+  if (auto* m = dynamic_cast<NoInternetManager*>(&manager)) noInternetManager = m;
+  if (auto* m = dynamic_cast<GdprManager*>(&manager)) gdprManager = m;
+  if (auto* m = dynamic_cast<MmpManager*>(&manager)) mmpManager = m;
+}
+
 void BVManager::OnGameStarted(int level) {
-  if (const auto& analytics = sky::Services::Current().analytics) {
-    analytics->LogEvent("game_started", {{"level", level}});
-  }
+  analyticsManager.StartSession(level);
 }
 
 void BVManager::OnGameFinished(bool levelComplete, int score) {
-  if (const auto& analytics = sky::Services::Current().analytics) {
-    analytics->LogEvent("game_finished",
-                        {{"level_complete", levelComplete ? 1 : 0}, {"score", score}});
+  analyticsManager.EndSession(levelComplete, score);
+}
+
+std::string BVManager::GetABSample() const {
+  return ABTesting::Sample();
+}
+
+void BVManager::CheckInternet() {
+  if (NoInternetManager* guard = noInternetManager.get()) guard->CheckInternet();
+}
+
+void BVManager::WatchNetwork() {
+  StartSequence(_WatchNetwork());
+}
+
+sky::Sequence BVManager::_WatchNetwork() {
+  for (;;) {
+    // Real time: the guard must follow the network while an ad has the game frozen too.
+    co_await sky::WaitRealtime(1.0f);
+    const bool reachable = NetworkManager::Reachable();
+    if (lastReachable_ == reachable) continue;
+    lastReachable_ = reachable;
+    CheckInternet();
   }
 }
 
 void BVManager::Awake() {
-  if (Instance && Instance.get() != this) return;
+  if (Instance && Instance.get() != this) {
+    duplicate_ = true;
+    sky::Destroy(&gameObject());
+    return;
+  }
   Instance = this;
   sky::DontDestroyOnLoad(&gameObject());
-  if (!adsManager) adsManager = GetComponent<AdsManager>();
-  if (!settingManager) settingManager = GetComponent<SettingManager>();
+}
+
+void BVManager::Start() {
+  if (duplicate_) return;
+  lastReachable_ = NetworkManager::Reachable();
+  CheckInternet();
+  WatchNetwork();
 }
 
 }  // namespace game

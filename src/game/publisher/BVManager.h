@@ -1,32 +1,70 @@
 #pragma once
-// The publisher layer's central manager: level reports and the way to its ads and settings
-// managers. The reports return at once; the game relies on no result of them. The registered
-// instance and its object survive scene loads, so it must sit on a root object of its own.
+// The publisher layer's central manager: the way to its ads, settings, consent, analytics,
+// attribution and offline managers (each registers here on creation), the level reports, and
+// the network watch that keeps the offline guard up to date. The reports return at once; the game
+// relies on no result of them. The registered instance and its object survive scene loads, so it
+// sits on a root object of its own; the copy a reloaded scene brings destroys itself at once, so
+// exactly one publisher object exists.
+
+#include <optional>
+#include <string>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "game/publisher/AnalyticsManager.h"
 
 namespace game {
 
 class AdsManager;
+class BaseManager;
+class GdprManager;
+class MmpManager;
+class NoInternetManager;
 class SettingManager;
 
 class BVManager : public sky::Component {
  public:
+  // Before the managers on the same object, so they find it settled.
+  static constexpr int kExecutionOrder = -900;
+
   static sky::Ref<BVManager> Instance;
   sky::Ref<AdsManager> adsManager;
   sky::Ref<SettingManager> settingManager;
+  sky::Ref<NoInternetManager> noInternetManager;
+  sky::Ref<GdprManager> gdprManager;
+  AnalyticsManager analyticsManager;
+  sky::Ref<MmpManager> mmpManager;
 
   // The registered manager's ads manager, or null when there is no publisher object.
   static AdsManager* Ads();
 
-  // A level attempt starts (the HUD is shown): one "game_started" analytics event.
+  // A manager of the layer announces itself (BaseManager on creation).
+  void Register(BaseManager& manager);
+  // This is a reloaded scene's copy that is going away.
+  bool IsDuplicate() const { return duplicate_; }
+
+  // A level attempt starts (the HUD is shown): a fresh analytics session.
   void OnGameStarted(int level);
-  // A level attempt ends, won or lost: one "game_finished" analytics event.
+  // A level attempt ends, won or lost: the session is reported.
   void OnGameFinished(bool levelComplete, int score);
 
-  // Registers the first instance, keeps it across loads, finds the sibling managers.
+  // The player's A/B-testing sample text.
+  std::string GetABSample() const;
+
+  // Re-evaluates the offline guard.
+  void CheckInternet();
+  // Once a second of real time: a change of reachability re-evaluates the offline guard.
+  void WatchNetwork();
+  sky::Sequence _WatchNetwork();
+
+  // Registers the first instance and keeps it across loads; a later one destroys its object.
   void Awake() override;
+  // Checks the network once and starts the watch.
+  void Start() override;
+
+ private:
+  bool duplicate_ = false;
+  std::optional<bool> lastReachable_;
 };
 
 }  // namespace game

@@ -1,15 +1,25 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "game/publisher/AdsManager.h"
+#include "game/publisher/BVConfig.h"
 #include "game/publisher/BVManager.h"
+#include "game/publisher/GdprManager.h"
+#include "game/publisher/LocalizedText.h"
+#include "game/publisher/MmpManager.h"
+#include "game/publisher/NoInternetManager.h"
 #include "game/publisher/SettingManager.h"
 
 namespace game {
 
-// Component types of the publisher layer, by class name.
+// Component types of the publisher layer, by class name, and its configuration file.
 void RegisterPublisherComponents() {
   sky::ComponentRegistry::Register<AdsManager>("AdsManager");
   sky::ComponentRegistry::Register<BVManager>("BVManager");
+  sky::ComponentRegistry::Register<GdprManager>("GdprManager");
+  sky::ComponentRegistry::Register<LocalizedText>("LocalizedText");
+  sky::ComponentRegistry::Register<MmpManager>("MmpManager");
+  sky::ComponentRegistry::Register<NoInternetManager>("NoInternetManager");
   sky::ComponentRegistry::Register<SettingManager>("SettingManager");
+  RegisterPublisherConfigLoader();
 }
 
 }  // namespace game

@@ -1,0 +1,19 @@
+#include "game/publisher/ABTesting.h"
+
+#include <random>
+
+#include "engine/storage/Preferences.h"
+#include "game/publisher/BVDataManager.h"
+
+namespace game {
+
+std::string ABTesting::Sample() {
+  std::string sample = sky::Preferences::GetString(BVDataManager::kAbSample);
+  if (sample == "A" || sample == "B") return sample;
+  std::random_device entropy;
+  sample = (entropy() & 1u) ? "B" : "A";
+  sky::Preferences::SetString(BVDataManager::kAbSample, sample);
+  return sample;
+}
+
+}  // namespace game

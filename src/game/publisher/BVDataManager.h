@@ -1,0 +1,42 @@
+#pragma once
+// The publisher layer's data store: its values in the preferences store, every key followed by
+// the data version digit so that a later layout can start afresh without touching the game's
+// own keys. Main thread only, like the preferences store.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace game {
+
+class BVDataManager {
+ public:
+  static constexpr std::string_view kGdprAds = "GDPR_ADS1";
+  static constexpr std::string_view kKestrelRevenue = "KESTREL_REVENUE1";
+  static constexpr std::string_view kInterstitialsNb = "INTERSTITIALS_NB1";
+  static constexpr std::string_view kRewardedsNb = "REWARDEDS_NB1";
+  static constexpr std::string_view kNoAds = "NO_ADS1";  // 1: the player bought ads off
+  static constexpr std::string_view kAbSample = "AB_SAMPLE1";
+  static constexpr std::string_view kLanguage = "LANGUAGE1";
+  static constexpr std::string_view kUserId = "USER_ID1";
+
+  // Whether ads are shown at all: yes unless the player holds the no-ads entitlement.
+  static bool GetAdsShow();
+  static void SetNoAds(bool noAds);
+  // The player's advertising consent (default: given).
+  static bool GetGdprAds();
+  static void SetGdprAds(bool consent);
+  // Revenue not yet reported to the revenue partner, by key; nullopt when none was ever stored.
+  // Damaged text is reported and reads as none.
+  static std::optional<std::map<std::string, double>> GetKestrelRevenue();
+  static void SetKestrelRevenue(const std::map<std::string, double>& pending);
+  static int GetInterstitialsNb();
+  static int GetRewardedsNb();
+  static void IncrementInterstitialsNb();
+  static void IncrementRewardedsNb();
+  // This install's identifier for the ad SDK: drawn once from the device's entropy, then kept.
+  static std::string GetUserId();
+};
+
+}  // namespace game

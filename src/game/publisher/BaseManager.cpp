@@ -1,0 +1,28 @@
+#include "game/publisher/BaseManager.h"
+
+#include "engine/scene/GameObject.h"
+#include "game/publisher/BVManager.h"
+
+namespace game {
+
+void BaseManager::Awake() {
+  RegisterWithCore();
+}
+
+bool BaseManager::RegisterWithCore() {
+  if (registered_) return true;
+  BVManager* core = GetComponent<BVManager>();
+  if (!core) core = BVManager::Instance.get();
+  if (!core || core->IsDuplicate()) return false;
+  core->Register(*this);
+  registered_ = true;
+  return true;
+}
+
+BVManager* BaseManager::Core() const {
+  if (!registered_) return nullptr;
+  if (BVManager* core = GetComponent<BVManager>()) return core;
+  return BVManager::Instance.get();
+}
+
+}  // namespace game

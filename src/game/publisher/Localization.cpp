@@ -1,0 +1,95 @@
+#include "game/publisher/Localization.h"
+
+#include <map>
+#include <utility>
+
+#include "engine/storage/Preferences.h"
+#include "game/publisher/BVDataManager.h"
+
+namespace game {
+namespace {
+
+using Texts = std::map<std::string, std::string, std::less<>>;
+
+const std::map<std::string, Texts, std::less<>>& AllTexts() {
+  static const std::map<std::string, Texts, std::less<>> texts = {
+      {"en",
+       {{"settings.title", "SETTINGS"},
+        {"settings.sound", "SOUND"},
+        {"settings.vibration", "VIBRATION"},
+        {"settings.privacy", "DATA PRIVACY"},
+        {"settings.close", "CLOSE"},
+        {"offline.title", "NO INTERNET"},
+        {"offline.message", "Please check your connection."},
+        {"offline.close", "PLAY OFFLINE"},
+        {"consent.title", "YOUR DATA"},
+        {"consent.message", "May we show ads picked for you?"},
+        {"consent.accept", "ACCEPT"},
+        {"consent.decline", "DECLINE"}}},
+      {"fr",
+       {{"settings.title", "RÉGLAGES"},
+        {"settings.sound", "SON"},
+        {"settings.vibration", "VIBRATION"},
+        {"settings.privacy", "DONNÉES PERSONNELLES"},
+        {"settings.close", "FERMER"},
+        {"offline.title", "PAS D'INTERNET"},
+        {"offline.message", "Vérifiez votre connexion."},
+        {"offline.close", "JOUER HORS LIGNE"},
+        {"consent.title", "VOS DONNÉES"},
+        {"consent.message", "Pouvons-nous afficher des pubs choisies pour vous ?"},
+        {"consent.accept", "ACCEPTER"},
+        {"consent.decline", "REFUSER"}}},
+  };
+  return texts;
+}
+
+}  // namespace
+
+sky::Signal<>& Localization::LanguageChanged() {
+  static sky::Signal<> changed;
+  return changed;
+}
+
+const std::vector<Language>& Localization::Languages() {
+  static const std::vector<Language> languages = {
+      {"en", "English", {0.16f, 0.30f, 0.66f, 1.0f}},
+      {"fr", "Français", {0.93f, 0.16f, 0.22f, 1.0f}},
+  };
+  return languages;
+}
+
+const Language& Localization::Current() {
+  const std::string code = sky::Preferences::GetString(BVDataManager::kLanguage);
+  for (const Language& language : Languages()) {
+    if (language.code == code) return language;
+  }
+  return Languages().front();
+}
+
+const Language& Localization::Next() {
+  const std::vector<Language>& languages = Languages();
+  const Language& current = Current();
+  size_t index = 0;
+  while (index < languages.size() && languages[index].code != current.code) ++index;
+  const Language& next = languages[(index + 1) % languages.size()];
+  sky::Preferences::SetString(BVDataManager::kLanguage, next.code);
+  LanguageChanged().Raise();
+  return next;
+}
+
+std::string Localization::Text(std::string_view key) {
+  return Text(key, Current().code);
+}
+
+std::string Localization::Text(std::string_view key, std::string_view languageCode) {
+  const auto& all = AllTexts();
+  for (std::string_view code : {languageCode, std::string_view("en")}) {
+    auto language = all.find(code);
+    if (language == all.end()) continue;
+    auto text = language->second.find(key);
+    if (text != language->second.end()) return text->second;
+  }
+  return std::string(key);
+}
+
+}  // namespace game

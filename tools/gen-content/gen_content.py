@@ -12,6 +12,7 @@ import os
 import random
 
 import publisher
+import screen_anims
 import screens_game
 import screens_rewards
 import sprites
@@ -864,7 +865,8 @@ def game_scene():
         {"type": "CoinManager"}, {"type": "TapticManager"}, {"type": "EventManager"},
         {"type": "FileManager", "gunSkins": [
             {"index": i, "imagePath": name, "unlocked": i == 0}
-            for i, name in enumerate(sprites.gun_skin_names())]}])
+            for i, name in enumerate(sprites.gun_skin_names())]},
+        {"type": "EnvironmentManager"}, {"type": "Review"}])
     sound = node("SoundManager", components=[
         {"type": "SoundManager", "shoot": "rope_shot", "manDeath": "male_death",
          "womanDeath": "female_death", "hit": "wrap_click", "manScream": "male_scream",
@@ -875,7 +877,8 @@ def game_scene():
     write("scenes/Game.json", {
         "comment": "The game: managers, sound, connectivity watch, camera and the screens. The "
                    "level manager instantiates the level template, which brings the player.",
-        "objects": [managers, sound, network, camera, canvas] + publisher.scene_objects()})
+        "objects": [managers, sound, network, camera, canvas, screens_game.overlay_canvas()]
+                   + publisher.scene_objects()})
 
 
 def camera_controller():
@@ -893,6 +896,7 @@ if __name__ == "__main__":
     sprites.write_sprites()
     materials()
     camera_controller()
+    screen_anims.write_all()
     effects()
     props()
     enemies()

@@ -53,10 +53,10 @@ def settings_screen():
                         toggle("SoundButton", "settings.sound", 320, "ToggleSound"),
                         toggle("VibrationButton", "settings.vibration", 520, "ToggleVibration"),
                         node("LanguageButton", active=False, components=[
-                            rect((0.5, 0), (0, 710), (200, 130)), image("#294ca8", 30),
+                            rect((0.5, 0), (0, 710), (360, 130)), image("#294ca8", 30),
                             {"type": "UIButton",
                              "onClick": [{"target": ROOT, "message": "NextLanguage"}]}],
-                             children=[node("Label", components=[stretch(), text("A / Á", 56)])]),
+                             children=[node("Label", components=[stretch(), text("", 56)])]),
                         action("PrivacyButton", "settings.privacy", (0.5, 0), (0, 880),
                                (760, 140), "DataPrivacy", color="#3b7be8", font=56),
                         action("CloseButton", "settings.close", (0.5, 0), (0, 1060), (500, 150),

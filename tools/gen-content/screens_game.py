@@ -56,9 +56,8 @@ def hud_panel():
                     color="#ffe88a"),
             node("Damage", active=False, components=[stretch(), image("#ff2a2a60", 0,
                                                                       raycast=False)]),
-            caption("TapTip", "TAP!", (0.5, 1), (0, -600), (600, 120), 80, active=False),
-            node("PowerSlider", active=False, components=[rect((0.5, 1), (0, -450), (700, 60)),
-                                                          image("#1d234080", 30, raycast=False)]),
+            tap_tip(p + "/TapTip"),
+            power_slider(p + "/PowerSlider"),
             caption("SlideTip", "SLIDE TO FREE", (0.5, 1), (0, -420), (900, 110), 66,
                     active=False),
             caption("ReleaseTip", "LET GO!", (0.5, 1), (0, -420), (900, 110), 66, active=False),
@@ -67,6 +66,29 @@ def hud_panel():
             caption("BonusLevelText", "BONUS LEVEL", (0.5, 0), (0, 260), (800, 100), 72,
                     active=False, color="#ffd21f"),
         ])
+
+
+# Three "TAP!" hints around the power bar that light up one at a time while the duel lasts.
+def tap_tip(t):
+    spots = [(-300, -720), (0, -790), (300, -720)]
+    return node("TapTip", active=False, components=[
+        stretch(), {"type": "UITaps", "tips": [t + "/Tap%d" % i for i in range(len(spots))]}],
+        children=[caption("Tap%d" % i, "TAP!", (0.5, 1), pos, (360, 120), 80, active=False,
+                          color="#ffe88a") for i, pos in enumerate(spots)])
+
+
+# The duel's power bar: a real slider the bar drains and taps fill; not draggable, the duel
+# counts taps anywhere on the screen.
+def power_slider(s):
+    return node("PowerSlider", active=False, components=[
+        rect((0.5, 1), (0, -570), (700, 60)), image("#1d234080", 30, raycast=False),
+        {"type": "UISlider", "minValue": 0, "maxValue": 1, "value": 0.5, "interactable": False,
+         "fill": s + "/Fill"},
+        {"type": "UIPowerSlider"}],
+        children=[node("Fill", components=[
+            rect((0, 0), (0, 0), (0, 0), (0, 0.5), anchor_max=(1, 1)),
+            {"type": "UIImage", "color": "#ffb81f", "cornerRadius": 30,
+             "fillMethod": "Horizontal", "fillAmount": 0.5, "raycastTarget": False}])])
 
 
 def game_over_panel():
@@ -82,12 +104,104 @@ def game_over_panel():
         ])
 
 
+# The dimmed full-screen backing of a screen that keeps touches off the screens beneath it.
+def modal_backdrop():
+    return dict(image("#0d102080", 0), raycastTarget=True)
+
+
+# One switch appearance: the "On" and "Off" looks as children, the one not shown at rest scaled
+# to nothing; a press sends `message` to the settings screen and the animator swaps the looks.
+def switch(name, y, is_on, message):
+    s = "Canvas/SettingsPanel"
+    looks = [("On", "ON", "#57e070", is_on), ("Off", "OFF", "#8a8fa8", not is_on)]
+    return node(name, active=False, components=[
+        rect((0.5, 0.5), (200, y), (260, 160)), image("#00000001", 60),
+        {"type": "UIButton", "onClick": [{"target": s, "message": message}]},
+        {"type": "Animator", "controller": "SettingsSwitch"}],
+        children=[node(look, scale=[1, 1, 1] if shown else [0, 0, 0], components=[
+            stretch(), image(color, 60, raycast=False)],
+            children=[node("Label", components=[stretch(), text(label, 60)])])
+            for look, label, color, shown in looks])
+
+
+def settings_panel():
+    p = "Canvas/SettingsPanel"
+    w = p + "/Window"
+    return node("SettingsPanel", active=False, components=[
+        stretch(), modal_backdrop(),
+        {"type": "Animator", "controller": "SettingsWindow"},
+        {"type": "SettingsPanel", "vibrateToggleOn": w + "/VibrationOn",
+         "vibrateToggleOff": w + "/VibrationOff", "soundToggleOn": w + "/SoundOn",
+         "soundToggleOff": w + "/SoundOff", "panel": p}],
+        children=[node("Window", components=[
+            rect((0.5, 0.5), (0, 0), (860, 1000)), image("#2a3158", 60)],
+            children=[
+                caption("Title", "SETTINGS", (0.5, 0.5), (0, -390), (800, 130), 96),
+                node("SoundLabel", components=[rect((0.5, 0.5), (-170, -190), (420, 120)),
+                                               text("SOUND", 66, align="MiddleLeft")]),
+                switch("SoundOn", -190, True, "ToggleSound"),
+                switch("SoundOff", -190, False, "ToggleSound"),
+                node("VibrationLabel", components=[rect((0.5, 0.5), (-170, -10), (420, 120)),
+                                                   text("VIBRATION", 66, align="MiddleLeft")]),
+                switch("VibrationOn", -10, True, "ToggleVibration"),
+                switch("VibrationOff", -10, False, "ToggleVibration"),
+                button("PrivacyButton", "PRIVACY", (0.5, 0.5), (0, 190), (600, 160), p,
+                       "ShowPrivacy", color="#3b7be8", font=64),
+                button("CloseButton", "CLOSE", (0.5, 0.5), (0, 370), (600, 160), p,
+                       "ClosePanel", font=64),
+            ])])
+
+
+# The rating prompt. Its window blocks touches to the home screen beneath while it is up; one
+# press switches both buttons off, so the choice is taken once.
+def rate_panel():
+    p = "Canvas/RatePanel"
+    w = p + "/Window"
+    group = [w + "/RateButton", w + "/LaterButton"]
+
+    def choice(name, label, pos, message, color):
+        b = button(name, label, (0.5, 0.5), pos, (360, 160), p, message, color=color, font=70)
+        b["components"].append({"type": "UIButtonInteractable", "buttons": group})
+        return b
+
+    return node("RatePanel", active=False, components=[
+        stretch(), modal_backdrop(), {"type": "Animator", "controller": "RateWindow"},
+        {"type": "RatePanel"}],
+        children=[node("Window", components=[
+            rect((0.5, 0.5), (0, 0), (860, 640)), image("#2a3158", 60)],
+            children=[
+                caption("Title", "ENJOYING SKYTETHER?", (0.5, 0.5), (0, -200), (820, 120), 72),
+                caption("Stars", "* * * * *", (0.5, 0.5), (0, -60), (700, 120), 96,
+                        color="#ffd21f"),
+                choice("RateButton", "RATE", (-200, 180), "Rate", "#57e070"),
+                choice("LaterButton", "LATER", (200, 180), "Close", "#8a8fa8"),
+            ])])
+
+
+# The no-connection strip across the top. Touches pass through it: the game plays on offline.
+def network_panel():
+    return node("NetworkPanel", active=False, components=[
+        rect((0, 0), (0, 0), (0, 64), (0.5, 0), anchor_max=(1, 0)),
+        image("#c0203ae0", 0, raycast=False)],
+        children=[node("Label", components=[stretch(), text("NO INTERNET CONNECTION", 42,
+                                                            outline=3)])])
+
+
 # The screens this module puts on the game canvas, in drawing order.
 def canvas_children():
-    return [home_panel(), hud_panel(), game_over_panel()]
+    return [home_panel(), hud_panel(), game_over_panel(), settings_panel(), rate_panel()]
+
+
+# Screens drawn over every other screen, on a canvas of their own.
+def overlay_canvas():
+    return node("OverlayCanvas", components=[
+        {"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5,
+         "sortOrder": 10}],
+        children=[network_panel()])
 
 
 # PanelManager fields naming these screens.
 def panel_fields():
     return {"homePanel": "Canvas/HomePanel", "hudPanel": "Canvas/HUDPanel",
-            "gameOverPanel": "Canvas/GameOverPanel"}
+            "gameOverPanel": "Canvas/GameOverPanel", "settingsPanel": "Canvas/SettingsPanel",
+            "ratePanel": "Canvas/RatePanel", "networkPanel": "OverlayCanvas/NetworkPanel"}

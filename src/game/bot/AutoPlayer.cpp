@@ -149,6 +149,11 @@ void AutoPlayer::Screens() {
     if (message == kMultiplyMessage && !multiply) continue;
     const sky::RectTransform* rect = button->gameObject().GetComponent<sky::RectTransform>();
     if (!rect || !rect->laidOut() || rect->alpha() < 0.5f) continue;
+    // A button under another screen (the home screen's play under the rating prompt) would take
+    // no tap: press what is on top first.
+    sky::UISystem* ui = scene->GetSystem<sky::UISystem>();
+    const sky::RectTransform* top = ui ? ui->ElementAt(rect->screenRect().center()) : rect;
+    if (!top || !top->transform().IsChildOf(button->transform())) continue;
     shown = button;
     shownMessage = message;
     best = rank;

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
 #include "engine/storage/Preferences.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UIButton.h"
@@ -142,8 +143,10 @@ void SettingManager::NextLanguage() {
 void SettingManager::ShowFlag() {
   sky::UIButton* lang = bLang.get();
   if (!lang) return;
-  if (auto* flag = lang->gameObject().GetComponent<sky::UIImage>()) {
-    flag->color = Localization::Current().flag;
+  const Language& current = Localization::Current();
+  if (auto* flag = lang->gameObject().GetComponent<sky::UIImage>()) flag->color = current.flag;
+  if (sky::Transform* label = lang->transform().Find("Label")) {
+    if (auto* name = label->gameObject().GetComponent<sky::UIText>()) name->text = current.name;
   }
 }
 

@@ -129,6 +129,7 @@ TEST(SettingsScreen, LanguageButtonCyclesTheLanguagesAndRelabelsTheScreens) {
   EXPECT_EQ(Localization::Current().code, "fr");
   EXPECT_EQ(Label(p, title), "RÉGLAGES");
   EXPECT_EQ(flag->color, Localization::Languages()[1].flag);
+  EXPECT_EQ(Label(p, "Canvas/Settings/Window/Buttons/LanguageButton/Label"), "Français");
   // A hidden screen picks up the language when it is shown next.
   p.offline->canvas->SetActive(true);
   EXPECT_EQ(Label(p, "Canvas/Offline/Window/Title"), "PAS D'INTERNET");

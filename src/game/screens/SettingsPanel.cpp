@@ -1,0 +1,112 @@
+#include "game/screens/SettingsPanel.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/storage/Preferences.h"
+#include "game/core/GameManager.h"
+#include "game/core/PanelManager.h"
+#include "game/feedback/SoundManager.h"
+#include "game/publisher/AdsManager.h"
+#include "game/publisher/BVManager.h"
+
+namespace game {
+namespace {
+
+// Shows `on` or `off` and returns the one shown. Its animator starts over from its resting look:
+// a "state" left from a press before the screen was last hidden would otherwise replay at once.
+sky::GameObject* ShowSwitch(bool isOn, sky::GameObject* on, sky::GameObject* off) {
+  sky::GameObject* chosen = isOn ? on : off;
+  if (!chosen) return nullptr;
+  chosen->SetActive(true);
+  if (sky::Animator* animator = chosen->GetComponent<sky::Animator>()) animator->Rebind();
+  return chosen;
+}
+
+void AnimateSwitch(const sky::Ref<sky::GameObject>& toggle, bool isOn) {
+  sky::GameObject* object = toggle.get();
+  sky::Animator* animator = object ? object->GetComponent<sky::Animator>() : nullptr;
+  if (animator) animator->SetInteger("state", isOn ? 2 : 1);
+}
+
+void Hide(const sky::Ref<sky::GameObject>& object) {
+  if (sky::GameObject* target = object.get()) target->SetActive(false);
+}
+
+bool StoredSoundOn() {
+  if (SoundManager* sound = SoundManager::Instance.get()) return sound->SoundOn();
+  return sky::Preferences::GetInt("Sound", 1) == 1;
+}
+
+}  // namespace
+
+void SettingsPanel::Describe(sky::FieldSet<SettingsPanel>& f) {
+  f.Field("vibrateToggleOn", &SettingsPanel::vibrateToggleOn)
+      .Field("vibrateToggleOff", &SettingsPanel::vibrateToggleOff)
+      .Field("soundToggleOn", &SettingsPanel::soundToggleOn)
+      .Field("soundToggleOff", &SettingsPanel::soundToggleOff)
+      .Field("panel", &SettingsPanel::panel)
+      .Message("ToggleSound", &SettingsPanel::ToggleSound)
+      .Message("ToggleVibration", &SettingsPanel::ToggleVibration)
+      .Message("ShowPrivacy", &SettingsPanel::ShowPrivacy)
+      .Message("ClosePanel", &SettingsPanel::ClosePanel);
+}
+
+void SettingsPanel::ToggleSound() {
+  if (SoundManager* sound = SoundManager::Instance.get()) {
+    sound->ToggleSound();
+  } else {
+    // No shared sound manager (a scene started on its own): the setting still flips by the same
+    // rule, and the next sound manager applies it.
+    sky::Preferences::SetInt("Sound", StoredSoundOn() ? 0 : 1);
+  }
+  AnimateSwitch(toggleSound, StoredSoundOn());
+}
+
+void SettingsPanel::ToggleVibration() {
+  _ToggleVibration();
+  AnimateSwitch(toggleVibration, VibrationOn());
+}
+
+void SettingsPanel::_ToggleVibration() {
+  sky::Preferences::SetInt("Vibration", GetVibration() != 1 ? 1 : 0);
+}
+
+void SettingsPanel::ShowPrivacy() {
+  if (AdsManager* ads = BVManager::Ads()) ads->DisplayGDPR();
+}
+
+void SettingsPanel::ClosePanel() {
+  StartSequence(_ClosePanel());
+}
+
+sky::Sequence SettingsPanel::_ClosePanel() {
+  if (sky::Animator* window = panel.get()) window->SetBool("PopDown", true);
+  co_await sky::Wait(1.0f);
+  GameManager* game = GameManager::Instance();
+  if (game && game->panelManager)
+    game->panelManager->ChangeState(Panels::SettingsPanel, false, 0.0f);
+}
+
+int SettingsPanel::GetVibration() const {
+  return sky::Preferences::GetInt("Vibration", 1);
+}
+
+bool SettingsPanel::VibrationOn() const {
+  return GetVibration() == 1;
+}
+
+void SettingsPanel::OnEnable() {
+  // The window opens again after a pop-down.
+  if (sky::Animator* window = panel.get()) window->Rebind();
+  toggleVibration = ShowSwitch(VibrationOn(), vibrateToggleOn.get(), vibrateToggleOff.get());
+  toggleSound = ShowSwitch(StoredSoundOn(), soundToggleOn.get(), soundToggleOff.get());
+  if (SoundManager* sound = SoundManager::Instance.get()) sound->ChangeVolume();
+}
+
+void SettingsPanel::OnDisable() {
+  Hide(vibrateToggleOn);
+  Hide(vibrateToggleOff);
+  Hide(soundToggleOn);
+  Hide(soundToggleOff);
+}
+
+}  // namespace game

@@ -1,0 +1,33 @@
+#pragma once
+// Tap hints that light up one at a time in random order: each pass shows every hint once. The
+// shuffle stops for good once the widget is hidden (the duel that needs it is over by then).
+
+#include <vector>
+
+#include "engine/assets/Fields.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+
+namespace game {
+
+class UITaps : public sky::Component {
+ public:
+  std::vector<sky::Ref<sky::GameObject>> tips;
+  // The hints not shown yet in this pass.
+  std::vector<sky::Ref<sky::GameObject>> tempTips;
+
+  static void Describe(sky::FieldSet<UITaps>& f);
+
+  // One random hint from the pass for 0.5 s, then the next; a new pass once all were shown.
+  sky::Sequence _Shuffle();
+
+  // Starts the first pass.
+  void Start() override;
+  // Stops the shuffle; it is not started again in this scene.
+  void OnDisable() override;
+
+ private:
+  sky::SequenceHandle shuffle_;
+};
+
+}  // namespace game

@@ -205,6 +205,35 @@ TEST_F(CoinRewardTest, OnlyTheButtonsOwnRewardTypePays) {
   EXPECT_EQ(Coins(), 620);
 }
 
+// What each kind of rewarded button gives once its video paid.
+TEST_F(CoinRewardTest, RewardTypesPayAndEndTheLevelAsTheyAre) {
+  const struct {
+    RewardedAdType type;
+    int total;
+    bool ends;
+    bool groupHeld;
+  } cases[] = {{RewardedAdType::MultiplyGem, 620, true, true},
+               {RewardedAdType::AddGem, 620, false, false},
+               {RewardedAdType::Dismissed, 500, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.type));
+    Fresh();
+    Reward(40);
+    Needle(-180.0f);
+    Press(multiply);
+    h.StepSeconds(0.5);  // no video here: the group is back
+    rewarded->rewardedAdType = c.type;
+    sky::LogCapture log;
+    rewarded->OnFinishRewardedVideoWithSuccessEvent(c.type);
+    EXPECT_EQ(log.Count(sky::LogLevel::Debug, "Callback event: "), 1);
+    h.Step();
+    EXPECT_EQ(earn->interactable, !c.groupHeld);
+    h.StepSeconds(2.5);
+    EXPECT_EQ(Coins(), c.total);
+    EXPECT_EQ(loads.size(), c.ends ? 1u : 0u);
+  }
+}
+
 TEST_F(CoinRewardTest, NoLevelCoinsEndTheLevelAtOnce) {
   for (const char* button : {"EarnButton", "EarnMultiplyButton"}) {
     SCOPED_TRACE(button);

@@ -154,6 +154,26 @@ TEST_F(SkinProgressTest, HundredPercentHandsTheSkinOutAndTheClaimUnlocksIt) {
   EXPECT_TRUE(loads.empty());  // the level goes on to the coin reward
 }
 
+// While the network is up the claim waits for an interstitial; the skin is handed out when it
+// closes.
+TEST_F(SkinProgressTest, ClaimWaitsForTheInterstitial) {
+  sky::Preferences::SetInt("PercentIndex", 4);
+  MakeWorld(1);
+  AdsReady();
+  Win(25);
+  h.StepSeconds(2.5);  // fill, hand-out, claim button up
+  ASSERT_TRUE(unlocked->nextButton->activeSelf());
+  Press(unlocked->nextButton->GetComponent<sky::UIButton>());
+  EXPECT_EQ(services.ads->Count("ShowInterstitial", kInterstitial), 1);
+  EXPECT_FALSE(skins->gunSkins[1]->unlocked);
+  services.ads->FireDisplayed(sky::AdFormat::Interstitial, kInterstitial);
+  services.ads->FireHidden(sky::AdFormat::Interstitial, kInterstitial);
+  EXPECT_TRUE(skins->gunSkins[1]->unlocked);
+  EXPECT_TRUE(Stored()[1]->unlocked);
+  h.Step(2);
+  EXPECT_FALSE(Find("SkinUnlockedPanel")->activeSelf());
+}
+
 // The end of the level: the next step stored, the scenery moved on after a bonus cadence, the
 // progression saved and the scene reloaded, once however many payments end it.
 TEST_F(SkinProgressTest, ReplayStoresTheNextStepAndTheBonusCadenceMovesTheScenery) {

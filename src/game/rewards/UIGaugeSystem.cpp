@@ -13,6 +13,7 @@
 #include "game/rewards/UIRewardedButton.h"
 #include "game/rewards/UIWheel.h"
 #include "game/screens/LevelCompletePanel.h"
+#include "game/widgets/UIButtonInteractable.h"
 #include "game/widgets/UISpread.h"
 
 namespace game {
@@ -95,14 +96,19 @@ void UIGaugeSystem::Earn() {
 void UIGaugeSystem::_CallbackHandler() {
   // A second press (or a late interstitial callback) must not pay the level twice.
   if (paid_) return;
+  paid_ = true;
   UISpread* spread = On<UISpread>(earn);
   if (!spread) {
+    // Without the fly-in the coins are still the player's.
     sky::Log::Error(sky::Str("UIGaugeSystem on '", gameObject().name,
-                             "': the collect button has no UISpread; the coins cannot be paid"));
+                             "': the collect button has no UISpread; paying without the counter"));
+    GameManager* game = GameManager::Instance();
+    if (CoinManager* coins = game ? game->coinManager.get() : nullptr) {
+      coins->UpdateCoin(coins->levelCoin, false, true);
+    }
     EndLevel();
     return;
   }
-  paid_ = true;
   spread->value = LevelCoins();
   spread->Spread(true);
 }
@@ -123,6 +129,10 @@ void UIGaugeSystem::EarnMultiply() {
   if (!spread || !rewarded) {
     sky::Log::Error(sky::Str("UIGaugeSystem on '", gameObject().name,
                              "': the multiply button needs a UISpread and a UIRewardedButton"));
+    // The press switched the buttons off; the plain collect must stay possible.
+    if (UIButtonInteractable* group = On<UIButtonInteractable>(earnMultiply)) {
+      group->ChangeInteractable(true);
+    }
     return;
   }
   spread->value = RoundHalfToEven(multiplier * static_cast<float>(coins));

@@ -1,10 +1,12 @@
 #include "game/screens/LevelCompletePanel.h"
 
+#include "engine/core/Log.h"
 #include "engine/storage/Preferences.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/progression/EnvironmentManager.h"
 #include "game/progression/FileManager.h"
+#include "game/progression/UISkin.h"
 #include "game/publisher/BVManager.h"
 
 namespace game {
@@ -54,6 +56,13 @@ void LevelCompletePanel::OnEnable() {
   const FileManager* skins = game ? game->fileManager.get() : nullptr;
   // No collection in the scene counts as nothing left to earn.
   if (!skins || skins->CheckSkinsUnlocked() || !skin) {
+    ShowLevelCollectable(0.0f);
+    return;
+  }
+  // A progress object without its widget would never hand over to the reward.
+  if (!skin->GetComponent<UISkin>()) {
+    sky::Log::Error(sky::Str("LevelCompletePanel: '", skin->name,
+                             "' has no UISkin; going straight to the coin reward"));
     ShowLevelCollectable(0.0f);
     return;
   }

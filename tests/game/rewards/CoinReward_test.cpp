@@ -234,6 +234,18 @@ TEST_F(CoinRewardTest, RewardTypesPayAndEndTheLevelAsTheyAre) {
   }
 }
 
+// Screen data missing its coin effects still pays the player and ends the level.
+TEST_F(CoinRewardTest, CollectButtonWithoutItsSpreadStillPays) {
+  Reward(40);
+  h.scene().Destroy(earn->gameObject().GetComponent<UISpread>());
+  h.StepSeconds(2.0);
+  sky::LogCapture log;
+  Press(earn);
+  EXPECT_EQ(log.Count(sky::LogLevel::Error, "the collect button has no UISpread"), 1);
+  EXPECT_EQ(Coins(), 540);
+  EXPECT_EQ(loads, std::vector<std::string>{"Game"});
+}
+
 TEST_F(CoinRewardTest, NoLevelCoinsEndTheLevelAtOnce) {
   for (const char* button : {"EarnButton", "EarnMultiplyButton"}) {
     SCOPED_TRACE(button);

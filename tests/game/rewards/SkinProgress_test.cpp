@@ -74,6 +74,17 @@ TEST_F(SkinProgressTest, AListThatNeverReachesAHundredIsReplacedAndNamed) {
   EXPECT_FLOAT_EQ(skinProgress->targetPercent, 25.0f);
 }
 
+TEST_F(SkinProgressTest, ProgressObjectWithoutItsWidgetGoesToTheReward) {
+  MakeWorld();
+  h.scene().Destroy(skinProgress);
+  h.Step();
+  sky::LogCapture log;
+  Win(25);
+  EXPECT_EQ(log.Count(sky::LogLevel::Error, "has no UISkin"), 1);
+  h.Step();
+  EXPECT_TRUE(gauge->gameObject().activeSelf());
+}
+
 TEST_F(SkinProgressTest, EverySkinOwnedShowsTheRewardOnTheNextFrame) {
   MakeWorld(0);
   Win(25);

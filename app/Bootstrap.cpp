@@ -92,6 +92,7 @@ std::unique_ptr<Scene> StartEngine(const Options& options, bool gpu) {
   };
   ServicesSetup services;
   services.offline = options.offline;
+  services.online = options.online;
   services.hapticsLog = options.hapticsLog;
   if (options.adFill >= 0.0f) services.ads.fillProbability = options.adFill;
   Services::Install(Services::Desktop(services));

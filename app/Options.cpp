@@ -28,6 +28,7 @@ const char* Usage() {
          "  --screenshot FILE   save a PNG of the window after --frames frames, then exit\n"
          "  --uncapped          no vsync and no 60 fps ceiling (to measure the frame rate)\n"
          "  --offline           treat the network as unreachable\n"
+         "  --online            treat the network as reachable (reproducible test runs)\n"
          "  --haptics-log       log haptic patterns instead of ignoring them\n"
          "  --ad-fill P         desktop test ads fill with probability P (0..1)\n"
          "  --autoplay          the built-in bot plays (taps, grabs, drags and throws)\n"
@@ -58,6 +59,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       o.uncapped = true;
     } else if (arg == "--offline") {
       o.offline = true;
+    } else if (arg == "--online") {
+      o.online = true;
     } else if (arg == "--haptics-log") {
       o.hapticsLog = true;
     } else if (arg == "--autoplay") {

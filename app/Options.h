@@ -18,6 +18,7 @@ struct Options {
   std::string assets;      // assets folder; default SKYTETHER_ASSETS or the source tree
   bool uncapped = false;   // no vsync and no 60 fps ceiling (measuring the frame rate)
   bool offline = false;
+  bool online = false;
   bool hapticsLog = false;
   float adFill = -1.0f;  // desktop test ads: chance that a load fills (-1: the SDK's default)
   bool help = false;

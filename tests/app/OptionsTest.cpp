@@ -26,6 +26,8 @@ TEST(OptionsTest, HeadlessImpliesFixedFrameAndReadsValues) {
   EXPECT_EQ(o->seed, 7u);
   EXPECT_EQ(o->dataDir, "/tmp/x");
   EXPECT_EQ(Parse({"--dump-guns", "guns.data"})->dumpGuns, "guns.data");
+  EXPECT_TRUE(Parse({"--online"})->online);
+  EXPECT_TRUE(Parse({"--offline"})->offline);
 }
 
 TEST(OptionsTest, ScreenshotWithoutFramesTakesTheFirstFrame) {

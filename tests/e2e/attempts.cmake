@@ -9,7 +9,8 @@ if(NOT DEFINED LEVELS)
   set(LEVELS 8)
 endif()
 
-set(extra)
+# The network is fixed either way, so a run does not depend on the machine's interfaces.
+set(extra --online)
 if(OFFLINE)
   set(extra --offline)
 endif()

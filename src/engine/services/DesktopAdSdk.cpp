@@ -14,6 +14,7 @@ constexpr const char* kNetwork = "Desktop Test Network";
 
 // Error codes in the style of mediation SDKs: negative for the SDK's own refusals.
 constexpr int kNoFill = 204;
+constexpr int kNoNetwork = -1009;  // what mediation SDKs report for a load without network
 constexpr int kNotInitialised = -1;
 constexpr int kNotReady = -24;
 constexpr int kAlreadyShowing = -23;
@@ -132,18 +133,8 @@ void DesktopAdSdk::FinishLoad(const std::string& key) {
   auto it = slots_.find(key);
   if (it == slots_.end() || it->second.state != State::Loading) return;
   Slot& slot = it->second;
-  if (DrawUnit() >= setup_.fillProbability) {
-    slot.state = State::Idle;
-    Note(Str(AdFormatName(slot.format), " ", slot.adUnit, ": no fill"));
-    if (slot.format == AdFormat::Banner) {
-      After(setup_.bannerRetrySeconds, [this, format = slot.format, unit = slot.adUnit] {
-        const Slot* banner = FindSlot(format, unit);
-        if (banner && banner->state == State::Idle) Load(format, unit);
-      });
-    }
-    EmitLoadFailed(slot.format, slot.adUnit, {kNoFill, "No fill"});
-    return;
-  }
+  if (!Online()) return FailLoad(slot, {kNoNetwork, "No network"});
+  if (DrawUnit() >= setup_.fillProbability) return FailLoad(slot, {kNoFill, "No fill"});
   slot.state = State::Ready;
   slot.ad = AdInfo{};
   slot.ad.adUnitId = slot.adUnit;
@@ -158,6 +149,22 @@ void DesktopAdSdk::FinishLoad(const std::string& key) {
     ServeBannerImpression(slot);
     ScheduleBannerRefresh(slot);
   }
+}
+
+void DesktopAdSdk::FailLoad(Slot& slot, const AdError& error) {
+  slot.state = State::Idle;
+  Note(Str(AdFormatName(slot.format), " ", slot.adUnit, ": ", error.message));
+  if (slot.format == AdFormat::Banner) {
+    After(setup_.bannerRetrySeconds, [this, format = slot.format, unit = slot.adUnit] {
+      const Slot* banner = FindSlot(format, unit);
+      if (banner && banner->state == State::Idle) Load(format, unit);
+    });
+  }
+  EmitLoadFailed(slot.format, slot.adUnit, error);
+}
+
+bool DesktopAdSdk::Online() const {
+  return !setup_.reachable || setup_.reachable();
 }
 
 bool DesktopAdSdk::IsReady(AdFormat format, const std::string& adUnit) const {
@@ -269,9 +276,12 @@ void DesktopAdSdk::ScheduleBannerRefresh(Slot& banner) {
     auto it = slots_.find(Key(AdFormat::Banner, unit));
     if (it == slots_.end() || it->second.refreshTicket != ticket || !it->second.visible) return;
     Slot& slot = it->second;
-    slot.ad.creativeId = Str("desktop-", ++creatives_);
-    EmitLoaded(slot.ad);
-    ServeBannerImpression(slot);
+    // An offline banner keeps showing what it has and serves nothing until the network is back.
+    if (Online()) {
+      slot.ad.creativeId = Str("desktop-", ++creatives_);
+      EmitLoaded(slot.ad);
+      ServeBannerImpression(slot);
+    }
     ScheduleBannerRefresh(slot);
   });
 }

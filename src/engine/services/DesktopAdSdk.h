@@ -7,6 +7,7 @@
 // anywhere.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -31,6 +32,9 @@ struct DesktopAdSetup {
   uint32_t seed = 0x5EED;        // fill and revenue draws repeat for a seed
   glm::vec2 canvas{1080, 1920};  // the UI's reference canvas
   float bannerHeight = 150;      // canvas units; a phone banner is 50 dp
+  // The network as the SDK sees it: loads fail with "No network" and a shown banner serves no
+  // impressions while it answers false. Unset: always online.
+  std::function<bool()> reachable;
 };
 
 class DesktopAdSdk final : public AdSdk {
@@ -100,6 +104,8 @@ class DesktopAdSdk final : public AdSdk {
   const Slot* VisibleBanner() const;
   void Load(AdFormat format, const std::string& adUnit);
   void FinishLoad(const std::string& key);
+  void FailLoad(Slot& slot, const AdError& error);
+  bool Online() const;
   bool IsReady(AdFormat format, const std::string& adUnit) const;
   void Show(AdFormat format, const std::string& adUnit, const std::string& placement);
   void ServeBannerImpression(Slot& banner);

@@ -19,6 +19,7 @@ bool HasExternalInterface(const ifaddrs* list) {
 
 bool DesktopReachability::IsReachable() const {
   if (forcedOffline_) return false;
+  if (forcedOnline_) return true;
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return false;
   const bool reachable = HasExternalInterface(list);

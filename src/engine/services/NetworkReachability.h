@@ -1,6 +1,6 @@
 #pragma once
 // Whether the device can reach the network. Desktop: DesktopReachability (a non-loopback
-// interface is up, unless forced offline with --offline); tests: ReachabilityDouble.
+// interface is up, unless forced with --offline or --online); tests: ReachabilityDouble.
 
 struct ifaddrs;
 
@@ -15,13 +15,16 @@ class NetworkReachability {
 
 class DesktopReachability final : public NetworkReachability {
  public:
-  explicit DesktopReachability(bool forcedOffline = false) : forcedOffline_(forcedOffline) {}
+  // Forced offline wins over forced online; neither: the machine's interfaces decide.
+  explicit DesktopReachability(bool forcedOffline = false, bool forcedOnline = false)
+      : forcedOffline_(forcedOffline), forcedOnline_(forcedOnline) {}
   bool IsReachable() const override;
   void SetForcedOffline(bool offline) { forcedOffline_ = offline; }
   bool ForcedOffline() const { return forcedOffline_; }
 
  private:
   bool forcedOffline_;
+  bool forcedOnline_;
 };
 
 // True when the list has an interface that is up and running, is not loopback and has an IPv4 or

@@ -33,6 +33,8 @@ ServicesSetup ParseServicesFlags(int argc, const char* const* argv, ServicesSetu
     const std::string_view arg = argv[i];
     if (arg == "--offline") {
       base.offline = true;
+    } else if (arg == "--online") {
+      base.online = true;
     } else if (arg == "--haptics-log") {
       base.hapticsLog = true;
     } else if (arg.starts_with(kAdFill)) {
@@ -50,12 +52,22 @@ ServicesSetup ParseServicesFlags(int argc, const char* const* argv, ServicesSetu
 
 Services Services::Desktop(const ServicesSetup& setup) {
   Services services;
-  services.ads = std::make_shared<DesktopAdSdk>(setup.ads);
+  auto network = std::make_shared<DesktopReachability>(setup.offline, setup.online);
+  DesktopAdSetup ads = setup.ads;
+  // The test ads need the network like real ones; the SDK lives as long as the registry's
+  // reachability, so it holds it weakly.
+  if (!ads.reachable) {
+    ads.reachable = [weak = std::weak_ptr<DesktopReachability>(network)] {
+      const auto reach = weak.lock();
+      return !reach || reach->IsReachable();
+    };
+  }
+  services.ads = std::make_shared<DesktopAdSdk>(std::move(ads));
   services.analytics = std::make_shared<FileAnalytics>(setup.dataFolder);
   services.attribution = std::make_shared<DesktopAttribution>();
   services.haptics = std::make_shared<DesktopHaptics>(setup.hapticsLog);
   services.review = std::make_shared<DesktopInAppReview>();
-  services.network = std::make_shared<DesktopReachability>(setup.offline);
+  services.network = std::move(network);
   return services;
 }
 

@@ -19,12 +19,13 @@ namespace sky {
 struct ServicesSetup {
   std::filesystem::path dataFolder;  // analytics file; empty: the persistent data folder
   bool offline = false;              // --offline: the network reads as unreachable
-  bool hapticsLog = false;           // --haptics-log: haptics supported, each preset logged
-  DesktopAdSetup ads;                // --ad-fill=<0..1> sets ads.fillProbability
+  bool online = false;      // --online: reachable whatever the machine has (reproducible runs)
+  bool hapticsLog = false;  // --haptics-log: haptics supported, each preset logged
+  DesktopAdSetup ads;       // --ad-fill=<0..1> sets ads.fillProbability
 };
 
-// Picks --offline, --haptics-log and --ad-fill=<0..1> out of the command line on top of `base`;
-// other arguments belong to other owners and are skipped. A bad value is logged as an error
+// Picks --offline, --online, --haptics-log and --ad-fill=<0..1> out of the command line on top of
+// `base`; other arguments belong to other owners and are skipped. A bad value is logged as an error
 // naming the flag, and the value in `base` is kept.
 ServicesSetup ParseServicesFlags(int argc, const char* const* argv, ServicesSetup base = {});
 

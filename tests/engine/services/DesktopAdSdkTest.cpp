@@ -229,5 +229,37 @@ TEST_F(DesktopAds, BannerWithoutFillRetriesOnItsOwn) {
   EXPECT_EQ(recorder.Take(), Events{"BANNER load failed b 204"});
 }
 
+// Loads need the network like a phone SDK's: offline they fail with the SDK's no-network code,
+// and a shown banner serves nothing until the network is back.
+TEST_F(DesktopAds, OfflineLoadsFailAndTheBannerServesNothingUntilTheNetworkIsBack) {
+  bool online = false;
+  DesktopAdSetup setup;
+  setup.initSeconds = 0;
+  setup.fillProbability = 1.0f;
+  setup.bannerRetrySeconds = 10.0f;
+  setup.bannerRefreshSeconds = 30.0f;
+  setup.reachable = [&online] { return online; };
+  DesktopAdSdk sdk(setup);
+  test::AdEventRecorder recorder(sdk);
+  sdk.Initialize({});
+  sdk.Tick(0.1f);
+  sdk.LoadInterstitial("i");
+  sdk.CreateBanner("b", BannerPosition::BottomCenter);
+  sdk.ShowBanner("b");
+  for (int i = 0; i < 15; ++i) sdk.Tick(0.1f);
+  EXPECT_EQ(recorder.Take(), (Events{"INTER load failed i -1009", "BANNER load failed b -1009"}));
+  EXPECT_FALSE(sdk.IsInterstitialReady("i"));
+
+  online = true;
+  sdk.LoadInterstitial("i");
+  for (int i = 0; i < 120; ++i) sdk.Tick(0.1f);  // the banner retries at 11 s, loaded at 12
+  EXPECT_EQ(recorder.Take(), (Events{"INTER loaded i", "BANNER loaded b", "BANNER revenue b"}));
+
+  online = false;
+  for (int i = 0; i < 301; ++i) sdk.Tick(0.1f);  // a refresh falls due while offline
+  EXPECT_TRUE(recorder.events.empty());
+  EXPECT_TRUE(sdk.Banner().shown);  // what it had stays up
+}
+
 }  // namespace
 }  // namespace sky

@@ -22,6 +22,8 @@ TEST(DesktopReachability, ForcedOfflineIsNeverReachable) {
   network.IsReachable();  // whatever this machine has; it must answer without failing
   network.SetForcedOffline(true);
   EXPECT_FALSE(network.IsReachable());
+  EXPECT_TRUE(DesktopReachability(false, true).IsReachable());
+  EXPECT_FALSE(DesktopReachability(true, true).IsReachable());  // offline wins
 }
 
 // Builds an interface list like getifaddrs returns and asks whether it counts as online.

@@ -16,6 +16,7 @@ TEST(ServicesFlags, PicksItsOwnFlagsAndKeepsDefaultsOnBadValues) {
   const ServicesSetup defaults;
   const ServicesSetup none = Parse({"--headless", "--frames", "600"});
   EXPECT_FALSE(none.offline);
+  EXPECT_FALSE(none.online);
   EXPECT_FALSE(none.hapticsLog);
   EXPECT_EQ(none.ads.fillProbability, defaults.ads.fillProbability);
 
@@ -23,6 +24,7 @@ TEST(ServicesFlags, PicksItsOwnFlagsAndKeepsDefaultsOnBadValues) {
   EXPECT_TRUE(all.offline);
   EXPECT_TRUE(all.hapticsLog);
   EXPECT_EQ(all.ads.fillProbability, 0.25f);
+  EXPECT_TRUE(Parse({"--online"}).online);
   EXPECT_EQ(Parse({"--ad-fill=0"}).ads.fillProbability, 0.0f);
   EXPECT_EQ(Parse({"--ad-fill=1"}).ads.fillProbability, 1.0f);
 
@@ -47,6 +49,23 @@ TEST(Services, DesktopSetAppliesTheSwitches) {
   EXPECT_TRUE(services.haptics->Supported());
   setup.hapticsLog = false;
   EXPECT_FALSE(Services::Desktop(setup).haptics->Supported());
+
+  // The test ads see the same network as the game: forced offline, they never load.
+  const Services offline = Services::Desktop(setup);
+  offline.ads->Initialize({});
+  offline.ads->LoadInterstitial("i");
+  for (int i = 0; i < 30; ++i) offline.ads->Tick(0.1f);
+  EXPECT_FALSE(offline.ads->IsInterstitialReady("i"));
+  setup.offline = false;
+  setup.online = true;
+  setup.ads.fillProbability = 1.0f;
+  const Services online = Services::Desktop(setup);
+  EXPECT_TRUE(online.network->IsReachable());
+  online.ads->Initialize({});
+  for (int i = 0; i < 5; ++i) online.ads->Tick(0.1f);
+  online.ads->LoadInterstitial("i");
+  for (int i = 0; i < 30; ++i) online.ads->Tick(0.1f);
+  EXPECT_TRUE(online.ads->IsInterstitialReady("i"));
 }
 
 TEST(Services, DoublesInstallForAScopeAndTickReachesTheAdSdk) {

@@ -57,8 +57,13 @@ TEST_F(RewardBotTest, NewSkinIsClaimedBeforeTheCoins) {
   MakeWorld(2);
   AutoPlayer::Of(h.scene());
   Win(30);
+  const std::string file =
+      skins->FilePath();  // the collection goes with the reload; its file stays
   PlayUntilReload();
-  EXPECT_TRUE(skins->gunSkins[1]->unlocked);
+  std::vector<FileManager::GunDataPtr> stored;
+  ASSERT_EQ(FileManager::ReadSkins(file, stored), "");
+  ASSERT_GT(stored.size(), 1u);
+  EXPECT_TRUE(stored[1]->unlocked);
   EXPECT_EQ(sky::Preferences::GetInt("GunIndex", 0), 1);
   EXPECT_EQ(sky::Preferences::GetInt("Coin", 0), 130);
   EXPECT_EQ(loads, std::vector<std::string>{"Game"});

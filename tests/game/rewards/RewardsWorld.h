@@ -20,6 +20,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/Preferences.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RegisterUi.h"
 #include "engine/ui/UIButton.h"
@@ -143,7 +144,8 @@ class RewardsWorld : public CoreWorld {
     h.TouchUp(p);
     h.Step();
   }
-  int Coins() { return coins->GetTotalCoin(); }
+  // The saved total, read from the store: the coin manager goes with a scene reload.
+  int Coins() { return sky::Preferences::GetInt("Coin", 0); }
 
   static FileManager::GunDataPtr Skin(int index, bool owned) {
     auto skin = std::make_shared<FileManager::GunData>();

@@ -1,5 +1,6 @@
 #include "game/publisher/AdsManager.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -131,7 +132,7 @@ void AdsManager::InitBanner() {
 void AdsManager::InitInterstitial() {
   _isEnableInterstitial = true;
   // The first interstitial waits a full interval after start-up.
-  _delayInterstitial = InterstitialDelay();
+  RestartInterstitialDelay();
   sky::Ref<AdsManager> self(this);
   sky::AdCallbacks callbacks;
   callbacks.onLoadFailed = [self](const std::string&, const sky::AdError&) {
@@ -225,16 +226,23 @@ sky::AdSdk* AdsManager::Sdk() const {
 // Every frame
 
 void AdsManager::Update() {
-  const float realDelta = sky::Time::unscaledDeltaTime();
   if (sky::UIImage* loader = iLoader.get(); loader && loader->gameObject().activeInHierarchy()) {
     // The spinner turns in real time: it shows while the game is frozen.
-    loader->transform().Rotate({0.0f, 0.0f, kLoaderDegreesPerSecond * realDelta});
+    loader->transform().Rotate(
+        {0.0f, 0.0f, kLoaderDegreesPerSecond * sky::Time::unscaledDeltaTime()});
   }
-  if (_delayInterstitial > 0.0f) _delayInterstitial -= realDelta;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Interstitials
+
+float AdsManager::delayInterstitial() const {
+  return std::max(0.0f, static_cast<float>(_interstitialAllowedAt - sky::Time::unscaledTime()));
+}
+
+void AdsManager::RestartInterstitialDelay() {
+  _interstitialAllowedAt = sky::Time::unscaledTime() + InterstitialDelay();
+}
 
 float AdsManager::InterstitialDelay() const {
   if (delayInterstitialOverride >= 0.0f) return delayInterstitialOverride;
@@ -243,7 +251,7 @@ float AdsManager::InterstitialDelay() const {
 
 bool AdsManager::CanShowInterstitial(bool force) const {
   if (!IsAdsShow() || !_isEnableInterstitial) return false;
-  if (_delayInterstitial > 0.0f && !force) return false;
+  if (delayInterstitial() > 0.0f && !force) return false;
   sky::AdSdk* sdk = Sdk();
   return sdk && sdk->IsInterstitialReady(BVConfig::Current().AndroidInterstitial);
 }
@@ -279,7 +287,7 @@ void AdsManager::OnInterstitialHidden() {
   Unfreeze();
   LoadInterstitial();
   SetVisible(iInterstitial.get(), false);
-  _delayInterstitial = InterstitialDelay();
+  RestartInterstitialDelay();
   // Taken out first: the continuation runs once, and may ask for the next ad.
   std::function<void()> action = std::exchange(aInterstitial, nullptr);
   if (action) action();

@@ -65,7 +65,7 @@ class AdsManager : public BaseManager {
   bool IsInterstitialOrRewardedVisible() const;
 
   // Seconds of real time left before the next interstitial may play.
-  float delayInterstitial() const { return _delayInterstitial; }
+  float delayInterstitial() const;
   // The configured interval, or the override when it is 0 or more.
   float InterstitialDelay() const;
   bool CanShowInterstitial(bool force) const;
@@ -97,6 +97,8 @@ class AdsManager : public BaseManager {
   void ShowInterstitialNow();
   void OnInterstitialHidden();
   void OnInterstitialDisplayFailed();
+  // The next interstitial waits a full interval of real time from now.
+  void RestartInterstitialDelay();
   void OnRewardedHidden();
   void OnRewardedDisplayFailed();
   void AddAdData(sky::AdFormat format, const sky::AdInfo& info);
@@ -104,7 +106,9 @@ class AdsManager : public BaseManager {
   void SetVisible(sky::UIImage* image, bool visible) const;
 
   bool _finishRewarded = false;
-  float _delayInterstitial = 0.0f;
+  // Real time (the scene clock's unscaled seconds) from which an interstitial may play again:
+  // pacing is a deadline on the clock, not a countdown.
+  double _interstitialAllowedAt = 0.0;
   bool _isEnableRewarded = false;
   bool _isEnableInterstitial = false;
   bool _isEnableBanner = false;

@@ -85,6 +85,12 @@ std::unique_ptr<Scene> StartEngine(const Options& options, bool gpu) {
   AssetDatabase& assets = AssetDatabase::Instance();
   const std::string root = options.assets.empty() ? AssetDatabase::DefaultRoot() : options.assets;
   if (!assets.LoadAll(root)) return nullptr;
+  if (!options.levelTemplate.empty() && !assets.HasPrefab(options.levelTemplate)) {
+    Log::Error(Str("--level-template: there is no template \"", options.levelTemplate, "\" under ",
+                   root, "/prefabs"));
+    return nullptr;
+  }
+  game::LevelManager::SetTemplateOverride(options.levelTemplate);
 
   SceneSetup setup;
   setup.loader = [](Scene& scene, std::string_view name) {

@@ -34,6 +34,7 @@ const char* Usage() {
          "  --autoplay          the built-in bot plays (taps, grabs, drags and throws)\n"
          "  --bot KIND          play (default) or idle: taps through the screens, never fights\n"
          "  --levels N          play N level attempts, print one JSON line each, then exit\n"
+         "  --level-template NAME  every attempt plays the level template NAME\n"
          "  --dump-guns FILE    print the skins stored in FILE as JSON lines, then exit\n"
          "  --help              this text\n";
 }
@@ -113,6 +114,13 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     } else if (arg == "--assets") {
       if (!value(v)) return std::nullopt;
       o.assets = v;
+    } else if (arg == "--level-template") {
+      if (!value(v)) return std::nullopt;
+      if (v.empty()) {
+        error = "--level-template needs a template name, e.g. level_01";
+        return std::nullopt;
+      }
+      o.levelTemplate = v;
     } else if (arg == "--dump-guns") {
       if (!value(v)) return std::nullopt;
       o.dumpGuns = v;

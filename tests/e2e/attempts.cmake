@@ -1,7 +1,7 @@
 # Runs the game headless from fresh preferences and checks its attempt lines.
 #   cmake -DGAME=<skytether> -DDATA=<folder>
-#         -DCHECK=<all_levels|idle_loses|same_twice|continues> [-DLEVELS=N] [-DSEED=S]
-#         [-DOFFLINE=ON] -P attempts.cmake
+#         -DCHECK=<all_levels|idle_loses|same_twice|continues|template_wins> [-DLEVELS=N]
+#         [-DSEED=S] [-DOFFLINE=ON] [-DTEMPLATE=NAME] -P attempts.cmake
 if(NOT DEFINED SEED)
   set(SEED 7)
 endif()
@@ -13,6 +13,10 @@ endif()
 set(extra --online)
 if(OFFLINE)
   set(extra --offline)
+endif()
+# Every attempt plays this one template instead of the progression's choice.
+if(TEMPLATE)
+  list(APPEND extra --level-template ${TEMPLATE})
 endif()
 
 # One run on the data folder as it is; `out` gets the attempt lines.
@@ -142,6 +146,24 @@ elseif(CHECK STREQUAL "continues")
   play_on(second play 1)
   string(STRIP "${second}" resumed)
   check_chain("${last};${resumed}")
+elseif(CHECK STREQUAL "template_wins")
+  # Every attempt plays TEMPLATE; the bot must win it at least once in LEVELS attempts.
+  play(lines play)
+  attempt_lines(attempts "${lines}")
+  set(won OFF)
+  foreach(line IN LISTS attempts)
+    string(JSON template GET "${line}" template)
+    string(JSON result GET "${line}" result)
+    if(NOT template STREQUAL TEMPLATE)
+      message(FATAL_ERROR "--level-template ${TEMPLATE} played another template: ${line}")
+    endif()
+    if(result STREQUAL "completed")
+      set(won ON)
+    endif()
+  endforeach()
+  if(NOT won)
+    message(FATAL_ERROR "the bot won none of ${LEVELS} attempts of ${TEMPLATE}")
+  endif()
 else()
   message(FATAL_ERROR "unknown CHECK '${CHECK}'")
 endif()

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <string>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
@@ -140,7 +141,41 @@ bool LevelManager::IsLevelUp() const {
   return sky::Preferences::GetInt(kLevelUpKey, 0) == 1;
 }
 
+namespace {
+std::string& TemplateOverride() {
+  static std::string name;
+  return name;
+}
+}  // namespace
+
+void LevelManager::SetTemplateOverride(std::string name) {
+  TemplateOverride() = std::move(name);
+}
+
+const sky::Prefab* LevelManager::OverrideTemplate() {
+  const std::string& name = TemplateOverride();
+  const struct {
+    std::vector<sky::AssetRef<sky::Prefab>>* list;
+    bool boss, bonus;
+  } lists[] = {{&levels, false, false}, {&bossLevels, true, false}, {&bonusLevels, false, true}};
+  for (const auto& entry : lists) {
+    for (const sky::AssetRef<sky::Prefab>& ref : *entry.list) {
+      if (ref.name != name || !ref.get()) continue;
+      isBossLevel = entry.boss;
+      isBonusLevel = entry.bonus;
+      return ref.get();
+    }
+  }
+  sky::Log::Error(sky::Str("LevelManager: the level template \"", name,
+                           "\" is in none of levels, bossLevels and bonusLevels; playing the ",
+                           "progression's level instead"));
+  return nullptr;
+}
+
 const sky::Prefab* LevelManager::ChooseTemplate() {
+  if (!TemplateOverride().empty()) {
+    if (const sky::Prefab* prefab = OverrideTemplate()) return prefab;
+  }
   const std::vector<sky::AssetRef<sky::Prefab>>* list = &levels;
   const char* listName = "levels";
   if (hasBossLevel) {

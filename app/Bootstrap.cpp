@@ -20,6 +20,7 @@
 #include "engine/ui/RegisterUi.h"
 #include "game/GameComponents.h"
 #include "game/bot/AutoPlayer.h"
+#include "game/bot/FramingProbe.h"
 #include "game/bot/RunRecorder.h"
 #include "game/core/LevelManager.h"
 
@@ -51,6 +52,7 @@ void AddPlayers(Scene& scene, const Options& options) {
     bot.trace = std::getenv("SKYTETHER_BOT_TRACE") != nullptr;
     game::AutoPlayer::Of(scene, bot);
   }
+  if (options.framing) game::FramingProbe::Of(scene);
   if (options.levels > 0) {
     game::RunRecorderSetup run;
     run.attempts = options.levels;

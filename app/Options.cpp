@@ -34,6 +34,7 @@ const char* Usage() {
          "  --autoplay          the built-in bot plays (taps, grabs, drags and throws)\n"
          "  --bot KIND          play (default) or idle: taps through the screens, never fights\n"
          "  --levels N          play N level attempts, print one JSON line each, then exit\n"
+         "  --framing           attempt lines gain how the camera framed the fight\n"
          "  --level-template NAME  every attempt plays the level template NAME\n"
          "  --dump-guns FILE    print the skins stored in FILE as JSON lines, then exit\n"
          "  --help              this text\n";
@@ -64,6 +65,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       o.online = true;
     } else if (arg == "--haptics-log") {
       o.hapticsLog = true;
+    } else if (arg == "--framing") {
+      o.framing = true;
     } else if (arg == "--autoplay") {
       o.autoplay = true;
     } else if (arg == "--bot") {

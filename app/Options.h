@@ -27,6 +27,8 @@ struct Options {
   std::string bot = "play";  // "play" or "idle"
   // Headless: stop after this many level attempts, one JSON line each; -1: no attempt count.
   int levels = -1;
+  // Attempt lines gain the camera's framing of the fight (FramingProbe).
+  bool framing = false;
   // Every attempt plays this level template (a normal, boss or bonus template of the game scene).
   std::string levelTemplate;
   // Print the records of this skin file as JSON lines and exit, without starting the game.

@@ -1,8 +1,11 @@
 #include "game/bot/RunRecorder.h"
 
+#include <cstdio>
+
 #include "engine/assets/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Preferences.h"
+#include "game/bot/FramingProbe.h"
 #include "game/core/CoinManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
@@ -24,10 +27,17 @@ std::string Quoted(const std::string& text) {
 }  // namespace
 
 std::string ToJsonLine(const AttemptRecord& r) {
+  std::string framing;
+  if (r.framingFrames > 0) {
+    char figures[80];
+    std::snprintf(figures, sizeof figures, ",\"framed\":%.3f,\"minEnemyHeight\":%.3f", r.framed,
+                  r.minEnemyHeight);
+    framing = figures;
+  }
   return sky::Str("{\"level\":", r.level, ",\"template\":", Quoted(r.templateName),
                   ",\"type\":", Quoted(r.type), ",\"result\":", Quoted(r.result),
                   ",\"frames\":", r.frames, ",\"coins\":", r.coins, ",\"total\":", r.total,
-                  ",\"skins\":", r.skins, "}");
+                  ",\"skins\":", r.skins, framing, "}");
 }
 
 RunRecorder::RunRecorder(sky::Scene& scene, RunRecorderSetup setup)
@@ -56,6 +66,7 @@ void RunRecorder::Begin() {
             ? sky::EnumNames<LevelType>::names[type]
             : sky::Str(type);
   }
+  if (FramingProbe* probe = scene_.GetSystem<FramingProbe>()) probe->Reset();
   running_ = true;
   ended_ = false;
   startTime_ = scene_.clock().time();
@@ -89,6 +100,11 @@ void RunRecorder::Finish(const char* result) {
   current_.result = result;
   if (GameManager* gm = GameManager::Instance(); gm && gm->coinManager) {
     current_.coins = gm->coinManager->LevelCoin();
+  }
+  if (const FramingProbe* probe = scene_.GetSystem<FramingProbe>()) {
+    current_.framingFrames = probe->figures().frames;
+    current_.framed = probe->figures().FramedShare();
+    current_.minEnemyHeight = probe->figures().minEnemyHeight;
   }
   ++finished_;
 }

@@ -23,10 +23,15 @@ struct AttemptRecord {
   int coins = 0;             // the level's coins when it ended
   int total = 0;             // the saved coin total after the end screens ("Coin")
   int skins = 0;             // gun skins owned after the end screens
+  // With the framing probe: share of fight frames with everything in view, smallest enemy
+  // height on screen (shares of the screen height); framingFrames is 0 without the probe.
+  int framingFrames = 0;
+  double framed = 1.0;
+  float minEnemyHeight = 1.0f;
 };
 
 // {"level":3,"template":"level_03","type":"Normal","result":"completed","frames":1460,"coins":25,
-//  "total":75,"skins":1}
+//  "total":75,"skins":1}; with the framing probe also "framed":0.981,"minEnemyHeight":0.074
 std::string ToJsonLine(const AttemptRecord& record);
 
 struct RunRecorderSetup {

@@ -1,6 +1,6 @@
 # Runs the game headless from fresh preferences and checks its attempt lines.
 #   cmake -DGAME=<skytether> -DDATA=<folder> [-DASSETS=<assets folder>]
-#         -DCHECK=<all_levels|idle_loses|same_twice|continues|template_wins> [-DLEVELS=N]
+#         -DCHECK=<all_levels|idle_loses|idle_is_not_punished|same_twice|continues|template_wins> [-DLEVELS=N]
 #         [-DSEED=S] [-DOFFLINE=ON] [-DTEMPLATE=NAME] -P attempts.cmake
 if(NOT DEFINED SEED)
   set(SEED 7)
@@ -125,14 +125,24 @@ if(CHECK STREQUAL "all_levels")
     math(EXPR level "${level} + 1")
   endforeach()
 elseif(CHECK STREQUAL "idle_loses")
-  # A player who never fights: the enemies of the first level reach the player within 30 s.
+  # A player who never fights (on TEMPLATE when set): the enemies reach the player within 30 s.
   set(LEVELS 1)
   play(lines idle)
   string(STRIP "${lines}" line)
   string(JSON result GET "${line}" result)
   string(JSON frames GET "${line}" frames)
   if(NOT result STREQUAL "gameover" OR frames GREATER 1800)
-    message(FATAL_ERROR "the first level should be lost within 1800 frames: ${line}")
+    message(FATAL_ERROR "the level should be lost within 1800 frames: ${line}")
+  endif()
+elseif(CHECK STREQUAL "idle_is_not_punished")
+  # The tutorial teaches, it does not punish: a player who only reads its hints is never hit;
+  # the attempt runs into the recorder's time limit instead.
+  set(LEVELS 1)
+  play(lines idle)
+  string(STRIP "${lines}" line)
+  string(JSON result GET "${line}" result)
+  if(NOT result STREQUAL "timeout")
+    message(FATAL_ERROR "a player reading the tutorial's hints should not lose it: ${line}")
   endif()
 elseif(CHECK STREQUAL "same_twice")
   # The seed fixes every draw and the frame step is fixed: two runs print the same lines.

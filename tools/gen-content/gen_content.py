@@ -765,12 +765,13 @@ SPAWNS_NARROW = [(-2, 9), (2, 9.5), (0, 11.5), (-1, 12), (1, 10.5)]
 
 
 def platforms():
+    # The tutorial's islands hold only tutorial enemies, which show their hints and never attack:
+    # the first level teaches the grab and the throw without punishing the time spent reading.
     platform("platform_tip", shape="box", width=12, seed=1,
-             enemies_spec=[("enemy_tip", 1), ("enemy_male", 1)], enemy_pos=[(-1.5, 9), (2.5, 12)],
+             enemies_spec=[("enemy_tip", 1)], enemy_pos=[(0, 9)],
              exits=[(0, 23), (-2, 23), (2, 23)], coins=[(0, 3), (0, 5)])
     platform("platform_tip_pair", shape="round", width=12, seed=2,
-             enemies_spec=[("enemy_tip", 1), ("enemy_female", 1)],
-             enemy_pos=[(-2.5, 9.5), (2.5, 11.5)],
+             enemies_spec=[("enemy_tip", 2)], enemy_pos=[(-2.5, 9.5), (2.5, 11.5)],
              exits=[(0, 23), (-2, 24)], coins=[(0, 4)])
     platform("platform_meadow", shape="box", width=12, seed=3,
              enemies_spec=[("enemy_male", 1), ("enemy_female", 1)], enemy_pos=SPAWNS_WIDE[:4],

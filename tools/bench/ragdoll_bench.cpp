@@ -13,6 +13,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -194,8 +195,9 @@ sky::PuppetDescription WorkloadDescription() {
       // plane of the body as the raw hinge does).
       b.twistAxis = {0, 0, 1};
       b.swingAxis = {1, 0, 0};
-      b.lowTwist = 0.0f;
-      b.highTwist = kHingeBend;
+      // The raw hinge's 0..144 in Bullet's hinge angle, which runs the other way round.
+      b.lowTwist = -kHingeBend;
+      b.highTwist = 0.0f;
       b.swing1 = b.swing2 = 0.0f;
     } else {
       // The raw cone's frame is the world's: it twists about x.
@@ -208,6 +210,12 @@ sky::PuppetDescription WorkloadDescription() {
     d.bodies.push_back(b);
   }
   return d;
+}
+
+// The engine's drag d scales a velocity by 1 / (1 + d dt) per step, Bullet's damping c by
+// (1 - c)^dt: the d that damps alike at the workload's step.
+float DragFor(float bulletDamping) {
+  return (1.0f / std::pow(1.0f - bulletDamping, kStep) - 1.0f) / kStep;
 }
 
 class EngineWorkload {
@@ -233,7 +241,12 @@ class EngineWorkload {
     for (sky::Puppet* p : puppets_) {
       sky::RigidBody* pelvis = p->hips()->GetComponent<sky::RigidBody>();
       pelvises_.push_back(pelvis);
-      for (const sky::PuppetBody& b : p->bodies()) bodies_.push_back(b.rigidbody.get());
+      for (const sky::PuppetBody& b : p->bodies()) {
+        // The raw floor's damping (Bullet's 0.05 linear, 0.85 angular) as per-second drag.
+        b.rigidbody->SetDrag(DragFor(0.05f));
+        b.rigidbody->SetAngularDrag(DragFor(0.85f));
+        bodies_.push_back(b.rigidbody.get());
+      }
     }
   }
 

@@ -115,8 +115,9 @@ void PhysicsWorld::Impl::ApplyContinuous(BodyRecord& b) {
     b.rb->setCcdSweptSphereRadius(0.0f);
     return;
   }
-  // Sweeps only when a step moves the body further than it is thick.
-  b.rb->setCcdMotionThreshold(inner);
+  // Sweeps only when a step moves the body further than it is thick and fast enough to cross
+  // thin static geometry.
+  b.rb->setCcdMotionThreshold(std::max(inner, def.continuousMotion));
   b.rb->setCcdSweptSphereRadius(0.8f * inner);
 }
 
@@ -164,6 +165,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDef& def) {
   b.useGravity = def.useGravity;
   b.drag = std::max(0.0f, def.drag);
   b.angularDrag = std::max(0.0f, def.angularDrag);
+  b.dampedDt = 0.0f;
   b.constraints = def.constraints;
   b.layer = def.layer < kLayerCount ? def.layer : 0;
   b.userData = def.userData;
@@ -467,6 +469,7 @@ void PhysicsWorld::SetDrag(BodyId id, float drag, float angularDrag) {
   if (b == nullptr) return;
   b->drag = std::max(0.0f, drag);
   b->angularDrag = std::max(0.0f, angularDrag);
+  b->dampedDt = 0.0f;
 }
 
 uint32_t PhysicsWorld::GetConstraints(BodyId id) const {

@@ -218,6 +218,9 @@ float DragFor(float bulletDamping) {
   return (1.0f / std::pow(1.0f - bulletDamping, kStep) - 1.0f) / kStep;
 }
 
+// Bullet multiplies its default frictions (0.5 x 0.5); the engine averages the two sides.
+constexpr float kFriction = 0.25f;
+
 class EngineWorkload {
  public:
   EngineWorkload() {
@@ -225,7 +228,9 @@ class EngineWorkload {
     physics_ = &sky::PhysicsSystem::Of(*scene_);
     sky::GameObject* floor = scene_->CreateGameObject("Floor");
     floor->transform().SetPosition({0, -0.5f, 0});
-    floor->AddComponent<sky::Collider>()->size = {20, 1, 20};
+    sky::Collider* ground = floor->AddComponent<sky::Collider>();
+    ground->size = {20, 1, 20};
+    ground->friction = kFriction;
     const sky::PuppetDescription description = WorkloadDescription();
     for (int r = 0; r < kRagdolls; ++r) {
       sky::GameObject* go = scene_->CreateGameObject("Ragdoll");
@@ -245,6 +250,7 @@ class EngineWorkload {
         // The raw floor's damping (Bullet's 0.05 linear, 0.85 angular) as per-second drag.
         b.rigidbody->SetDrag(DragFor(0.05f));
         b.rigidbody->SetAngularDrag(DragFor(0.85f));
+        b.collider->friction = kFriction;
         bodies_.push_back(b.rigidbody.get());
       }
     }

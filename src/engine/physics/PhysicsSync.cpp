@@ -248,6 +248,8 @@ void PhysicsSystem::WriteBack() {
 }
 
 void PhysicsSystem::OnBeforeUpdate() {
+  // Drawn poses are physics's own writes (lastWritten follows them): they need no query sync.
+  const bool synced = Transform::ChangeStamp() == syncedStamp_;
   const float alpha = static_cast<float>(scene_.clock().fixedInterpolation());
   for (const Ref<RigidBody>& ref : bodies_) {
     RigidBody* b = ref.get();
@@ -258,6 +260,7 @@ void PhysicsSystem::OnBeforeUpdate() {
     const Pose pose = world_.GetInterpolatedPose(b->rt_->body, alpha);
     if (!PoseNear(pose, b->rt_->lastWritten)) WritePose(*b, pose, b->rt_->lastWritten);
   }
+  if (synced) syncedStamp_ = Transform::ChangeStamp();
 }
 
 void PhysicsSystem::Dispatch() {

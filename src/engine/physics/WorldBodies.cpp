@@ -222,9 +222,10 @@ bool PhysicsWorld::IsValid(BodyId id) const {
   return impl_->Body(id) != nullptr;
 }
 
+// Captured whenever Bullet's transform changes (steps, teleports, rebuilds), so no matrix work.
 Pose PhysicsWorld::GetPose(BodyId id) const {
   const BodyRecord* b = impl_->Body(id);
-  return b ? ToPose(impl_->ObjectTransform(*b)) : Pose{};
+  return b ? b->current : Pose{};
 }
 
 Pose PhysicsWorld::GetInterpolatedPose(BodyId id, float alpha) const {

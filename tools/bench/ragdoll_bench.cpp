@@ -21,10 +21,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/physics/Collider.h"
 #include "engine/puppet/Puppet.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -44,9 +44,9 @@ const glm::vec3 kThrow{3.0f, 60.0f, 1.0f};
 
 struct Part {
   const char* bone;
-  int parent;        // index of the part it is jointed to, -1 for the pelvis
-  glm::vec3 center;  // capsule centre, relative to the pelvis
-  glm::vec3 pivot;   // joint to the parent, relative to the pelvis
+  int parent;              // index of the part it is jointed to, -1 for the pelvis
+  glm::vec3 center;        // capsule centre, relative to the pelvis
+  glm::vec3 pivot;         // joint to the parent, relative to the pelvis
   float radius, cylinder;  // cylinder: length of the straight part, caps excluded
   bool alongX;             // arms lie along x, the rest along y
   bool hinge;              // elbows and knees
@@ -131,7 +131,8 @@ class RawFloor {
     btRigidBody* made[11];
     for (int i = 0; i < 11; ++i) {
       const Part& p = kParts[i];
-      btTransform t(btQuaternion::getIdentity(), base + btVector3(p.center.x, p.center.y, p.center.z));
+      btTransform t(btQuaternion::getIdentity(),
+                    base + btVector3(p.center.x, p.center.y, p.center.z));
       if (p.alongX) t.setRotation(btQuaternion(btVector3(0, 0, 1), SIMD_HALF_PI));
       made[i] = AddBody(std::make_unique<btCapsuleShape>(p.radius, p.cylinder), p.mass, t);
       made[i]->setDamping(0.05f, 0.85f);
@@ -143,7 +144,8 @@ class RawFloor {
   }
 
   void Join(btRigidBody& parent, btRigidBody& child, const Part& p, const btVector3& base) {
-    const btTransform pivot(btQuaternion::getIdentity(), base + btVector3(p.pivot.x, p.pivot.y, p.pivot.z));
+    const btTransform pivot(btQuaternion::getIdentity(),
+                            base + btVector3(p.pivot.x, p.pivot.y, p.pivot.z));
     const btTransform inParent = parent.getWorldTransform().inverse() * pivot;
     const btTransform inChild = child.getWorldTransform().inverse() * pivot;
     std::unique_ptr<btTypedConstraint> joint;
@@ -294,9 +296,10 @@ int RunOnce(const char* name, int steps) {
   const double us =
       std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
   const double per = steps > 0 ? double(steps) : 1.0;
-  std::printf("{\"stack\":\"%s\",\"steps\":%d,\"us_per_step\":%.1f,\"ray_hits\":%d,"
-              "\"awake_bodies\":%.1f}\n",
-              name, steps, us / per, totals.rayHits, double(totals.awakeBodySteps) / per);
+  std::printf(
+      "{\"stack\":\"%s\",\"steps\":%d,\"us_per_step\":%.1f,\"ray_hits\":%d,"
+      "\"awake_bodies\":%.1f}\n",
+      name, steps, us / per, totals.rayHits, double(totals.awakeBodySteps) / per);
   return 0;
 }
 

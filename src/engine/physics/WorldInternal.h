@@ -94,8 +94,8 @@ struct JointRecord {
   JointKind kind = JointKind::Spring;
   std::unique_ptr<btTypedConstraint> constraint;
   btGeneric6DofSpring2Constraint* spring = nullptr;  // the constraint, for the Spring kind
-  bool clampsForce = false;  // some drive has a finite maxForce
-  float stiffness[6] = {};   // per axis, after the stability cap
+  bool clampsForce = false;                          // some drive has a finite maxForce
+  float stiffness[6] = {};                           // per axis, after the stability cap
   float damping[6] = {};
 };
 

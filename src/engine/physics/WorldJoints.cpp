@@ -110,9 +110,9 @@ const btTransform kXToZ(btQuaternion(btVector3(0, 1, 0), SIMD_HALF_PI));
 
 // A plain joint between frames (x = the twist axis) on the two bodies. Angles follow the
 // six-axis joint's: the connected frame relative to the own one.
-std::unique_ptr<btTypedConstraint> MakePlainJoint(JointKind kind, const JointDef& d,
-                                                  btRigidBody& a, btRigidBody& b,
-                                                  const btTransform& inA, const btTransform& inB) {
+std::unique_ptr<btTypedConstraint> MakePlainJoint(JointKind kind, const JointDef& d, btRigidBody& a,
+                                                  btRigidBody& b, const btTransform& inA,
+                                                  const btTransform& inB) {
   switch (kind) {
     case JointKind::Hinge: {
       auto hinge = std::make_unique<btHingeConstraint>(a, b, inA * kXToZ, inB * kXToZ);
@@ -249,8 +249,8 @@ void PhysicsWorld::Impl::BuildJoint(uint32_t index, bool autoAnchor) {
   j.spring = nullptr;
   j.constraint = MakePlainJoint(j.kind, d, *own.rb, *rbB, frameInA, frameInB);
   if (!j.constraint) {
-    auto spring = std::make_unique<btGeneric6DofSpring2Constraint>(*own.rb, *rbB, frameInA,
-                                                                   frameInB, RO_XYZ);
+    auto spring =
+        std::make_unique<btGeneric6DofSpring2Constraint>(*own.rb, *rbB, frameInA, frameInB, RO_XYZ);
     j.spring = spring.get();
     j.constraint = std::move(spring);
   }

@@ -197,9 +197,8 @@ sky::PuppetDescription WorkloadDescription() {
       // plane of the body as the raw hinge does).
       b.twistAxis = {0, 0, 1};
       b.swingAxis = {1, 0, 0};
-      // The raw hinge's 0..144 in Bullet's hinge angle, which runs the other way round.
-      b.lowTwist = -kHingeBend;
-      b.highTwist = 0.0f;
+      b.lowTwist = 0.0f;
+      b.highTwist = kHingeBend;
       b.swing1 = b.swing2 = 0.0f;
     } else {
       // The raw cone's frame is the world's: it twists about x.

@@ -116,10 +116,9 @@ std::unique_ptr<btTypedConstraint> MakePlainJoint(JointKind kind, const JointDef
   switch (kind) {
     case JointKind::Hinge: {
       auto hinge = std::make_unique<btHingeConstraint>(a, b, inA * kXToZ, inB * kXToZ);
-      // Bullet's hinge angle runs the other way round.
       if (d.angularXMotion == JointMotion::Limited) {
-        hinge->setLimit(-std::max(d.lowAngularXLimit, d.highAngularXLimit),
-                        -std::min(d.lowAngularXLimit, d.highAngularXLimit));
+        hinge->setLimit(std::min(d.lowAngularXLimit, d.highAngularXLimit),
+                        std::max(d.lowAngularXLimit, d.highAngularXLimit));
       }
       return hinge;
     }
@@ -127,7 +126,7 @@ std::unique_ptr<btTypedConstraint> MakePlainJoint(JointKind kind, const JointDef
       // Bullet's twist limit is symmetric: the own frame turns to the middle of the range.
       const float low = std::min(d.lowAngularXLimit, d.highAngularXLimit);
       const float high = std::max(d.lowAngularXLimit, d.highAngularXLimit);
-      const btTransform middle(btQuaternion(btVector3(1, 0, 0), 0.5f * (low + high)));
+      const btTransform middle(btQuaternion(btVector3(1, 0, 0), -0.5f * (low + high)));
       auto cone = std::make_unique<btConeTwistConstraint>(a, b, inA * middle, inB);
       // Swing span 1 tilts the twist axis towards y (a turn about z), span 2 towards z.
       cone->setLimit(std::abs(d.angularZLimit), std::abs(d.angularYLimit), 0.5f * (high - low));

@@ -93,10 +93,6 @@ class RawFloor {
     for (auto& b : bodies_) world_.removeRigidBody(b.get());
   }
 
-  void Trace() {
-    const btVector3 p = pelvises_[0]->getCenterOfMassPosition();
-    std::printf("raw pelvis %.2f %.2f %.2f\n", p.x(), p.y(), p.z());
-  }
   void Step(int step, Totals& totals) {
     if (step % kThrowEvery == 0) {
       btRigidBody* p = pelvises_[(step / kThrowEvery) % kRagdolls];
@@ -269,10 +265,6 @@ class EngineWorkload {
     for (sky::RigidBody* b : bodies_) totals.awakeBodySteps += !b->IsSleeping();
   }
 
-  void Trace() {
-    const glm::vec3 p = pelvises_[0]->worldCenterOfMass();
-    std::printf("engine pelvis %.2f %.2f %.2f steps %d\n", p.x, p.y, p.z, int(FixedSteps()));
-  }
   uint64_t FixedSteps() const { return scene_->clock().fixedStepCount(); }
 
  private:
@@ -288,10 +280,7 @@ int RunOnce(const char* name, int steps) {
   Stack stack;
   Totals totals;
   const auto start = std::chrono::steady_clock::now();
-  for (int s = 0; s < steps; ++s) {
-    stack.Step(s, totals);
-    if (std::getenv("RAGDOLL_TRACE") && s % 50 == 0) stack.Trace();
-  }
+  for (int s = 0; s < steps; ++s) stack.Step(s, totals);
   const double us =
       std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
   const double per = steps > 0 ? double(steps) : 1.0;

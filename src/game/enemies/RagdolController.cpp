@@ -318,6 +318,7 @@ void RagdolController::Start() {
   faceManager = GetComponent<FaceManager>();
   deathManager = GetComponent<DeathManager>();
   ragdolMovement = GetComponent<RagdolMovement>();
+  WeaponController::ArmGunEnemy(*this);
   // Until the agent first stands on the mesh, standing up returns to the spawn height.
   if (!setDefaultPosition) defaultYPosition = transform().position().y;
 

@@ -175,7 +175,8 @@ void AutoPlayer::Screens() {
 
 BotHands AutoPlayer::Hands() {
   return {[this](glm::vec2 p) { Down(p); }, [this](glm::vec2 p) { Move(p); }, [this] { Up(); },
-          [this](const glm::vec3& world, glm::vec2* p) { return TouchPoint(world, p); }};
+          [this](const glm::vec3& world, glm::vec2* p) { return TouchPoint(world, p); },
+          [this](const std::string& line) { Trace(line); }};
 }
 
 void AutoPlayer::Fight() {

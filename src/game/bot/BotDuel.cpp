@@ -1,5 +1,6 @@
 #include "game/bot/BotDuel.h"
 
+#include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "game/encounters/GrapplingGun.h"
@@ -40,6 +41,7 @@ bool BotDuel::Watch(const BotHands& hands) {
     sky::GameObject* hit = hands.touchPoint(hook->transform().position(), &p);
     if (hit != &hook->gameObject()) continue;
     gun_ = hook->grapplingGun;
+    hands.trace(sky::Str("rope the hook at ", p.x, ",", p.y));
     hands.down(p);
     fingerDown_ = true;
     phase_ = Phase::Rope;
@@ -53,12 +55,14 @@ bool BotDuel::Watch(const BotHands& hands) {
 bool BotDuel::Rope(const BotHands& hands) {
   GrapplingGun* gun = gun_.get();
   if (gun && gun->pullAndPush) {
+    hands.trace(sky::Str("tug of war after ", frames_, " frames"));
     phase_ = Phase::Tug;
     frames_ = 0;
     return true;
   }
   const bool flying = gun && gun->grapplingHook && gun->grapplingHook->Controllable;
   if (flying && frames_ <= setup_.ropeTimeoutFrames) return true;
+  hands.trace("the hook got away; letting go");
   hands.up();
   fingerDown_ = false;
   phase_ = Phase::Watch;
@@ -72,6 +76,7 @@ bool BotDuel::Tug(const BotHands& hands) {
   const sky::RectTransform* rect =
       bar ? bar->gameObject().GetComponent<sky::RectTransform>() : nullptr;
   if (!gun || !gun->pullAndPush || !rect) {
+    hands.trace(sky::Str("tug of war over, power ", bar ? bar->GetSliderValue() : 0.0f));
     if (fingerDown_) hands.up();
     fingerDown_ = false;
     phase_ = Phase::Watch;

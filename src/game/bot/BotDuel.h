@@ -5,6 +5,7 @@
 // own touches.
 
 #include <functional>
+#include <string>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -24,6 +25,7 @@ struct BotHands {
   std::function<void()> up;
   // What a touch on the screen point of a world point would land on; null when out of view.
   std::function<sky::GameObject*(const glm::vec3&, glm::vec2*)> touchPoint;
+  std::function<void(const std::string&)> trace;  // the bot's decision log
 };
 
 struct BotDuelSetup {

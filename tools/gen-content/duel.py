@@ -170,13 +170,22 @@ def platforms():
                exits=[(0, 24), (-3, 24), (3, 24)], coins=[(0, 4)])
 
 
-# Duel levels: every platform of the pool is built (in a drawn order), so each has its duel.
+# Duel levels, each after the level named: every platform of the pool is built (in a drawn
+# order), so each has its duel. The first is the duel alone, to learn it.
 LEVELS = [
-    ("level_duel_01", "Normal", ["platform_duel"], 1),
-    ("level_duel_02", "Normal", ["platform_clubs", "platform_duel_round", "platform_round"], 3),
-    ("level_duel_03", "Normal", ["platform_clubs", "platform_duel", "platform_twin",
-                                 "platform_duel_round"], 4),
+    ("level_03", ("level_duel_01", "Normal", ["platform_duel"], 1)),
+    ("level_05", ("level_duel_02", "Normal", ["platform_clubs", "platform_duel_round",
+                                              "platform_round"], 3)),
+    ("level_07", ("level_duel_03", "Normal", ["platform_clubs", "platform_duel", "platform_twin",
+                                              "platform_duel_round"], 4)),
 ]
+
+
+def place_levels(levels):
+    """Puts the duel levels into the game's normal level list (name, type, pool, count)."""
+    for after, level in LEVELS:
+        at = next(i for i, entry in enumerate(levels) if entry[0] == after)
+        levels.insert(at + 1, level)
 
 
 def write_all():

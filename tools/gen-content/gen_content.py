@@ -895,7 +895,7 @@ def materials():
 
 if __name__ == "__main__":
     MATERIALS.update(duel.MATERIALS)
-    LEVELS.extend(duel.LEVELS)
+    duel.place_levels(LEVELS)
     sprites.write_sprites()
     materials()
     camera_controller()

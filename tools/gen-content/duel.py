@@ -110,14 +110,14 @@ def hold(enemy, prop, rotation):
 
 def gun_sign():
     """The red "!" over a gunner's head, always turned to the camera."""
-    return node("GunSign", position=[0, 0.75, 0], components=[{"type": "LookAtCamera"}],
+    return node("GunSign", position=[0, 1.0, 0], components=[{"type": "LookAtCamera"}],
                 children=[
                     node("Disc", rotation=[90, 0, 0], components=[
                         g.mesh("cylinder", material="Sign/Alert", radius=0.16, height=0.02)]),
-                    node("Bar", position=[0, 0.03, -0.02], components=[
+                    node("Bar", position=[0, 0.03, 0.02], components=[
                         g.mesh("roundedBox", material="Sign/White", size=[0.05, 0.13, 0.01],
                                cornerRadius=0.02)]),
-                    node("Dot", position=[0, -0.08, -0.02], components=[
+                    node("Dot", position=[0, -0.08, 0.02], components=[
                         g.mesh("sphere", material="Sign/White", radius=0.03)])])
 
 

@@ -92,7 +92,8 @@ void GrapplingGun::Shoot() {
   flying->transform().SetParent(nullptr, true);
   SetActive(hose, true);
   if (hookRotation) hookRotation->SetEnabled(true);
-  Fly(&player->transform(), kShootSpeed, kShootArrival);
+  // At the player's gun hand, the height it flies in at, rather than at the feet.
+  Fly(player->hand ? player->hand.get() : &player->transform(), kShootSpeed, kShootArrival);
   killPlayer = true;
   killHost = false;
   pullHook = false;

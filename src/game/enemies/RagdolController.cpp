@@ -311,6 +311,11 @@ sky::Sequence RagdolController::_DestroyMesh() {
   sky::Destroy(&gameObject());
 }
 
+void RagdolController::Awake() {
+  // Still under its template's name here: the spawner renames what it placed afterwards.
+  WeaponController::ArmGunEnemy(*this);
+}
+
 void RagdolController::Start() {
   player = GameManager::LevelPlayer();
   sky::Transform* parent = transform().parent();
@@ -318,7 +323,6 @@ void RagdolController::Start() {
   faceManager = GetComponent<FaceManager>();
   deathManager = GetComponent<DeathManager>();
   ragdolMovement = GetComponent<RagdolMovement>();
-  WeaponController::ArmGunEnemy(*this);
   // Until the agent first stands on the mesh, standing up returns to the spawn height.
   if (!setDefaultPosition) defaultYPosition = transform().position().y;
 

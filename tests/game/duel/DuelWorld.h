@@ -51,12 +51,13 @@ class DuelWorld : public EnemyFixture {
       power = bar->AddComponent<UIPowerSlider>();
       hud->powerSlider = bar;
     }
-    host = MakeRagdoll({.position = {0, 0, kHookZ - 0.4f}, .type = EnemyType::Gun});
+    host = MakeRagdoll({.position = {0, 0, kHookZ - 0.4f}, .type = EnemyType::Gun, .wake = false});
     if (setup.weaponController) weapon = host.root->AddComponent<WeaponController>();
     sky::GameObject* gunObject = h.Create("GrapplingGun", host.root);
     gunObject->transform().SetLocalPosition({0, 0, 0});
     if (weapon) weapon->weapon = gunObject;
     if (setup.gun) MakeGun(*gunObject, setup.hook);
+    host.root->SetActive(true);
     Settle({&host});
     if (gun) gun->player = player;
     if (hookCtrl) hookCtrl->player = player;

@@ -171,9 +171,9 @@ def platforms():
 
 
 # Duel levels, each after the level named: every platform of the pool is built (in a drawn
-# order), so each has its duel. The first is the duel alone, to learn it.
+# order), so each has its duel. The first is two duels and nothing else, to learn them.
 LEVELS = [
-    ("level_03", ("level_duel_01", "Normal", ["platform_duel"], 1)),
+    ("level_03", ("level_duel_01", "Normal", ["platform_duel", "platform_duel_round"], 2)),
     ("level_05", ("level_duel_02", "Normal", ["platform_clubs", "platform_duel_round",
                                               "platform_round"], 3)),
     ("level_07", ("level_duel_03", "Normal", ["platform_clubs", "platform_duel", "platform_twin",

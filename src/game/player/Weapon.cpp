@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/storage/Preferences.h"
+#include "game/core/GameManager.h"
+#include "game/progression/EnvironmentManager.h"
 
 namespace game {
 
@@ -29,9 +31,15 @@ sky::Sequence Weapon::_FixScale() {
 
 void Weapon::Start() {
   if (meshes.empty()) return;
-  // An environment past the last variant (variants come with the sceneries) shows the last one.
+  // The environment on screen (it may be drawn at random once all are reached); without an
+  // environment manager, the stored one. Past the last variant (variants come with the
+  // sceneries) the last one shows.
+  const GameManager* gm = GameManager::Instance();
+  const EnvironmentManager* environments = gm ? gm->environmentManager.get() : nullptr;
+  const int environment =
+      environments ? environments->environmentIndex : sky::Preferences::GetInt("Environment", 0);
   const int last = static_cast<int>(meshes.size()) - 1;
-  const int index = std::clamp(sky::Preferences::GetInt("Environment", 0), 0, last);
+  const int index = std::clamp(environment, 0, last);
   if (sky::GameObject* variant = meshes[static_cast<size_t>(index)].get()) variant->SetActive(true);
 }
 

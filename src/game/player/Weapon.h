@@ -14,7 +14,7 @@ namespace game {
 class Weapon : public sky::Component {
  public:
   sky::Ref<sky::Transform> meshRoot;
-  std::vector<sky::Ref<sky::GameObject>> meshes;  // model variants by stored "Environment"
+  std::vector<sky::Ref<sky::GameObject>> meshes;  // one model variant per environment
 
   static void Describe(sky::FieldSet<Weapon>& f);
 
@@ -22,7 +22,7 @@ class Weapon : public sky::Component {
   void FixScale();
   sky::Sequence _FixScale();
 
-  // Shows the variant of the stored environment; one past the last variant shows the last.
+  // Shows the variant of the current environment; one past the last variant shows the last.
   void Start() override;
 };
 

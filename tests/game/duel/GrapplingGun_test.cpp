@@ -175,10 +175,11 @@ TEST_P(BrokenGunTest, IsNamedOnceAndFightsBareHanded) {
 
 INSTANTIATE_TEST_SUITE_P(
     Missing, BrokenGunTest,
-    ::testing::Values(BrokenGun{"NoController", {.weaponController = false}, "no WeaponController"},
-                      BrokenGun{"NoGun", {.gun = false}, "no GrapplingGun"},
-                      BrokenGun{"NoHook", {.hook = false}, "no hook"},
-                      BrokenGun{"NoPowerBar", {.powerBar = false}, "no power slider"}),
+    ::testing::Values(
+        BrokenGun{"NoController", {.gun = {.weaponController = false}}, "no WeaponController"},
+        BrokenGun{"NoGun", {.gun = {.gun = false}}, "no GrapplingGun"},
+        BrokenGun{"NoHook", {.gun = {.hook = false}}, "no hook"},
+        BrokenGun{"NoPowerBar", {.powerBar = false}, "no power slider"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(GrapplingGunTest, AWorkingGunRaisesNoComplaint) {

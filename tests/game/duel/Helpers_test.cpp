@@ -12,11 +12,13 @@
 #include "engine/storage/Preferences.h"
 #include "game/GameComponents.h"
 #include "game/bot/RunRecorder.h"
+#include "game/core/GameManager.h"
 #include "game/enemies/EnemyType.h"
 #include "game/player/LookAtCamera.h"
 #include "game/player/RandomColor.h"
 #include "game/player/Rotation.h"
 #include "game/player/Weapon.h"
+#include "game/progression/EnvironmentManager.h"
 #include "support/SceneHarness.h"
 
 namespace game::testing {
@@ -101,16 +103,30 @@ TEST_F(HelpersTest, RandomColorPaintsEachObjectOnItsOwn) {
   EXPECT_NE(a->color, glm::vec4(1.0f));
 }
 
-// The stored environment picks the prop's model; past the last variant, the last one shows.
+// The environment in use picks the prop's model (the stored one where no environment manager
+// runs); past the last variant, the last one shows.
 struct VariantCase {
+  bool manager;
   int environment;
   int shown;
 };
 
-class WeaponVariantTest : public HelpersTest, public ::testing::WithParamInterface<VariantCase> {};
+class WeaponVariantTest : public HelpersTest, public ::testing::WithParamInterface<VariantCase> {
+ protected:
+  ~WeaponVariantTest() override { GameManager::instance.reset(); }
+};
 
-TEST_P(WeaponVariantTest, ShowsTheStoredEnvironmentsVariantClamped) {
-  sky::Preferences::SetInt("Environment", GetParam().environment);
+TEST_P(WeaponVariantTest, ShowsTheCurrentEnvironmentsVariantClamped) {
+  if (GetParam().manager) {
+    sky::GameObject* managers = h.Create("GameManager");
+    auto* environments = managers->AddComponent<EnvironmentManager>();
+    environments->environmentIndex = GetParam().environment;
+    GameManager::instance = managers->AddComponent<GameManager>();
+    GameManager::instance->environmentManager = environments;
+    sky::Preferences::SetInt("Environment", 0);  // the stored value plays no part then
+  } else {
+    sky::Preferences::SetInt("Environment", GetParam().environment);
+  }
   sky::GameObject* prop = h.Create("Club");
   Weapon* weapon = prop->AddComponent<Weapon>();
   for (int i = 0; i < 2; ++i) {
@@ -125,8 +141,9 @@ TEST_P(WeaponVariantTest, ShowsTheStoredEnvironmentsVariantClamped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Environments, WeaponVariantTest,
-                         ::testing::Values(VariantCase{0, 0}, VariantCase{1, 1}, VariantCase{4, 1},
-                                           VariantCase{-3, 0}));
+                         ::testing::Values(VariantCase{true, 1, 1}, VariantCase{true, 4, 1},
+                                           VariantCase{true, -3, 0}, VariantCase{false, 0, 0},
+                                           VariantCase{false, 1, 1}, VariantCase{false, 7, 1}));
 
 TEST_F(HelpersTest, ADroppedWeaponLeavesTheHandAtItsNaturalSize) {
   sky::GameObject* hand = h.Create("Hand");

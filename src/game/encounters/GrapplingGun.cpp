@@ -22,12 +22,10 @@
 namespace game {
 namespace {
 
-constexpr float kShootSpeed = 2.0f;  // slow enough to be roped on the way
-constexpr float kShootArrival = 1.0f;
-constexpr float kStrikeSpeed = 30.0f;
-constexpr float kStrikeArrival = 1.0f;
-constexpr float kPullSpeed = 20.0f;
-constexpr float kPullArrival = 0.1f;
+// The three flights: speed, arrival distance, what the arrival does, back to the target.
+constexpr GrapplingGun::Flight kShot{2.0f, 1.0f, GrapplingGun::Arrival::KillPlayer, true};
+constexpr GrapplingGun::Flight kStrike{30.0f, 1.0f, GrapplingGun::Arrival::KillHost, false};
+constexpr GrapplingGun::Flight kReelIn{20.0f, 0.1f, GrapplingGun::Arrival::PullHook, false};
 constexpr float kDuelSeconds = 3.0f;
 constexpr float kWinningPower = 0.5f;  // exactly one half wins
 constexpr float kShakeHalf = 0.5f;     // seconds per direction of the shaking
@@ -76,10 +74,15 @@ void GrapplingGun::Start() {
   hudPanel = SceneHud();
 }
 
-void GrapplingGun::Fly(sky::Transform* to, float speed, float arrival) {
+void GrapplingGun::Fly(sky::Transform* to, const Flight& flight) {
   target = to;
-  moveSpeed = speed;
-  distance = arrival;
+  moveSpeed = flight.speed;
+  distance = flight.arrival;
+  killPlayer = flight.effect == Arrival::KillPlayer;
+  killHost = flight.effect == Arrival::KillHost;
+  pullHook = flight.effect == Arrival::PullHook;
+  look = flight.look;
+  moveToTarget = true;
 }
 
 void GrapplingGun::Shoot() {
@@ -93,13 +96,8 @@ void GrapplingGun::Shoot() {
   SetActive(hose, true);
   if (hookRotation) hookRotation->SetEnabled(true);
   // At the player's gun hand, the height it flies in at, rather than at the feet.
-  Fly(player->hand ? player->hand.get() : &player->transform(), kShootSpeed, kShootArrival);
-  killPlayer = true;
-  killHost = false;
-  pullHook = false;
+  Fly(player->hand ? player->hand.get() : &player->transform(), kShot);
   pullAndPush = false;
-  moveToTarget = true;
-  look = true;
   if (grapplingHook) grapplingHook->EnableController();
 }
 
@@ -107,14 +105,9 @@ void GrapplingGun::Pull() {
   if (!out_ || !hook || killHost) return;  // a striking hook finishes its strike
   const bool duelCut = pullAndPush;
   StopSequence(tapCoroutine);
-  Fly(hookPosition.get(), kPullSpeed, kPullArrival);
+  Fly(hookPosition.get(), kReelIn);
   countDown = kPulledFirstHalf;
   pullAndPush = false;
-  killPlayer = false;
-  killHost = false;
-  pullHook = true;
-  moveToTarget = true;
-  look = false;
   ShowPowerBar(false);
   if (RagdolController* h = host.get()) {
     if (FaceManager* faces = h->faceManager.get()) {
@@ -182,12 +175,7 @@ void GrapplingGun::KillHost() {
   if (grapplingHook) grapplingHook->DisableController();
   RagdolController* h = host.get();
   sky::Transform* spine = h && h->spine ? &h->spine->transform() : nullptr;
-  Fly(spine, kStrikeSpeed, kStrikeArrival);
-  pullHook = false;
-  killPlayer = false;
-  killHost = true;
-  moveToTarget = true;
-  look = false;
+  Fly(spine, kStrike);
 }
 
 void GrapplingGun::Stop() {

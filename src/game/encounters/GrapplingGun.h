@@ -68,6 +68,15 @@ class GrapplingGun : public sky::Component {
   // The HUD's power bar, or null when the HUD has none.
   UIPowerSlider* PowerSlider() const;
 
+  enum class Arrival { KillPlayer, KillHost, PullHook };
+  // One of the hook's flights (the shot at 2, the strike at 30, the reel-in at 20).
+  struct Flight {
+    float speed;
+    float arrival;  // distance that counts as arrived
+    Arrival effect;
+    bool look;  // the hook's back faces its target on the way
+  };
+
   // Platform, the hook's resting rotation, player and HUD.
   void Start() override;
   // The hook's flight and the tug of war's shaking; a limp host reels its hook home.
@@ -76,7 +85,8 @@ class GrapplingGun : public sky::Component {
   void OnDestroy() override;
 
  private:
-  void Fly(sky::Transform* to, float speed, float arrival);
+  // Sends the hook at `to` as `flight` says.
+  void Fly(sky::Transform* to, const Flight& flight);
   void FlightStep(float dt);
   void ShakeStep(float dt);
   void Arrive();

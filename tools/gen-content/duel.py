@@ -83,15 +83,15 @@ def club(club_path):
     variant = node("Variant0", active=False, children=[
         node("Handle", components=[
             g.mesh("cylinder", color=g.WOOD, radius=0.035, height=0.3)]),
-        node("Head", position=[0, 0, 0.32], rotation=[90, 0, 0], components=[
-            g.mesh("capsule", material="Prop/Wood", radius=0.075, height=0.42),
+        node("Head", position=[0, 0, 0.36], rotation=[90, 0, 0], components=[
+            g.mesh("capsule", material="Prop/Wood", radius=0.1, height=0.5),
             {"type": "RandomColor", "hueMin": 0.05, "hueMax": 0.11, "saturationMin": 0.45,
              "saturationMax": 0.7, "valueMin": 0.55, "valueMax": 0.8}]),
     ])
     return node("Club", components=[
         {"type": "Weapon", "meshRoot": club_path + "/MeshRoot",
          "meshes": [club_path + "/MeshRoot/Variant0"]},
-        g.capsule_collider(0.07, 0.7, (0, 0, 0.2), axis=2)],
+        g.capsule_collider(0.09, 0.8, (0, 0, 0.25), axis=2)],
         children=[node("MeshRoot", children=[variant])])
 
 

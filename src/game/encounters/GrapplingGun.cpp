@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/animation/Animator.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
@@ -33,6 +34,7 @@ constexpr float kShakeForward = 8.0f;  // units per second along world z
 constexpr float kShakeSide = 5.0f;     // units per second along world x
 constexpr float kPulledFirstHalf = 1.0f;
 constexpr float kStruckHookLife = 2.0f;
+constexpr float kDroppedHookSize = 0.3f;
 
 constexpr int kActionIdle = 0;
 constexpr int kActionTug = 3;
@@ -239,6 +241,13 @@ void GrapplingGun::Arrive() {
   if (killHost) {
     if (SoundManager* sound = SoundManager::Instance.get())
       sound->PlayClip(SoundType::ManDeath, 1.0f);
+    // The touch box becomes a small solid, so the dropped hook lands instead of sinking away.
+    if (sky::Collider* box = hook->GetComponent<sky::Collider>()) {
+      box->isTrigger = false;
+      box->touchable = false;
+      box->size = glm::vec3(kDroppedHookSize);
+      box->SetEnabled(true);
+    }
     sky::RigidBody* body = hook->GetComponent<sky::RigidBody>();
     if (!body) body = hook->AddComponent<sky::RigidBody>();
     body->SetKinematic(false);

@@ -1,7 +1,7 @@
 # Runs the game headless from fresh preferences and checks its attempt lines.
 #   cmake -DGAME=<skytether> -DDATA=<folder> [-DASSETS=<assets folder>]
-#         -DCHECK=<all_levels|idle_loses|idle_is_not_punished|same_twice|continues|template_wins> [-DLEVELS=N]
-#         [-DSEED=S] [-DOFFLINE=ON] [-DTEMPLATE=NAME] -P attempts.cmake
+#         -DCHECK=<all_levels|idle_loses|idle_is_not_punished|same_twice|continues|template_wins>
+#         [-DLEVELS=N] [-DSEED=S] [-DOFFLINE=ON] [-DTEMPLATE=NAME] [-DGUNS=N] -P attempts.cmake
 if(NOT DEFINED SEED)
   set(SEED 7)
 endif()
@@ -133,6 +133,13 @@ elseif(CHECK STREQUAL "idle_loses")
   string(JSON frames GET "${line}" frames)
   if(NOT result STREQUAL "gameover" OR frames GREATER 1800)
     message(FATAL_ERROR "the level should be lost within 1800 frames: ${line}")
+  endif()
+  # -DGUNS=N: the level had N working Gun enemies, so nothing but their hooks could win it.
+  if(DEFINED GUNS)
+    string(JSON guns ERROR_VARIABLE none GET "${line}" enemies Gun)
+    if(none OR NOT guns EQUAL GUNS)
+      message(FATAL_ERROR "the level should have ${GUNS} Gun enemies: ${line}")
+    endif()
   endif()
 elseif(CHECK STREQUAL "idle_is_not_punished")
   # The tutorial teaches, it does not punish: a player who only reads its hints is never hit;

@@ -11,6 +11,7 @@ import math
 import os
 import random
 
+import duel
 import publisher
 import screen_anims
 import screens_game
@@ -894,6 +895,8 @@ def materials():
 
 
 if __name__ == "__main__":
+    MATERIALS.update(duel.MATERIALS)
+    duel.place_levels(LEVELS)
     sprites.write_sprites()
     materials()
     camera_controller()
@@ -901,6 +904,7 @@ if __name__ == "__main__":
     effects()
     props()
     enemies()
+    duel.write_all()
     write("prefabs/player/Player.json", player())
     platforms()
     levels()

@@ -90,6 +90,7 @@ void AutoPlayer::OnSceneLoaded() {
   multiplyTried_ = false;
   target_ = {};
   wrapper_ = {};
+  duel_ = BotDuel();
 }
 
 void AutoPlayer::OnAfterUpdate() {
@@ -172,7 +173,15 @@ void AutoPlayer::Screens() {
   Up();
 }
 
+BotHands AutoPlayer::Hands() {
+  return {[this](glm::vec2 p) { Down(p); }, [this](glm::vec2 p) { Move(p); }, [this] { Up(); },
+          [this](const glm::vec3& world, glm::vec2* p) { return TouchPoint(world, p); },
+          [this](const std::string& line) { Trace(line); }};
+}
+
 void AutoPlayer::Fight() {
+  // A duel in the air comes first whenever the finger is free.
+  if ((phase_ == Phase::Scan || phase_ == Phase::Rest) && duel_.Step(Hands())) return;
   switch (phase_) {
     case Phase::Scan:
       if (!PlayerSettled()) return;
@@ -249,6 +258,7 @@ bool AutoPlayer::PickTarget() {
   };
   for (RagdolController* enemy : scene->FindObjectsOfType<RagdolController>()) {
     if (enemy->ragdolState != RagdolState::Alive || !enemy->spine) continue;
+    if (BotDuel::LeftToDuel(*enemy)) continue;
     if (!enemy->gameObject().activeInHierarchy()) continue;
     // The limp body leaves the root while held or tumbling; it is the body that is touched.
     const glm::vec3 aim = enemy->spine->transform().position();

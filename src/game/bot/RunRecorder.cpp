@@ -10,6 +10,9 @@
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
+#include "game/enemies/Enemy.h"
+#include "game/enemies/RagdolController.h"
+#include "game/platforms/Platform.h"
 #include "game/progression/FileManager.h"
 
 namespace game {
@@ -22,6 +25,27 @@ std::string Quoted(const std::string& text) {
     out += c;
   }
   return out + "\"";
+}
+
+// {"Normal":4,"Gun":1}: the types present, in EnemyType order.
+std::string EnemiesJson(const std::array<int, 6>& counts) {
+  std::string out = "{";
+  for (size_t type = 0; type < counts.size(); ++type) {
+    if (counts[type] == 0) continue;
+    if (out.size() > 1) out += ',';
+    out += sky::Str(Quoted(sky::EnumNames<EnemyType>::names[type]), ":", counts[type]);
+  }
+  return out + "}";
+}
+
+int EnemyTypeOf(const sky::GameObject& enemy) {
+  if (const RagdolController* ragdoll = enemy.GetComponent<RagdolController>()) {
+    return static_cast<int>(ragdoll->enemyType);
+  }
+  if (const Enemy* animated = enemy.GetComponent<Enemy>()) {
+    return static_cast<int>(animated->enemyType);
+  }
+  return static_cast<int>(EnemyType::Normal);
 }
 
 }  // namespace
@@ -37,7 +61,8 @@ std::string ToJsonLine(const AttemptRecord& r) {
   return sky::Str("{\"level\":", r.level, ",\"template\":", Quoted(r.templateName),
                   ",\"type\":", Quoted(r.type), ",\"result\":", Quoted(r.result),
                   ",\"frames\":", r.frames, ",\"coins\":", r.coins, ",\"total\":", r.total,
-                  ",\"skins\":", r.skins, framing, "}");
+                  ",\"skins\":", r.skins, ",\"enemies\":", EnemiesJson(r.enemies), framing,
+                  "}");
 }
 
 RunRecorder::RunRecorder(sky::Scene& scene, RunRecorderSetup setup)
@@ -78,6 +103,7 @@ void RunRecorder::OnAfterUpdate() {
   if (!gm) return;
   if (!ended_) {
     ++current_.frames;
+    if (gm->gameState == GameState::Play) CountEnemies();
     if (gm->gameState == GameState::Completed) return Finish("completed");
     if (gm->gameState == GameState::GameOver) return Finish("gameover");
     if (scene_.clock().time() - startTime_ > setup_.attemptLimitSeconds) {
@@ -94,7 +120,25 @@ void RunRecorder::OnAfterUpdate() {
   }
 }
 
+void RunRecorder::CountEnemies() {
+  if (current_.enemiesCounted) return;
+  current_.enemiesCounted = true;
+  GameManager* gm = GameManager::Instance();
+  const Level* level = gm && gm->levelManager ? gm->levelManager->currentLevel.get() : nullptr;
+  if (!level) return;
+  for (const sky::Ref<Platform>& platform : level->platforms) {
+    if (!platform) continue;
+    for (const sky::Ref<sky::GameObject>& enemy : platform->enemies) {
+      if (!enemy) continue;
+      const int type = EnemyTypeOf(*enemy);
+      if (type >= 0 && type < static_cast<int>(current_.enemies.size())) ++current_.enemies[type];
+    }
+  }
+}
+
 void RunRecorder::Finish(const char* result) {
+  // A level lost or won before play began (never, as the game stands) still names its enemies.
+  CountEnemies();
   ended_ = true;
   endTime_ = scene_.clock().time();
   current_.result = result;

@@ -311,6 +311,11 @@ sky::Sequence RagdolController::_DestroyMesh() {
   sky::Destroy(&gameObject());
 }
 
+void RagdolController::Awake() {
+  // Still under its template's name here: the spawner renames what it placed afterwards.
+  WeaponController::ArmGunEnemy(*this);
+}
+
 void RagdolController::Start() {
   player = GameManager::LevelPlayer();
   sky::Transform* parent = transform().parent();

@@ -7,7 +7,10 @@
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
+#include "game/player/Player.h"
+#include "game/player/Skins.h"
 #include "game/progression/FileManager.h"
+#include "game/progression/SkinManager.h"
 
 namespace game {
 namespace {
@@ -27,7 +30,7 @@ std::string ToJsonLine(const AttemptRecord& r) {
   return sky::Str("{\"level\":", r.level, ",\"template\":", Quoted(r.templateName),
                   ",\"type\":", Quoted(r.type), ",\"result\":", Quoted(r.result),
                   ",\"frames\":", r.frames, ",\"coins\":", r.coins, ",\"total\":", r.total,
-                  ",\"skins\":", r.skins, "}");
+                  ",\"skins\":", r.skins, ",\"gun\":", r.gun, ",\"theme\":", r.theme, "}");
 }
 
 RunRecorder::RunRecorder(sky::Scene& scene, RunRecorderSetup setup)
@@ -90,6 +93,12 @@ void RunRecorder::Finish(const char* result) {
   if (GameManager* gm = GameManager::Instance(); gm && gm->coinManager) {
     current_.coins = gm->coinManager->LevelCoin();
   }
+  // What the player saw: the gun in the hand and the interface theme.
+  const Player* player = GameManager::LevelPlayer();
+  const Skins* guns = player ? player->gameObject().GetComponent<Skins>() : nullptr;
+  current_.gun = guns ? guns->ShownGun() : -1;
+  const SkinManager* themes = SkinManager::instance.get();
+  current_.theme = themes && !themes->skins.empty() ? themes->SelectedIndex() : -1;
   ++finished_;
 }
 

@@ -23,10 +23,12 @@ struct AttemptRecord {
   int coins = 0;             // the level's coins when it ended
   int total = 0;             // the saved coin total after the end screens ("Coin")
   int skins = 0;             // gun skins owned after the end screens
+  int gun = -1;              // the gun model the player showed when the level ended (-1: none)
+  int theme = -1;            // the interface theme in use then (-1: no themes)
 };
 
 // {"level":3,"template":"level_03","type":"Normal","result":"completed","frames":1460,"coins":25,
-//  "total":75,"skins":1}
+//  "total":75,"skins":1,"gun":0,"theme":0}
 std::string ToJsonLine(const AttemptRecord& record);
 
 struct RunRecorderSetup {

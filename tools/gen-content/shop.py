@@ -204,7 +204,7 @@ MATERIALS = {"Shop/Backdrop": {"color": STAGE_COLOR, "lit": False}}
 COLUMNS = 4
 TILE = 210
 TILE_STEP = 244
-TILES_TOP = 980
+TILES_TOP = 930
 
 
 def tile(i):
@@ -259,7 +259,7 @@ def flat_button(name, label, pos, size, message, color, font=70):
 
 
 def buy_button():
-    b = flat_button("BuyButton", "", (0, -420), (600, 180), "BuySkin", "#57e070")
+    b = flat_button("BuyButton", "", (0, -480), (600, 180), "BuySkin", "#57e070")
     b["children"] = [
         node("Label", components=[rect((0.5, 0.5), (-70, 0), (360, 150)),
                                   text("BUY  %d" % PRICE, 80)]),
@@ -287,9 +287,10 @@ def shop_panel():
             node("Tiles", components=[stretch()],
                  children=[tile(i) for i in range(gun_count())]),
             buy_button(),
-            flat_button("CloseButton", "BACK", (-230, -170), (400, 160), "ClosePanel",
+            # Clear of the bottom banner ad (150 high), which takes the touches it covers.
+            flat_button("CloseButton", "BACK", (-230, -270), (400, 160), "ClosePanel",
                         "#8a8fa8"),
-            flat_button("ThemeButton", "THEME", (230, -170), (400, 160), "NextTheme",
+            flat_button("ThemeButton", "THEME", (230, -270), (400, 160), "NextTheme",
                         "#3b7be8"),
         ])
 

@@ -110,11 +110,17 @@ TEST_F(FileManagerTest, AStoredListOfAnotherLengthKeepsWhatWasOwned) {
     std::vector<bool> owned;  // after the load, per built-in skin
   };
   const Case cases[] = {
-      {"shorter", {{0, "Old0", true}, {1, "Old1", false}, {2, "Old2", true}},
+      {"shorter",
+       {{0, "Old0", true}, {1, "Old1", false}, {2, "Old2", true}},
        {true, false, true, false, false}},
       {"longer",
-       {{0, "A", false}, {1, "B", true}, {2, "C", false}, {3, "D", false}, {4, "E", true},
-        {5, "F", true}, {6, "G", true}},
+       {{0, "A", false},
+        {1, "B", true},
+        {2, "C", false},
+        {3, "D", false},
+        {4, "E", true},
+        {5, "F", true},
+        {6, "G", true}},
        {true, true, false, false, true}},
       {"empty", {}, {true, false, false, false, false}},
   };
@@ -164,7 +170,8 @@ TEST_F(FileManagerTest, CollectionQuestions) {
 }
 
 TEST_F(FileManagerTest, UnlockingWalksThroughTheLockedSkinsAndSharesRecords) {
-  FileManager* files = Start({{0, "A", true}, {1, "B", false}, {2, "C", true}, {3, "D", false}});
+  const std::vector<Skin> builtIn{{0, "A", true}, {1, "B", false}, {2, "C", true}, {3, "D", false}};
+  FileManager* files = Start(builtIn);
   const FileManager::GunDataPtr next = files->FindNextSkin();
   ASSERT_EQ(next, files->gunSkins[1]);  // the collection's own record, not a copy
   files->UnlockSkin(1);
@@ -174,7 +181,7 @@ TEST_F(FileManagerTest, UnlockingWalksThroughTheLockedSkinsAndSharesRecords) {
   files->UnlockSkin(3);
   EXPECT_TRUE(files->CheckSkinsUnlocked());
   EXPECT_FALSE(files->FindNextSkin());
-  EXPECT_EQ(Plain(Start()->gunSkins),
+  EXPECT_EQ(Plain(Start(builtIn)->gunSkins),
             (std::vector<Skin>{{0, "A", true}, {1, "B", true}, {2, "C", true}, {3, "D", true}}));
 }
 

@@ -58,6 +58,22 @@ class ShippedGame : public ::testing::Test {
     sky::Services::Install(std::move(doubles));
   }
 
+  // Stops the game and starts it again on the same folder: preferences and files carry over.
+  void Restart() {
+    sky::app::StopEngine(std::move(scene_));
+    sky::app::Options options;
+    options.headless = true;
+    options.fixedFrame = true;
+    options.dataDir = folder_.string();
+    options.seed = 5;
+    scene_ = sky::app::StartEngine(options, false);
+    ASSERT_TRUE(scene_);
+    sky::Services doubles;
+    doubles.network = network;
+    doubles.review = review;
+    sky::Services::Install(std::move(doubles));
+  }
+
   void Frames(int n = 1) {
     for (int i = 0; i < n; ++i) scene_->Frame(1.0 / 60.0);
   }

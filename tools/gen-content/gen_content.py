@@ -889,7 +889,7 @@ def materials():
 
 
 if __name__ == "__main__":
-    sprites.write_sprites()
+    sprites.write_sprites(shop.side_view_layers)
     themes.write_sprites()
     shop.write_all()
     loading_scene.write_scene()

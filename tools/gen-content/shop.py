@@ -7,6 +7,8 @@ The player's gun, the shop tile and the shop preview of skin i are all built fro
 and sprites.GUN_SKINS[i], so the lists cannot drift apart.
 """
 
+import math
+
 import sprites
 from common import image, node, rect, stretch, text, write
 
@@ -309,3 +311,66 @@ def canvas_children():
 
 def panel_fields():
     return {"shopPanel": P}
+
+
+# ---------------------------------------------------------------------------------------------
+# Each skin's picture is its model seen from the side (the gun pointing right), so the tiles,
+# the level-complete progress and the skin-unlocked screen show the gun the player gets.
+
+PICTURE_SCALE = 240.0  # pixels per model unit
+PICTURE_CENTRE = (0.07, -0.03)  # model (z, y) drawn at the picture's centre
+
+
+def _oriented_box(x, y, cx, cy, ax, ay, hl, hw, r):
+    dx, dy = x - cx, y - cy
+    u = dx * ax + dy * ay
+    v = -dx * ay + dy * ax
+    return sprites._round_box(u, v, 0.0, 0.0, hl, hw, min(r, hl, hw))
+
+
+def _cone(x, y, cx, cy, ax, ay, hl, radius):
+    dx, dy = x - cx, y - cy
+    u = dx * ax + dy * ay  # from the base (-hl) to the tip (+hl)
+    v = abs(-dx * ay + dy * ax)
+    width = radius * (0.5 - u / (2 * hl)) if hl > 0 else radius
+    return max(abs(u) - hl, (v - width) * 0.8)
+
+
+def _side_layer(part, size):
+    """(distance fn, colour) of one model part seen from the side, or None."""
+    c = part["components"][0]
+    shape, colour = c["shape"], sprites._rgb(c["color"])
+    z, y = part["position"][2], part["position"][1]
+    tilt = math.radians(part.get("rotation", [0, 0, 0])[0])
+    s = PICTURE_SCALE
+    cx = size / 2 + (z - PICTURE_CENTRE[0]) * s
+    cy = size / 2 - (y - PICTURE_CENTRE[1]) * s
+    # The part's own up (Y) and forward (Z) axes in the picture (x right = model +Z, y down).
+    up = (math.sin(tilt), -math.cos(tilt))
+    fwd = (math.cos(tilt), math.sin(tilt))
+    kind = shape["kind"]
+    if kind in ("cylinder", "tube", "capsule"):
+        hl, hw = shape.get("height", 1) * s / 2, shape.get("radius", 0.5) * s
+        r = hw if kind == "capsule" else 3
+        return (lambda x, yy: _oriented_box(x, yy, cx, cy, up[0], up[1], hl, hw, r)), colour
+    if kind == "cone":
+        hl, radius = shape.get("height", 1) * s / 2, shape.get("radius", 0.5) * s
+        return (lambda x, yy: _cone(x, yy, cx, cy, up[0], up[1], hl, radius)), colour
+    if kind == "torus":
+        hl = shape.get("thickness", 0.15) * s
+        hw = (shape.get("radius", 0.5) + shape.get("thickness", 0.15)) * s
+        return (lambda x, yy: _oriented_box(x, yy, cx, cy, up[0], up[1], hl, hw, hl)), colour
+    if kind == "sphere":
+        radius = shape.get("radius", 0.5) * s
+        return (lambda x, yy: sprites._disc(x, yy, cx, cy, radius)), colour
+    if kind in ("box", "roundedBox"):
+        sz = shape.get("size", [1, 1, 1])
+        hl, hw = sz[2] * s / 2, sz[1] * s / 2
+        r = shape.get("cornerRadius", 0.0) * s if kind == "roundedBox" else 2
+        return (lambda x, yy: _oriented_box(x, yy, cx, cy, fwd[0], fwd[1], hl, hw, r)), colour
+    return None
+
+
+def side_view_layers(i, size):
+    parts, _ = GUN_MODELS[i](*sprites.GUN_SKINS[i])
+    return [layer for layer in (_side_layer(p, size) for p in parts) if layer]

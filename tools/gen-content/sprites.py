@@ -86,10 +86,11 @@ def _layers(body, accent, rope):
     ]
 
 
-def gun_picture(body, accent, rope):
-    """RGBA rows (bytes) of one gun picture, SIZE x SIZE."""
-    layers = [(f, _rgb(c) if isinstance(c, str) else c)
-              for f, c in _layers(_rgb(body), _rgb(accent), _rgb(rope))]
+def gun_picture(body, accent, rope, shapes=None):
+    """RGBA rows (bytes) of one gun picture, SIZE x SIZE; `shapes` (distance fn, colour) replace
+    the stock gun drawing."""
+    shapes = shapes or _layers(_rgb(body), _rgb(accent), _rgb(rope))
+    layers = [(f, _rgb(c) if isinstance(c, str) else c) for f, c in shapes]
     outline = (34, 30, 40)
     rows = []
     for py in range(SIZE):
@@ -128,11 +129,13 @@ def png_bytes(width, height, rows):
             chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
-def write_sprites():
+# `shapes_for(i, SIZE)`, when given, draws skin i (the gun models' side views).
+def write_sprites(shapes_for=None):
     folder = os.path.join(ROOT, "sprites")
     os.makedirs(folder, exist_ok=True)
-    for name, colours in zip(gun_skin_names(), GUN_SKINS):
-        data = png_bytes(SIZE, SIZE, gun_picture(*colours))
+    for i, (name, colours) in enumerate(zip(gun_skin_names(), GUN_SKINS)):
+        shapes = shapes_for(i, SIZE) if shapes_for else None
+        data = png_bytes(SIZE, SIZE, gun_picture(*colours, shapes=shapes))
         path = os.path.join(folder, name + ".png")
         old = None
         if os.path.exists(path):

@@ -9,6 +9,7 @@ and sprites.GUN_SKINS[i], so the lists cannot drift apart.
 
 import math
 
+import screens_rewards
 import sprites
 from common import image, node, rect, stretch, text, write
 
@@ -237,22 +238,6 @@ def tile(i):
         ])
 
 
-def coin_counter():
-    c = P + "/Coins"
-    return node("Coins", components=[
-        rect((1, 0), (-210, 120), (360, 120)), image("#1d2340a0", 60, raycast=False),
-        {"type": "UICollectables", "totalCoinText": c + "/Total"}],
-        children=[
-            node("Icon", components=[
-                rect((0, 0.5), (60, 0), (96, 96)),
-                {"type": "UIImage", "color": "#ffffff", "sprite": "ThemeCoin0",
-                 "raycastTarget": False},
-                {"type": "Skin", "uiType": "Sprite", "spriteType": "Coin"}]),
-            node("Total", components=[rect((0, 0.5), (230, 0), (220, 110)),
-                                      text("0", 76, align="MiddleLeft")]),
-        ])
-
-
 def flat_button(name, label, pos, size, message, color, font=70):
     return node(name, components=[
         rect((0.5, 1), pos, size), image(color, 48),
@@ -267,9 +252,7 @@ def buy_button():
                                   text("BUY  %d" % PRICE, 80)]),
         node("Coin", components=[
             rect((0.5, 0.5), (190, 0), (96, 96)),
-            {"type": "UIImage", "color": "#ffffff", "sprite": "ThemeCoin0",
-             "raycastTarget": False},
-            {"type": "Skin", "uiType": "Sprite", "spriteType": "Coin"}]),
+            {"type": "UIImage", "color": "#ffd21f", "cornerRadius": 48, "raycastTarget": False}]),
         node("Caption", components=[rect((0.5, 0), (0, -40), (700, 70)),
                                     text("A RANDOM NEW GUN", 46, color="#ffe88a")]),
     ]
@@ -285,7 +268,7 @@ def shop_panel():
         children=[
             node("Title", components=[rect((0, 0), (60, 120), (500, 140), (0, 0.5)),
                                       text("GUNS", 110, align="MiddleLeft")]),
-            coin_counter(),
+            screens_rewards.coin_counter(P + "/Coins"),
             node("Tiles", components=[stretch()],
                  children=[tile(i) for i in range(gun_count())]),
             buy_button(),

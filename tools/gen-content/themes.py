@@ -28,41 +28,12 @@ def _mix(a, b, t):
     return tuple(a[i] + (b[i] - a[i]) * t for i in range(3))
 
 
-def _draw(w, h, layers, outline=None):
-    """RGBA rows of a w x h picture; layers back to front: (distance fn, colour fn(x, y))."""
-    rows = []
-    for py in range(h):
-        row = bytearray()
-        y = py + 0.5
-        for px in range(w):
-            x = px + 0.5
-            r = g = b = a = 0.0
-            if outline:
-                nearest = min(f(x, y) for f, _ in layers)
-                cover = max(0.0, min(1.0, 0.5 - (nearest - outline[1])))
-                if cover > 0.0:
-                    r, g, b = outline[0]
-                    a = cover
-            for f, colour in layers:
-                c = max(0.0, min(1.0, 0.5 - f(x, y)))
-                if c <= 0.0:
-                    continue
-                cr, cg, cb = colour(x, y)
-                r = cr * c + r * (1 - c)
-                g = cg * c + g * (1 - c)
-                b = cb * c + b * (1 - c)
-                a = c + a * (1 - c)
-            row += bytes((int(r + 0.5), int(g + 0.5), int(b + 0.5), int(a * 255 + 0.5)))
-        rows.append(bytes(row))
-    return rows
-
-
 def play_picture(top, bottom):
     w, h = PLAY_SIZE
     t, bt = _rgb(top), _rgb(bottom)
     shadow = sprites._shade(bt, 0.6)
     gloss = _mix(t, (255, 255, 255), 0.45)
-    return _draw(w, h, [
+    return sprites.draw_picture(w, h, [
         (lambda x, y: sprites._round_box(x, y, w / 2, h / 2 + 6, w / 2 - 8, h / 2 - 12, 70),
          lambda x, y: shadow),
         (lambda x, y: sprites._round_box(x, y, w / 2, h / 2 - 2, w / 2 - 8, h / 2 - 14, 66),
@@ -95,13 +66,13 @@ def coin_picture(kind, light, dark):
             (lambda x, y: diamond(x, y, c - 9, c - 14, 9, 12),
              lambda x, y: _mix(lt, (255, 255, 255), 0.65)),
         ]
-    return _draw(s, s, layers, outline=((34, 30, 40), 3))
+    return sprites.draw_picture(s, s, layers, outline=((34, 30, 40), 3))
 
 
 def lock_picture():
     s = 64
     body, shackle = (52, 58, 84), (190, 196, 214)
-    return _draw(s, s, [
+    return sprites.draw_picture(s, s, [
         (lambda x, y: sprites._ring(x, y, 32, 26, 13, 4), lambda x, y: shackle),
         (lambda x, y: sprites._round_box(x, y, 32, 40, 19, 15, 5), lambda x, y: shackle),
         (lambda x, y: sprites._round_box(x, y, 32, 40, 15, 11, 3), lambda x, y: body),
@@ -154,10 +125,11 @@ def _themed_sprite(n, sprite_type, sprite):
 
 
 # Marks the themed elements of the game canvas: the home screen's play button (picture and
-# text colour) and the level-complete screen's coin icon.
+# text colour) and the coin icons of the level-complete screen and the shop.
 def apply_to(canvas):
     play = _find(canvas, "HomePanel/PlayButton")
     _themed_sprite(play, "PlayButton", "ThemePlay0")
     _find(play, "Label")["components"].append(
         {"type": "Skin", "uiType": "Text", "colorType": "PlayButton"})
-    _themed_sprite(_find(canvas, "LevelCompletePanel/Coins/Icon"), "Coin", "ThemeCoin0")
+    for coin in ("LevelCompletePanel/Coins/Icon", "ShopPanel/Coins/Icon", "ShopPanel/BuyButton/Coin"):
+        _themed_sprite(_find(canvas, coin), "Coin", "ThemeCoin0")

@@ -300,8 +300,7 @@ def panel_fields():
 # Each skin's picture is its model seen from the side (the gun pointing right), so the tiles,
 # the level-complete progress and the skin-unlocked screen show the gun the player gets.
 
-PICTURE_SCALE = 240.0  # pixels per model unit
-PICTURE_CENTRE = (0.07, -0.03)  # model (z, y) drawn at the picture's centre
+PICTURE_FILL = 0.86  # share of the picture the longer side of the gun takes
 
 
 def _oriented_box(x, y, cx, cy, ax, ay, hl, hw, r):
@@ -319,15 +318,31 @@ def _cone(x, y, cx, cy, ax, ay, hl, radius):
     return max(abs(u) - hl, (v - width) * 0.8)
 
 
-def _side_layer(part, size):
+def _reach(shape):
+    """How far a part reaches from its centre, at most (model units)."""
+    sz = shape.get("size", [0, 0, 0])
+    return max(shape.get("height", 0) / 2, shape.get("radius", 0) + shape.get("thickness", 0),
+               max(sz) / 2)
+
+
+def _frame(parts, size):
+    """(pixels per unit, model z and y drawn at the picture's centre) that fit the gun."""
+    boxes = [(p["position"][2], p["position"][1], _reach(p["components"][0]["shape"]))
+             for p in parts]
+    z0, z1 = min(z - r for z, _, r in boxes), max(z + r for z, _, r in boxes)
+    y0, y1 = min(y - r for _, y, r in boxes), max(y + r for _, y, r in boxes)
+    return size * PICTURE_FILL / max(z1 - z0, y1 - y0), ((z0 + z1) / 2, (y0 + y1) / 2)
+
+
+def _side_layer(part, size, frame):
     """(distance fn, colour) of one model part seen from the side, or None."""
     c = part["components"][0]
     shape, colour = c["shape"], sprites._rgb(c["color"])
     z, y = part["position"][2], part["position"][1]
     tilt = math.radians(part.get("rotation", [0, 0, 0])[0])
-    s = PICTURE_SCALE
-    cx = size / 2 + (z - PICTURE_CENTRE[0]) * s
-    cy = size / 2 - (y - PICTURE_CENTRE[1]) * s
+    s, (zc, yc) = frame
+    cx = size / 2 + (z - zc) * s
+    cy = size / 2 - (y - yc) * s
     # The part's own up (Y) and forward (Z) axes in the picture (x right = model +Z, y down).
     up = (math.sin(tilt), -math.cos(tilt))
     fwd = (math.cos(tilt), math.sin(tilt))
@@ -356,4 +371,5 @@ def _side_layer(part, size):
 
 def side_view_layers(i, size):
     parts, _ = GUN_MODELS[i](*sprites.GUN_SKINS[i])
-    return [layer for layer in (_side_layer(p, size) for p in parts) if layer]
+    frame = _frame(parts, size)
+    return [layer for layer in (_side_layer(p, size, frame) for p in parts) if layer]

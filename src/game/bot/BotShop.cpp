@@ -82,7 +82,7 @@ bool BotShop::Ready(int readFrames) {
 BotShop::Act BotShop::Step(sky::Scene& scene, int readFrames, glm::vec2* tap) {
   switch (phase_) {
     case Phase::Home:
-      if (!BadgeShown(scene) || !ButtonAt(scene, "OpenShop", tap)) return Act::None;
+      if (soldOut_ || !BadgeShown(scene) || !ButtonAt(scene, "OpenShop", tap)) return Act::None;
       if (!Ready(readFrames)) return Act::Wait;
       phase_ = Phase::Opening;
       return Act::Tap;
@@ -94,9 +94,8 @@ BotShop::Act BotShop::Step(sky::Scene& scene, int readFrames, glm::vec2* tap) {
         return Act::None;
       }
       frames_ = 0;
-      phase_ = ButtonAt(scene, "BuySkin", tap) && ShownCoins(scene) >= ShopPanel::kPrice
-                   ? Phase::Buying
-                   : Phase::Leaving;
+      soldOut_ = !ButtonAt(scene, "BuySkin", tap);
+      phase_ = !soldOut_ && ShownCoins(scene) >= ShopPanel::kPrice ? Phase::Buying : Phase::Leaving;
       return Act::Wait;
     case Phase::Buying:
       if (!Ready(readFrames)) return Act::Wait;

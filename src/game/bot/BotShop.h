@@ -22,8 +22,12 @@ class BotShop {
 
   // The next shopping step after `readFrames` frames of looking at a screen.
   Act Step(sky::Scene& scene, int readFrames, glm::vec2* tap);
-  // A new level: a new visit may come.
-  void Reset() { *this = {}; }
+  // A new level: a new visit may come (unless the shop had nothing left to sell).
+  void Reset() {
+    const bool soldOut = soldOut_;
+    *this = {};
+    soldOut_ = soldOut;
+  }
 
  private:
   enum class Phase { Home, Opening, Buying, Theme, Leaving, Done };
@@ -31,7 +35,8 @@ class BotShop {
   bool Ready(int readFrames);
 
   Phase phase_ = Phase::Home;
-  int frames_ = 0;  // frames spent on the current step
+  int frames_ = 0;        // frames spent on the current step
+  bool soldOut_ = false;  // the shop showed no buy button: every skin is owned
 };
 
 }  // namespace game

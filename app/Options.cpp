@@ -23,7 +23,7 @@ const char* Usage() {
          "  --fixed-frame       step exactly 1/60 s per frame in the window too\n"
          "  --seed N            seed the random source so a run repeats exactly\n"
          "  --data-dir DIR      keep preferences and files in DIR (also SKYTETHER_DATA_DIR)\n"
-         "  --scene NAME        start with the scene NAME (default Game)\n"
+         "  --scene NAME        start with the scene NAME (default Loading, then Game)\n"
          "  --assets DIR        load assets from DIR (also SKYTETHER_ASSETS)\n"
          "  --screenshot FILE   save a PNG of the window after --frames frames, then exit\n"
          "  --uncapped          no vsync and no 60 fps ceiling (to measure the frame rate)\n"
@@ -42,6 +42,7 @@ const char* Usage() {
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
   Options o;
+  o.scene = kStartScene;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     auto value = [&](std::string_view& out) {

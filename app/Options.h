@@ -7,12 +7,17 @@
 
 namespace sky::app {
 
+// The scene the app opens first: it prepares the game scene and hands over to it.
+inline constexpr const char* kStartScene = "Loading";
+
 struct Options {
   bool headless = false;
   bool fixedFrame = false;  // step exactly 1/60 s per frame (always on when headless)
   int frames = -1;          // stop after this many frames; -1 runs until the game quits
   std::optional<uint64_t> seed;
   std::string dataDir;
+  // The command line starts at the loading scene (kStartScene); code that fills Options itself
+  // (tests, benchmarks) starts straight in the game scene.
   std::string scene = "Game";
   std::string screenshot;  // PNG written after `frames` frames
   std::string assets;      // assets folder; default SKYTETHER_ASSETS or the source tree

@@ -49,6 +49,7 @@ void RegisterPublisherComponents();
 void RegisterScreenComponents();
 void RegisterRewardComponents();
 void RegisterDuelComponents();
+void RegisterShopComponents();
 
 void RegisterGameComponents() {
   sky::ComponentRegistry::Register<CoinManager>("CoinManager");
@@ -95,6 +96,7 @@ void RegisterGameComponents() {
   RegisterScreenComponents();
   RegisterRewardComponents();
   RegisterDuelComponents();
+  RegisterShopComponents();
 }
 
 }  // namespace game

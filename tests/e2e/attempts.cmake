@@ -1,7 +1,8 @@
 # Runs the game headless from fresh preferences and checks its attempt lines.
 #   cmake -DGAME=<skytether> -DDATA=<folder> [-DASSETS=<assets folder>]
-#         -DCHECK=<all_levels|idle_loses|idle_is_not_punished|same_twice|continues|template_wins>
-#         [-DLEVELS=N] [-DSEED=S] [-DOFFLINE=ON] [-DTEMPLATE=NAME] [-DGUNS=N] -P attempts.cmake
+#         -DCHECK=<all_levels|idle_loses|idle_is_not_punished|same_twice|continues|template_wins|
+#                  shop> [-DLEVELS=N] [-DSEED=S] [-DOFFLINE=ON] [-DTEMPLATE=NAME] [-DGUNS=N]
+#         -P attempts.cmake
 if(NOT DEFINED SEED)
   set(SEED 7)
 endif()
@@ -55,8 +56,28 @@ function(attempt_lines out text)
   set(${out} "${lines}" PARENT_SCOPE)
 endfunction()
 
-# Every attempt after a win plays the next level, after a loss the same one; the banked coin
-# total and the owned skins never go down.
+# The skins bought in the shop over `lines` into `out`: attempts after which the banked total
+# dropped while a skin was added.
+function(count_purchases out lines)
+  set(bought 0)
+  set(previous)
+  foreach(line IN LISTS lines)
+    if(previous)
+      string(JSON total GET "${line}" total)
+      string(JSON skins GET "${line}" skins)
+      string(JSON ptotal GET "${previous}" total)
+      string(JSON pskins GET "${previous}" skins)
+      if(total LESS ptotal AND skins GREATER pskins)
+        math(EXPR bought "${bought} + 1")
+      endif()
+    endif()
+    set(previous "${line}")
+  endforeach()
+  set(${out} ${bought} PARENT_SCOPE)
+endfunction()
+
+# Every attempt after a win plays the next level, after a loss the same one; the owned skins
+# never go down, and the banked coin total only when skins were bought (350 each) in the shop.
 function(check_chain lines)
   set(previous)
   foreach(line IN LISTS lines)
@@ -73,7 +94,9 @@ function(check_chain lines)
       if(presult STREQUAL "completed")
         math(EXPR next "${plevel} + 1")
       endif()
-      if(NOT level EQUAL next OR total LESS ptotal OR skins LESS pskins)
+      math(EXPR spent "(${skins} - ${pskins}) * 350")
+      math(EXPR floor "${ptotal} - ${spent}")
+      if(NOT level EQUAL next OR total LESS floor OR skins LESS pskins)
         message(FATAL_ERROR "after\n  ${previous}\ncame\n  ${line}")
       endif()
     endif()
@@ -170,6 +193,8 @@ elseif(CHECK STREQUAL "continues")
   list(GET attempts -1 last)
   string(JSON total GET "${last}" total)
   string(JSON skins GET "${last}" skins)
+  count_purchases(bought "${attempts}")
+  math(EXPR total "${total} + ${bought} * 350")  # what was banked, spent in the shop or not
   if(total LESS 100 OR skins LESS 3)
     message(FATAL_ERROR "a long session should bank coins and earn skins: ${last}")
   endif()
@@ -186,6 +211,42 @@ elseif(CHECK STREQUAL "continues")
   play_on(second play 1)
   string(STRIP "${second}" resumed)
   check_chain("${last};${resumed}")
+elseif(CHECK STREQUAL "shop")
+  # A long session from fresh preferences: the bot buys at least one skin in the shop (the total
+  # drops by the price as a skin is added), the gun in the player's hand changes, and a second
+  # start continues with what the first left selected. SAME_FIELDS lists the attempt fields that
+  # must carry over to the second start.
+  set(SAME_FIELDS gun theme)
+  play(first play)
+  attempt_lines(attempts "${first}")
+  check_chain("${attempts}")
+  count_purchases(bought "${attempts}")
+  set(guns)
+  foreach(line IN LISTS attempts)
+    string(JSON gun GET "${line}" gun)
+    list(APPEND guns ${gun})
+  endforeach()
+  list(REMOVE_DUPLICATES guns)
+  list(LENGTH guns distinct_guns)
+  if(bought LESS 1)
+    message(FATAL_ERROR "the bot bought no skin in ${LEVELS} attempts")
+  endif()
+  list(FIND guns -1 missing_gun)
+  if(distinct_guns LESS 2 OR NOT missing_gun EQUAL -1)
+    message(FATAL_ERROR "the player's gun never changed (or was missing): guns ${guns}")
+  endif()
+  message(STATUS "${bought} skins bought; guns shown: ${guns}")
+  list(GET attempts -1 last)
+  play_on(second play 1)
+  string(STRIP "${second}" resumed)
+  check_chain("${last};${resumed}")
+  foreach(field IN LISTS SAME_FIELDS)
+    string(JSON was GET "${last}" ${field})
+    string(JSON now GET "${resumed}" ${field})
+    if(NOT was STREQUAL now)
+      message(FATAL_ERROR "the second start changed ${field} from ${was} to ${now}:\n  ${last}\n  ${resumed}")
+    endif()
+  endforeach()
 elseif(CHECK STREQUAL "template_wins")
   # Every attempt plays TEMPLATE; the bot must win it at least once in LEVELS attempts.
   play(lines play)

@@ -16,7 +16,10 @@ import publisher
 import screen_anims
 import screens_game
 import screens_rewards
+import shop
 import sprites
+import themes
+import loading_scene
 from common import ROOT, node, write
 
 GROUND_LAYER = 9  # the landing test and the nav mesh see only this layer
@@ -554,18 +557,7 @@ def enemies():
 
 
 def player():
-    gun = node("Gun", position=[0, 0, 0.25], children=[
-        node("Barrel", rotation=[90, 0, 0], components=[
-            mesh("cylinder", material="Player/White", radius=0.07, height=0.5)]),
-        node("Grip", position=[0, -0.12, -0.12], components=[
-            mesh("roundedBox", material="Player/Blue", size=[0.1, 0.22, 0.12], cornerRadius=0.03)]),
-        node("Tape", position=[0, 0.12, -0.05], rotation=[0, 0, 90], components=[
-            mesh("cylinder", material="Tape/Winding", radius=0.1, height=0.08)]),
-        node("TapeRope", position=[0, 0.05, 0.05], rotation=[30, 0, 0], components=[
-            mesh("roundedBox", material="Tape/Winding", size=[0.06, 0.02, 0.2],
-                 cornerRadius=0.01)]),
-        node("Muzzle", position=[0, 0, 0.27]),
-    ])
+    gun = shop.player_gun()
     hand = node("Hand", position=[0.32, 1.25, 0.15], children=[gun])
     body = node("Body", children=[
         node("Legs", position=[0, 0.45, 0], components=[
@@ -589,7 +581,8 @@ def player():
          "ropeHandPoint": "Hand/Gun/Muzzle", "ropeThrowPoint": "RopeThrowPoint", "hand": "Hand",
          "ropeMat": ["Rope/Winding", "Rope/Wrapped"], "tapeMat": ["Tape/Winding", "Tape/Wrapped"],
          "wrapperMat": ["Band/Winding", "Band/Wrapped"], "tape": "Hand/Gun/Tape",
-         "tapeRope": "Hand/Gun/TapeRope", "wind": "Wind"}],
+         "tapeRope": "Hand/Gun/TapeRope", "wind": "Wind"},
+        shop.player_skins()],
         children=[
             body, hand,
             node("Hose", active=False, components=[
@@ -852,10 +845,11 @@ def levels():
 
 
 def game_scene():
-    screens = [screens_game, screens_rewards]
+    screens = [screens_game, screens_rewards, shop]
     canvas = node("Canvas", components=[
         {"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5}],
         children=[child for module in screens for child in module.canvas_children()])
+    themes.apply_to(canvas)
     panels = {"type": "PanelManager"}
     for module in screens:
         panels.update(module.panel_fields())
@@ -875,12 +869,13 @@ def game_scene():
          "womanScream": "female_scream"}])
     network = node("NetworkManager", components=[{"type": "NetworkManager"}])
     camera = node("Main Camera", tag="MainCamera", position=[0, 4.2, -9.4], rotation=[25, 0, 0],
-                  components=[{"type": "Camera", "fieldOfView": 55, "farClipPlane": 260}])
+                  components=[{"type": "Camera", "fieldOfView": 55, "farClipPlane": 260}],
+                  children=[shop.preview_stage()])
     write("scenes/Game.json", {
         "comment": "The game: managers, sound, connectivity watch, camera and the screens. The "
                    "level manager instantiates the level template, which brings the player.",
         "objects": [managers, sound, network, camera, canvas, screens_game.overlay_canvas()]
-                   + publisher.scene_objects()})
+                   + publisher.scene_objects() + [themes.manager()]})
 
 
 def camera_controller():
@@ -892,12 +887,16 @@ def camera_controller():
 
 def materials():
     write("materials/game.json", MATERIALS)
+    write("materials/shop.json", shop.MATERIALS)
 
 
 if __name__ == "__main__":
     MATERIALS.update(duel.MATERIALS)
     duel.place_levels(LEVELS)
-    sprites.write_sprites()
+    sprites.write_sprites(shop.side_view_layers)
+    themes.write_sprites()
+    shop.write_all()
+    loading_scene.write_scene()
     materials()
     camera_controller()
     screen_anims.write_all()

@@ -20,7 +20,7 @@ def home_panel():
             button("PlayButton", "PLAY", (0.5, 1), (0, -330), (620, 200), p, "Play",
                    active=False, font=110),
             node("ShopButton", components=[
-                rect((0, 1), (150, -150), (190, 190)), image("#3b7be8", 56),
+                rect((0, 1), (120, -270), (180, 180)), image("#3b7be8", 56),
                 {"type": "UIButton", "onClick": [{"target": p, "message": "OpenShop"}]}],
                 children=[node("Label", components=[stretch(), text("SHOP", 50)]),
                           node("Badge", active=False, components=[

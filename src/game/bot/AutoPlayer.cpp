@@ -88,6 +88,7 @@ void AutoPlayer::OnSceneLoaded() {
   phaseFrames_ = screenFrames_ = settledFrames_ = 0;
   havePlayerPosition_ = false;
   multiplyTried_ = false;
+  shop_.Reset();
   target_ = {};
   wrapper_ = {};
   duel_ = BotDuel();
@@ -136,6 +137,16 @@ bool AutoPlayer::AdUp() {
 void AutoPlayer::Screens() {
   sky::Scene* scene = sky::Scene::Current();
   if (!scene) return;
+  glm::vec2 shopTap{0.0f};
+  if (const BotShop::Act act = shop_.Step(*scene, setup_.readFrames, &shopTap);
+      act != BotShop::Act::None) {
+    if (act == BotShop::Act::Tap) {
+      Trace(sky::Str("shop: tap at ", shopTap.x, ",", shopTap.y));
+      Down(shopTap);
+      Up();
+    }
+    return;
+  }
   const sky::UIButton* shown = nullptr;
   std::string_view shownMessage;
   int best = std::numeric_limits<int>::max();

@@ -15,6 +15,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"
 #include "game/bot/BotDuel.h"
+#include "game/bot/BotShop.h"
 
 namespace game {
 
@@ -101,6 +102,7 @@ class AutoPlayer : public sky::SceneSystem {
   uint32_t throwCount_ = 0;
   BotDuel duel_;  // the grappling-gun duel's tactics
   BotHands Hands();
+  BotShop shop_;  // visits to the gun shop from the home screen
 };
 
 }  // namespace game

@@ -13,7 +13,10 @@
 #include "game/enemies/Enemy.h"
 #include "game/enemies/RagdolController.h"
 #include "game/platforms/Platform.h"
+#include "game/player/Player.h"
+#include "game/player/Skins.h"
 #include "game/progression/FileManager.h"
+#include "game/progression/SkinManager.h"
 
 namespace game {
 namespace {
@@ -61,8 +64,8 @@ std::string ToJsonLine(const AttemptRecord& r) {
   return sky::Str("{\"level\":", r.level, ",\"template\":", Quoted(r.templateName),
                   ",\"type\":", Quoted(r.type), ",\"result\":", Quoted(r.result),
                   ",\"frames\":", r.frames, ",\"coins\":", r.coins, ",\"total\":", r.total,
-                  ",\"skins\":", r.skins, ",\"enemies\":", EnemiesJson(r.enemies), framing,
-                  "}");
+                  ",\"skins\":", r.skins, ",\"enemies\":", EnemiesJson(r.enemies),
+                  ",\"gun\":", r.gun, ",\"theme\":", r.theme, framing, "}");
 }
 
 RunRecorder::RunRecorder(sky::Scene& scene, RunRecorderSetup setup)
@@ -150,6 +153,12 @@ void RunRecorder::Finish(const char* result) {
     current_.framed = probe->figures().FramedShare();
     current_.minEnemyHeight = probe->figures().minEnemyHeight;
   }
+  // What the player saw: the gun in the hand and the interface theme.
+  const Player* player = GameManager::LevelPlayer();
+  const Skins* guns = player ? player->gameObject().GetComponent<Skins>() : nullptr;
+  current_.gun = guns ? guns->ShownGun() : -1;
+  const SkinManager* themes = SkinManager::instance.get();
+  current_.theme = themes && !themes->skins.empty() ? themes->SelectedIndex() : -1;
   ++finished_;
 }
 

@@ -32,11 +32,13 @@ struct AttemptRecord {
   int framingFrames = 0;
   double framed = 1.0;
   float minEnemyHeight = 1.0f;
+  int gun = -1;    // the gun model the player showed when the level ended (-1: none)
+  int theme = -1;  // the interface theme in use then (-1: no themes)
 };
 
 // {"level":3,"template":"level_03","type":"Normal","result":"completed","frames":1460,"coins":25,
-//  "total":75,"skins":1,"enemies":{"Normal":4,"Gun":1}}; with the framing probe also
-//  "framed":0.981,"minEnemyHeight":0.074
+//  "total":75,"skins":1,"enemies":{"Normal":4,"Gun":1},"gun":0,"theme":0}; with the framing
+//  probe also "framed":0.981,"minEnemyHeight":0.074
 std::string ToJsonLine(const AttemptRecord& record);
 
 struct RunRecorderSetup {

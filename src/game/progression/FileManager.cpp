@@ -190,9 +190,28 @@ void FileManager::Save() {
 void FileManager::Load() {
   const std::string path = FilePath();
   sky::DataFolder::Persistent().RemoveStaleTemps(gunDataPath.substr(1));
+  std::vector<GunDataPtr> builtIn = gunSkins;
   const std::string problem = ReadSkins(path, gunSkins, &listVersion);
-  if (problem.empty()) return;
-  sky::Log::Error(sky::Str(path, ": ", problem, "; keeping the built-in skins"));
+  if (!problem.empty()) {
+    sky::Log::Error(sky::Str(path, ": ", problem, "; keeping the built-in skins"));
+    return;
+  }
+  if (!builtIn.empty() && gunSkins.size() != builtIn.size()) Reconcile(std::move(builtIn));
+}
+
+void FileManager::Reconcile(std::vector<GunDataPtr> builtIn) {
+  // The gun models, the shop's tiles and previews follow the built-in list; a file from an older
+  // build (fewer skins) or a damaged one (more) is brought to that length, and every skin it
+  // owned within it stays owned.
+  sky::Log::Warning(sky::Str(FilePath(), ": holds ", gunSkins.size(), " skins, the game has ",
+                             builtIn.size(), "; keeping the owned ones and saving ",
+                             builtIn.size()));
+  for (size_t i = 0; i < builtIn.size() && i < gunSkins.size(); ++i) {
+    builtIn[i]->unlocked = builtIn[i]->unlocked || gunSkins[i]->unlocked;
+  }
+  gunSkins = std::move(builtIn);
+  ++listVersion;
+  Save();
 }
 
 void FileManager::UnlockSkin(int index) {

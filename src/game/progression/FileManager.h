@@ -35,7 +35,8 @@ class FileManager : public sky::Component {
 
   // Writes `gunSkins` to the file; a failure is logged and the collection keeps its state.
   void Save();
-  // Replaces `gunSkins` with the stored list; a bad file is logged and left untouched.
+  // Replaces `gunSkins` with the stored list; a bad file is logged and left untouched, and a
+  // list of another length than the built-in one is brought to its length (and saved).
   void Load();
   // Marks the skin at `index` as owned and saves; an index outside the list is ignored.
   void UnlockSkin(int index);
@@ -58,6 +59,9 @@ class FileManager : public sky::Component {
                                int* version = nullptr);
 
  private:
+  // Brings a stored list of another length to the built-in one's, keeping what was owned.
+  void Reconcile(std::vector<GunDataPtr> builtIn);
+
   std::string gunDataPath = "/guns.data";
   int listVersion = 0;  // counts changes to the list, as the stored list's counter does
 };

@@ -162,15 +162,15 @@ TEST_F(HelpersTest, ADroppedWeaponLeavesTheHandAtItsNaturalSize) {
   EXPECT_EQ(model->transform().localScale(), glm::vec3(1.0f));
 }
 
-TEST(AttemptLineTest, CountsTheLevelsEnemiesByTypeAtTheEnd) {
+TEST(AttemptLineTest, CountsTheLevelsEnemiesByType) {
   AttemptRecord record;
   record.templateName = "level_duel_01";
-  EXPECT_NE(ToJsonLine(record).find(",\"skins\":0,\"enemies\":{}}"), std::string::npos)
+  EXPECT_NE(ToJsonLine(record).find(",\"skins\":0,\"enemies\":{},"), std::string::npos)
       << ToJsonLine(record);
   record.enemies[static_cast<int>(EnemyType::Normal)] = 4;
   record.enemies[static_cast<int>(EnemyType::Gun)] = 1;
   const std::string line = ToJsonLine(record);
-  EXPECT_NE(line.find(",\"enemies\":{\"Normal\":4,\"Gun\":1}}"), std::string::npos) << line;
+  EXPECT_NE(line.find(",\"enemies\":{\"Normal\":4,\"Gun\":1},"), std::string::npos) << line;
 }
 
 }  // namespace

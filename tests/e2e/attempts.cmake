@@ -1,7 +1,7 @@
 # Runs the game headless from fresh preferences and checks its attempt lines.
 #   cmake -DGAME=<skytether> -DDATA=<folder> [-DASSETS=<assets folder>]
 #         -DCHECK=<all_levels|idle_loses|idle_is_not_punished|same_twice|continues|template_wins|
-#                  shop> [-DLEVELS=N] [-DSEED=S] [-DOFFLINE=ON] [-DTEMPLATE=NAME] [-DGUNS=N]
+#                  shop|framing> [-DLEVELS=N] [-DSEED=S] [-DOFFLINE=ON] [-DTEMPLATE=NAME] [-DGUNS=N]
 #         -P attempts.cmake
 if(NOT DEFINED SEED)
   set(SEED 7)
@@ -247,6 +247,38 @@ elseif(CHECK STREQUAL "shop")
       message(FATAL_ERROR "the second start changed ${field} from ${was} to ${now}:\n  ${last}\n  ${resumed}")
     endif()
   endforeach()
+elseif(CHECK STREQUAL "framing")
+  # The camera keeps the fight in view: over the bot's run of the normal levels at least 95 % of
+  # the fight frames show every enemy of the platform and the roped body, and no enemy is ever
+  # drawn smaller than 5 % of the screen height.
+  list(APPEND extra --framing)
+  play(lines play)
+  attempt_lines(attempts "${lines}")
+  set(frames 0)
+  set(framed 0)
+  set(smallest 1000)
+  foreach(line IN LISTS attempts)
+    string(JSON n GET "${line}" framing frames)
+    string(JSON share GET "${line}" framing framed)
+    string(JSON height GET "${line}" framing minEnemyHeight)
+    # Thousandths, since CMake's math is integer only.
+    string(REGEX REPLACE "^0?\\.([0-9][0-9][0-9]).*$" "\\1" share_k "${share}")
+    string(REGEX REPLACE "^1\\.0+$" "1000" share_k "${share_k}")
+    string(REGEX REPLACE "^0?\\.([0-9][0-9][0-9]).*$" "\\1" height_k "${height}")
+    string(REGEX REPLACE "^1\\.0+$" "1000" height_k "${height_k}")
+    math(EXPR frames "${frames} + ${n}")
+    math(EXPR framed "${framed} + ${n} * ${share_k}")
+    if(height_k LESS smallest)
+      set(smallest ${height_k})
+    endif()
+  endforeach()
+  math(EXPR share_k "${framed} / ${frames}")
+  message(STATUS "framing: ${share_k}/1000 of ${frames} fight frames in view, smallest enemy "
+                 "${smallest}/1000 of the screen height")
+  if(share_k LESS 950 OR smallest LESS 50)
+    message(FATAL_ERROR "the camera lost the fight: ${share_k}/1000 of the frames in view "
+                        "(at least 950), smallest enemy ${smallest}/1000 (at least 50)")
+  endif()
 elseif(CHECK STREQUAL "template_wins")
   # Every attempt plays TEMPLATE; the bot must win it at least once in LEVELS attempts.
   play(lines play)

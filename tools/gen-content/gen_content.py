@@ -596,9 +596,13 @@ def player():
                  "endColor": "#ffffff00", "startSize": 0.08, "endSize": 0.02,
                  "playOnEnable": True, "repeatInterval": 0.1}]),
             node("CameraRig", components=[
-                {"type": "VirtualCamera", "follow": "/", "followOffset": [0, 5.2, -7.2],
+                # High behind the player, looking down on the island: the rig backs away and
+                # turns to the middle of everything it must show (every enemy of the platform
+                # and, while the rope is out, the roped body), so nothing leaves the frame.
+                {"type": "VirtualCamera", "follow": "/", "followOffset": [0, 9, -8],
                  "followDamping": [0.6, 0.6, 0.6], "lookAtDamping": 0.4, "fieldOfView": 55,
-                 "frameGroup": False},
+                 "frameGroup": True, "groupFramingSize": 0.98, "groupCentring": 1.0,
+                 "keepInViewRadius": 0.3, "framingDamping": 0.6, "framingOutDamping": 0.15},
                 {"type": "Animator", "controller": "PlayerCamera"}]),
         ])
 
@@ -868,7 +872,8 @@ def game_scene():
          "womanDeath": "female_death", "hit": "wrap_click", "manScream": "male_scream",
          "womanScream": "female_scream"}])
     network = node("NetworkManager", components=[{"type": "NetworkManager"}])
-    camera = node("Main Camera", tag="MainCamera", position=[0, 4.2, -9.4], rotation=[25, 0, 0],
+    # Where the player's camera rig settles at the start (the player stands at z = -3.2).
+    camera = node("Main Camera", tag="MainCamera", position=[0, 9, -11.2], rotation=[33, 0, 0],
                   components=[{"type": "Camera", "fieldOfView": 55, "farClipPlane": 260}],
                   children=[shop.preview_stage()])
     write("scenes/Game.json", {

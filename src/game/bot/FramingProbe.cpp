@@ -12,6 +12,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
+#include "game/platforms/IslandBounds.h"
 #include "game/platforms/Platform.h"
 #include "game/player/Player.h"
 
@@ -25,6 +26,16 @@ bool Inside(const glm::vec3& screen) {
   return screen.z > 0.0f && screen.x >= 0.0f && screen.y >= 0.0f &&
          screen.x <= static_cast<float>(sky::Screen::width()) &&
          screen.y <= static_cast<float>(sky::Screen::height());
+}
+
+// A roped thing must be in view while it is over the island; dragged or thrown past the rim it
+// may fall out of the picture.
+bool OverIsland(const Platform& platform, const sky::Transform& thing) {
+  bool found = false;
+  const sky::Bounds island = IslandBounds(platform.gameObject(), &found);
+  const glm::vec3 p = thing.position();
+  return !found ||
+         (p.x >= island.min.x && p.x <= island.max.x && p.z >= island.min.z && p.z <= island.max.z);
 }
 
 Player* FightingPlayer() {
@@ -84,7 +95,7 @@ void FramingProbe::OnAfterUpdate() {
     figures_.minEnemyHeight = std::min(figures_.minEnemyHeight, height);
     measured = true;
   }
-  if (player->throwRope && player->ropeTarget) {
+  if (player->throwRope && player->ropeTarget && OverIsland(platform, *player->ropeTarget)) {
     framed = Inside(camera->WorldToScreenPoint(player->ropeTarget->position())) && framed;
     measured = true;
   }

@@ -1,9 +1,10 @@
 #pragma once
 // Measures how the camera frames the fight, as a player sees it. On every play frame in which the
-// player stands at its platform, each live enemy of that platform and the roped body are projected
-// through the main camera: the frame counts as framed when all of them are inside the screen, and
-// the smallest on-screen height of a standing enemy is kept. Runs as a scene system across
-// reloads; the attempt recorder reads and resets it per attempt. Costs a few projections a frame.
+// player stands at its platform, each live enemy of that platform and the roped body (while it is
+// over the island) are projected through the main camera: the frame counts as framed when all of
+// them are inside the screen, and the smallest on-screen height of a standing enemy is kept. Runs
+// as a scene system across reloads; the attempt recorder reads and resets it per attempt. Costs a
+// few projections a frame.
 
 #include "engine/scene/Scene.h"
 

@@ -56,9 +56,10 @@ int EnemyTypeOf(const sky::GameObject& enemy) {
 std::string ToJsonLine(const AttemptRecord& r) {
   std::string framing;
   if (r.framingFrames > 0) {
-    char figures[80];
-    std::snprintf(figures, sizeof figures, ",\"framed\":%.3f,\"minEnemyHeight\":%.3f", r.framed,
-                  r.minEnemyHeight);
+    char figures[120];
+    std::snprintf(figures, sizeof figures,
+                  ",\"framing\":{\"frames\":%d,\"framed\":%.3f,\"minEnemyHeight\":%.3f}",
+                  r.framingFrames, r.framed, r.minEnemyHeight);
     framing = figures;
   }
   return sky::Str("{\"level\":", r.level, ",\"template\":", Quoted(r.templateName),

@@ -38,7 +38,7 @@ struct AttemptRecord {
 
 // {"level":3,"template":"level_03","type":"Normal","result":"completed","frames":1460,"coins":25,
 //  "total":75,"skins":1,"enemies":{"Normal":4,"Gun":1},"gun":0,"theme":0}; with the framing
-//  probe also "framed":0.981,"minEnemyHeight":0.074
+//  probe also "framing":{"frames":1200,"framed":0.981,"minEnemyHeight":0.074}
 std::string ToJsonLine(const AttemptRecord& record);
 
 struct RunRecorderSetup {

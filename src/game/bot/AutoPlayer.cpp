@@ -25,6 +25,7 @@
 #include "game/enemies/EnemyController.h"
 #include "game/enemies/Muscle.h"
 #include "game/enemies/RagdolController.h"
+#include "game/platforms/Platform.h"
 #include "game/player/Player.h"
 #include "game/player/RopeWrapper.h"
 
@@ -361,11 +362,11 @@ void AutoPlayer::Hold() {
     dragTo_ = finger_ + glm::vec2(0.0f, -0.04f * w);
     holdFrames_ = 4;
   } else {
-    // Towards the nearer rim, so the body hangs over the void when it is let go.
-    float side = 0.0f;
-    if (const sky::Transform* root = target_ ? &target_->transform() : nullptr) {
-      side = root->localPosition().x;
-    }
+    // Towards the nearer rim, so the body hangs over the void when it is let go. It is the body
+    // that is judged, where it is on its island: the root stays behind where the body was
+    // grabbed, and a root left on one side sent a body lying on the other across the island,
+    // to land on it again, throw after throw.
+    const float side = SideOnIsland();
     const float sign =
         std::abs(side) > 0.5f ? (side > 0.0f ? 1.0f : -1.0f) : ((throwCount_ & 1u) ? 1.0f : -1.0f);
     ++throwCount_;
@@ -375,6 +376,17 @@ void AutoPlayer::Hold() {
   dragFrames_ = kDragFrames;
   phase_ = Phase::Drag;
   phaseFrames_ = 0;
+}
+
+float AutoPlayer::SideOnIsland() const {
+  const RagdolController* ragdoll = target_ ? target_->GetComponent<RagdolController>() : nullptr;
+  const sky::Transform* body = ragdoll && ragdoll->spine ? &ragdoll->spine->transform() : nullptr;
+  if (!body && target_) body = &target_->transform();
+  if (!body) return 0.0f;
+  const Player* player = CurrentPlayer();
+  const Platform* island = player ? player->currentPlatform.get() : nullptr;
+  const float centre = island ? island->transform().position().x : 0.0f;
+  return body->position().x - centre;
 }
 
 void AutoPlayer::Drag() {

@@ -74,6 +74,8 @@ class AutoPlayer : public sky::SceneSystem {
   sky::GameObject* TouchPoint(const glm::vec3& world, glm::vec2* point) const;
   bool TargetAlive() const;
   bool TargetWrapped() const;
+  // How far the target's body lies right (+) or left (-) of its island's middle, in metres.
+  float SideOnIsland() const;
 
   void Trace(const std::string& line) const;
   void Down(glm::vec2 p);

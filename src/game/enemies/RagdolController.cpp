@@ -109,6 +109,10 @@ void RagdolController::TouchedMuscle() {
   MakeDead();
 
   sky::Transform* part = muscle.get();
+  // The drag moves the root and the handle hangs the body from it, so the drag starts from the
+  // body: a root left behind (at a drag limit, by a body grabbed again before it stood up) would
+  // otherwise hold the body where it lies while the finger pulls towards that limit.
+  if (part) transform().SetPosition(part->position());
   if (joint && part) {
     joint->transform().SetPosition(part->position());
     joint->SetConnectedBody(part->gameObject().GetComponent<sky::RigidBody>());

@@ -16,6 +16,7 @@
 #include "game/core/LevelManager.h"
 #include "game/core/PanelManager.h"
 #include "game/drag/DragController.h"
+#include "game/encounters/Chest.h"
 #include "game/encounters/Hook.h"
 #include "game/platforms/PlatformSpawner.h"
 #include "game/player/Player.h"
@@ -126,8 +127,17 @@ void Platform::CheckPersonLeft() {
     return;
   }
   if (moveOnStarted_) return;
+  // A level-end chest on the last platform pays and ends the level itself once roped.
+  if (!nextPlatform && HoldsUnusedChest()) return;
   moveOnStarted_ = true;
   WaitAndMove(kClearedWait);
+}
+
+bool Platform::HoldsUnusedChest() const {
+  return std::any_of(icontrolAbles.begin(), icontrolAbles.end(), [](const auto& member) {
+    const auto* chest = dynamic_cast<const Chest*>(member.get());
+    return chest && !chest->Used();
+  });
 }
 
 bool Platform::PlayerIsElsewhere() const {

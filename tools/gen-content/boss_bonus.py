@@ -355,9 +355,9 @@ def write_all(gc):
     effects(gc)
     items(gc)
     ragdoll(gc)
-    write("prefabs/enemies/enemy_boss.json", boss(gc, "enemy_boss", "Boss", 3, fat=False))
+    write("prefabs/enemies/enemy_boss.json", boss(gc, "enemy_boss", "Boss", 5, fat=False))
     write("prefabs/enemies/enemy_boss_fat.json",
-          boss(gc, "enemy_boss_fat", "BossFat", 4, fat=True))
+          boss(gc, "enemy_boss_fat", "BossFat", 6, fat=True))
     prize(gc)
     level_chest(gc)
     boss_platform(gc, "platform_boss_arena", "box", 13, 21, "enemy_boss",

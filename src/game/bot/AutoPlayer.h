@@ -14,6 +14,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"
+#include "game/bot/BotEncounters.h"
 
 namespace game {
 
@@ -55,12 +56,18 @@ class AutoPlayer : public sky::SceneSystem {
 
  private:
   enum class Phase { Scan, Hold, Drag, Let, Rest };
-  enum class TargetKind { Ragdoll, Animated, Item };
+  // Tap: caught and let go at once (boss items); Encounter: wrapped and let go in place (the
+  // boss, bonus prizes, chests).
+  enum class TargetKind { Ragdoll, Animated, Item, Tap, Encounter };
 
   bool AdUp();
   void Screens();
   void Fight();
   bool PickTarget();
+  // A boss item flying at the player preempts whatever the finger does; true when it took over.
+  bool CatchIncoming();
+  // Boss fight, bonus prizes and chests, when no enemy is in reach.
+  bool PickEncounter();
   void Hold();
   void Drag();
   void Release(int restFrames);
@@ -98,6 +105,7 @@ class AutoPlayer : public sky::SceneSystem {
   sky::Ref<sky::GameObject> target_;  // the enemy root or the item
   sky::Ref<RopeWrapper> wrapper_;     // the band the bot watches for the full wrap
   uint32_t throwCount_ = 0;
+  bot::EncounterMemory encounters_;
 };
 
 }  // namespace game

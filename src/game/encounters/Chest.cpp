@@ -70,6 +70,8 @@ void Chest::SpinMove() {
 
 void Chest::OpenChest() {
   if (animator) animator->SetTrigger("Open");
+  // Lost while it spun (a shot still on its way): the lid opens, but nothing is won.
+  if (!GameManager::InPlay()) return;
   GameManager* gm = GameManager::Instance();
   LevelManager* levels = gm ? gm->levelManager.get() : nullptr;
   const int reward = (levels && levels->CheckBossLevel()) ? kBossReward : kReward;

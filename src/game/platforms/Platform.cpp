@@ -128,16 +128,14 @@ void Platform::CheckPersonLeft() {
   }
   if (moveOnStarted_) return;
   // A level-end chest on the last platform pays and ends the level itself once roped.
-  if (!nextPlatform && HoldsUnusedChest()) return;
+  if (!nextPlatform && HoldsLevelEndChest()) return;
   moveOnStarted_ = true;
   WaitAndMove(kClearedWait);
 }
 
-bool Platform::HoldsUnusedChest() const {
-  return std::any_of(icontrolAbles.begin(), icontrolAbles.end(), [](const auto& member) {
-    const auto* chest = dynamic_cast<const Chest*>(member.get());
-    return chest && !chest->Used();
-  });
+bool Platform::HoldsLevelEndChest() const {
+  return std::any_of(icontrolAbles.begin(), icontrolAbles.end(),
+                     [](const auto& member) { return dynamic_cast<Chest*>(member.get()); });
 }
 
 bool Platform::PlayerIsElsewhere() const {

@@ -7,6 +7,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
+#include "game/platforms/Platform.h"
 #include "game/progression/FileManager.h"
 
 namespace game {
@@ -21,13 +22,32 @@ std::string Quoted(const std::string& text) {
   return out + "\"";
 }
 
+std::string QuotedList(const std::vector<std::string>& items) {
+  std::string out = "[";
+  for (size_t i = 0; i < items.size(); ++i) out += (i ? "," : "") + Quoted(items[i]);
+  return out + "]";
+}
+
+// The level's chain as built (the level assembles it after the attempt began).
+std::vector<std::string> PlatformTypes(const Level& level) {
+  std::vector<std::string> types;
+  for (const sky::Ref<Platform>& platform : level.platforms) {
+    if (!platform) continue;
+    const int type = static_cast<int>(platform->platformType);
+    const bool named =
+        type >= 0 && type < static_cast<int>(std::size(sky::EnumNames<PlatformType>::names));
+    types.push_back(named ? sky::EnumNames<PlatformType>::names[type] : sky::Str(type));
+  }
+  return types;
+}
+
 }  // namespace
 
 std::string ToJsonLine(const AttemptRecord& r) {
   return sky::Str("{\"level\":", r.level, ",\"template\":", Quoted(r.templateName),
                   ",\"type\":", Quoted(r.type), ",\"result\":", Quoted(r.result),
                   ",\"frames\":", r.frames, ",\"coins\":", r.coins, ",\"total\":", r.total,
-                  ",\"skins\":", r.skins, "}");
+                  ",\"skins\":", r.skins, ",\"platforms\":", QuotedList(r.platforms), "}");
 }
 
 RunRecorder::RunRecorder(sky::Scene& scene, RunRecorderSetup setup)
@@ -90,6 +110,9 @@ void RunRecorder::Finish(const char* result) {
   if (GameManager* gm = GameManager::Instance(); gm && gm->coinManager) {
     current_.coins = gm->coinManager->LevelCoin();
   }
+  GameManager* gm = GameManager::Instance();
+  const Level* level = (gm && gm->levelManager) ? gm->levelManager->currentLevel.get() : nullptr;
+  if (level) current_.platforms = PlatformTypes(*level);
   ++finished_;
 }
 

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/scene/Scene.h"
 
@@ -23,10 +24,11 @@ struct AttemptRecord {
   int coins = 0;             // the level's coins when it ended
   int total = 0;             // the saved coin total after the end screens ("Coin")
   int skins = 0;             // gun skins owned after the end screens
+  std::vector<std::string> platforms;  // PlatformType names of the level's chain, in order
 };
 
 // {"level":3,"template":"level_03","type":"Normal","result":"completed","frames":1460,"coins":25,
-//  "total":75,"skins":1}
+//  "total":75,"skins":1,"platforms":["Normal","Normal","Finish"]}
 std::string ToJsonLine(const AttemptRecord& record);
 
 struct RunRecorderSetup {

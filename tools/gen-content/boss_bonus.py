@@ -173,7 +173,8 @@ def boss(gc, name, kind, health, fat):
         ])
 
 
-def boss_item(gc, name, look, radius, owner_player):
+def boss_item(gc, name, look, radius):
+    """The spawner marks the player's own items; the same template fetched by the boss is his."""
     band = gc.rope_band(radius + 0.02, radius * 1.6, (0, 0, 0), 1, shown_by_muscle=False)
     return node(name, components=[
         # Kinematic: carried in the hand and flown by position; solid to land, a trigger to hit.
@@ -182,19 +183,19 @@ def boss_item(gc, name, look, radius, owner_player):
         {"type": "Collider", "shape": "Sphere", "radius": radius + 0.15, "isTrigger": True},
         look,
         {"type": "BossItem", "jointPrefab": "item_handle", "hitParticle": "fx_hit_burst",
-         "ropeWrapper": "RopeWrapper", "belongsToPlayer": owner_player}], children=band)
+         "ropeWrapper": "RopeWrapper"}], children=band)
 
 
 def items(gc):
     write("prefabs/items/boss_item_rock.json", boss_item(
         gc, "boss_item_rock", gc.mesh("sphere", material="Boss/Item", radius=0.34, faceted=True,
-                                      shadow=True), 0.34, False))
+                                      shadow=True), 0.34))
     write("prefabs/items/boss_item_barrel.json", boss_item(
         gc, "boss_item_barrel", gc.mesh("cylinder", color="#c0392b", radius=0.3, height=0.65,
-                                        shadow=True), 0.33, False))
+                                        shadow=True), 0.33))
     write("prefabs/items/boss_item_player.json", boss_item(
         gc, "boss_item_player", gc.mesh("roundedBox", material="Player/Item", size=[0.6] * 3,
-                                        cornerRadius=0.1, shadow=True), 0.33, True))
+                                        cornerRadius=0.1, shadow=True), 0.33))
 
 
 def effects(gc):

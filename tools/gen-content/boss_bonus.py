@@ -113,20 +113,19 @@ def controllers():
                          "conditions": [{"parameter": "Open"}]}]})
 
 
-def health_canvas(label):
-    """The boss's health bar across the top of the screen, under the level caption."""
-    return node("HealthCanvas", components=[
+def health_canvas():
+    """The boss's health bar across the top of the screen, under the level caption; the boss
+    shows it when the fight starts."""
+    return node("HealthCanvas", active=False, components=[
         {"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5,
          "sortOrder": -1}],
-        children=[node("Bar", components=[rect((0.5, 0), (0, 400), (720, 54)),
+        children=[node("Bar", components=[rect((0.5, 0), (0, 345), (720, 54)),
                                           image("#1d2340c0", 27, raycast=False)],
                        children=[node("Fill", components=[
                            rect((0, 0), (0, 0), (0, 0), (0, 0.5), anchor_max=(1, 1)),
                            {"type": "UIImage", "color": "#ff3b2f", "cornerRadius": 27,
                             "fillMethod": "Horizontal", "fillAmount": 1,
-                            "raycastTarget": False}])]),
-                  node("Label", components=[rect((0.5, 0), (0, 335), (600, 70)),
-                                            text(label, 56, color="#ffe0d8")])])
+                            "raycastTarget": False}])])])
 
 
 def boss(gc, name, kind, health, fat):
@@ -169,7 +168,7 @@ def boss(gc, name, kind, health, fat):
                  "spread": 180, "startColor": "#ffe14a", "endColor": "#ffe14a00",
                  "startSize": 0.14, "endSize": 0.05, "playOnEnable": True,
                  "repeatInterval": 0.15}]),
-            health_canvas("BIG BOSS" if fat else "BOSS"),
+            health_canvas(),
         ])
 
 
@@ -337,7 +336,7 @@ def boss_platform(gc, name, shape, width, seed, boss_name, boss_items, minions):
 
 def bonus_platform(gc, name, seed, prizes, chest):
     gc.platform(name, shape="round", width=12, kind="Bonus", seed=seed, enemies_spec=[],
-                enemy_pos=[], exits=[(0, 24)], coins=[(0, 3)])
+                enemy_pos=[], exits=[(0, 24)])
 
     def fill(doc):
         for i, (x, z) in enumerate(prizes):

@@ -66,6 +66,7 @@ void BossController::Describe(sky::FieldSet<BossController>& f) {
 }
 
 void BossController::SetMoveTarget(sky::Transform* item) {
+  ShowHealthBar();
   target = item;
   lookTarget = item;
   MoveToTarget();
@@ -175,6 +176,14 @@ void BossController::Dead() {
   moveToTarget = lookAtTarget = false;
   if (player) player->PullRope();
   if (enemy) enemy->Death(nullptr);
+}
+
+void BossController::ShowHealthBar() {
+  // The bar's own canvas hangs under the boss, hidden until the fight begins.
+  for (sky::Transform* t = healthBar ? &healthBar->transform() : nullptr; t && t != &transform();
+       t = t->parent()) {
+    t->gameObject().SetActive(true);
+  }
 }
 
 void BossController::UpdateHealthBar() {

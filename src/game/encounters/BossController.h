@@ -68,6 +68,8 @@ class BossController : public sky::Component, public IDamageAble {
   void Spin();
   // Rope back, replaced by its ragdoll, out of the platform's lists.
   void Dead();
+  // The health bar comes up with the first item of the fight.
+  void ShowHealthBar();
   // Fill = health / maxHealth.
   void UpdateHealthBar();
   // One turning step towards lookTarget; snaps and stops once close.

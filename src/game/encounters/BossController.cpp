@@ -280,12 +280,13 @@ void BossController::Update() {
       lookAtTarget = false;
       SetState(kStateIdle);
     } else {
+      // Straight at the item with the feet kept on the ground (the item lies a little higher).
       const glm::vec3 from = transform().position();
-      const glm::vec3 delta = item->position() - from;
+      const glm::vec3 goal(item->position().x, from.y, item->position().z);
+      const glm::vec3 delta = goal - from;
       const float distance = glm::length(delta);
       const float step = kWalkSpeed * sky::Time::deltaTime();
-      transform().SetPosition(distance <= step ? item->position()
-                                               : from + delta * (step / distance));
+      transform().SetPosition(distance <= step ? goal : from + delta * (step / distance));
       if (glm::distance(transform().position(), item->position()) < kPickUpDistance) {
         SetState(kStatePickUp);
         moveToTarget = false;

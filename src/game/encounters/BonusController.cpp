@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "game/core/GameManager.h"
 #include "game/encounters/BonusChest.h"
+#include "game/encounters/RopeSpin.h"
 #include "game/platforms/Platform.h"
 #include "game/player/Player.h"
 #include "game/player/RopeWrapper.h"
@@ -22,9 +23,7 @@ constexpr float kSpinTime = 1.0f;
 constexpr float kChestAfterBurst = 0.1f;
 constexpr float kGoneAfterChest = 1.0f;
 constexpr float kPieceLifetime = 1.0f;
-constexpr float kEffectLifetime = 1.0f;
 constexpr float kSpinStepDegrees = 40.0f;
-constexpr glm::vec3 kEffectLift{0.0f, 0.5f, 0.0f};
 
 glm::quat FacingFront() {
   return glm::angleAxis(glm::pi<float>(), glm::vec3(0.0f, 1.0f, 0.0f));
@@ -41,13 +40,7 @@ void BonusController::Describe(sky::FieldSet<BonusController>& f) {
 }
 
 void BonusController::Spin() {
-  sky::Scene* scene = gameObject().scene();
-  if (const sky::Prefab* effect = spinParticle.get(); effect && scene) {
-    sky::GameObject* made =
-        scene->Instantiate(*effect, transform().position() + kEffectLift, transform().rotation());
-    made->transform().SetLocalScale(glm::vec3(1.0f));
-    sky::Destroy(made, kEffectLifetime);
-  }
+  SpawnSpinEffect(spinParticle, transform());
   spinCoroutine = StartSequence(_Spin());
 }
 
@@ -62,9 +55,7 @@ void BonusController::Death() {
 
 sky::Sequence BonusController::_Spin() {
   for (;;) {
-    const glm::vec3 axis = -transform().up();
-    transform().SetRotation(glm::angleAxis(glm::radians(kSpinStepDegrees), axis) *
-                            transform().rotation());
+    SpinStep(transform(), kSpinStepDegrees);
     co_await sky::NextFixedStep();
   }
 }
@@ -114,13 +105,7 @@ void BonusController::Start() {
 void BonusController::OnTouchDown() {
   if (!GameManager::InPlay() || opening_ || !player) return;
   held_ = true;
-  RopeWrapper* wrapper = ropeWrapper.get();
-  player->SetTargets(wrapper ? &wrapper->transform() : nullptr, &transform());
-  player->ThrowRope();
-  if (wrapper) {
-    wrapper->gameObject().SetActive(true);
-    wrapper->StartWrap();
-  }
+  ShootRope(*player, ropeWrapper.get(), &transform());
 }
 
 void BonusController::OnTouchUp() {

@@ -13,6 +13,7 @@
 #include "engine/ui/UIImage.h"
 #include "game/core/GameManager.h"
 #include "game/encounters/BossItem.h"
+#include "game/encounters/RopeSpin.h"
 #include "game/enemies/Enemy.h"
 #include "game/platforms/PlatformSpawner.h"
 #include "game/player/Player.h"
@@ -41,8 +42,6 @@ constexpr float kResumeWait = 0.1f;  // after a set-back, before the fetch resum
 constexpr float kSpinTime = 1.0f;
 constexpr float kDizzyTime = 1.0f;
 constexpr float kSpinStepDegrees = 40.0f;  // per physics step
-constexpr float kEffectLifetime = 1.0f;
-constexpr glm::vec3 kSpinEffectLift{0.0f, 0.5f, 0.0f};
 constexpr int kFaceNormal = 0;
 constexpr int kFaceGrabbed = 1;
 
@@ -145,26 +144,13 @@ void BossController::Wrap() {
   StopSequence(spinCoroutine);
   StopSequence(dizzyCoroutine);
   if (animator) animator->Rebind();
-  RopeWrapper* wrapper = enemy ? enemy->ropeWrapper.get() : nullptr;
-  if (player) {
-    player->SetTargets(wrapper ? &wrapper->transform() : nullptr, &transform());
-    player->ThrowRope();
-  }
-  if (wrapper) {
-    wrapper->gameObject().SetActive(true);
-    wrapper->StartWrap();
-  }
+  if (player) ShootRope(*player, enemy ? enemy->ropeWrapper.get() : nullptr, &transform());
   if (enemy) enemy->ChangeFace(kFaceGrabbed);
   SetState(kStateWrapped);
 }
 
 void BossController::Spin() {
-  sky::Scene* scene = gameObject().scene();
-  if (const sky::Prefab* effect = spinParticle.get(); effect && scene) {
-    sky::GameObject* made = scene->Instantiate(*effect, transform().position() + kSpinEffectLift,
-                                               transform().rotation());
-    sky::Destroy(made, kEffectLifetime);
-  }
+  SpawnSpinEffect(spinParticle, transform());
   spinCoroutine = StartSequence(_Spin());
   dizzyCoroutine = StartSequence(Dizzy());
   if (IsFat()) SetBlendShapeState(0);
@@ -234,9 +220,7 @@ sky::Sequence BossController::SetDefault(float waitTime) {
 
 sky::Sequence BossController::_Spin() {
   for (;;) {
-    const glm::vec3 axis = -transform().up();
-    transform().SetRotation(glm::angleAxis(glm::radians(kSpinStepDegrees), axis) *
-                            transform().rotation());
+    SpinStep(transform(), kSpinStepDegrees);
     co_await sky::NextFixedStep();
   }
 }

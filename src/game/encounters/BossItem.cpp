@@ -13,6 +13,7 @@
 #include "game/core/IDamageAble.h"
 #include "game/drag/DragController.h"
 #include "game/drag/Throwable.h"
+#include "game/encounters/RopeSpin.h"
 #include "game/platforms/Platform.h"
 #include "game/player/Player.h"
 #include "game/player/RopeWrapper.h"
@@ -86,14 +87,7 @@ void BossItem::OnTouchDown() {
     j->transform().SetPosition(transform().position());
     j->SetConnectedBody(rigidbody.get());
   }
-  RopeWrapper* wrapper = ropeWrapper.get();
-  player->SetTargets(wrapper ? &wrapper->transform() : nullptr,
-                     joint ? &joint->transform() : nullptr);
-  if (wrapper) {
-    wrapper->gameObject().SetActive(true);  // the band sleeps in the template until first used
-    wrapper->StartWrap();
-  }
-  player->ThrowRope();
+  ShootRope(*player, ropeWrapper.get(), joint ? &joint->transform() : nullptr);
   if (DragController* drag = dragController.get()) {
     drag->indicatorChild = joint ? &joint->gameObject() : nullptr;
     drag->SetEnabled(true);

@@ -10,6 +10,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/encounters/RewardText.h"
+#include "game/encounters/RopeSpin.h"
 #include "game/platforms/Platform.h"
 #include "game/player/Player.h"
 #include "game/player/RopeWrapper.h"
@@ -64,8 +65,7 @@ void Chest::StopSpin() {
 }
 
 void Chest::SpinMove() {
-  const glm::vec3 axis = -transform().up();
-  transform().SetRotation(glm::angleAxis(glm::radians(spinForce), axis) * transform().rotation());
+  SpinStep(transform(), spinForce);
 }
 
 void Chest::OpenChest() {
@@ -108,13 +108,7 @@ void Chest::OnTouchDown() {
   // Once it spins the chest is spent: a second rope would open and pay it again.
   if (!GameManager::InPlay() || !canControl || used_ || !player) return;
   held_ = true;
-  RopeWrapper* wrapper = ropeWrapper.get();
-  player->SetTargets(wrapper ? &wrapper->transform() : nullptr, &transform());
-  player->ThrowRope();
-  if (wrapper) {
-    wrapper->gameObject().SetActive(true);
-    wrapper->StartWrap();
-  }
+  ShootRope(*player, ropeWrapper.get(), &transform());
   if (IsFirstLevel()) SetActive(tip, false);
 }
 

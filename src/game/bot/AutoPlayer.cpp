@@ -308,9 +308,18 @@ bool AutoPlayer::PickTarget() {
 bool AutoPlayer::CatchIncoming() {
   sky::Scene* scene = sky::Scene::Current();
   if (!scene || (kind_ == TargetKind::Tap && phase_ == Phase::Hold)) return false;
+  bool threat = false;
   const auto pick = bot::PickIncoming(
-      *scene, [this](const glm::vec3& world, glm::vec2* p) { return TouchPoint(world, p); });
-  if (!pick) return false;
+      *scene, [this](const glm::vec3& world, glm::vec2* p) { return TouchPoint(world, p); },
+      &threat);
+  if (!pick) {
+    // Hidden behind what the finger holds (a minion on the drag): let it fly now, to see the item.
+    if (threat && touching_) {
+      Trace("an item comes: letting go");
+      Release(1);
+    }
+    return false;
+  }
   if (touching_) Up();
   kind_ = TargetKind::Tap;
   target_ = pick->target;

@@ -43,9 +43,12 @@ bool Throwable(const BossItem& item, const BossController& boss) {
 
 }  // namespace
 
-std::optional<EncounterPick> PickIncoming(sky::Scene& scene, const TouchProbe& probe) {
+std::optional<EncounterPick> PickIncoming(sky::Scene& scene, const TouchProbe& probe,
+                                          bool* threat) {
+  *threat = false;
   for (BossItem* item : scene.FindObjectsOfType<BossItem>()) {
     if (!item->HasThrown || !item->moveToTarget || item->Damageable) continue;
+    *threat = true;
     if (auto pick = Reach(*item, item->transform().position(), probe, item->ropeWrapper.get(),
                           EncounterAction::Tap)) {
       return pick;

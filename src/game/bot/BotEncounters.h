@@ -42,7 +42,8 @@ struct EncounterMemory {
 using TouchProbe = std::function<sky::GameObject*(const glm::vec3& world, glm::vec2* point)>;
 
 // An item the boss threw that is flying at the player: it must be caught now. O(boss items).
-std::optional<EncounterPick> PickIncoming(sky::Scene& scene, const TouchProbe& probe);
+// `threat` tells whether one flies at all, touchable or not.
+std::optional<EncounterPick> PickIncoming(sky::Scene& scene, const TouchProbe& probe, bool* threat);
 
 // The next thing to use when no enemy needs the bot: an item to throw at a living boss, the free
 // boss to wrap (once per item it fetches), a bonus prize, an unopened level-end chest. O(things of

@@ -16,14 +16,14 @@
 namespace game {
 
 struct AttemptRecord {
-  int level = 0;             // the level number shown to the player ("Level")
-  std::string templateName;  // the level template's root object
-  std::string type;          // LevelType name
-  std::string result;        // "completed", "gameover" or "timeout"
-  int frames = 0;            // frames from the scene load to the result
-  int coins = 0;             // the level's coins when it ended
-  int total = 0;             // the saved coin total after the end screens ("Coin")
-  int skins = 0;             // gun skins owned after the end screens
+  int level = 0;                       // the level number shown to the player ("Level")
+  std::string templateName;            // the level template's root object
+  std::string type;                    // LevelType name
+  std::string result;                  // "completed", "gameover" or "timeout"
+  int frames = 0;                      // frames from the scene load to the result
+  int coins = 0;                       // the level's coins when it ended
+  int total = 0;                       // the saved coin total after the end screens ("Coin")
+  int skins = 0;                       // gun skins owned after the end screens
   std::vector<std::string> platforms;  // PlatformType names of the level's chain, in order
 };
 

@@ -123,6 +123,7 @@ void BossController::ChangeMesh() {
 void BossController::GetDamage() {
   if (dead_) return;
   --health;
+  ShowHealthBar();  // hit before its first item (a player's item thrown at once)
   UpdateHealthBar();
   if (health <= 0) {
     Dead();

@@ -1,5 +1,7 @@
 #include "game/encounters/BossItem.h"
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 #include "engine/assets/AssetDatabase.h"  // the prefab lookup behind AssetRef<Prefab>
@@ -106,9 +108,32 @@ void BossItem::OnTouchUp() {
   Damageable = true;
 }
 
+void BossItem::FixedUpdate() {
+  if (broken_ || overlapping_.empty()) return;
+  // Overlaps that began before the item was armed (caught right beside the boss's hand) count
+  // once it is: the trigger reports their begin only.
+  std::erase_if(overlapping_, [](const sky::Ref<sky::GameObject>& o) { return !o; });
+  const std::vector<sky::Ref<sky::GameObject>> now = overlapping_;
+  for (const sky::Ref<sky::GameObject>& other : now) {
+    if (broken_) return;
+    if (sky::GameObject* o = other.get()) Strike(*o);
+  }
+}
+
 void BossItem::OnTriggerEnter(sky::Collider& other) {
+  const sky::Ref<sky::GameObject> object(&other.gameObject());
+  if (std::find(overlapping_.begin(), overlapping_.end(), object) == overlapping_.end()) {
+    overlapping_.push_back(object);
+  }
+  Strike(other.gameObject());
+}
+
+void BossItem::OnTriggerExit(sky::Collider& other) {
+  std::erase(overlapping_, sky::Ref<sky::GameObject>(&other.gameObject()));
+}
+
+void BossItem::Strike(sky::GameObject& hit) {
   if (broken_) return;
-  sky::GameObject& hit = other.gameObject();
   if (Damageable) {
     if (IDamageAble* receiver = hit.GetComponent<IDamageAble>()) {
       Break();  // first: the hit may end the fight and destroy what holds this item

@@ -4,6 +4,8 @@
 // send it at the boss's head; whatever damage receiver it meets first takes the hit. An item the
 // boss threw that reaches the player ends the level.
 
+#include <vector>
+
 #include "engine/assets/Fields.h"
 #include "engine/assets/Prefab.h"
 #include "engine/scene/GameObject.h"
@@ -59,14 +61,21 @@ class BossItem : public sky::Component {
   void OnTouchDown() override;
   // Let go: flies at the boss's head, armed.
   void OnTouchUp() override;
+  // Armed: a receiver it already overlaps takes the hit.
+  void FixedUpdate() override;
   // Armed: the first damage receiver met takes the hit. Thrown by the boss: the player loses.
   void OnTriggerEnter(sky::Collider& other) override;
+  // That object no longer overlaps.
+  void OnTriggerExit(sky::Collider& other) override;
 
  private:
+  // The damage test, then the game-over test, on one overlapped object.
+  void Strike(sky::GameObject& hit);
   // Hit effect for 1 s where the item is, and the item gone at the end of the frame.
   void Break();
 
-  bool held_ = false;    // caught and not yet let go
+  std::vector<sky::Ref<sky::GameObject>> overlapping_;  // inside the trigger now
+  bool held_ = false;                                   // caught and not yet let go
   bool broken_ = false;  // spent: later contacts in the same step do nothing
 };
 

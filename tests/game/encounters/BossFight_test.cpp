@@ -117,6 +117,18 @@ TEST_F(BossFight, ACaughtItemFliesBackAtTheHeadHitsAndIsNeverFetchedAgain) {
   EXPECT_NE(gameManager->gameState, GameState::GameOver);
 }
 
+TEST_F(BossFight, AnItemCaughtInsideTheBossHitsItOnRelease) {
+  BossItem* own = Items(true).front();
+  own->transform().SetPosition(boss->transform().position() + glm::vec3(0.0f, 1.5f, 0.0f));
+  h.Step(3);  // the overlap began while the item was harmless
+  const int before = boss->health;
+  own->OnTouchDown();
+  own->OnTouchUp();
+  const sky::Ref<BossItem> thrown(own);
+  ASSERT_TRUE(StepUntil([&] { return !thrown; }, 0.2));
+  EXPECT_EQ(boss->health, before - 1);
+}
+
 TEST_F(BossFight, AThrownPlayerItemComesBackAtItsSpotFiveSecondsLaterWhileTheBossLives) {
   BossItem* own = Items(true).front();
   const glm::vec3 spot = own->transform().position();

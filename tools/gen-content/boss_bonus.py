@@ -70,8 +70,9 @@ def clips():
         Head=[[0, [0, 0, 0]], [0.2, [-15, 0, 8]], [0.4, [-15, 0, -8]], [0.6, [-15, 0, 0]]]),
         events=[(0.3, "ChangeMesh")])
     _clip("BossDizzy", 0.8, True, _tracks(
-        Head=[[0, [10, 0, 20]], [0.4, [10, 0, -20]], [0.8, [10, 0, 20]]],
-        Spine=[[0, [5, 0, 8]], [0.4, [5, 0, -8]], [0.8, [5, 0, 8]]],
+        # Head back, rolling: the dazed face looks up at the camera.
+        Head=[[0, [-25, 0, 20]], [0.4, [-25, 0, -20]], [0.8, [-25, 0, 20]]],
+        Spine=[[0, [-8, 0, 8]], [0.4, [-8, 0, -8]], [0.8, [-8, 0, 8]]],
         UpperArm_L=[[0, [0, 0, -40]], [0.8, [0, 0, -40]]],
         UpperArm_R=[[0, [0, 0, 40]], [0.8, [0, 0, 40]]]))
     _clip("BossHit", 0.5, False, _tracks(
@@ -134,14 +135,29 @@ def boss(gc, name, kind, health, fat):
     spine = body["children"][0]
     arm_r = next(c for c in spine["children"] if c["name"] == "UpperArm.R")
     arm_r["children"][0].setdefault("children", []).append(node("Hand", position=[0, -0.22, 0.05]))
-    model_children = [node("Body", children=[body])]
+    # The sick effect shows and hides the head's props; skin and face are no props and stay.
+    head = next(c for c in spine["children"] if c["name"] == "Head")
+    for part in head["children"]:
+        if part["name"] in ("Look", "Face"):
+            part["tag"] = "Accessory"
+    # The animated body's limbs hang off their pivots, so its feet end above its root: lowered
+    # to stand on the ground at the boss's size.
+    model_children = [node("Body", position=[0, -0.22, 0], children=[body])]
     if fat:
         model_children.append(node("FatBody", active=False, components=[
             {"type": "Animator", "controller": "BossFatBody"}], children=[
             node("Belly", position=[0, 1.1, 0], components=[
                 gc.mesh("sphere", material="Enemy/BossShirt", radius=0.45, shadow=True)]),
             node("FatHead", position=[0, 1.75, 0], components=[
-                gc.mesh("sphere", material="Enemy/Skin", radius=0.24)]),
+                gc.mesh("sphere", material="Enemy/Skin", radius=0.24)], children=[
+                node("Face", position=[0, 0.0, 0.23], rotation=[0, 180, 0], components=[
+                    gc.mesh("plane", material="Face/Scared", size=[0.32, 0.32, 0.32])]),
+                node("Hair", position=[0, 0.12, -0.03], components=[
+                    gc.mesh("sphere", color=gc.HAIR_M, radius=0.22)])]),
+            node("FatArmL", position=[-0.5, 1.2, 0], rotation=[0, 0, -35], components=[
+                gc.mesh("capsule", material="Enemy/Skin", radius=0.1, height=0.5)]),
+            node("FatArmR", position=[0.5, 1.2, 0], rotation=[0, 0, 35], components=[
+                gc.mesh("capsule", material="Enemy/Skin", radius=0.1, height=0.5)]),
             node("FatLegs", position=[0, 0.35, 0], components=[
                 gc.mesh("capsule", color="#3d4f7a", radius=0.2, height=0.7)])]))
     band = gc.rope_band(0.3, 1.0, (0, 1.2, 0), 1, shown_by_muscle=False)[1]

@@ -50,6 +50,7 @@ void RegisterScreenComponents();
 void RegisterRewardComponents();
 void RegisterDuelComponents();
 void RegisterShopComponents();
+void RegisterBossBonusComponents();
 
 void RegisterGameComponents() {
   sky::ComponentRegistry::Register<CoinManager>("CoinManager");
@@ -97,6 +98,7 @@ void RegisterGameComponents() {
   RegisterRewardComponents();
   RegisterDuelComponents();
   RegisterShopComponents();
+  RegisterBossBonusComponents();
 }
 
 }  // namespace game

@@ -1,8 +1,8 @@
 # Runs the game headless from fresh preferences and checks its attempt lines.
 #   cmake -DGAME=<skytether> -DDATA=<folder> [-DASSETS=<assets folder>]
 #         -DCHECK=<all_levels|idle_loses|idle_is_not_punished|same_twice|continues|template_wins|
-#                  shop|framing> [-DLEVELS=N] [-DSEED=S] [-DOFFLINE=ON] [-DTEMPLATE=NAME] [-DGUNS=N]
-#         -P attempts.cmake
+#                  shop|framing|boss_bonus_cadence|idle_loses_to_boss> [-DLEVELS=N] [-DSEED=S]
+#         [-DOFFLINE=ON] [-DTEMPLATE=NAME] [-DGUNS=N] -P attempts.cmake
 if(NOT DEFINED SEED)
   set(SEED 7)
 endif()
@@ -296,6 +296,53 @@ elseif(CHECK STREQUAL "template_wins")
   endforeach()
   if(NOT won)
     message(FATAL_ERROR "the bot won none of ${LEVELS} attempts of ${TEMPLATE}")
+  endif()
+elseif(CHECK STREQUAL "boss_bonus_cadence")
+  # Every tenth session: 9, 19, ... are boss levels on one boss platform, 10, 20, ... bonus
+  # levels on one bonus platform; the bot wins all but at most two of the LEVELS attempts.
+  play(lines play)
+  attempt_lines(attempts "${lines}")
+  check_chain("${attempts}")
+  set(wins 0)
+  set(index 0)
+  foreach(line IN LISTS attempts)
+    math(EXPR index "${index} + 1")
+    string(JSON type GET "${line}" type)
+    string(JSON result GET "${line}" result)
+    string(JSON platforms GET "${line}" platforms)
+    math(EXPR step "${index} % 10")
+    set(expected Normal|Tip)
+    set(chain "")
+    if(step EQUAL 9)
+      set(expected Boss)
+      set(chain "[ \"Boss\" ]")
+    elseif(step EQUAL 0)
+      set(expected Bonus)
+      set(chain "[ \"Bonus\" ]")
+    endif()
+    if(NOT type MATCHES "^(${expected})$" OR (chain AND NOT platforms STREQUAL chain))
+      message(FATAL_ERROR "attempt ${index} should be a ${expected} level: ${line}")
+    endif()
+    if(result STREQUAL "completed")
+      math(EXPR wins "${wins} + 1")
+    endif()
+  endforeach()
+  math(EXPR least "${LEVELS} - 2")
+  if(wins LESS least)
+    message(FATAL_ERROR "the bot won ${wins} of ${LEVELS} attempts")
+  endif()
+elseif(CHECK STREQUAL "idle_loses_to_boss")
+  # A player who never fights a boss level loses it to a thrown item, not to a minion.
+  file(REMOVE_RECURSE ${DATA})
+  execute_process(
+    COMMAND ${GAME} --headless --autoplay --bot idle --levels 1 --seed ${SEED} --data-dir ${DATA}
+            ${extra}
+    OUTPUT_VARIABLE line ERROR_VARIABLE log RESULT_VARIABLE code TIMEOUT 600)
+  string(STRIP "${line}" line)
+  string(JSON result GET "${line}" result)
+  string(FIND "${log}${line}" "Boss item reached the player" thrown)
+  if(NOT code EQUAL 0 OR NOT result STREQUAL "gameover" OR thrown EQUAL -1)
+    message(FATAL_ERROR "an idle player should lose ${TEMPLATE} to a thrown item: ${line}\n${log}")
   endif()
 else()
   message(FATAL_ERROR "unknown CHECK '${CHECK}'")

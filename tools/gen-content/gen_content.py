@@ -10,8 +10,10 @@ then check with:               build/<you>/tools/validate-assets/validate-assets
 import math
 import os
 import random
+import sys
 
 import duel
+import boss_bonus
 import publisher
 import screen_anims
 import screens_game
@@ -833,7 +835,7 @@ LEVELS = [
 
 
 def levels():
-    for name, kind, pool, count in LEVELS:
+    for name, kind, pool, count in LEVELS + boss_bonus.SPECIAL_LEVELS:
         assert count <= len(pool)
         write(f"prefabs/levels/{name}.json", node(name, components=[
             {"type": "Level", "length": count + 1, "levelType": kind, "platform": pool,
@@ -860,8 +862,9 @@ def game_scene():
     managers = node("GameManager", components=[
         {"type": "GameManager"},
         panels,
-        {"type": "LevelManager", "levels": [n for n, *_ in LEVELS], "hasBossLevel": False,
-         "hasBonusLevel": False, "bonusLevelStep": 3},
+        {"type": "LevelManager", "levels": [n for n, *_ in LEVELS],
+         "bossLevels": boss_bonus.BOSS_LEVELS, "bonusLevels": boss_bonus.BONUS_LEVELS,
+         "hasBossLevel": True, "hasBonusLevel": True, "bonusLevelStep": 10},
         {"type": "CoinManager"}, {"type": "TapticManager"}, {"type": "EventManager"},
         {"type": "FileManager", "gunSkins": [
             {"index": i, "imagePath": name, "unlocked": i == 0}
@@ -891,7 +894,7 @@ def camera_controller():
 
 
 def materials():
-    write("materials/game.json", MATERIALS)
+    write("materials/game.json", {**MATERIALS, **boss_bonus.MATERIALS})
     write("materials/shop.json", shop.MATERIALS)
 
 
@@ -911,6 +914,7 @@ if __name__ == "__main__":
     duel.write_all()
     write("prefabs/player/Player.json", player())
     platforms()
+    boss_bonus.write_all(sys.modules[__name__])
     levels()
     game_scene()
     print("content written to", os.path.normpath(ROOT))

@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UISystem.h"
+#include "game/bot/BotEncounters.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
@@ -65,6 +66,8 @@ constexpr float kThrowSideways = 0.26f;
 constexpr float kThrowUp = 0.05f;
 constexpr int kDragFrames = 10;
 constexpr int kHangFrames = 24;
+constexpr int kTapFrames = 2;  // a caught boss item is let go this soon
+constexpr int kTapRestFrames = 4;
 
 Player* CurrentPlayer() {
   GameManager* gm = GameManager::Instance();
@@ -194,6 +197,7 @@ BotHands AutoPlayer::Hands() {
 void AutoPlayer::Fight() {
   // A duel in the air comes first whenever the finger is free.
   if ((phase_ == Phase::Scan || phase_ == Phase::Rest) && duel_.Step(Hands())) return;
+  if (CatchIncoming()) return;
   switch (phase_) {
     case Phase::Scan:
       if (!PlayerSettled()) return;
@@ -316,10 +320,56 @@ bool AutoPlayer::PickTarget() {
       wrapper_ = item->ropeWrapper;
     }
   }
-  if (best == std::numeric_limits<float>::max()) return false;
+  if (best == std::numeric_limits<float>::max()) return PickEncounter();
   ++grabs_;
   Trace(sky::Str("grab ", target_->name, " at ", point.x, ",", point.y, " from ", best));
   Down(point);
+  return true;
+}
+
+bool AutoPlayer::CatchIncoming() {
+  sky::Scene* scene = sky::Scene::Current();
+  if (!scene || (kind_ == TargetKind::Tap && phase_ == Phase::Hold)) return false;
+  bool threat = false;
+  const auto pick = bot::PickIncoming(
+      *scene, [this](const glm::vec3& world, glm::vec2* p) { return TouchPoint(world, p); },
+      &threat);
+  if (!pick) {
+    // Hidden behind what the finger holds (a minion on the drag): let it fly now, to see the item.
+    if (threat && touching_) {
+      Trace("an item comes: letting go");
+      Release(1);
+    }
+    return false;
+  }
+  if (touching_) Up();
+  kind_ = TargetKind::Tap;
+  target_ = pick->target;
+  wrapper_ = pick->wrapper;
+  ++grabs_;
+  Trace(sky::Str("catch ", target_ ? target_->name : std::string("?"), " at ", pick->point.x, ",",
+                 pick->point.y));
+  Down(pick->point);
+  phase_ = Phase::Hold;
+  phaseFrames_ = 0;
+  return true;
+}
+
+bool AutoPlayer::PickEncounter() {
+  Player* player = CurrentPlayer();
+  sky::Scene* scene = sky::Scene::Current();
+  if (!player || !scene) return false;
+  const auto pick = bot::PickEncounter(
+      *scene, *player,
+      [this](const glm::vec3& world, glm::vec2* p) { return TouchPoint(world, p); }, encounters_);
+  if (!pick) return false;
+  kind_ = pick->action == bot::EncounterAction::Tap ? TargetKind::Tap : TargetKind::Encounter;
+  target_ = pick->target;
+  wrapper_ = pick->wrapper;
+  ++grabs_;
+  Trace(sky::Str("use ", target_ ? target_->name : std::string("?"), " at ", pick->point.x, ",",
+                 pick->point.y));
+  Down(pick->point);
   return true;
 }
 
@@ -339,6 +389,11 @@ bool AutoPlayer::TargetWrapped() const {
 // Holds the finger on the target until its band is complete.
 void AutoPlayer::Hold() {
   if (!TargetAlive()) return Release(6);
+  if (kind_ == TargetKind::Tap) {
+    // Caught: let go at once and it flies back at the boss.
+    if (phaseFrames_ >= kTapFrames) Release(kTapRestFrames);
+    return;
+  }
   Move(finger_);
   if (!TargetWrapped()) {
     const bool bandShown = wrapper_ && wrapper_->gameObject().activeInHierarchy();
@@ -354,7 +409,8 @@ void AutoPlayer::Hold() {
   }
   Trace(sky::Str("wrapped ", target_ ? target_->name : std::string("?"), " after ", phaseFrames_,
                  " frames"));
-  if (kind_ == TargetKind::Animated) return Release(10);  // a wrapped runner dies when let go
+  // A wrapped runner dies when let go; the boss spins, a prize bursts, a chest opens.
+  if (kind_ == TargetKind::Animated || kind_ == TargetKind::Encounter) return Release(10);
   dragFrom_ = finger_;
   const float w = static_cast<float>(sky::Screen::width());
   if (kind_ == TargetKind::Item) {

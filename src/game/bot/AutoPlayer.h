@@ -16,6 +16,7 @@
 #include "engine/scene/Scene.h"
 #include "game/bot/BotDuel.h"
 #include "game/bot/BotShop.h"
+#include "game/bot/BotEncounters.h"
 
 namespace game {
 
@@ -57,12 +58,18 @@ class AutoPlayer : public sky::SceneSystem {
 
  private:
   enum class Phase { Scan, Hold, Drag, Let, Rest };
-  enum class TargetKind { Ragdoll, Animated, Item };
+  // Tap: caught and let go at once (boss items); Encounter: wrapped and let go in place (the
+  // boss, bonus prizes, chests).
+  enum class TargetKind { Ragdoll, Animated, Item, Tap, Encounter };
 
   bool AdUp();
   void Screens();
   void Fight();
   bool PickTarget();
+  // A boss item flying at the player preempts whatever the finger does; true when it took over.
+  bool CatchIncoming();
+  // Boss fight, bonus prizes and chests, when no enemy is in reach.
+  bool PickEncounter();
   void Hold();
   void Drag();
   void Release(int restFrames);
@@ -105,6 +112,7 @@ class AutoPlayer : public sky::SceneSystem {
   BotDuel duel_;  // the grappling-gun duel's tactics
   BotHands Hands();
   BotShop shop_;  // visits to the gun shop from the home screen
+  bot::EncounterMemory encounters_;
 };
 
 }  // namespace game

@@ -51,6 +51,25 @@ int EnemyTypeOf(const sky::GameObject& enemy) {
   return static_cast<int>(EnemyType::Normal);
 }
 
+std::string QuotedList(const std::vector<std::string>& items) {
+  std::string out = "[";
+  for (size_t i = 0; i < items.size(); ++i) out += (i ? "," : "") + Quoted(items[i]);
+  return out + "]";
+}
+
+// The level's chain as built (the level assembles it after the attempt began).
+std::vector<std::string> PlatformTypes(const Level& level) {
+  std::vector<std::string> types;
+  for (const sky::Ref<Platform>& platform : level.platforms) {
+    if (!platform) continue;
+    const int type = static_cast<int>(platform->platformType);
+    const bool named =
+        type >= 0 && type < static_cast<int>(std::size(sky::EnumNames<PlatformType>::names));
+    types.push_back(named ? sky::EnumNames<PlatformType>::names[type] : sky::Str(type));
+  }
+  return types;
+}
+
 }  // namespace
 
 std::string ToJsonLine(const AttemptRecord& r) {
@@ -66,7 +85,8 @@ std::string ToJsonLine(const AttemptRecord& r) {
                   ",\"type\":", Quoted(r.type), ",\"result\":", Quoted(r.result),
                   ",\"frames\":", r.frames, ",\"coins\":", r.coins, ",\"total\":", r.total,
                   ",\"skins\":", r.skins, ",\"enemies\":", EnemiesJson(r.enemies),
-                  ",\"gun\":", r.gun, ",\"theme\":", r.theme, framing, "}");
+                  ",\"gun\":", r.gun, ",\"theme\":", r.theme,
+                  ",\"platforms\":", QuotedList(r.platforms), framing, "}");
 }
 
 RunRecorder::RunRecorder(sky::Scene& scene, RunRecorderSetup setup)
@@ -146,14 +166,15 @@ void RunRecorder::Finish(const char* result) {
   ended_ = true;
   endTime_ = scene_.clock().time();
   current_.result = result;
-  if (GameManager* gm = GameManager::Instance(); gm && gm->coinManager) {
-    current_.coins = gm->coinManager->LevelCoin();
-  }
+  GameManager* gm = GameManager::Instance();
+  if (gm && gm->coinManager) current_.coins = gm->coinManager->LevelCoin();
   if (const FramingProbe* probe = scene_.GetSystem<FramingProbe>()) {
     current_.framingFrames = probe->figures().frames;
     current_.framed = probe->figures().FramedShare();
     current_.minEnemyHeight = probe->figures().minEnemyHeight;
   }
+  const Level* level = gm && gm->levelManager ? gm->levelManager->currentLevel.get() : nullptr;
+  if (level) current_.platforms = PlatformTypes(*level);
   // What the player saw: the gun in the hand and the interface theme.
   const Player* player = GameManager::LevelPlayer();
   const Skins* guns = player ? player->gameObject().GetComponent<Skins>() : nullptr;

@@ -11,6 +11,7 @@
 #include "engine/time/Random.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
+#include "game/encounters/SpecialLevelCheck.h"
 
 namespace game {
 namespace {
@@ -163,7 +164,7 @@ const sky::Prefab* LevelManager::OverrideTemplate() {
       if (ref.name != name || !ref.get()) continue;
       isBossLevel = entry.boss;
       isBonusLevel = entry.bonus;
-      return ref.get();
+      return entry.list == &levels ? ref.get() : Playable(ref.get());
     }
   }
   sky::Log::Error(sky::Str("LevelManager: the level template \"", name,
@@ -204,17 +205,30 @@ const sky::Prefab* LevelManager::ChooseTemplate() {
   }
   if (index < 0 || index >= Count(*list)) {
     sky::Log::Error(sky::Str("LevelManager: ", listName, " is empty while enabled; playing ",
-                             "the first normal level instead"));
-    isBossLevel = isBonusLevel = false;
-    list = &levels;
-    index = 0;
+                             "a normal level instead"));
+    return NormalTemplate();
   }
   const sky::Prefab* prefab = (*list)[index].get();
   if (!prefab) {
     sky::Log::Error(sky::Str("LevelManager: ", listName, "[", index, "] names the template \"",
                              (*list)[index].name, "\", which does not exist"));
+    return list == &levels ? nullptr : NormalTemplate();
   }
-  return prefab;
+  return list == &levels ? prefab : Playable(prefab);
+}
+
+const sky::Prefab* LevelManager::Playable(const sky::Prefab* special) {
+  const std::string problem = SpecialLevelProblem(*special);
+  if (problem.empty()) return special;
+  sky::Log::Error(sky::Str("LevelManager: ", problem, "; playing a normal level instead"));
+  return NormalTemplate();
+}
+
+const sky::Prefab* LevelManager::NormalTemplate() {
+  isBossLevel = isBonusLevel = false;
+  GetLevelsCount();  // an index past the list continues in the endless phase
+  const int index = std::clamp(GetLevelIndex(), 0, Count(levels) - 1);
+  return levels[index].get();
 }
 
 void LevelManager::RepairProgress() {

@@ -76,6 +76,11 @@ class LevelManager : public sky::Component {
   // The override's template from the lists, with isBossLevel/isBonusLevel set to its list;
   // null (error logged) when no list holds it.
   const sky::Prefab* OverrideTemplate();
+  // `special` (a boss or bonus template) when it can be played; else, with an error naming what
+  // it lacks, the normal template the progression stands at.
+  const sky::Prefab* Playable(const sky::Prefab* special);
+  // The normal template the progression stands at; the boss and bonus flags are cleared.
+  const sky::Prefab* NormalTemplate();
 };
 
 }  // namespace game

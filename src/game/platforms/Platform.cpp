@@ -16,6 +16,7 @@
 #include "game/core/LevelManager.h"
 #include "game/core/PanelManager.h"
 #include "game/drag/DragController.h"
+#include "game/encounters/Chest.h"
 #include "game/encounters/Hook.h"
 #include "game/platforms/PlatformSpawner.h"
 #include "game/player/Player.h"
@@ -126,8 +127,15 @@ void Platform::CheckPersonLeft() {
     return;
   }
   if (moveOnStarted_) return;
+  // A level-end chest on the last platform pays and ends the level itself once roped.
+  if (!nextPlatform && HoldsLevelEndChest()) return;
   moveOnStarted_ = true;
   WaitAndMove(kClearedWait);
+}
+
+bool Platform::HoldsLevelEndChest() const {
+  return std::any_of(icontrolAbles.begin(), icontrolAbles.end(),
+                     [](const auto& member) { return dynamic_cast<Chest*>(member.get()); });
 }
 
 bool Platform::PlayerIsElsewhere() const {

@@ -184,6 +184,10 @@ void AutoPlayer::Fight() {
   switch (phase_) {
     case Phase::Scan:
       if (!PlayerSettled()) return;
+      if (rescue_.HookWaiting()) {
+        if (rescue_.Begin()) settledFrames_ = 0;
+        return;
+      }
       if (PickTarget()) {
         phase_ = Phase::Hold;
         phaseFrames_ = 0;

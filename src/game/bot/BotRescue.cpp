@@ -85,6 +85,15 @@ void BotRescue::Finish() {
   steadyFrames_ = 0;
 }
 
+bool BotRescue::HookWaiting() const {
+  sky::Scene* scene = sky::Scene::Current();
+  if (!scene) return false;
+  for (const Hook* hook : scene->FindObjectsOfType<Hook>()) {
+    if (hook->tip && hook->tip->activeInHierarchy()) return true;
+  }
+  return false;
+}
+
 // The hook whose hint is up, touched at its ring.
 bool BotRescue::BeginHook() {
   sky::Scene* scene = sky::Scene::Current();

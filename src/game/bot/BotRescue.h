@@ -36,6 +36,8 @@ class BotRescue {
 
   // A swing, a lowering or a slide is under way: the finger is this helper's.
   bool Active() const { return task_ != Task::None; }
+  // A hook shows its hint: swinging on is the next move, nothing else is to be touched.
+  bool HookWaiting() const;
   // Starts on a hook, a pole handle or a hanging hostage that a touch can reach; false if none.
   bool Begin();
   // One frame of the task under way.

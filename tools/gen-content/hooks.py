@@ -115,10 +115,11 @@ def hostage_extras(g, c):
     return face, emojis, help_sign, rope
 
 
-def hostage_fields(face_path):
-    return {"type": "Hostage", "emojiHappy": "Emoji/Happy", "emojiCry": "Emoji/Cry",
-            "emojiCool": "Emoji/Cool", "face": face_path, "rope": "Rope",
-            "confetti": "fx_confetti", "help": "Help", "happyFace": "Face/Happy"}
+def hostage_fields():
+    # The emoji, help sign and binding rope ride on the body, which falls on its own once dropped.
+    return {"type": "Hostage", "emojiHappy": "Body/Emoji/Happy", "emojiCry": "Body/Emoji/Cry",
+            "emojiCool": "Body/Emoji/Cool", "face": "Body/Face", "rope": "Body/Rope",
+            "confetti": "fx_confetti", "help": "Body/Help", "happyFace": "Face/Happy"}
 
 
 def tied_hostage(g, name, gender):
@@ -126,9 +127,9 @@ def tied_hostage(g, name, gender):
     c = -1.15
     face, emojis, help_sign, rope = hostage_extras(g, c)
     body = node("Body", components=[{"type": "HostageController"}],
-                children=hostage_body(g, gender, c) + [face])
-    write(f"prefabs/items/{name}.json", node(name, components=[
-        hostage_fields("Body/Face")], children=[body, emojis, help_sign, rope]))
+                children=hostage_body(g, gender, c) + [face, emojis, help_sign, rope])
+    write(f"prefabs/items/{name}.json", node(name, components=[hostage_fields()],
+                                             children=[body]))
 
 
 def hanging_hostage(g, name, gender):
@@ -142,19 +143,18 @@ def hanging_hostage(g, name, gender):
          "centerGlowParticle": "fx_glow", "standLayer": 1 << STAND_LAYER},
         {"type": "Projection", "lineRenderer": "Body/Guide", "layerMask": (1 << g.GROUND_LAYER)
          | (1 << STAND_LAYER), "safeColor": "#35d656"}],
-        children=hostage_body(g, gender, 0.0) + [face, band, node("Guide", components=[
-            {"type": "LineRenderer", "width": 0.09, "startColor": "#ff4040",
-             "endColor": "#ff4040", "enabled": False}])])
+        children=hostage_body(g, gender, 0.0) + [face, band, emojis, help_sign, rope, node(
+            "Guide", components=[{"type": "LineRenderer", "width": 0.09, "startColor": "#ff4040",
+                                  "endColor": "#ff4040", "enabled": False}])])
     joint = node("Joint", components=[
         {"type": "RigidBody", "isKinematic": True, "mass": 1},
         {"type": "ConfigurableJoint", "connectedBody": "Body", "xMotion": "Locked",
          "yMotion": "Locked", "zMotion": "Locked", "angularXMotion": "Locked",
          "angularYMotion": "Locked", "angularZMotion": "Locked",
          "autoConfigureConnectedAnchor": False}])
-    hostage = hostage_fields("Body/Face")
+    hostage = hostage_fields()
     hostage["hostageType"] = "Hang"
-    write(f"prefabs/items/{name}.json", node(name, components=[hostage],
-                                             children=[body, joint, emojis, help_sign, rope]))
+    write(f"prefabs/items/{name}.json", node(name, components=[hostage], children=[body, joint]))
 
 
 def effects(g):
@@ -320,7 +320,7 @@ def platforms(g):
 SPECIALS = {"swingPlatform": "platform_hooks_3", "hostagePlatform": "platform_pole",
             "hangingHostagePlatform": "platform_hanging", "doorPlatform": ""}
 ORDINARY = ["platform_meadow", "platform_round", "platform_twin", "platform_cross",
-            "platform_long", "platform_fort", "platform_finish"]
+            "platform_long", "platform_fort", "platform_gauntlet", "platform_armory"]
 
 LEVELS = [
     # name, type, platform pool, platforms built, extra Level fields

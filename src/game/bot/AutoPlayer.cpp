@@ -76,8 +76,7 @@ Player* CurrentPlayer() {
 
 AutoPlayer::AutoPlayer(AutoPlayerSetup setup)
     : setup_(setup),
-      rescue_({[this](glm::vec2 p) { Down(p); }, [this](glm::vec2 p) { Move(p); },
-               [this] { Up(); },
+      rescue_({[this](glm::vec2 p) { Down(p); }, [this](glm::vec2 p) { Move(p); }, [this] { Up(); },
                [this](const glm::vec3& world, glm::vec2* p) { return TouchPoint(world, p); },
                [this](const std::string& line) { Trace(line); }}) {}
 

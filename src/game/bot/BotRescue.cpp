@@ -12,6 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/UISystem.h"
+#include "game/core/GameManager.h"
 #include "game/encounters/HangingTurbo.h"
 #include "game/encounters/Hook.h"
 #include "game/encounters/Hostage.h"
@@ -19,19 +20,21 @@
 #include "game/encounters/Pole.h"
 #include "game/encounters/PoleController.h"
 #include "game/encounters/Projection.h"
+#include "game/player/Player.h"
 #include "game/player/RopeWrapper.h"
 
 namespace game {
 namespace {
 
-constexpr int kWrapTimeout = 120;     // frames a band may take before the bot lets go
+constexpr int kWrapTimeout = 120;      // frames a band may take before the bot lets go
 constexpr int kLowerTimeout = 60 * 8;  // frames of holding a pole handle at most
 constexpr int kSlideTimeout = 60 * 6;
 constexpr float kSlideStep = 0.004f;  // finger travel per frame, in screen widths
 constexpr float kOnStand = 0.3f;      // hostage this close to the stand's middle, in units
 constexpr int kSafeFrames = 4;
+constexpr float kReach = 26.0f;  // as far as the bot looks from the player for something to do
 constexpr float kSteadyPixels = 1.5f;  // a target moving less than this per frame stands still
-constexpr int kSteadyFrames = 3;        // the line stays safe this long before the drop
+constexpr int kSteadyFrames = 3;       // the line stays safe this long before the drop
 
 float ScreenWidth() {
   return static_cast<float>(sky::Screen::width());
@@ -45,8 +48,15 @@ glm::vec3 ScreenOf(const glm::vec3& world) {
 }  // namespace
 
 bool BotRescue::Begin() {
-  if (Active()) return true;
-  return BeginHook() || BeginPole() || BeginSlide();
+  // The first kind with a target in reach is the one worked on, even while its target still
+  // moves on screen: switching between targets would keep each from ever standing still.
+  if (!Active()) BeginHook() || BeginPole() || BeginSlide();
+  return Active();
+}
+
+bool BotRescue::InReach(const glm::vec3& world) const {
+  const Player* player = GameManager::LevelPlayer();
+  return player && glm::distance(player->transform().position(), world) < kReach;
 }
 
 void BotRescue::Step() {
@@ -100,11 +110,12 @@ bool BotRescue::BeginHook() {
   if (!scene) return false;
   for (Hook* hook : scene->FindObjectsOfType<Hook>()) {
     if (!hook->tip || !hook->tip->activeInHierarchy()) continue;
-    const glm::vec3 aim = hook->lookTarget ? hook->lookTarget->position() : hook->transform().position();
+    const glm::vec3 aim =
+        hook->lookTarget ? hook->lookTarget->position() : hook->transform().position();
     glm::vec2 p;
     sky::GameObject* hit = hands_.touchPoint(aim, &p);
-    if (!hit || hit != &hook->gameObject()) continue;
-    if (!Steady(p)) return false;
+    if (!hit || hit != &hook->gameObject() || !InReach(aim)) continue;
+    if (!Steady(p)) return true;
     hands_.trace(sky::Str("rope the hook ", hook->gameObject().name));
     hook_ = hook;
     band_ = hook->ropeWrapper;
@@ -136,8 +147,8 @@ bool BotRescue::BeginPole() {
     glm::vec2 p;
     const glm::vec3 aim = handle->transform().position() + glm::vec3(0.0f, 0.8f, 0.0f);
     sky::GameObject* hit = hands_.touchPoint(aim, &p);
-    if (!hit || hit != &handle->gameObject()) continue;
-    if (!Steady(p)) return false;
+    if (!hit || hit != &handle->gameObject() || !InReach(aim)) continue;
+    if (!Steady(p)) return true;
     hands_.trace("hold the pole's handle");
     pole_ = handle;
     task_ = Task::Pole;
@@ -167,9 +178,10 @@ bool BotRescue::BeginSlide() {
     if (!body->contrallable || !body->rigidbody || !body->ropeWrapper) continue;
     if (!body->gameObject().activeInHierarchy()) continue;
     glm::vec2 p;
-    sky::GameObject* hit = hands_.touchPoint(body->transform().position(), &p);
-    if (!hit || hit != &body->gameObject()) continue;
-    if (!Steady(p)) return false;
+    const glm::vec3 aim = body->transform().position();
+    sky::GameObject* hit = hands_.touchPoint(aim, &p);
+    if (!hit || hit != &body->gameObject() || !InReach(aim)) continue;
+    if (!Steady(p)) return true;
     hands_.trace("grab the hanging hostage");
     hostage_ = body;
     band_ = body->ropeWrapper;
@@ -187,8 +199,8 @@ bool BotRescue::BeginSlide() {
 bool BotRescue::StandPosition(glm::vec3* at) const {
   const Hostage* hostage = hostage_ ? hostage_->hostage.get() : nullptr;
   const sky::Transform* rigTransform = hostage ? hostage->parent.get() : nullptr;
-  const HangingTurbo* rig = rigTransform ? rigTransform->gameObject().GetComponent<HangingTurbo>()
-                                         : nullptr;
+  const HangingTurbo* rig =
+      rigTransform ? rigTransform->gameObject().GetComponent<HangingTurbo>() : nullptr;
   if (!rig) return false;
   for (const sky::Ref<sky::GameObject>& stand : rig->stands) {
     if (!stand || !stand->activeInHierarchy()) continue;

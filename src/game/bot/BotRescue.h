@@ -38,7 +38,8 @@ class BotRescue {
   bool Active() const { return task_ != Task::None; }
   // A hook shows its hint: swinging on is the next move, nothing else is to be touched.
   bool HookWaiting() const;
-  // Starts on a hook, a pole handle or a hanging hostage that a touch can reach; false if none.
+  // Starts on a hook, a pole handle or a hanging hostage near the player that a touch can reach
+  // (once it stands still on screen); true once a task is under way.
   bool Begin();
   // One frame of the task under way.
   void Step();
@@ -48,9 +49,11 @@ class BotRescue {
  private:
   enum class Task { None, Hook, Pole, Slide };
 
+  // Each: true when it found a target, started on or still waited for.
   bool BeginHook();
   bool BeginPole();
   bool BeginSlide();
+  bool InReach(const glm::vec3& world) const;
   void StepHook();
   void StepPole();
   void StepSlide();

@@ -7,6 +7,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
+#include "game/platforms/Platform.h"
 #include "game/progression/FileManager.h"
 
 namespace game {
@@ -21,13 +22,26 @@ std::string Quoted(const std::string& text) {
   return out + "\"";
 }
 
+// The built platforms by name (each is named after its template), in chain order.
+std::string ChainOf(const GameManager* gm) {
+  const Level* level = (gm && gm->levelManager) ? gm->levelManager->currentLevel.get() : nullptr;
+  std::string chain;
+  if (!level) return chain;
+  for (const sky::Ref<Platform>& platform : level->platforms) {
+    if (!platform) continue;
+    if (!chain.empty()) chain += '+';
+    chain += platform->gameObject().name;
+  }
+  return chain;
+}
+
 }  // namespace
 
 std::string ToJsonLine(const AttemptRecord& r) {
   return sky::Str("{\"level\":", r.level, ",\"template\":", Quoted(r.templateName),
                   ",\"type\":", Quoted(r.type), ",\"result\":", Quoted(r.result),
                   ",\"frames\":", r.frames, ",\"coins\":", r.coins, ",\"total\":", r.total,
-                  ",\"skins\":", r.skins, "}");
+                  ",\"skins\":", r.skins, ",\"chain\":", Quoted(r.chain), "}");
 }
 
 RunRecorder::RunRecorder(sky::Scene& scene, RunRecorderSetup setup)
@@ -90,6 +104,7 @@ void RunRecorder::Finish(const char* result) {
   if (GameManager* gm = GameManager::Instance(); gm && gm->coinManager) {
     current_.coins = gm->coinManager->LevelCoin();
   }
+  current_.chain = ChainOf(GameManager::Instance());
   ++finished_;
 }
 

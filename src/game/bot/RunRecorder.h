@@ -23,10 +23,11 @@ struct AttemptRecord {
   int coins = 0;             // the level's coins when it ended
   int total = 0;             // the saved coin total after the end screens ("Coin")
   int skins = 0;             // gun skins owned after the end screens
+  std::string chain;         // the level's platform templates in chain order, "a+b+c"
 };
 
 // {"level":3,"template":"level_03","type":"Normal","result":"completed","frames":1460,"coins":25,
-//  "total":75,"skins":1}
+//  "total":75,"skins":1,"chain":"platform_meadow+platform_round"}
 std::string ToJsonLine(const AttemptRecord& record);
 
 struct RunRecorderSetup {

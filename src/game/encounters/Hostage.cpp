@@ -14,9 +14,9 @@
 namespace game {
 namespace {
 
-constexpr float kFollowSpeed = 5.0f;      // units per second towards the rope end
-constexpr float kFollowReached = 0.1f;    // closer than this it stops following
-constexpr float kTurnFactor = 5.0f;       // slerp factor per second towards the player
+constexpr float kFollowSpeed = 5.0f;    // units per second towards the rope end
+constexpr float kFollowReached = 0.1f;  // closer than this it stops following
+constexpr float kTurnFactor = 5.0f;     // slerp factor per second towards the player
 constexpr float kConfettiDelay = 1.0f;
 
 void Show(const sky::Ref<sky::GameObject>& object, bool visible) {

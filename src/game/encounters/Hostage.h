@@ -18,7 +18,7 @@ namespace game {
 
 class Hostage : public sky::Component {
  public:
-  sky::Ref<sky::Transform> target;  // the pole's rope end a tied hostage follows
+  sky::Ref<sky::Transform> target;   // the pole's rope end a tied hostage follows
   sky::Ref<sky::Animator> animator;  // integer "state": 1 tied .. 5 landed
   bool rotate = false;
   bool followTarget = false;

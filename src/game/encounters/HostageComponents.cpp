@@ -1,8 +1,8 @@
 // Registers the hostage rescue's components by class name.
 
 #include "engine/assets/ComponentRegistry.h"
-#include "game/encounters/HostageController.h"
 #include "game/encounters/Hostage.h"
+#include "game/encounters/HostageController.h"
 #include "game/encounters/Pole.h"
 #include "game/encounters/PoleController.h"
 #include "game/encounters/Projection.h"

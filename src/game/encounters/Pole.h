@@ -20,7 +20,7 @@ class Pole : public sky::Component {
   sky::Ref<sky::GameObject> rope;  // local y scale is the rope's length
   std::vector<sky::AssetRef<sky::Prefab>> hostages;
   sky::Ref<sky::Transform> hostagePosition;  // the rope's end
-  float downTarget = 3.0f;  // rope length at which the hostage touches down
+  float downTarget = 3.0f;                   // rope length at which the hostage touches down
   bool down = false;
   bool reachedTarget = false;
   sky::Ref<Hostage> hostage;

@@ -12,6 +12,7 @@ HOSTAGE_YELLOW = "#ffd23a"
 HOSTAGE_PANTS = "#e0a21a"
 ROPE_BROWN = "#8a5a2b"
 STAND_LAYER = 10  # stand pads: the hanging hostage's landing test sees only these
+ABYSS_LAYER = 11  # the hostage death zone, which the landing guide reaches over the void
 HOOK_HANG = 2.4  # the ring above the hook's origin, where the player's feet hang
 
 MATERIALS = {
@@ -142,7 +143,7 @@ def hanging_hostage(g, name, gender):
         {"type": "HostageController", "ropeWrapper": "Body/RopeWrapper", "joint": "Joint",
          "centerGlowParticle": "fx_glow", "standLayer": 1 << STAND_LAYER},
         {"type": "Projection", "lineRenderer": "Body/Guide", "layerMask": (1 << g.GROUND_LAYER)
-         | (1 << STAND_LAYER), "safeColor": "#35d656"}],
+         | (1 << STAND_LAYER) | (1 << ABYSS_LAYER), "safeColor": "#35d656"}],
         children=hostage_body(g, gender, 0.0) + [face, band, emojis, help_sign, rope, node(
             "Guide", components=[{"type": "LineRenderer", "width": 0.09, "startColor": "#ff4040",
                                   "endColor": "#ff4040", "enabled": False}])])
@@ -240,7 +241,7 @@ def hanging_rig(g):
             turbo, stand(g, "Stand0", -1.7), stand(g, "Stand1", 1.7),
             node("Spawn0", position=[-4.6, 4.6, 0]), node("Spawn1", position=[4.6, 4.6, 0]),
             node("Hook", prefab="hook", position=[0, 2.5, -6]),
-            node("DeathZone", position=[0, -6, 0], layer=g.IGNORE_RAYCAST, tag="HostageDeath",
+            node("DeathZone", position=[0, -6, 0], layer=ABYSS_LAYER, tag="HostageDeath",
                  components=[g.box_collider((40, 2, 30), trigger=True)])]))
 
 

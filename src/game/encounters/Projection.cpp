@@ -43,8 +43,9 @@ void Projection::Update() {
   if (!check) return;
   const glm::vec3 from = transform().position();
   sky::RaycastHit hit;
+  // Trigger volumes count too: a death zone under the void is what the line reaches there.
   if (!sky::Physics::Raycast(from, glm::vec3(0.0f, -1.0f, 0.0f), &hit, sky::kInfiniteDistance,
-                             layerMask)) {
+                             layerMask, sky::QueryTriggers::Collide)) {
     return;  // nothing below: line and hints keep their last state
   }
   const sky::Collider* collider = hit.collider.get();

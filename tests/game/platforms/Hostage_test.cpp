@@ -124,6 +124,7 @@ class HostageTest : public PlatformWorld {
     ground->AddComponent<sky::Collider>()->size = {2.0f, 1.0f, 2.0f};
     sky::GameObject* zone = h.Create("Zone", stand);
     zone->tag = "Stand";
+    zone->layer = 2;  // as shipped: the landing guide looks through it
     zone->transform().SetLocalPosition({0.0f, 1.5f, 0.0f});
     sky::Collider* volume = zone->AddComponent<sky::Collider>();
     volume->size = {2.2f, 3.0f, 2.2f};
@@ -314,25 +315,33 @@ TEST_F(HostageTest, TheLandingGuideReadsWhatLiesBelow) {
   EXPECT_TRUE(guide->lineRenderer->enabled());
   struct Case {
     float x;
-    bool safe;
-    bool hintsChange;
+    bool hit;    // something lies below
+    bool safe;   // a collider tagged "Platform"
+    float endY;  // the top of what was hit
   };
-  const Case cases[] = {{3.0f, true, true}, {-6.0f, false, true}, {-20.0f, false, false}};
+  // The stand, the rock, the death zone (a trigger, reached too), and the open sky.
+  const Case cases[] = {{3.0f, true, true, 0.0f},
+                        {-6.0f, true, false, 0.0f},
+                        {-15.0f, true, false, -7.0f},
+                        {-25.0f, false, false, 0.0f}};
   const glm::vec4 safe(0, 1, 0, 1), warning(1, 0, 0, 1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.x);
-    // The hints of the case before stay when nothing lies below.
+    // Line and hints of the case before stay when nothing lies below.
     const bool slideBefore = hudPanel->slideTip->activeSelf();
+    const glm::vec3 endBefore = guide->lineRenderer->GetPosition(1);
     rig->spawnedHostage()->transform().SetPosition({c.x, 4.0f, 0.0f});
     h.Step(2);
-    EXPECT_EQ(guide->lineRenderer->startColor, c.hintsChange ? (c.safe ? safe : warning) : warning);
-    if (!c.hintsChange) {
+    EXPECT_EQ(guide->lineRenderer->startColor, c.safe ? safe : warning);
+    if (!c.hit) {
       EXPECT_EQ(hudPanel->slideTip->activeSelf(), slideBefore);
+      EXPECT_EQ(guide->lineRenderer->GetPosition(1), endBefore);
       continue;
     }
     EXPECT_EQ(hudPanel->releaseTip->activeSelf(), c.safe);
     EXPECT_EQ(hudPanel->slideTip->activeSelf(), !c.safe);
-    EXPECT_NEAR(guide->lineRenderer->GetPosition(1).y, 0.0f, 0.05f) << "down to the top it hit";
+    EXPECT_NEAR(guide->lineRenderer->GetPosition(1).y, c.endY, 0.05f) << "down to what it hit";
+    EXPECT_NEAR(guide->lineRenderer->GetPosition(1).x, c.x, 0.05f);
   }
   body->OnTouchUp();
   EXPECT_FALSE(guide->lineRenderer->enabled());

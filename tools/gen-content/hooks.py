@@ -32,7 +32,8 @@ def hook_prefab(g):
     ring = node("Mesh", children=[
         node("Chain", position=[0, HOOK_HANG + 1.6, 0], components=[
             g.mesh("cylinder", material="Hook/Steel", radius=0.06, height=1.8)]),
-        node("Ring", position=[0, HOOK_HANG, 0], components=[
+        # Upright, facing the player: a ring to throw the rope through.
+        node("Ring", position=[0, HOOK_HANG, 0], rotation=[90, 0, 0], components=[
             g.mesh("torus", material="Hook/Ring", radius=0.38, thickness=0.08, segments=20)]),
         node("Barb", position=[0.3, HOOK_HANG - 0.3, 0], rotation=[0, 0, 35], components=[
             g.mesh("cone", material="Hook/Ring", radius=0.09, height=0.3)]),

@@ -143,11 +143,7 @@ const sky::Prefab* Level::TemplateAt(int i, const SpecialPositions& special) {
       {special.door, &doorPlatform},
   };
   for (const auto& [position, prefab] : specials) {
-    if (position != i) continue;
-    if (const sky::Prefab* found = prefab->get()) return found;
-    sky::Log::Error(sky::Str("Level \"", gameObject().name, "\": the special platform template \"",
-                             prefab->name, "\" for position ", i,
-                             " does not exist; an ordinary platform stands there instead"));
+    if (position == i) return prefab->get();  // drawn only for a template that exists
   }
   if (platform.empty()) return nullptr;
   const int drawn = sky::Random::Range(0, static_cast<int>(platform.size()));

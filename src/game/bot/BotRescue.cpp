@@ -89,6 +89,13 @@ bool BotRescue::Steady(glm::vec2 point) {
   return steadyFrames_ >= kSteadyFrames;
 }
 
+void BotRescue::StartTask(Task task, glm::vec2 point) {
+  task_ = task;
+  frames_ = 0;
+  finger_ = point;
+  hands_.down(point);
+}
+
 void BotRescue::Finish() {
   hands_.up();
   task_ = Task::None;
@@ -119,10 +126,7 @@ bool BotRescue::BeginHook() {
     hands_.trace(sky::Str("rope the hook ", hook->gameObject().name));
     hook_ = hook;
     band_ = hook->ropeWrapper;
-    task_ = Task::Hook;
-    frames_ = 0;
-    finger_ = p;
-    hands_.down(p);
+    StartTask(Task::Hook, p);
     return true;
   }
   return false;
@@ -151,10 +155,7 @@ bool BotRescue::BeginPole() {
     if (!Steady(p)) return true;
     hands_.trace("hold the pole's handle");
     pole_ = handle;
-    task_ = Task::Pole;
-    frames_ = 0;
-    finger_ = p;
-    hands_.down(p);
+    StartTask(Task::Pole, p);
     return true;
   }
   return false;
@@ -185,12 +186,9 @@ bool BotRescue::BeginSlide() {
     hands_.trace("grab the hanging hostage");
     hostage_ = body;
     band_ = body->ropeWrapper;
-    task_ = Task::Slide;
-    frames_ = 0;
     wrapped_ = false;
     safeFrames_ = 0;
-    finger_ = p;
-    hands_.down(p);
+    StartTask(Task::Slide, p);
     return true;
   }
   return false;

@@ -57,6 +57,9 @@ class BotRescue {
   void StepHook();
   void StepPole();
   void StepSlide();
+  // The finger goes down on `point` for `task`.
+  void StartTask(Task task, glm::vec2 point);
+  // The finger comes up; the task is over.
   void Finish();
   // True once `point` (the target on screen) has stood still for a few frames: a touch aimed
   // while the camera still pans would land beside the target.

@@ -66,11 +66,7 @@ void Hook::OnTouchUp() {
     return;
   }
   player->PullRope();
-  if (RopeWrapper* wrapper = ropeWrapper.get()) {
-    wrapper->ChangeRopeMat(0);
-    wrapper->wrap = false;
-    wrapper->wrapped = false;
-  }
+  if (ropeWrapper) ropeWrapper->StartUnwrap();  // colour 0, wrap flags cleared
   if (tip) tip->SetActive(true);
 }
 

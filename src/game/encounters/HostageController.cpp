@@ -122,12 +122,8 @@ void HostageController::OnTouchUp() {
   if (HUDPanel* hud = Hud()) hud->ChangeHostageTip(kHideHostageTips);
   const bool letGo = ropeWrapper && ropeWrapper->wrapped;
   if (player) player->PullRope();
-  if (RopeWrapper* wrapper = ropeWrapper.get()) {
-    wrapper->ChangeRopeMat(0);
-    wrapper->wrap = false;
-    wrapper->wrapped = false;
-  }
-  if (!letGo) return;  // still hanging on its joint, grabbable again
+  if (ropeWrapper) ropeWrapper->StartUnwrap();  // colour 0, wrap flags cleared
+  if (!letGo) return;                           // still hanging on its joint, grabbable again
   SetState(4);
   contrallable = false;
   if (sky::ConfigurableJoint* j = Joint()) j->SetConnectedBody(nullptr);

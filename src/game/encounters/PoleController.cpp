@@ -59,11 +59,7 @@ void PoleController::OnTouchUp() {
   held_ = false;
   if (tip) tip->SetActive(!(pole && pole->reachedTarget));
   if (player) player->PullRope();
-  if (RopeWrapper* wrapper = ropeWrapper.get()) {
-    wrapper->ChangeRopeMat(0);
-    wrapper->wrap = false;
-    wrapper->wrapped = false;
-  }
+  if (ropeWrapper) ropeWrapper->StartUnwrap();  // colour 0, wrap flags cleared
   targetEuler = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
   if (pole) pole->ChangeDirection(false);
 }

@@ -4,6 +4,7 @@
 // loses the level; the landing guide colours its line and switches the HUD hints by what lies
 // below.
 
+#include <cmath>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -158,6 +159,18 @@ class HostageTest : public PlatformWorld {
     return false;
   }
 
+  // Moves the hostage root sideways to `x` at 6 units per second, as the drag controller does.
+  void SlideTo(sky::GameObject* root, float x) {
+    sky::Transform& t = root->transform();
+    while (std::abs(t.position().x - x) > 1e-3f) {
+      glm::vec3 p = t.position();
+      p.x += glm::clamp(x - p.x, -0.1f, 0.1f);
+      t.SetPosition(p);
+      h.Step();
+    }
+    h.Step(10);
+  }
+
   // The grab, the wrap and the release, as the body's touch handlers receive them.
   void Grab(HostageController* body) {
     body->OnTouchDown();
@@ -273,8 +286,7 @@ TEST_F(HostageTest, AHangingHostageDroppedOverItsStandIsSavedAtRestAndFreesTheHo
   // Slid over the stand (as the drag controller moves the root), wrapped, let go.
   Grab(body);
   ASSERT_TRUE(body->ropeWrapper->wrapped);
-  hostage->transform().SetPosition({3.0f, 4.0f, 0.0f});
-  h.Step(2);
+  SlideTo(&hostage->gameObject(), 3.0f);
   body->OnTouchUp();
   EXPECT_FALSE(body->contrallable);
   EXPECT_EQ(rig->turbo->transform().parent(), nullptr) << "the turbo stays in the air";
@@ -287,6 +299,20 @@ TEST_F(HostageTest, AHangingHostageDroppedOverItsStandIsSavedAtRestAndFreesTheHo
   rigHook->ChangeControllable(false);
   rig->HostageSaved();
   EXPECT_FALSE(rigHook->controllable) << "only the first save frees the hook";
+}
+
+TEST_F(HostageTest, AHostageThatSlidesOffItsStandBeforeItRestsIsNotSaved) {
+  HangingTurbo* rig = MakeRig();
+  h.Step(2);
+  HostageController* body = rig->spawnedHostage()->GetComponentInChildren<HostageController>();
+  Grab(body);
+  SlideTo(rig->spawnedHostage(), 3.0f);
+  body->OnTouchUp();
+  ASSERT_TRUE(RunFor([&] { return body->IsGrounded(); }, 3.0)) << "never landed";
+  body->rigidbody->SetVelocity({9.0f, 0.0f, 0.0f});  // still sliding: over the edge
+  ASSERT_TRUE(RunFor([&] { return gameManager->gameState == GameState::GameOver; }, 4.0));
+  EXPECT_EQ(rig->hostageSavedCount, 0);
+  EXPECT_FALSE(rigHook->controllable);
 }
 
 TEST_F(HostageTest, AHangingHostageDroppedOverTheVoidLosesTheLevel) {

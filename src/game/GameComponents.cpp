@@ -51,6 +51,7 @@ void RegisterRewardComponents();
 void RegisterDuelComponents();
 void RegisterShopComponents();
 void RegisterBossBonusComponents();
+void RegisterHostageComponents();
 
 void RegisterGameComponents() {
   sky::ComponentRegistry::Register<CoinManager>("CoinManager");
@@ -99,6 +100,7 @@ void RegisterGameComponents() {
   RegisterDuelComponents();
   RegisterShopComponents();
   RegisterBossBonusComponents();
+  RegisterHostageComponents();
 }
 
 }  // namespace game

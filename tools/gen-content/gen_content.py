@@ -14,6 +14,7 @@ import sys
 
 import duel
 import boss_bonus
+import hooks
 import publisher
 import screen_anims
 import screens_game
@@ -835,11 +836,11 @@ LEVELS = [
 
 
 def levels():
-    for name, kind, pool, count in LEVELS + boss_bonus.SPECIAL_LEVELS:
-        assert count <= len(pool)
+    for name, kind, pool, count, *extra in LEVELS + boss_bonus.SPECIAL_LEVELS:
+        specials = extra[0] if extra and extra[0] else {}  # special platform slots and flags
         write(f"prefabs/levels/{name}.json", node(name, components=[
             {"type": "Level", "length": count + 1, "levelType": kind, "platform": pool,
-             "player": "Player"},
+             "player": "Player", **specials},
             {"type": "NavMeshSurface", "layerMask": 1 << GROUND_LAYER,
              "walkableLayerMask": 1 << GROUND_LAYER, "agentRadius": 0.35, "agentHeight": 1.8,
              "cellSize": 0.2, "minRegionArea": 1.0}],
@@ -915,6 +916,7 @@ if __name__ == "__main__":
     write("prefabs/player/Player.json", player())
     platforms()
     boss_bonus.write_all(sys.modules[__name__])
+    hooks.write_all(sys.modules[__name__])
     levels()
     game_scene()
     print("content written to", os.path.normpath(ROOT))

@@ -78,7 +78,11 @@ Player* CurrentPlayer() {
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(AutoPlayerSetup setup) : setup_(setup) {}
+AutoPlayer::AutoPlayer(AutoPlayerSetup setup)
+    : setup_(setup),
+      rescue_({[this](glm::vec2 p) { Down(p); }, [this](glm::vec2 p) { Move(p); }, [this] { Up(); },
+               [this](const glm::vec3& world, glm::vec2* p) { return TouchPoint(world, p); },
+               [this](const std::string& line) { Trace(line); }}) {}
 
 AutoPlayer& AutoPlayer::Of(sky::Scene& scene, AutoPlayerSetup setup) {
   if (AutoPlayer* existing = scene.GetSystem<AutoPlayer>()) return *existing;
@@ -87,6 +91,7 @@ AutoPlayer& AutoPlayer::Of(sky::Scene& scene, AutoPlayerSetup setup) {
 
 void AutoPlayer::OnSceneLoaded() {
   // Whatever was held belongs to the old level; a fresh scene starts with the finger up.
+  rescue_.Reset();
   if (touching_) Up();
   phase_ = Phase::Scan;
   phaseFrames_ = screenFrames_ = settledFrames_ = 0;
@@ -105,6 +110,7 @@ void AutoPlayer::OnAfterUpdate() {
   if (!gm) return;
   ++phaseFrames_;
   if (gm->gameState != GameState::Play) {
+    rescue_.Reset();
     if (touching_) Up();
     phase_ = Phase::Scan;
     Screens();
@@ -195,15 +201,22 @@ BotHands AutoPlayer::Hands() {
 }
 
 void AutoPlayer::Fight() {
+  if (rescue_.Active()) return rescue_.Step();
   // A duel in the air comes first whenever the finger is free.
   if ((phase_ == Phase::Scan || phase_ == Phase::Rest) && duel_.Step(Hands())) return;
   if (CatchIncoming()) return;
   switch (phase_) {
     case Phase::Scan:
       if (!PlayerSettled()) return;
+      if (rescue_.HookWaiting()) {
+        if (rescue_.Begin()) settledFrames_ = 0;
+        return;
+      }
       if (PickTarget()) {
         phase_ = Phase::Hold;
         phaseFrames_ = 0;
+      } else if (rescue_.Begin()) {
+        settledFrames_ = 0;  // a swing moves the player: wait for it to hang still again
       }
       return;
     case Phase::Hold:

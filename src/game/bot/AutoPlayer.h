@@ -15,8 +15,9 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"
 #include "game/bot/BotDuel.h"
-#include "game/bot/BotShop.h"
 #include "game/bot/BotEncounters.h"
+#include "game/bot/BotRescue.h"
+#include "game/bot/BotShop.h"
 
 namespace game {
 
@@ -113,6 +114,7 @@ class AutoPlayer : public sky::SceneSystem {
   BotHands Hands();
   BotShop shop_;  // visits to the gun shop from the home screen
   bot::EncounterMemory encounters_;
+  BotRescue rescue_;  // hooks, poles and hanging hostages
 };
 
 }  // namespace game

@@ -70,6 +70,19 @@ std::vector<std::string> PlatformTypes(const Level& level) {
   return types;
 }
 
+// The built platforms by name (each is named after its template), in chain order.
+std::string ChainOf(const GameManager* gm) {
+  const Level* level = (gm && gm->levelManager) ? gm->levelManager->currentLevel.get() : nullptr;
+  std::string chain;
+  if (!level) return chain;
+  for (const sky::Ref<Platform>& platform : level->platforms) {
+    if (!platform) continue;
+    if (!chain.empty()) chain += '+';
+    chain += platform->gameObject().name;
+  }
+  return chain;
+}
+
 }  // namespace
 
 std::string ToJsonLine(const AttemptRecord& r) {
@@ -81,12 +94,12 @@ std::string ToJsonLine(const AttemptRecord& r) {
                   r.framingFrames, r.framed, r.minEnemyHeight);
     framing = figures;
   }
-  return sky::Str("{\"level\":", r.level, ",\"template\":", Quoted(r.templateName),
-                  ",\"type\":", Quoted(r.type), ",\"result\":", Quoted(r.result),
-                  ",\"frames\":", r.frames, ",\"coins\":", r.coins, ",\"total\":", r.total,
-                  ",\"skins\":", r.skins, ",\"enemies\":", EnemiesJson(r.enemies),
-                  ",\"gun\":", r.gun, ",\"theme\":", r.theme,
-                  ",\"platforms\":", QuotedList(r.platforms), framing, "}");
+  return sky::Str(
+      "{\"level\":", r.level, ",\"template\":", Quoted(r.templateName),
+      ",\"type\":", Quoted(r.type), ",\"result\":", Quoted(r.result), ",\"frames\":", r.frames,
+      ",\"coins\":", r.coins, ",\"total\":", r.total, ",\"skins\":", r.skins,
+      ",\"enemies\":", EnemiesJson(r.enemies), ",\"gun\":", r.gun, ",\"theme\":", r.theme,
+      ",\"platforms\":", QuotedList(r.platforms), ",\"chain\":", Quoted(r.chain), framing, "}");
 }
 
 RunRecorder::RunRecorder(sky::Scene& scene, RunRecorderSetup setup)
@@ -181,6 +194,7 @@ void RunRecorder::Finish(const char* result) {
   current_.gun = guns ? guns->ShownGun() : -1;
   const SkinManager* themes = SkinManager::instance.get();
   current_.theme = themes && !themes->skins.empty() ? themes->SelectedIndex() : -1;
+  current_.chain = ChainOf(gm);
   ++finished_;
 }
 

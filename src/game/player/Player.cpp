@@ -281,8 +281,8 @@ void Player::Arrive() {
     here->ChangeLookTarget();
     return;
   }
-  // First arrival on a hook platform; a hanging rig's hook waits for its hostage instead.
-  if (kind == PlatformType::Hook) here->ReadyToHook();
+  // First arrival on a hook route: the first hook (a hanging rig's waits for its hostage).
+  here->ReadyToHook();
 }
 
 void Player::RopeStep() {

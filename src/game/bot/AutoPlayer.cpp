@@ -65,6 +65,7 @@ bool WantsMultiply() {
 constexpr float kThrowSideways = 0.26f;
 constexpr float kThrowUp = 0.05f;
 constexpr int kDragFrames = 10;
+constexpr float kStuckDistance = 1.0f;  // metres a body must move between throws to count
 constexpr int kHangFrames = 24;
 constexpr int kTapFrames = 2;  // a caught boss item is let go this soon
 constexpr int kTapRestFrames = 4;
@@ -436,8 +437,18 @@ void AutoPlayer::Hold() {
     // grabbed, and a root left on one side sent a body lying on the other across the island,
     // to land on it again, throw after throw.
     const float side = SideOnIsland();
-    const float sign =
+    float sign =
         std::abs(side) > 0.5f ? (side > 0.0f ? 1.0f : -1.0f) : ((throwCount_ & 1u) ? 1.0f : -1.0f);
+    // A body that the last throw left where it was (caught on something beside the island, or
+    // against a drag limit) goes the other way, as a player tries another direction.
+    const glm::vec3 body = BodyPosition();
+    if (target_ == lastThrown_ && glm::distance(body, lastThrownFrom_) < kStuckDistance) {
+      sign = -lastThrowSign_;
+      Trace("the last throw did not move it; the other way");
+    }
+    lastThrown_ = target_;
+    lastThrownFrom_ = body;
+    lastThrowSign_ = sign;
     ++throwCount_;
     dragTo_ = finger_ + glm::vec2(sign * kThrowSideways * w, -kThrowUp * w);
     holdFrames_ = kHangFrames;
@@ -447,15 +458,17 @@ void AutoPlayer::Hold() {
   phaseFrames_ = 0;
 }
 
-float AutoPlayer::SideOnIsland() const {
+glm::vec3 AutoPlayer::BodyPosition() const {
   const RagdolController* ragdoll = target_ ? target_->GetComponent<RagdolController>() : nullptr;
-  const sky::Transform* body = ragdoll && ragdoll->spine ? &ragdoll->spine->transform() : nullptr;
-  if (!body && target_) body = &target_->transform();
-  if (!body) return 0.0f;
+  if (ragdoll && ragdoll->spine) return ragdoll->spine->transform().position();
+  return target_ ? target_->transform().position() : glm::vec3(0.0f);
+}
+
+float AutoPlayer::SideOnIsland() const {
   const Player* player = CurrentPlayer();
   const Platform* island = player ? player->currentPlatform.get() : nullptr;
   const float centre = island ? island->transform().position().x : 0.0f;
-  return body->position().x - centre;
+  return BodyPosition().x - centre;
 }
 
 void AutoPlayer::Drag() {

@@ -84,6 +84,8 @@ class AutoPlayer : public sky::SceneSystem {
   bool TargetWrapped() const;
   // How far the target's body lies right (+) or left (-) of its island's middle, in metres.
   float SideOnIsland() const;
+  // Where the target's body is: a ragdoll's spine, else the target's root.
+  glm::vec3 BodyPosition() const;
 
   void Trace(const std::string& line) const;
   void Down(glm::vec2 p);
@@ -110,6 +112,10 @@ class AutoPlayer : public sky::SceneSystem {
   sky::Ref<sky::GameObject> target_;  // the enemy root or the item
   sky::Ref<RopeWrapper> wrapper_;     // the band the bot watches for the full wrap
   uint32_t throwCount_ = 0;
+  // The last ragdoll thrown, where its body was then and the way it went.
+  sky::Ref<sky::GameObject> lastThrown_;
+  glm::vec3 lastThrownFrom_{0.0f};
+  float lastThrowSign_ = 1.0f;
   BotDuel duel_;  // the grappling-gun duel's tactics
   BotHands Hands();
   BotShop shop_;  // visits to the gun shop from the home screen

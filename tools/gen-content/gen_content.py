@@ -11,6 +11,7 @@ import math
 import os
 import random
 
+import door_cat_tower
 import publisher
 import screen_anims
 import screens_game
@@ -838,7 +839,7 @@ def levels():
         assert count <= len(pool)
         write(f"prefabs/levels/{name}.json", node(name, components=[
             {"type": "Level", "length": count + 1, "levelType": kind, "platform": pool,
-             "player": "Player"},
+             "player": "Player", "doorPlatform": door_cat_tower.DOOR_SLOT_PLATFORM},
             {"type": "NavMeshSurface", "layerMask": 1 << GROUND_LAYER,
              "walkableLayerMask": 1 << GROUND_LAYER, "agentRadius": 0.35, "agentHeight": 1.8,
              "cellSize": 0.2, "minRegionArea": 1.0}],
@@ -860,7 +861,7 @@ def game_scene():
     managers = node("GameManager", components=[
         {"type": "GameManager"},
         panels,
-        {"type": "LevelManager", "levels": [n for n, *_ in LEVELS], "hasBossLevel": False,
+        {"type": "LevelManager", "levels": door_cat_tower.insert_levels([n for n, *_ in LEVELS]), "hasBossLevel": False,
          "hasBonusLevel": False, "bonusLevelStep": 3},
         {"type": "CoinManager"}, {"type": "TapticManager"}, {"type": "EventManager"},
         {"type": "FileManager", "gunSkins": [
@@ -903,5 +904,6 @@ if __name__ == "__main__":
     write("prefabs/player/Player.json", player())
     platforms()
     levels()
+    door_cat_tower.write_all()
     game_scene()
     print("content written to", os.path.normpath(ROOT))

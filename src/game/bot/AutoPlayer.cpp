@@ -90,6 +90,7 @@ void AutoPlayer::OnSceneLoaded() {
   multiplyTried_ = false;
   target_ = {};
   wrapper_ = {};
+  encounters_.Reset();
 }
 
 void AutoPlayer::OnAfterUpdate() {
@@ -243,6 +244,16 @@ bool AutoPlayer::PickTarget() {
   constexpr float kReach = 24.0f;
   float best = std::numeric_limits<float>::max();
   glm::vec2 point{0.0f};
+  const TouchProbe probe = [this](const glm::vec3& w, glm::vec2* p) { return TouchPoint(w, p); };
+  if (encounters_.Pick(*player, probe, &encounter_)) {
+    kind_ = TargetKind::Encounter;
+    target_ = encounter_.target;
+    wrapper_ = encounter_.wrapper;
+    ++grabs_;
+    Trace(sky::Str("grab ", target_->name, " at ", encounter_.point.x, ",", encounter_.point.y));
+    Down(encounter_.point);
+    return true;
+  }
   auto better = [&](const glm::vec3& aim) {
     const float d = glm::length(aim - from);
     return d < kReach && d < best ? d : -1.0f;
@@ -333,6 +344,11 @@ void AutoPlayer::Hold() {
   Trace(sky::Str("wrapped ", target_ ? target_->name : std::string("?"), " after ", phaseFrames_,
                  " frames"));
   if (kind_ == TargetKind::Animated) return Release(10);  // a wrapped runner dies when let go
+  if (kind_ == TargetKind::Encounter && encounter_.kind != EncounterKind::Cat) {
+    // A key flies to the lock by itself, a tower falls: let go and watch.
+    if (encounter_.kind == EncounterKind::Key) encounters_.Tried(target_);
+    return Release(20);
+  }
   dragFrom_ = finger_;
   const float w = static_cast<float>(sky::Screen::width());
   if (kind_ == TargetKind::Item) {

@@ -14,6 +14,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"
+#include "game/bot/BotEncounters.h"
 
 namespace game {
 
@@ -55,7 +56,7 @@ class AutoPlayer : public sky::SceneSystem {
 
  private:
   enum class Phase { Scan, Hold, Drag, Let, Rest };
-  enum class TargetKind { Ragdoll, Animated, Item };
+  enum class TargetKind { Ragdoll, Animated, Item, Encounter };
 
   bool AdUp();
   void Screens();
@@ -98,6 +99,8 @@ class AutoPlayer : public sky::SceneSystem {
   sky::Ref<sky::GameObject> target_;  // the enemy root or the item
   sky::Ref<RopeWrapper> wrapper_;     // the band the bot watches for the full wrap
   uint32_t throwCount_ = 0;
+  BotEncounters encounters_;  // door keys, towers and cats come before the enemies
+  EncounterPick encounter_;   // the encounter thing held now
 };
 
 }  // namespace game

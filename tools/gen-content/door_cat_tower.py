@@ -63,9 +63,10 @@ def key_bow(shape, color):
     return [node("Bow", rotation=[90, 0, 0], components=[
                 g.mesh("cylinder", color=color, radius=0.4, height=0.16, segments=3,
                        faceted=True, shadow=True)]),
-            node("Bow2", rotation=[90, 180, 0], components=[
-                g.mesh("cylinder", color=color, radius=0.4, height=0.16, segments=3,
-                       faceted=True)])]
+            node("Flip", rotation=[0, 0, 180], children=[
+                node("Bow2", rotation=[90, 0, 0], components=[
+                    g.mesh("cylinder", color=color, radius=0.4, height=0.16, segments=3,
+                           faceted=True)])])]
 
 
 def door_key(shape):
@@ -91,15 +92,17 @@ def door_fixture(keys):
     wing_w, wing_h = 1.5, 3.6
 
     def wing(name, x, half_x):
-        return node(name, position=[x, 0, 0], children=[
+        return node(name, position=[x, 0, 0.2], children=[
             node("Panel", components=[g.mesh("roundedBox", color=WOOD_DOOR,
-                                             size=[wing_w - 0.04, wing_h, 0.22],
+                                             size=[wing_w + 0.02, wing_h, 0.22],
                                              cornerRadius=0.05, shadow=True)]),
             node("Plank", position=[0, 0.9, -0.12], components=[
                 g.mesh("box", color=WOOD_DARK, size=[wing_w - 0.2, 0.16, 0.04])]),
             node("Plank2", position=[0, -0.9, -0.12], components=[
                 g.mesh("box", color=WOOD_DARK, size=[wing_w - 0.2, 0.16, 0.04])]),
             # The half of the square key that shows in the lock once it has swollen.
+            node("Keyhole", position=[half_x * 1.2, 0, -0.12], components=[
+                g.mesh("box", color="#2a2320", size=[0.22, 0.5, 0.04])]),
             node("KeyHalf", position=[half_x, 0, -0.16], active=False, components=[
                 g.mesh("roundedBox", color=KEY_COLORS["Square"], size=[0.45, 0.9, 0.12],
                        cornerRadius=0.04)]),
@@ -109,23 +112,21 @@ def door_fixture(keys):
     left = wing("LeftDoor", wing_w / 2, -wing_w / 2 + 0.225)
     right = wing("RightDoor", -wing_w / 2, wing_w / 2 - 0.225)
     frame = [
-        node("PostL", position=[wing_w + 0.2, 0.1, 0.1], components=[
-            g.mesh("roundedBox", color=STONE, size=[0.4, wing_h + 0.6, 0.5], cornerRadius=0.06)]),
-        node("PostR", position=[-wing_w - 0.2, 0.1, 0.1], components=[
-            g.mesh("roundedBox", color=STONE, size=[0.4, wing_h + 0.6, 0.5], cornerRadius=0.06)]),
-        node("Lintel", position=[0, wing_h / 2 + 0.45, 0.1], components=[
+        node("PostL", position=[wing_w + 0.2, 0.1, -0.1], components=[
+            g.mesh("roundedBox", color=STONE, size=[0.4, wing_h + 0.6, 0.3], cornerRadius=0.06)]),
+        node("PostR", position=[-wing_w - 0.2, 0.1, -0.1], components=[
+            g.mesh("roundedBox", color=STONE, size=[0.4, wing_h + 0.6, 0.3], cornerRadius=0.06)]),
+        node("Lintel", position=[0, wing_h / 2 + 0.45, -0.1], components=[
             g.mesh("roundedBox", color=STONE, size=[2 * wing_w + 0.8, 0.5, 0.5],
                    cornerRadius=0.06)]),
-        node("WallL", position=[wing_w + 2.6, -0.2, 0.35], components=[
+        node("WallL", position=[wing_w + 2.6, -0.2, 0.55], components=[
             g.mesh("roundedBox", color=STONE, size=[4.4, wing_h - 0.2, 0.4], cornerRadius=0.1)]),
-        node("WallR", position=[-wing_w - 2.6, -0.2, 0.35], components=[
+        node("WallR", position=[-wing_w - 2.6, -0.2, 0.55], components=[
             g.mesh("roundedBox", color=STONE, size=[4.4, wing_h - 0.2, 0.4], cornerRadius=0.1)]),
-        node("Keyhole", position=[0, 0, -0.13], components=[
-            g.mesh("roundedBox", color="#2a2320", size=[0.5, 0.5, 0.04], cornerRadius=0.05)]),
     ]
     path = node("LockPath", children=[
         node("Mouth", position=[0, 0, -0.9]), node("Inner", position=[0, 0, -0.5]),
-        node("Seat", position=[0, 0, -0.3])])
+        node("Seat", position=[0, 0, -0.12])])
     return node("Door", position=[0, LOCK_Y, DOOR_Z], components=[
         {"type": "Door",
          "positions": ["Door/LockPath/Mouth", "Door/LockPath/Inner", "Door/LockPath/Seat"],
@@ -137,9 +138,9 @@ def door_fixture(keys):
 DOOR_PLATFORMS = [
     # name, island shape, seed, key templates, coins
     ("platform_door_gate", "box", 31, ["door_key_square", "door_key_triangle", "door_key_star"],
-     [(0, 3), (0, 5)]),
+     [(-3, 3), (3, 5)]),
     ("platform_door_vault", "round", 32, ["door_key_triangle", "door_key_square",
-                                          "door_key_star", "door_key_triangle"], [(0, 4)]),
+                                          "door_key_star", "door_key_triangle"], [(3, 4)]),
 ]
 
 

@@ -35,14 +35,15 @@ def _add_children(platform_name, children):
     write(f"prefabs/platforms/{platform_name}.json", doc)
 
 
-def _look_at(platform_name, path):
-    """The camera frames `path` on this platform while it has no enemy to look at."""
+def _look_at(platform_name, *paths):
+    """The camera frames `paths` on this platform while it has no enemy to look at."""
     full = os.path.join(ROOT, "prefabs/platforms", platform_name + ".json")
     with open(full) as f:
         doc = json.load(f)
     for child in doc["children"]:
         if child["name"] == "LookGroup":
-            child["components"][0]["members"] = [{"target": path, "weight": 1, "radius": 1}]
+            child["components"][0]["members"] = [{"target": p, "weight": 1, "radius": 1}
+                                                 for p in paths]
     write(f"prefabs/platforms/{platform_name}.json", doc)
 
 
@@ -219,6 +220,8 @@ LEVELS = [
     ("level_door_vault", "Normal", ["platform_twin", "platform_cross"], 2,
      "platform_door_vault"),
     ("level_tower_ring", "Pisa", ["platform_tower_ring"], 1, None),
+    ("level_cat_ledge", "Cat", ["platform_cat_ledge"], 1, None),
+    ("level_cat_garden", "Cat", ["platform_cat_garden"], 1, None),
 ]
 
 
@@ -242,8 +245,9 @@ def insert_levels(names):
     """The normal level list with this module's levels placed early (each pair after the second
     and the fourth shipped level)."""
     out = list(names)
-    for at, name in ((2, "level_door_gate"), (4, "level_tower_square"),
-                     (9, "level_door_vault"), (11, "level_tower_ring")):
+    for at, name in ((2, "level_door_gate"), (4, "level_tower_square"), (6, "level_cat_ledge"),
+                     (10, "level_door_vault"), (12, "level_tower_ring"),
+                     (14, "level_cat_garden")):
         out.insert(min(at, len(out)), name)
     return out
 
@@ -251,4 +255,216 @@ def insert_levels(names):
 def write_all():
     door_platforms()
     tower_platforms()
+    cat_platforms()
     levels()
+
+
+# ---------------------------------------------------------------------------------------------
+# Cat rescue
+
+FUR = "#f08a2c"
+FUR_LIGHT = "#ffd2a1"
+DRESS = "#ff6fb5"
+
+CAT = [
+    # bone, parent, pivot (standing pose, from the cat's feet), capsule centre, radius, length,
+    # mass, capsule axis, joint
+    ("Hips", "", (0, 0.27, -0.1), (0, 0, -0.02), 0.1, 0.26, 1.2, 2, None),
+    ("Spine", "Hips", (0, 0.28, 0.04), (0, 0, 0.07), 0.11, 0.26, 1.4, 2, ("limits", 20, 20, 20)),
+    ("Head", "Spine", (0, 0.35, 0.2), (0, 0.03, 0.04), 0.1, 0.2, 0.5, 1, ("limits", 30, 30, 25)),
+    ("LegFL", "Spine", (-0.06, 0.2, 0.12), (0, -0.09, 0), 0.035, 0.2, 0.2, 1, ("hinge", -50, 50)),
+    ("LegFR", "Spine", (0.06, 0.2, 0.12), (0, -0.09, 0), 0.035, 0.2, 0.2, 1, ("hinge", -50, 50)),
+    ("LegBL", "Hips", (-0.06, 0.2, -0.16), (0, -0.09, 0), 0.035, 0.2, 0.2, 1, ("hinge", -50, 50)),
+    ("LegBR", "Hips", (0.06, 0.2, -0.16), (0, -0.09, 0), 0.035, 0.2, 0.2, 1, ("hinge", -50, 50)),
+    ("Tail", "Hips", (0, 0.3, -0.22), (0, 0.1, -0.03), 0.025, 0.24, 0.1, 1,
+     ("limits", 20, 40, 40)),
+]
+CAT_TOUCHABLE = ("Hips", "Spine", "Head")
+
+
+def cat_look(bone, radius, length, axis):
+    g = _g()
+    rot = {0: [0, 0, 90], 1: None, 2: [90, 0, 0]}[axis]
+    if bone == "Head":
+        return [node("Look", components=[g.mesh("sphere", color=FUR, radius=0.12, shadow=True)]),
+                node("EarL", position=[-0.06, 0.11, 0], rotation=[0, 0, 15], components=[
+                    g.mesh("cone", color=FUR, radius=0.04, height=0.08)]),
+                node("EarR", position=[0.06, 0.11, 0], rotation=[0, 0, -15], components=[
+                    g.mesh("cone", color=FUR, radius=0.04, height=0.08)]),
+                node("Muzzle", position=[0, -0.02, 0.1], components=[
+                    g.mesh("sphere", color=FUR_LIGHT, radius=0.05)]),
+                node("EyeL", position=[-0.045, 0.03, 0.1], components=[
+                    g.mesh("sphere", color="#2a2320", radius=0.018)]),
+                node("EyeR", position=[0.045, 0.03, 0.1], components=[
+                    g.mesh("sphere", color="#2a2320", radius=0.018)])]
+    color = FUR_LIGHT if bone == "Spine" else FUR
+    return [node("Look", rotation=rot, components=[
+        g.mesh("capsule", color=color, radius=radius + 0.01, height=length + 0.02,
+               shadow=bone in ("Hips", "Spine"))])]
+
+
+def cat_parts(root_path):
+    g = _g()
+    parts = []
+    for bone, parent, pivot, center, radius, length, mass, axis, joint in CAT:
+        comps = [g.capsule_collider(radius, length, center, axis),
+                 {"type": "RigidBody", "mass": mass, "angularDrag": 0.5,
+                  "interpolation": "Interpolate", "isKinematic": True}]
+        if parent:
+            comps.append(g.joint_for(root_path + "/" + parent, joint))
+        children = []
+        if bone in CAT_TOUCHABLE:
+            comps.append({"type": "CatMuscle",
+                          "ropeWrapper": f"{root_path}/{bone}/RopeWrapper"})
+            children += g.rope_band(radius, length, center, axis)
+        looks = cat_look(bone, radius, length, axis)
+        for look in looks:
+            if look["name"] == "Look" and bone != "Head":
+                look["position"] = list(center)
+        children += looks
+        parts.append(node(bone, position=pivot, components=comps, children=children))
+    return parts
+
+
+def cat_pose():
+    bones = {b[0]: b for b in CAT}
+
+    def bone_node(bone):
+        _, parent, pivot, *_ = bones[bone]
+        ppos = bones[parent][2] if parent else (0, 0, 0)
+        local = [pivot[i] - ppos[i] for i in range(3)]
+        kids = [bone_node(b[0]) for b in CAT if b[1] == bone]
+        return node(bone, position=local, children=kids or None)
+    return bone_node("Hips")
+
+
+def cat(path="Cat", position=(3.5, 0, 9.5)):
+    puppet = node("Puppet", components=[
+        {"type": "Puppet", "target": f"{path}/Pose", "pinWeight": 1, "muscleWeight": 1,
+         "getUpBackMessage": "StandUp", "getUpFrontMessage": "StandUp", "bodyTag": "Untagged",
+         "description": {"propBone": "", "spineBone": "Spine", "hipsBone": "Hips"}}],
+        children=cat_parts(f"{path}/Puppet"))
+    pose = node("Pose", rotation=[0, 200, 0], components=[
+        {"type": "Animator", "controller": "Cat"},
+        {"type": "CatEventHandler", "catController": path}], children=[cat_pose()])
+    joint = node("Joint", position=[0, 0.3, 0], components=[
+        {"type": "RigidBody", "isKinematic": True, "mass": 1},
+        {"type": "ConfigurableJoint", "xMotion": "Locked", "yMotion": "Locked",
+         "zMotion": "Locked", "angularXMotion": "Free", "angularYMotion": "Free",
+         "angularZMotion": "Free", "autoConfigureConnectedAnchor": False}])
+    return node(path, position=list(position), components=[
+        {"type": "CatController", "puppet": f"{path}/Puppet", "mesh": f"{path}/Pose",
+         "joint": f"{path}/Joint", "muscle": f"{path}/Puppet/Spine", "girlController": "Girl",
+         "animator": f"{path}/Pose"}], children=[pose, puppet, joint])
+
+
+def cat_clips():
+    legs = ("LegFL", "LegFR", "LegBL", "LegBR")
+    idle = {"loop": True, "length": 1.2, "tracks": [
+        {"path": "Tail", "rotation": [[0, [0, 0, -15]], [0.6, [0, 0, 15]], [1.2, [0, 0, -15]]]},
+        {"path": "Head", "rotation": [[0, [0, 0, 0]], [0.6, [-8, 10, 0]], [1.2, [0, 0, 0]]]}],
+        # The cat is up and looks about: the moment it may set off (it acts on the first only).
+        "events": [{"time": 0.6, "name": "Move"}]}
+    walk_tracks = []
+    for i, leg in enumerate(legs):
+        a = 28 if i in (0, 3) else -28
+        walk_tracks.append({"path": leg, "rotation": [[0, [a, 0, 0]], [0.25, [-a, 0, 0]],
+                                                      [0.5, [a, 0, 0]]]})
+    walk_tracks.append({"path": "Tail", "rotation": [[0, [20, 0, -10]], [0.25, [20, 0, 10]],
+                                                     [0.5, [20, 0, -10]]]})
+    walk = {"loop": True, "length": 0.5, "tracks": walk_tracks}
+    write("animation/clips/cat/CatIdle.json", idle)
+    write("animation/clips/cat/CatWalk.json", walk)
+    write("animation/controllers/Cat.json", {
+        "parameters": [{"name": "state", "type": "int", "default": 0}],
+        "defaultState": "Idle",
+        "states": [{"name": "Idle", "clip": "CatIdle"}, {"name": "Walk", "clip": "CatWalk"}],
+        "transitions": [
+            {"from": "Idle", "to": "Walk", "duration": 0.15,
+             "conditions": [{"parameter": "state", "value": 1}]},
+            {"from": "Walk", "to": "Idle", "duration": 0.15,
+             "conditions": [{"parameter": "state", "value": 0}]}]})
+    write("animation/controllers/Girl.json", {
+        "parameters": [{"name": "state", "type": "int", "default": 0}],
+        "defaultState": "Idle",
+        "states": [{"name": "Idle", "clip": "HumanoidIdle"},
+                   {"name": "Cheer", "clip": "HumanoidCheer"}],
+        "transitions": [{"from": "AnyState", "to": "Cheer", "duration": 0.2,
+                         "conditions": [{"parameter": "state", "value": 1}]}]})
+
+
+def girl(position):
+    g = _g()
+    body = g.animated_body("Girl/Dress")
+    face = "Girl/Body/Hips/Spine/Head/Face"
+    sign = node("HelpUI", position=[0, 2.55, 0], children=[
+        node("Board", components=[g.mesh("roundedBox", color=WHITE_SIGN, size=[0.9, 0.42, 0.06],
+                                         cornerRadius=0.08)]),
+        node("Mark", position=[0, 0.05, 0.05], components=[
+            g.mesh("roundedBox", color="#ff4040", size=[0.1, 0.2, 0.02], cornerRadius=0.03)]),
+        node("Dot", position=[0, -0.12, 0.05], components=[
+            g.mesh("sphere", color="#ff4040", radius=0.05)])])
+    cry = node("EmojiCry", position=[0.45, 2.05, 0], children=[
+        node("Drop", components=[g.mesh("sphere", color="#7fc8ff", radius=0.09)]),
+        node("Tip", position=[0, 0.1, 0], components=[
+            g.mesh("cone", color="#7fc8ff", radius=0.07, height=0.14)])])
+    happy = node("EmojiHappy", position=[0.45, 2.1, 0], active=False, children=[
+        node("Heart", components=[g.mesh("sphere", color="#ff4f7b", radius=0.12)])])
+    coins = node("CoinParticle", position=[0, 1.6, 0], active=False, components=[
+        {"type": "ParticleBurst", "count": 16, "lifetime": 0.7, "speed": 3, "spread": 50,
+         "direction": [0, 1, 0], "gravity": 6, "startColor": "#ffc21f", "endColor": "#ffe06600",
+         "startSize": 0.18, "endSize": 0.08, "playOnEnable": True}])
+    for n in _walk(body):
+        if n["name"] == "Hair":
+            n["components"][0]["color"] = "#d9772b"
+        if n["name"] == "Face":
+            n["components"][0]["material"] = "Face/Scared"
+    return node("Girl", position=list(position), rotation=[0, 160, 0], components=[
+        {"type": "GirlController", "helpUI": "Girl/HelpUI", "emojiCry": "Girl/EmojiCry",
+         "emojiHappy": "Girl/EmojiHappy", "plusText": "fx_plus_text",
+         "coinParticle": "Girl/CoinParticle", "animator": "Girl/Body",
+         "happyFace": "Face/Happy", "face": face}],
+        children=[node("Body", components=[{"type": "Animator", "controller": "Girl"}],
+                       children=[body]), sign, cry, happy, coins])
+
+
+WHITE_SIGN = "#f4f6fb"
+
+
+def _walk(n):
+    yield n
+    for c in n.get("children", []):
+        yield from _walk(c)
+
+
+def plus_text():
+    from common import rect, text
+    write("prefabs/fx/fx_plus_text.json", node("fx_plus_text", components=[
+        {"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5}],
+        children=[node("Label", components=[rect((0.5, 0.5), (0, 260), (600, 200)),
+                                            text("+10", 150, color="#ffc21f", outline=8)])]))
+
+
+CAT_PLATFORMS = [
+    # name, island shape, seed, cat spot, girl spot
+    ("platform_cat_ledge", "box", 51, (3.8, 0, 10.5), (-2.5, 0, 8.5)),
+    ("platform_cat_garden", "round", 52, (-3.8, 0, 10.0), (2.5, 0, 8.0)),
+]
+
+
+def cat_platforms():
+    g = _g()
+    write("materials/door_cat_tower.json", {"Girl/Dress": {"color": DRESS}})
+    cat_clips()
+    plus_text()
+    for name, shape, seed, cat_at, girl_at in CAT_PLATFORMS:
+        g.platform(name, shape=shape, width=12, kind="Cat", seed=seed, enemies_spec=[],
+                   enemy_pos=[], exits=[(0, 24)])
+        # The cat waits up on a rock column, out of the girl's reach.
+        x, _, z = cat_at
+        column = node("Column", position=[x, 0.6, z], layer=g.GROUND_LAYER, components=[
+            g.box_collider((1.0, 1.2, 1.0)),
+            g.mesh("roundedBox", color="#8a7d70", size=[1.0, 1.2, 1.0], cornerRadius=0.15,
+                   shadow=True)])
+        _add_children(name, [column, cat(position=(x, 1.2, z)), girl(girl_at)])
+        _look_at(name, "Girl", "Cat")

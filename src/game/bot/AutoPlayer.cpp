@@ -349,6 +349,16 @@ void AutoPlayer::Hold() {
     if (encounter_.kind == EncounterKind::Key) encounters_.Tried(target_);
     return Release(20);
   }
+  if (kind_ == TargetKind::Encounter) {
+    // The cat: carried next to the girl and let go there.
+    dragFrom_ = finger_;
+    dragTo_ = encounter_.dropPoint;
+    holdFrames_ = 12;
+    dragFrames_ = kDragFrames;
+    phase_ = Phase::Drag;
+    phaseFrames_ = 0;
+    return;
+  }
   dragFrom_ = finger_;
   const float w = static_cast<float>(sky::Screen::width());
   if (kind_ == TargetKind::Item) {

@@ -5,9 +5,14 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/input/Input.h"
+#include "engine/puppet/Puppet.h"
 #include "engine/scene/Scene.h"
+#include "game/encounters/CatController.h"
+#include "game/encounters/CatMuscle.h"
 #include "game/encounters/Door.h"
 #include "game/encounters/DoorKey.h"
+#include "game/encounters/GirlController.h"
 #include "game/encounters/Pisa.h"
 #include "game/platforms/Platform.h"
 #include "game/player/Player.h"
@@ -15,6 +20,11 @@
 
 namespace game {
 namespace {
+
+constexpr float kCatBeside = 1.2f;           // where the cat is let go, from the girl
+constexpr float kDragUnitsPerWidth = 60.0f;  // the drag's travel per screen width of finger
+constexpr float kStillPixels = 0.5f;         // a screen point that moved less is at rest
+constexpr int kStillFrames = 8;
 
 bool OnPlayersPlatform(const Player& player, const Platform* platform) {
   return platform && player.currentPlatform.get() == platform;
@@ -86,7 +96,38 @@ bool BotEncounters::PickTower(const Player& player, const TouchProbe& touch, Enc
   return false;
 }
 
-bool BotEncounters::PickCat(const Player&, const TouchProbe&, EncounterPick*) {
+bool BotEncounters::PickCat(const Player& player, const TouchProbe& touch, EncounterPick* out) {
+  sky::Scene* scene = sky::Scene::Current();
+  if (!scene) return false;
+  for (CatController* cat : scene->FindObjectsOfType<CatController>()) {
+    // A cat still tumbling or getting up is left alone, as a player waits to see it land.
+    if (!cat->Controllable || !cat->muscle || !cat->puppet) continue;
+    if (cat->puppet->mode() != sky::PuppetMode::Following) continue;
+    if (!OnPlayersPlatform(player, cat->platform.get())) continue;
+    const GirlController* girl = cat->girlController.get();
+    if (!girl) continue;
+    glm::vec2 p;
+    sky::GameObject* hit = touch(cat->muscle->position(), &p);
+    CatMuscle* part = hit ? hit->GetComponent<CatMuscle>() : nullptr;
+    if (!part || hit->GetComponentInParent<CatController>() != cat || !part->ropeWrapper) continue;
+    // The cat is small: the touch waits until the camera has come to rest on it.
+    const bool still = glm::length(p - lastCatPoint_) < kStillPixels;
+    lastCatPoint_ = p;
+    catStillFrames_ = still ? catStillFrames_ + 1 : 0;
+    if (catStillFrames_ < kStillFrames) return false;
+    // The drag carries the cat 60 units sideways per screen width of finger travel: the finger
+    // travels what brings it next to the girl, on the cat's side of her.
+    const float fromX = cat->transform().localPosition().x;
+    const float girlX = girl->transform().localPosition().x;
+    const float goalX = girlX + (fromX > girlX ? kCatBeside : -kCatBeside);
+    const float w = static_cast<float>(sky::Screen::width());
+    out->kind = EncounterKind::Cat;
+    out->target = &cat->gameObject();
+    out->wrapper = part->ropeWrapper;
+    out->point = p;
+    out->dropPoint = p + glm::vec2((goalX - fromX) / kDragUnitsPerWidth * w, 0.0f);
+    return true;
+  }
   return false;
 }
 

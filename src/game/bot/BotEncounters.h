@@ -39,7 +39,10 @@ class BotEncounters {
   // The key the bot just let go of counts as tried.
   void Tried(const sky::Ref<sky::GameObject>& key);
   // A new level: nothing tried yet.
-  void Reset() { triedKeys_.clear(); }
+  void Reset() {
+    triedKeys_.clear();
+    catStillFrames_ = 0;
+  }
 
  private:
   bool PickKey(const Player& player, const TouchProbe& touch, EncounterPick* out);
@@ -47,6 +50,8 @@ class BotEncounters {
   bool PickCat(const Player& player, const TouchProbe& touch, EncounterPick* out);
 
   std::vector<sky::Ref<sky::GameObject>> triedKeys_;
+  glm::vec2 lastCatPoint_{0.0f};  // the cat's screen point when last seen
+  int catStillFrames_ = 0;        // frames it has kept still on screen
 };
 
 }  // namespace game

@@ -22,12 +22,12 @@ namespace game {
 namespace {
 
 constexpr float kReviveWait = 0.1f;
-constexpr float kWalkWait = 1.5f;      // from the first Move moment to the first step
-constexpr float kTurnSpeed = 5.0f;     // radians per second
-constexpr float kWalkSpeed = 2.0f;     // units per second
-constexpr float kArrival = 1.0f;       // the girl is reached closer than this
-constexpr float kClearWait = 1.0f;     // from the arrival to the platform's clear test
-constexpr float kFallenDepth = 6.0f;   // below the island top by this much the cat is lost
+constexpr float kWalkWait = 1.5f;     // from the first Move moment to the first step
+constexpr float kTurnSpeed = 5.0f;    // radians per second
+constexpr float kWalkSpeed = 2.0f;    // units per second
+constexpr float kArrival = 1.0f;      // the girl is reached closer than this
+constexpr float kClearWait = 1.0f;    // from the arrival to the platform's clear test
+constexpr float kFallenDepth = 6.0f;  // below the island top by this much the cat is lost
 const glm::vec3 kUp(0.0f, 1.0f, 0.0f);
 const glm::quat kNoRotation(1.0f, 0.0f, 0.0f, 0.0f);
 

@@ -26,7 +26,11 @@ void DoorKey::Start() {
 }
 
 void DoorKey::UnFreeze() {
-  if (rigidbody) rigidbody->SetKinematic(false);
+  if (!rigidbody) return;
+  rigidbody->SetKinematic(false);
+  // Dropped, not thrown: the body would keep the speed of its flight to the lock.
+  rigidbody->SetVelocity(glm::vec3(0.0f));
+  rigidbody->SetAngularVelocity(glm::vec3(0.0f));
 }
 
 bool DoorKey::Touchable() const {

@@ -183,7 +183,7 @@ def tower():
          "startColor": "#e9dcc4", "endColor": "#e9dcc400", "startSize": 0.5, "endSize": 0.1,
          "playOnEnable": True}])
     rot = 1 << 4 | 1 << 5 | 1 << 6  # upright until pulled
-    return node("Tower", position=[0, 0, TOWER_Z], rotation=[-5, 0, 0], components=[
+    return node("Tower", position=[0, 0, TOWER_Z], rotation=[-7, 0, 3], components=[
         {"type": "RigidBody", "mass": 60, "angularDrag": 0.1, "constraints": rot},
         g.capsule_collider(TOWER_R, TOWER_H, (0, TOWER_H / 2, 0)),
         dict(g.box_collider((2.4, TOWER_H, 2.4), (0, TOWER_H / 2, 0)), enabled=False),
@@ -194,15 +194,28 @@ def tower():
 
 TOWER_PLATFORMS = [
     # name, island shape, seed, enemies, spawn points
-    ("platform_tower_square", "box", 41, [("enemy_runner", 3)],
+    ("platform_tower_square", "box", 41, [("enemy_tower_runner", 3)],
      [(-1.2, 8.5), (1.2, 9), (0, 7), (-0.6, 10)]),
-    ("platform_tower_ring", "round", 42, [("enemy_runner", 4)],
+    ("platform_tower_ring", "round", 42, [("enemy_tower_runner", 4)],
      [(-1.5, 8), (1.5, 8), (-0.5, 9.8), (0.6, 6.8), (0, 9)]),
 ]
 
 
+def tower_runner():
+    """The runner of the tower platforms: its colliders turn into triggers there (so that the
+    tower passes through), and a trigger takes a touch only when it says so."""
+    g = _g()
+    runner = g.animated_enemy("enemy_tower_runner", speed=1.8)
+    for n in _walk(runner):
+        for c in n.get("components", []):
+            if c.get("type") == "Collider":
+                c["touchable"] = True
+    write("prefabs/enemies/enemy_tower_runner.json", runner)
+
+
 def tower_platforms():
     g = _g()
+    tower_runner()
     for name, shape, seed, enemies, spawns in TOWER_PLATFORMS:
         g.platform(name, shape=shape, width=12, kind="Pisa", seed=seed, enemies_spec=enemies,
                    enemy_pos=spawns, exits=[(0, 24)])
@@ -242,8 +255,8 @@ def levels():
 
 
 def insert_levels(names):
-    """The normal level list with this module's levels placed early (each pair after the second
-    and the fourth shipped level)."""
+    """The normal level list with this module's levels placed early: one of each encounter among
+    the first eight levels, the second variants soon after."""
     out = list(names)
     for at, name in ((2, "level_door_gate"), (4, "level_tower_square"), (6, "level_cat_ledge"),
                      (10, "level_door_vault"), (12, "level_tower_ring"),
@@ -265,6 +278,7 @@ def write_all():
 FUR = "#f08a2c"
 FUR_LIGHT = "#ffd2a1"
 DRESS = "#ff6fb5"
+WHITE_SIGN = "#f4f6fb"
 
 CAT = [
     # bone, parent, pivot (standing pose, from the cat's feet), capsule centre, radius, length,
@@ -426,9 +440,6 @@ def girl(position):
          "happyFace": "Face/Happy", "face": face}],
         children=[node("Body", components=[{"type": "Animator", "controller": "Girl"}],
                        children=[body]), sign, cry, happy, coins])
-
-
-WHITE_SIGN = "#f4f6fb"
 
 
 def _walk(n):

@@ -861,7 +861,8 @@ def game_scene():
     managers = node("GameManager", components=[
         {"type": "GameManager"},
         panels,
-        {"type": "LevelManager", "levels": door_cat_tower.insert_levels([n for n, *_ in LEVELS]), "hasBossLevel": False,
+        {"type": "LevelManager",
+         "levels": door_cat_tower.insert_levels([n for n, *_ in LEVELS]), "hasBossLevel": False,
          "hasBonusLevel": False, "bonusLevelStep": 3},
         {"type": "CoinManager"}, {"type": "TapticManager"}, {"type": "EventManager"},
         {"type": "FileManager", "gunSkins": [

@@ -344,12 +344,12 @@ void AutoPlayer::Hold() {
   Trace(sky::Str("wrapped ", target_ ? target_->name : std::string("?"), " after ", phaseFrames_,
                  " frames"));
   if (kind_ == TargetKind::Animated) return Release(10);  // a wrapped runner dies when let go
-  if (kind_ == TargetKind::Encounter && encounter_.kind != EncounterKind::Cat) {
-    // A key flies to the lock by itself, a tower falls: let go and watch.
-    if (encounter_.kind == EncounterKind::Key) encounters_.Tried(target_);
-    return Release(20);
-  }
   if (kind_ == TargetKind::Encounter) {
+    if (encounter_.kind != EncounterKind::Cat) {
+      // A key flies to the lock by itself, a tower falls: let go and watch.
+      if (encounter_.kind == EncounterKind::Key) encounters_.Tried(target_);
+      return Release(20);
+    }
     // The cat: carried next to the girl and let go there.
     dragFrom_ = finger_;
     dragTo_ = encounter_.dropPoint;

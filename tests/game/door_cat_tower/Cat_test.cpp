@@ -140,6 +140,17 @@ TEST_F(CatTest, TheCatWalksToTheGirlOnceAndSheCheersAndPaysTenCoinsOnce) {
   EXPECT_EQ(coins->levelCoin, coinsBefore + 10 + 25);
 }
 
+TEST_F(CatTest, ACatThatFallsOffTheIslandIsGivenUpAndThePlatformClears) {
+  sky::LogCapture log;
+  CatController* cat = Ready();
+  cat->transform().SetPosition({3.0f, -10.0f, 8.0f});  // the body follows its pose down
+  h.StepSeconds(0.5);
+  EXPECT_EQ(log.Count(sky::LogLevel::Warning, "the cat fell off the island"), 1);
+  EXPECT_FALSE(cat->Controllable);
+  EXPECT_EQ(gameManager->gameState, GameState::Completed);
+  EXPECT_EQ(coins->levelCoin, 25);  // the level's own reward; the girl kept hers
+}
+
 TEST_F(CatTest, ACatWithoutAGirlIsNamedAndThePlatformClearsWhenThePlayerArrives) {
   sky::LogCapture log;
   MakeCat(false);

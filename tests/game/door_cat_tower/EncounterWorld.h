@@ -20,7 +20,8 @@ inline std::string KeyTemplate(const char* shape) {
   return std::string(R"({"name": "key_)") + shape + R"(", "components": [
     {"type": "RigidBody", "mass": 1},
     {"type": "Collider", "size": [0.6, 0.6, 0.3]},
-    {"type": "DoorKey", "shape": ")" + shape + R"(", "jointPrefab": "drag_handle",
+    {"type": "DoorKey", "shape": ")" +
+         shape + R"(", "jointPrefab": "drag_handle",
      "ropeWrapper": "RopeWrapper"}],
    "children": [{"name": "RopeWrapper", "active": false, "scale": [1, 1, 0],
                  "components": [{"type": "RopeWrapper", "limit": 1, "speed": 0.25}]}]})";

@@ -57,7 +57,7 @@ TEST_F(PisaTest, AnEarlyReleaseLeavesItStandingAndTheNextReleaseTopplesItTowards
   EXPECT_GT(glm::dot(tower->rigidbody->velocity(), toPlayer), 0.5f);
   h.StepSeconds(3.0);
   const glm::vec3 up = tower->transform().rotation() * glm::vec3(0.0f, 1.0f, 0.0f);
-  EXPECT_LT(up.y, 0.5f);                     // lying
+  EXPECT_LT(up.y, 0.5f);                    // lying
   EXPECT_GT(glm::dot(up, toPlayer), 0.5f);  // its top towards the player
 }
 

@@ -52,6 +52,7 @@ void RegisterDuelComponents();
 void RegisterShopComponents();
 void RegisterBossBonusComponents();
 void RegisterHostageComponents();
+void RegisterDoorCatTowerComponents();
 
 void RegisterGameComponents() {
   sky::ComponentRegistry::Register<CoinManager>("CoinManager");
@@ -101,6 +102,7 @@ void RegisterGameComponents() {
   RegisterShopComponents();
   RegisterBossBonusComponents();
   RegisterHostageComponents();
+  RegisterDoorCatTowerComponents();
 }
 
 }  // namespace game

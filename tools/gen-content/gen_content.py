@@ -15,6 +15,7 @@ import sys
 import duel
 import boss_bonus
 import hooks
+import door_cat_tower
 import publisher
 import screen_anims
 import screens_game
@@ -840,7 +841,8 @@ def levels():
         specials = extra[0] if extra and extra[0] else {}  # special platform slots and flags
         write(f"prefabs/levels/{name}.json", node(name, components=[
             {"type": "Level", "length": count + 1, "levelType": kind, "platform": pool,
-             "player": "Player", **specials},
+             "player": "Player", "doorPlatform": door_cat_tower.DOOR_SLOT_PLATFORM,
+             **specials},
             {"type": "NavMeshSurface", "layerMask": 1 << GROUND_LAYER,
              "walkableLayerMask": 1 << GROUND_LAYER, "agentRadius": 0.35, "agentHeight": 1.8,
              "cellSize": 0.2, "minRegionArea": 1.0}],
@@ -863,7 +865,7 @@ def game_scene():
     managers = node("GameManager", components=[
         {"type": "GameManager"},
         panels,
-        {"type": "LevelManager", "levels": [n for n, *_ in LEVELS],
+        {"type": "LevelManager", "levels": door_cat_tower.insert_levels([n for n, *_ in LEVELS]),
          "bossLevels": boss_bonus.BOSS_LEVELS, "bonusLevels": boss_bonus.BONUS_LEVELS,
          "hasBossLevel": True, "hasBonusLevel": True, "bonusLevelStep": 10},
         {"type": "CoinManager"}, {"type": "TapticManager"}, {"type": "EventManager"},
@@ -918,5 +920,6 @@ if __name__ == "__main__":
     boss_bonus.write_all(sys.modules[__name__])
     hooks.write_all(sys.modules[__name__])
     levels()
+    door_cat_tower.write_all()
     game_scene()
     print("content written to", os.path.normpath(ROOT))

@@ -102,6 +102,7 @@ void AutoPlayer::OnSceneLoaded() {
   target_ = {};
   wrapper_ = {};
   duel_ = BotDuel();
+  puzzles_.Reset();
 }
 
 void AutoPlayer::OnAfterUpdate() {
@@ -282,6 +283,16 @@ bool AutoPlayer::PickTarget() {
   constexpr float kReach = 24.0f;
   float best = std::numeric_limits<float>::max();
   glm::vec2 point{0.0f};
+  const TouchProbe probe = [this](const glm::vec3& w, glm::vec2* p) { return TouchPoint(w, p); };
+  if (puzzles_.Pick(*player, probe, &puzzle_)) {
+    kind_ = TargetKind::Puzzle;
+    target_ = puzzle_.target;
+    wrapper_ = puzzle_.wrapper;
+    ++grabs_;
+    Trace(sky::Str("grab ", target_->name, " at ", puzzle_.point.x, ",", puzzle_.point.y));
+    Down(puzzle_.point);
+    return true;
+  }
   auto better = [&](const glm::vec3& aim) {
     const float d = glm::length(aim - from);
     return d < kReach && d < best ? d : -1.0f;
@@ -425,6 +436,21 @@ void AutoPlayer::Hold() {
                  " frames"));
   // A wrapped runner dies when let go; the boss spins, a prize bursts, a chest opens.
   if (kind_ == TargetKind::Animated || kind_ == TargetKind::Encounter) return Release(10);
+  if (kind_ == TargetKind::Puzzle) {
+    if (puzzle_.kind != EncounterKind::Cat) {
+      // A key flies to the lock by itself, a tower falls: let go and watch.
+      if (puzzle_.kind == EncounterKind::Key) puzzles_.Tried(target_);
+      return Release(20);
+    }
+    // The cat: carried next to the girl and let go there.
+    dragFrom_ = finger_;
+    dragTo_ = puzzle_.dropPoint;
+    holdFrames_ = 12;
+    dragFrames_ = kDragFrames;
+    phase_ = Phase::Drag;
+    phaseFrames_ = 0;
+    return;
+  }
   dragFrom_ = finger_;
   const float w = static_cast<float>(sky::Screen::width());
   if (kind_ == TargetKind::Item) {

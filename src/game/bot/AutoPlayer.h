@@ -14,6 +14,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"
+#include "game/bot/BotDoorCatTower.h"
 #include "game/bot/BotDuel.h"
 #include "game/bot/BotEncounters.h"
 #include "game/bot/BotRescue.h"
@@ -60,8 +61,8 @@ class AutoPlayer : public sky::SceneSystem {
  private:
   enum class Phase { Scan, Hold, Drag, Let, Rest };
   // Tap: caught and let go at once (boss items); Encounter: wrapped and let go in place (the
-  // boss, bonus prizes, chests).
-  enum class TargetKind { Ragdoll, Animated, Item, Tap, Encounter };
+  // boss, bonus prizes, chests); Puzzle: a door key, a tower or the cat.
+  enum class TargetKind { Ragdoll, Animated, Item, Tap, Encounter, Puzzle };
 
   bool AdUp();
   void Screens();
@@ -120,7 +121,9 @@ class AutoPlayer : public sky::SceneSystem {
   BotHands Hands();
   BotShop shop_;  // visits to the gun shop from the home screen
   bot::EncounterMemory encounters_;
-  BotRescue rescue_;  // hooks, poles and hanging hostages
+  BotRescue rescue_;         // hooks, poles and hanging hostages
+  BotDoorCatTower puzzles_;  // door keys, towers and cats come before the enemies
+  EncounterPick puzzle_;     // the key, tower or cat held now
 };
 
 }  // namespace game

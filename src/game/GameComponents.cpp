@@ -48,6 +48,7 @@ namespace game {
 void RegisterPublisherComponents();
 void RegisterScreenComponents();
 void RegisterRewardComponents();
+void RegisterMetaComponents();
 
 void RegisterGameComponents() {
   sky::ComponentRegistry::Register<CoinManager>("CoinManager");
@@ -93,6 +94,7 @@ void RegisterGameComponents() {
   RegisterPublisherComponents();
   RegisterScreenComponents();
   RegisterRewardComponents();
+  RegisterMetaComponents();
 }
 
 }  // namespace game

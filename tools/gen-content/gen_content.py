@@ -11,6 +11,7 @@ import math
 import os
 import random
 
+import environments
 import publisher
 import screen_anims
 import screens_game
@@ -625,7 +626,7 @@ def island(shape, width, rng):
     colliders = []
     if shape == "round":
         parts.append(node("Top", position=[0, TOP_Y, cz], scale=[1, 1, depth / (width + 2.4)],
-                          components=[mesh("cylinder", color=GRASS, radius=width / 2 + 1.2,
+                          components=[mesh("cylinder", material=environments.FRAME, radius=width / 2 + 1.2,
                                            height=1.0, segments=20)]))
         parts.append(node("Rim", position=[0, -1.15, cz],
                           scale=[1, 1, (depth + 0.6) / (width + 3.0)],
@@ -636,7 +637,7 @@ def island(shape, width, rng):
     elif shape == "twin":
         for i, x in enumerate((-width / 4 - 0.4, width / 4 + 0.4)):
             parts.append(node(f"Top{i}", position=[x, TOP_Y, cz], components=[
-                mesh("roundedBox", color=GRASS, size=[width / 2 - 0.2, 1, depth],
+                mesh("roundedBox", material=environments.FRAME, size=[width / 2 - 0.2, 1, depth],
                      cornerRadius=0.5)]))
             parts.append(node(f"Rim{i}", position=[x, -1.2, cz], components=[
                 mesh("roundedBox", color=SAND, size=[width / 2 + 0.3, 0.6, depth + 0.6],
@@ -646,9 +647,9 @@ def island(shape, width, rng):
         colliders.append(((width, 1, depth), (0, TOP_Y, cz)))
     elif shape == "cross":
         parts.append(node("Top", position=[0, TOP_Y, cz], components=[
-            mesh("roundedBox", color=GRASS, size=[width * 0.6, 1, depth], cornerRadius=0.5)]))
+            mesh("roundedBox", material=environments.FRAME, size=[width * 0.6, 1, depth], cornerRadius=0.5)]))
         parts.append(node("Wing", position=[0, TOP_Y, cz + 2], components=[
-            mesh("roundedBox", color=GRASS, size=[width, 1, depth * 0.5], cornerRadius=0.5)]))
+            mesh("roundedBox", material=environments.FRAME, size=[width, 1, depth * 0.5], cornerRadius=0.5)]))
         parts.append(node("Rim", position=[0, -1.2, cz], components=[
             mesh("roundedBox", color=SAND, size=[width * 0.6 + 0.6, 0.6, depth + 0.6],
                  cornerRadius=0.3)]))
@@ -656,7 +657,7 @@ def island(shape, width, rng):
         colliders.append(((width, 1, depth * 0.5), (0, TOP_Y, cz + 2)))
     else:  # "box" and "long"
         parts.append(node("Top", position=[0, TOP_Y, cz], components=[
-            mesh("roundedBox", color=GRASS, size=[width, 1, depth], cornerRadius=0.6)]))
+            mesh("roundedBox", material=environments.FRAME, size=[width, 1, depth], cornerRadius=0.6)]))
         parts.append(node("Rim", position=[0, -1.2, cz], components=[
             mesh("roundedBox", color=SAND, size=[width + 0.6, 0.6, depth + 0.6],
                  cornerRadius=0.3)]))
@@ -866,7 +867,7 @@ def game_scene():
         {"type": "FileManager", "gunSkins": [
             {"index": i, "imagePath": name, "unlocked": i == 0}
             for i, name in enumerate(sprites.gun_skin_names())]},
-        {"type": "EnvironmentManager"}, {"type": "Review"}])
+        environments.manager(), {"type": "Review"}])
     sound = node("SoundManager", components=[
         {"type": "SoundManager", "shoot": "rope_shot", "manDeath": "male_death",
          "womanDeath": "female_death", "hit": "wrap_click", "manScream": "male_scream",
@@ -878,7 +879,7 @@ def game_scene():
         "comment": "The game: managers, sound, connectivity watch, camera and the screens. The "
                    "level manager instantiates the level template, which brings the player.",
         "objects": [managers, sound, network, camera, canvas, screens_game.overlay_canvas()]
-                   + publisher.scene_objects()})
+                   + publisher.scene_objects() + environments.scene_objects()})
 
 
 def camera_controller():
@@ -889,11 +890,12 @@ def camera_controller():
 
 
 def materials():
-    write("materials/game.json", MATERIALS)
+    write("materials/game.json", {**MATERIALS, **environments.MATERIALS})
 
 
 if __name__ == "__main__":
     sprites.write_sprites()
+    environments.write_pictures()
     materials()
     camera_controller()
     screen_anims.write_all()

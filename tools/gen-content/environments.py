@@ -314,10 +314,11 @@ def level_bar(p):
                 node("Label", components=[rect((0.5, 1), (0, 34), (112, 40)),
                                           text("LEVEL", 21, outline=3)]),
             ]))
+    # Clear until the bar puts the environment pictures in.
     pictures = []
     for i, x in enumerate((-385, 385)):
         pictures.append(node(f"Environment{i}", components=[
-            rect((0.5, 0.5), (x, 0), (150, 150)), image("#ffffff", 30, False)]))
+            rect((0.5, 0.5), (x, 0), (150, 150)), image("#ffffff00", 30, False)]))
     return node("StageBar", active=False, components=[
         rect((0.5, 0), (0, 700), (980, 230)), image("#1d234080", 40, raycast=False),
         {"type": "UIEnvironment", "stages": [f"{bar}/Stage{i}" for i in range(STAGES)],

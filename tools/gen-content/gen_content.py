@@ -11,6 +11,7 @@ import math
 import os
 import random
 
+import chest_room
 import environments
 import publisher
 import screen_anims
@@ -867,7 +868,7 @@ def game_scene():
         {"type": "FileManager", "gunSkins": [
             {"index": i, "imagePath": name, "unlocked": i == 0}
             for i, name in enumerate(sprites.gun_skin_names())]},
-        environments.manager(), {"type": "Review"}])
+        environments.manager(), {"type": "Review"}, chest_room.gate()])
     sound = node("SoundManager", components=[
         {"type": "SoundManager", "shoot": "rope_shot", "manDeath": "male_death",
          "womanDeath": "female_death", "hit": "wrap_click", "manScream": "male_scream",
@@ -879,7 +880,8 @@ def game_scene():
         "comment": "The game: managers, sound, connectivity watch, camera and the screens. The "
                    "level manager instantiates the level template, which brings the player.",
         "objects": [managers, sound, network, camera, canvas, screens_game.overlay_canvas()]
-                   + publisher.scene_objects() + environments.scene_objects()})
+                   + publisher.scene_objects() + environments.scene_objects()
+                   + chest_room.scene_objects()})
 
 
 def camera_controller():
@@ -899,6 +901,7 @@ if __name__ == "__main__":
     materials()
     camera_controller()
     screen_anims.write_all()
+    chest_room.write_all()
     effects()
     props()
     enemies()

@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UISystem.h"
+#include "game/bot/BotChestRoom.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
@@ -135,6 +136,12 @@ bool AutoPlayer::AdUp() {
 void AutoPlayer::Screens() {
   sky::Scene* scene = sky::Scene::Current();
   if (!scene) return;
+  if (PlayChestRoom(screenFrames_, setup_.readFrames, [this](glm::vec2 p) {
+        Trace(sky::Str("chest room tap at ", p.x, ",", p.y));
+        Down(p);
+        Up();
+      }))
+    return;
   const sky::UIButton* shown = nullptr;
   std::string_view shownMessage;
   int best = std::numeric_limits<int>::max();

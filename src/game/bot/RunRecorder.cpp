@@ -7,6 +7,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
+#include "game/progression/EnvironmentManager.h"
 #include "game/progression/FileManager.h"
 
 namespace game {
@@ -27,7 +28,7 @@ std::string ToJsonLine(const AttemptRecord& r) {
   return sky::Str("{\"level\":", r.level, ",\"template\":", Quoted(r.templateName),
                   ",\"type\":", Quoted(r.type), ",\"result\":", Quoted(r.result),
                   ",\"frames\":", r.frames, ",\"coins\":", r.coins, ",\"total\":", r.total,
-                  ",\"skins\":", r.skins, "}");
+                  ",\"skins\":", r.skins, ",\"environment\":", r.environment, "}");
 }
 
 RunRecorder::RunRecorder(sky::Scene& scene, RunRecorderSetup setup)
@@ -55,6 +56,9 @@ void RunRecorder::Begin() {
         type >= 0 && type < static_cast<int>(std::size(sky::EnumNames<LevelType>::names))
             ? sky::EnumNames<LevelType>::names[type]
             : sky::Str(type);
+  }
+  if (const EnvironmentManager* environments = gm->environmentManager.get()) {
+    current_.environment = environments->environmentIndex;
   }
   running_ = true;
   ended_ = false;

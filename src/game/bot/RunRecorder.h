@@ -23,10 +23,11 @@ struct AttemptRecord {
   int coins = 0;             // the level's coins when it ended
   int total = 0;             // the saved coin total after the end screens ("Coin")
   int skins = 0;             // gun skins owned after the end screens
+  int environment = 0;       // the environment the level was played in
 };
 
 // {"level":3,"template":"level_03","type":"Normal","result":"completed","frames":1460,"coins":25,
-//  "total":75,"skins":1}
+//  "total":75,"skins":1,"environment":0}
 std::string ToJsonLine(const AttemptRecord& record);
 
 struct RunRecorderSetup {

@@ -65,9 +65,10 @@ void UIEnvironment::SetEnvironmentImage() {
   for (size_t i = 0; i < environments.size(); ++i) {
     const EnvironmentManager::Environment* environment =
         manager->GetEnvironment(static_cast<int>(i));
-    if (environments[i] && environment && environment->image) {
-      environments[i]->sprite = environment->image;
-    }
+    sky::UIImage* picture = environments[i].get();
+    if (!picture || !environment || !environment->image) continue;
+    picture->sprite = environment->image;
+    picture->color.a = 1.0f;
   }
 }
 

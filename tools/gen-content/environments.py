@@ -25,6 +25,12 @@ MATERIALS = {
 
 Z_RANGE = (-20, 220)
 
+# Bonus levels: each one that comes up moves the player on to the next normal environment.
+# (name, level type, platform pool, platforms built), as the game's level table.
+BONUS_LEVELS = [
+    ("bonus_meadow", "Bonus", ["platform_meadow", "platform_round"], 2),
+]
+
 
 def _mesh(kind, color, glow=False, **shape):
     c = {"type": "MeshRenderer", "shape": dict(kind=kind, **shape), "color": color}

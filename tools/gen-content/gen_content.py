@@ -836,7 +836,7 @@ LEVELS = [
 
 
 def levels():
-    for name, kind, pool, count in LEVELS:
+    for name, kind, pool, count in LEVELS + environments.BONUS_LEVELS:
         assert count <= len(pool)
         write(f"prefabs/levels/{name}.json", node(name, components=[
             {"type": "Level", "length": count + 1, "levelType": kind, "platform": pool,
@@ -863,7 +863,8 @@ def game_scene():
         {"type": "GameManager"},
         panels,
         {"type": "LevelManager", "levels": [n for n, *_ in LEVELS], "hasBossLevel": False,
-         "hasBonusLevel": False, "bonusLevelStep": 3},
+         "hasBonusLevel": True, "bonusLevels": [n for n, *_ in environments.BONUS_LEVELS],
+         "bonusLevelStep": 3},
         {"type": "CoinManager"}, {"type": "TapticManager"}, {"type": "EventManager"},
         {"type": "FileManager", "gunSkins": [
             {"index": i, "imagePath": name, "unlocked": i == 0}

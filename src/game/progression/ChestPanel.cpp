@@ -222,11 +222,10 @@ void ChestPanel::Replay(float time) {
 
 sky::Sequence ChestPanel::_Replay(float time) {
   co_await sky::Wait(time);
-  // The last prize is credited 2.9 s after its chest opened, later than the room's end: the
-  // reload waits for every opened chest's credit so no prize is lost.
-  while (std::any_of(chests.begin(), chests.end(),
-                     [](const auto& chest) { return chest && chest->Revealing(); })) {
-    co_await sky::NextFrame();
+  // A prize still on its way (credited 2.9 s after its chest opened, later than the room's
+  // end) is credited now, so leaving never loses one.
+  for (const sky::Ref<ChestUI>& chest : chests) {
+    if (ChestUI* c = chest.get()) c->Credit();
   }
   sky::Preferences::SetInt("Key", 0);
   if (GameManager* game = GameManager::Instance()) game->SetState(GameState::Replay);

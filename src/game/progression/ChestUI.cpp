@@ -90,6 +90,17 @@ void ChestUI::Select() {
   }
 }
 
+void ChestUI::Credit() {
+  if (!revealing_) return;
+  revealing_ = false;
+  const sky::GameObject* shown = prize.get();
+  const Prize* won = shown ? shown->GetComponent<Prize>() : nullptr;
+  GameManager* game = GameManager::Instance();
+  // The room ends with a scene reload, which drops the level's coins: the prize goes straight
+  // into the saved total so the player keeps what the chest showed.
+  if (won && game && game->coinManager) game->coinManager->UpdateCoin(won->coin, false, true);
+}
+
 sky::Sequence ChestUI::_Reveal() {
   co_await sky::Wait(kShowPrizeAfter);
   if (chest) chest->SetActive(false);
@@ -97,12 +108,7 @@ sky::Sequence ChestUI::_Reveal() {
   // Showing the prize starts it: a normal prize draws its coins now.
   if (shown) shown->SetActive(true);
   co_await sky::Wait(kCreditAfterShown);
-  const Prize* won = shown ? shown->GetComponent<Prize>() : nullptr;
-  GameManager* game = GameManager::Instance();
-  // The room ends with a scene reload, which drops the level's coins: the prize goes straight
-  // into the saved total so the player keeps what the chest showed.
-  if (won && game && game->coinManager) game->coinManager->UpdateCoin(won->coin, false, true);
-  revealing_ = false;
+  Credit();
   if (ChestPanel* room = parent.get()) room->SetDefault();
 }
 

@@ -41,14 +41,14 @@ class ChestUI : public sky::Component {
   static void Describe(sky::FieldSet<ChestUI>& f);
 
   bool IsOpenned() const { return isOpenned; }
-  // Opened and its prize not yet credited.
-  bool Revealing() const { return revealing_; }
   // Makes the prize of `kind` (1 best, else normal) under the container, hidden.
   void SetPrize(int kind, ChestPanel* room);
   // Drives the chest animator; Idle falls back to Stop 1 s later and never moves an open chest.
   void RunAnimation(AnimationState state);
   // Starts the prize reveal without spending a key.
   void Chose();
+  // Credits the prize of an opened chest to the saved total, once.
+  void Credit();
   // The chest's button: asks the room to open this chest (spends a key).
   void Select();
 
@@ -56,7 +56,7 @@ class ChestUI : public sky::Component {
   sky::Sequence _Reveal();
   sky::Sequence _StopLater();
   sky::SequenceHandle idle_;
-  bool revealing_ = false;
+  bool revealing_ = false;  // opened, its prize not yet credited
 };
 
 }  // namespace game

@@ -13,6 +13,7 @@ import random
 
 import chest_room
 import environments
+import playground
 import publisher
 import screen_anims
 import screens_game
@@ -910,4 +911,5 @@ if __name__ == "__main__":
     platforms()
     levels()
     game_scene()
+    playground.write_scene()
     print("content written to", os.path.normpath(ROOT))

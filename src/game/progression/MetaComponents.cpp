@@ -5,6 +5,13 @@
 #include "game/progression/Prize.h"
 #include "game/progression/UIEnvironment.h"
 #include "game/progression/UIStage.h"
+#include "game/touch/ControllerFollowFinger.h"
+#include "game/touch/ControllerFollowFingerRotate.h"
+#include "game/touch/ControllerJoystickSmooth.h"
+#include "game/touch/DynamicJoystick.h"
+#include "game/touch/SwipeDetector.h"
+#include "game/touch/SwipeLogger.h"
+#include "game/touch/TouchPlayground.h"
 
 namespace game {
 
@@ -17,6 +24,13 @@ void RegisterMetaComponents() {
   sky::ComponentRegistry::Register<ChestUI>("ChestUI");
   sky::ComponentRegistry::Register<Prize>("Prize");
   sky::ComponentRegistry::Register<ChestRoomGate>("ChestRoomGate");
+  sky::ComponentRegistry::Register<ControllerFollowFinger>("ControllerFollowFinger");
+  sky::ComponentRegistry::Register<ControllerFollowFingerRotate>("ControllerFollowFingerRotate");
+  sky::ComponentRegistry::Register<ControllerJoystickSmooth>("ControllerJoystickSmooth");
+  sky::ComponentRegistry::Register<DynamicJoystick>("DynamicJoystick");
+  sky::ComponentRegistry::Register<SwipeDetector>("SwipeDetector");
+  sky::ComponentRegistry::Register<SwipeLogger>("SwipeLogger");
+  sky::ComponentRegistry::Register<TouchPlayground>("TouchPlayground");
 }
 
 }  // namespace game

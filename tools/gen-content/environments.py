@@ -16,12 +16,23 @@ import sprites
 from common import ROOT, caption, image, node, rect, text
 
 FRAME = "Platform/Frame"  # the islands' walkable top: the environment tints it
-GLOW = "Env/Glow"         # unlit: sun, moon, stars, lanterns and lava keep their colour
+# Sun, moon, stars, lanterns and lava glow: their colour is emissive, which the fog leaves as it
+# is, so a far moon still shines through a night fog. One material per glowing colour.
+GLOW_COLOURS = ["#f2f0d8", "#ff7a2a", "#ffc94a", "#ffdf8a", "#fff6c8", "#e8401f"]
 
-MATERIALS = {
-    FRAME: {"color": "#6cc24a"},
-    GLOW: {"color": "#ffffff", "lit": False},
-}
+
+def _glow_name(colour):
+    return "Env/Glow" + colour
+
+
+def _emissive(colour):
+    h = colour.lstrip("#")
+    return [round(int(h[i:i + 2], 16) / 255.0, 3) for i in (0, 2, 4)]
+
+
+MATERIALS = {FRAME: {"color": "#6cc24a"}}
+MATERIALS.update({_glow_name(c): {"color": "#000000", "lit": False, "emissive": _emissive(c)}
+                  for c in GLOW_COLOURS})
 
 Z_RANGE = (-20, 220)
 
@@ -33,14 +44,20 @@ BONUS_LEVELS = [
 
 
 def _mesh(kind, color, glow=False, **shape):
-    c = {"type": "MeshRenderer", "shape": dict(kind=kind, **shape), "color": color}
     if glow:
-        c["material"] = GLOW
-    return c
+        assert color in GLOW_COLOURS, color
+        return {"type": "MeshRenderer", "shape": dict(kind=kind, **shape),
+                "material": _glow_name(color)}
+    return {"type": "MeshRenderer", "shape": dict(kind=kind, **shape), "color": color}
 
 
 def _part(name, pos, comp, rotation=None, scale=None):
     return node(name, position=pos, rotation=rotation, scale=scale, components=[comp])
+
+
+def _sky_prop(name, offset, comp):
+    """A sun or moon kept at `offset` from the camera."""
+    return node(name, position=offset, components=[comp, {"type": "SkyProp", "offset": offset}])
 
 
 def _sides(rng, step, near=16, far=42):
@@ -115,8 +132,8 @@ def meadow():
 def desert():
     rng = random.Random(202)
     kids = [_ground("#e3a35e", -30),
-            _part("Sun", [-40, 18, 240], _mesh("sphere", "#ffdf8a", glow=True, radius=22,
-                                                 segments=24))]
+            _sky_prop("Sun", [-9, 5, 70], _mesh("sphere", "#ffdf8a", glow=True, radius=6,
+                                                  segments=32, rings=16))]
     for i, (x, z) in enumerate(_sides(rng, 20, 18, 48)):
         h = rng.uniform(14, 30)
         w = rng.uniform(5, 9)
@@ -143,8 +160,8 @@ def desert():
 def night():
     rng = random.Random(303)
     kids = [_ground("#0b1530", -40),
-            _part("Moon", [30, 34, 150], _mesh("sphere", "#f2f0d8", glow=True, radius=7,
-                                                segments=20))]
+            _sky_prop("Moon", [11, 8, 60], _mesh("sphere", "#f2f0d8", glow=True, radius=2.6,
+                                                  segments=32, rings=16))]
     for i in range(70):
         x = rng.uniform(-70, 70)
         kids.append(_part(f"Star{i}", [x, rng.uniform(14, 40), rng.uniform(20, 140)],
@@ -248,7 +265,7 @@ def pisa():
 NORMAL = [
     ("Meadow", meadow, "#2a6bdb", "#b4ecf9", "#fff8e6", "#6cc24a", 35, 150),
     ("Desert", desert, "#6b4a9e", "#ffb98c", "#ffcc9e", "#e8c46a", 30, 140),
-    ("Night", night, "#03061a", "#1c2a5a", "#9eb3ff", "#3c8a6e", 25, 120),
+    ("Night", night, "#03061a", "#1c2a5a", "#9eb3ff", "#3c8a6e", 40, 140),
     ("Snow", snow, "#7fa9d8", "#eef6ff", "#eef4ff", "#e4edf8", 25, 125),
 ]
 

@@ -145,9 +145,10 @@ const EnvironmentManager::Environment* EnvironmentManager::GetEnvironment(int of
 }
 
 bool EnvironmentManager::CheckEnvironmentsUnlocked() {
-  // An empty list has nothing to unlock: the bar has nothing to lead to.
+  // A stored position past the last (a longer list before) counts as the last; an empty list
+  // never unlocks.
   const int count = static_cast<int>(environments.size());
-  if (sky::Preferences::GetInt(kEnvironmentKey, 0) + 1 >= count) {
+  if (count > 0 && sky::Preferences::GetInt(kEnvironmentKey, 0) + 1 >= count) {
     sky::Preferences::SetInt(kUnlockedKey, 1);
   }
   return sky::Preferences::GetInt(kUnlockedKey, 0) == 1;

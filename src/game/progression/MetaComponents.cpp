@@ -3,6 +3,7 @@
 #include "game/progression/ChestRoomGate.h"
 #include "game/progression/ChestUI.h"
 #include "game/progression/Prize.h"
+#include "game/progression/SkyProp.h"
 #include "game/progression/UIEnvironment.h"
 #include "game/progression/UIStage.h"
 #include "game/touch/ControllerFollowFinger.h"
@@ -24,6 +25,7 @@ void RegisterMetaComponents() {
   sky::ComponentRegistry::Register<ChestUI>("ChestUI");
   sky::ComponentRegistry::Register<Prize>("Prize");
   sky::ComponentRegistry::Register<ChestRoomGate>("ChestRoomGate");
+  sky::ComponentRegistry::Register<SkyProp>("SkyProp");
   sky::ComponentRegistry::Register<ControllerFollowFinger>("ControllerFollowFinger");
   sky::ComponentRegistry::Register<ControllerFollowFingerRotate>("ControllerFollowFingerRotate");
   sky::ComponentRegistry::Register<ControllerJoystickSmooth>("ControllerJoystickSmooth");

@@ -45,13 +45,11 @@ void ControllerFollowFinger::Start() {
 void ControllerFollowFinger::Capture() {
   sky::GameObject* indicator = indicatorChild.get();
   if (!indicator) return;
-  const glm::vec2 finger = FingerUp();
   const glm::vec3 local = indicator->transform().localPosition();
-  posStart = glm::vec3(finger, 0.0f);
-  worldStartPos.x = moveStepUnit.x * finger.x / deltaSpeed.x;
-  worldDistance.x = worldStartPos.x - local.x;
-  worldStartPos.y = moveStepUnit.y * finger.y / deltaSpeed.y;
-  worldDistance.y = worldStartPos.y - local.z;
+  const FingerCapture c = CaptureFinger(moveStepUnit, deltaSpeed, {local.x, local.z});
+  posStart = c.posStart;
+  worldStartPos = c.worldStartPos;
+  worldDistance = c.worldDistance;
 }
 
 void ControllerFollowFinger::Update() {
@@ -87,10 +85,10 @@ void ControllerFollowFinger::Update() {
 void ControllerFollowFinger::MoveIndicator() {
   sky::GameObject* indicator = indicatorChild.get();
   if (!indicator) return;
-  const glm::vec2 finger = FingerUp();
-  posDistance = glm::vec3(finger, 0.0f) - posStart;
-  float gx = posDistance.x * moveStepUnit.x / deltaSpeed.x + worldStartPos.x - worldDistance.x;
-  float gz = posDistance.y * moveStepUnit.y / deltaSpeed.y + worldStartPos.y - worldDistance.y;
+  const glm::vec2 g = DraggedPoint({posStart, worldStartPos, worldDistance}, moveStepUnit,
+                                   deltaSpeed, &posDistance);
+  const float gx = g.x;
+  const float gz = g.y;
   const float y = indicator->transform().localPosition().y;
   glm::vec3 goal(gx, y, gz);
   if (rangeType == RangeType::ROUND) {

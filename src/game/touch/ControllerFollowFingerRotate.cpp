@@ -76,22 +76,20 @@ void ControllerFollowFingerRotate::ResetTransform() {
 }
 
 void ControllerFollowFingerRotate::Capture() {
-  const glm::vec2 finger = FingerUp();
-  posStart = glm::vec3(finger, 0.0f);
-  worldStartPos.x = moveStepUnit.x * finger.x / deltaSpeed.x;
-  worldDistance.x = worldStartPos.x - indicator.x;
-  worldStartPos.y = moveStepUnit.y * finger.y / deltaSpeed.y;
-  worldDistance.y = worldStartPos.y - indicator.z;
+  const FingerCapture c = CaptureFinger(moveStepUnit, deltaSpeed, {indicator.x, indicator.z});
+  posStart = c.posStart;
+  worldStartPos = c.worldStartPos;
+  worldDistance = c.worldDistance;
 }
 
 void ControllerFollowFingerRotate::Update() {
   if (!center) return;
   if (sky::Input::GetTouchDown()) Capture();
   if (!sky::Input::GetTouch()) return;
-  const glm::vec2 finger = FingerUp();
-  posDistance = glm::vec3(finger, 0.0f) - posStart;
-  indicator.x = posDistance.x * moveStepUnit.x / deltaSpeed.x + worldStartPos.x - worldDistance.x;
-  indicator.z = posDistance.y * moveStepUnit.y / deltaSpeed.y + worldStartPos.y - worldDistance.y;
+  const glm::vec2 g = DraggedPoint({posStart, worldStartPos, worldDistance}, moveStepUnit,
+                                   deltaSpeed, &posDistance);
+  indicator.x = g.x;
+  indicator.z = g.y;
   RotatingAround(indicator);
 }
 

@@ -219,9 +219,12 @@ def bonus():
                           rotation=[90, rng.uniform(0, 80), 0]))
         kids.append(_cloud(f"Cloud{i}", x * 1.3, rng.uniform(-12, -4), z + 8, rng,
                            color="#fff0c8"))
-    for i, z in enumerate(range(30, 200, 55)):
-        kids.append(_part(f"Rainbow{i}", [0, -8, z], _mesh("torus", "#ff7fb5", radius=40,
-                                                           thickness=1.2, segments=40)))
+    # Rainbow arches standing across the way, their feet far below the islands.
+    for i, z in enumerate(range(60, 220, 80)):
+        kids.append(node(f"Rainbow{i}", position=[0, -30, z], rotation=[90, 0, 0], children=[
+            _part(f"Band{b}", [0, 0, 0], _mesh("torus", colour, radius=46 - b * 2.4,
+                                               thickness=1.2, segments=48, rings=6))
+            for b, colour in enumerate(["#ff6b6b", "#ffd21f", "#57e070", "#3b7be8"])]))
     return node("EnvBonus", active=False, children=kids)
 
 

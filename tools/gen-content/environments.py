@@ -247,16 +247,17 @@ def cat():
 def pisa():
     rng = random.Random(808)
     kids = [_ground("#c9b98a", -32)]
-    for i, (x, z) in enumerate(_sides(rng, 14, 14, 40)):
-        y = rng.uniform(-14, -6)
+    for i, (x, z) in enumerate(_sides(rng, 16, 15, 40)):
+        rock = _floating_rock(f"Isle{i}", x, rng.uniform(-14, -6), z, "#d9c98f", "#a08a6a", rng)
         if i % 3 == 0:
-            kids.append(node(f"Dome{i}", position=[x, y, z], children=[
-                _part("Base", [0, 2, 0], _mesh("cylinder", "#e9d6b0", radius=2.6, height=4)),
-                _part("Dome", [0, 4, 0], _mesh("sphere", "#c8643c", radius=2.6)),
-            ]))
+            rock["children"] += [
+                _part("Base", [0, 2, 0], _mesh("cylinder", "#e9d6b0", radius=1.8, height=4)),
+                _part("Dome", [0, 4, 0], _mesh("sphere", "#c8643c", radius=1.8)),
+            ]
         else:
-            kids.append(_part(f"Cypress{i}", [x, y + 3, z],
-                              _mesh("capsule", "#2f5e33", radius=0.8, height=6)))
+            rock["children"].append(_part("Cypress", [0, 3.4, 0],
+                                          _mesh("capsule", "#2f5e33", radius=0.7, height=6)))
+        kids.append(rock)
     return node("EnvPisa", active=False, children=kids)
 
 

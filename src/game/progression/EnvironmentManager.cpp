@@ -1,6 +1,7 @@
 #include "game/progression/EnvironmentManager.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
@@ -68,8 +69,10 @@ int EnvironmentManager::StoredPosition() const {
   const int last = static_cast<int>(environments.size()) - 1;
   if (stored >= 0 && stored <= last) return stored;
   const int fixed = std::clamp(stored, 0, std::max(last, 0));
-  sky::Log::Error(sky::Str("EnvironmentManager: \"", kEnvironmentKey, "\" holds ", stored,
-                           ", outside the ", environments.size(), " environments; using ", fixed));
+  const std::string file = sky::Preferences::Current().FilePath().string();
+  sky::Log::Error(sky::Str("EnvironmentManager: ", file.empty() ? "the preferences" : file, ": \"",
+                           kEnvironmentKey, "\" holds ", stored, ", outside the ",
+                           environments.size(), " environments; using ", fixed));
   return fixed;
 }
 

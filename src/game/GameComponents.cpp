@@ -53,6 +53,7 @@ void RegisterShopComponents();
 void RegisterBossBonusComponents();
 void RegisterHostageComponents();
 void RegisterDoorCatTowerComponents();
+void RegisterMetaComponents();
 
 void RegisterGameComponents() {
   sky::ComponentRegistry::Register<CoinManager>("CoinManager");
@@ -103,6 +104,7 @@ void RegisterGameComponents() {
   RegisterBossBonusComponents();
   RegisterHostageComponents();
   RegisterDoorCatTowerComponents();
+  RegisterMetaComponents();
 }
 
 }  // namespace game

@@ -1,8 +1,8 @@
 # Runs the game headless from fresh preferences and checks its attempt lines.
 #   cmake -DGAME=<skytether> -DDATA=<folder> [-DASSETS=<assets folder>]
 #         -DCHECK=<all_levels|idle_loses|idle_is_not_punished|same_twice|continues|template_wins|
-#                  shop|framing|boss_bonus_cadence|idle_loses_to_boss> [-DLEVELS=N] [-DSEED=S]
-#         [-DOFFLINE=ON] [-DTEMPLATE=NAME] [-DGUNS=N] -P attempts.cmake
+#                  shop|framing|boss_bonus_cadence|idle_loses_to_boss|environments> [-DLEVELS=N]
+#         [-DSEED=S] [-DOFFLINE=ON] [-DTEMPLATE=NAME] [-DGUNS=N] -P attempts.cmake
 if(NOT DEFINED SEED)
   set(SEED 7)
 endif()
@@ -141,14 +141,19 @@ if(CHECK STREQUAL "all_levels")
   play(lines play)
   attempt_lines(attempts "${lines}")
   set(level 1)
+  set(at 0)  # position in the normal list; boss and bonus levels come in between
   foreach(line IN LISTS attempts)
     string(JSON template GET "${line}" template)
+    string(JSON type GET "${line}" type)
     string(JSON result GET "${line}" result)
     string(JSON number GET "${line}" level)
-    math(EXPR at "${level} - 1")
-    list(GET expected_list ${at} expected)
-    if(NOT template STREQUAL expected OR NOT result STREQUAL "completed" OR
-       NOT number EQUAL level)
+    set(expected "a ${type} level")
+    if(NOT type MATCHES "^(Boss|Bonus)$")
+      list(GET expected_list ${at} expected)
+      math(EXPR at "${at} + 1")
+    endif()
+    if((NOT type MATCHES "^(Boss|Bonus)$" AND NOT template STREQUAL expected) OR
+       NOT result STREQUAL "completed" OR NOT number EQUAL level)
       message(FATAL_ERROR "attempt ${level} should complete ${expected}: ${line}")
     endif()
     math(EXPR level "${level} + 1")
@@ -389,6 +394,31 @@ elseif(CHECK STREQUAL "endless")
   message(STATUS "endless attempts won: ${won} of ${seen}")
   if(seen LESS 30 OR won LESS 27)
     message(FATAL_ERROR "endless phase: ${won} of ${seen} attempts won; want 27 of 30")
+elseif(CHECK STREQUAL "environments")
+  # A long session moves through the environments (one per bonus level), and a second start
+  # plays in the environment the first one stored.
+  play(first play)
+  attempt_lines(attempts "${first}")
+  set(seen)
+  foreach(line IN LISTS attempts)
+    string(JSON environment GET "${line}" environment)
+    list(APPEND seen ${environment})
+  endforeach()
+  list(REMOVE_DUPLICATES seen)
+  list(LENGTH seen count)
+  if(count LESS 3)
+    message(FATAL_ERROR "${LEVELS} attempts saw the environments '${seen}', fewer than 3")
+  endif()
+  file(READ ${DATA}/prefs.json prefs)
+  string(JSON stored ERROR_VARIABLE none GET "${prefs}" ints Environment)
+  if(none)
+    message(FATAL_ERROR "no \"Environment\" stored after ${LEVELS} attempts:\n${prefs}")
+  endif()
+  play_on(second play 1)
+  string(STRIP "${second}" resumed)
+  string(JSON environment GET "${resumed}" environment)
+  if(NOT environment EQUAL stored)
+    message(FATAL_ERROR "the second start should play environment ${stored}: ${resumed}")
   endif()
 else()
   message(FATAL_ERROR "unknown CHECK '${CHECK}'")

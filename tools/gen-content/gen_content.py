@@ -16,6 +16,9 @@ import duel
 import boss_bonus
 import hooks
 import door_cat_tower
+import chest_room
+import environments
+import playground
 import publisher
 import screen_anims
 import screens_game
@@ -627,7 +630,7 @@ def island(shape, width, rng):
     colliders = []
     if shape == "round":
         parts.append(node("Top", position=[0, TOP_Y, cz], scale=[1, 1, depth / (width + 2.4)],
-                          components=[mesh("cylinder", color=GRASS, radius=width / 2 + 1.2,
+                          components=[mesh("cylinder", material=environments.FRAME, radius=width / 2 + 1.2,
                                            height=1.0, segments=20)]))
         parts.append(node("Rim", position=[0, -1.15, cz],
                           scale=[1, 1, (depth + 0.6) / (width + 3.0)],
@@ -638,7 +641,7 @@ def island(shape, width, rng):
     elif shape == "twin":
         for i, x in enumerate((-width / 4 - 0.4, width / 4 + 0.4)):
             parts.append(node(f"Top{i}", position=[x, TOP_Y, cz], components=[
-                mesh("roundedBox", color=GRASS, size=[width / 2 - 0.2, 1, depth],
+                mesh("roundedBox", material=environments.FRAME, size=[width / 2 - 0.2, 1, depth],
                      cornerRadius=0.5)]))
             parts.append(node(f"Rim{i}", position=[x, -1.2, cz], components=[
                 mesh("roundedBox", color=SAND, size=[width / 2 + 0.3, 0.6, depth + 0.6],
@@ -648,9 +651,9 @@ def island(shape, width, rng):
         colliders.append(((width, 1, depth), (0, TOP_Y, cz)))
     elif shape == "cross":
         parts.append(node("Top", position=[0, TOP_Y, cz], components=[
-            mesh("roundedBox", color=GRASS, size=[width * 0.6, 1, depth], cornerRadius=0.5)]))
+            mesh("roundedBox", material=environments.FRAME, size=[width * 0.6, 1, depth], cornerRadius=0.5)]))
         parts.append(node("Wing", position=[0, TOP_Y, cz + 2], components=[
-            mesh("roundedBox", color=GRASS, size=[width, 1, depth * 0.5], cornerRadius=0.5)]))
+            mesh("roundedBox", material=environments.FRAME, size=[width, 1, depth * 0.5], cornerRadius=0.5)]))
         parts.append(node("Rim", position=[0, -1.2, cz], components=[
             mesh("roundedBox", color=SAND, size=[width * 0.6 + 0.6, 0.6, depth + 0.6],
                  cornerRadius=0.3)]))
@@ -658,7 +661,7 @@ def island(shape, width, rng):
         colliders.append(((width, 1, depth * 0.5), (0, TOP_Y, cz + 2)))
     else:  # "box" and "long"
         parts.append(node("Top", position=[0, TOP_Y, cz], components=[
-            mesh("roundedBox", color=GRASS, size=[width, 1, depth], cornerRadius=0.6)]))
+            mesh("roundedBox", material=environments.FRAME, size=[width, 1, depth], cornerRadius=0.6)]))
         parts.append(node("Rim", position=[0, -1.2, cz], components=[
             mesh("roundedBox", color=SAND, size=[width + 0.6, 0.6, depth + 0.6],
                  cornerRadius=0.3)]))
@@ -872,7 +875,7 @@ def game_scene():
         {"type": "FileManager", "gunSkins": [
             {"index": i, "imagePath": name, "unlocked": i == 0}
             for i, name in enumerate(sprites.gun_skin_names())]},
-        {"type": "EnvironmentManager"}, {"type": "Review"}])
+        environments.manager(), {"type": "Review"}, chest_room.gate()])
     sound = node("SoundManager", components=[
         {"type": "SoundManager", "shoot": "rope_shot", "manDeath": "male_death",
          "womanDeath": "female_death", "hit": "wrap_click", "manScream": "male_scream",
@@ -886,7 +889,8 @@ def game_scene():
         "comment": "The game: managers, sound, connectivity watch, camera and the screens. The "
                    "level manager instantiates the level template, which brings the player.",
         "objects": [managers, sound, network, camera, canvas, screens_game.overlay_canvas()]
-                   + publisher.scene_objects() + [themes.manager()]})
+                   + publisher.scene_objects() + [themes.manager()]
+                   + environments.scene_objects() + chest_room.scene_objects()})
 
 
 def camera_controller():
@@ -897,7 +901,7 @@ def camera_controller():
 
 
 def materials():
-    write("materials/game.json", {**MATERIALS, **boss_bonus.MATERIALS})
+    write("materials/game.json", {**MATERIALS, **boss_bonus.MATERIALS, **environments.MATERIALS})
     write("materials/shop.json", shop.MATERIALS)
 
 
@@ -905,12 +909,14 @@ if __name__ == "__main__":
     MATERIALS.update(duel.MATERIALS)
     duel.place_levels(LEVELS)
     sprites.write_sprites(shop.side_view_layers)
+    environments.write_pictures()
     themes.write_sprites()
     shop.write_all()
     loading_scene.write_scene()
     materials()
     camera_controller()
     screen_anims.write_all()
+    chest_room.write_all()
     effects()
     props()
     enemies()
@@ -922,4 +928,5 @@ if __name__ == "__main__":
     levels()
     door_cat_tower.write_all()
     game_scene()
+    playground.write_scene()
     print("content written to", os.path.normpath(ROOT))

@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UISystem.h"
+#include "game/bot/BotChestRoom.h"
 #include "game/bot/BotEncounters.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
@@ -159,6 +160,12 @@ void AutoPlayer::Screens() {
     }
     return;
   }
+  if (PlayChestRoom(screenFrames_, setup_.readFrames, [this](glm::vec2 p) {
+        Trace(sky::Str("chest room tap at ", p.x, ",", p.y));
+        Down(p);
+        Up();
+      }))
+    return;
   const sky::UIButton* shown = nullptr;
   std::string_view shownMessage;
   int best = std::numeric_limits<int>::max();

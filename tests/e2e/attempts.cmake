@@ -394,6 +394,7 @@ elseif(CHECK STREQUAL "endless")
   message(STATUS "endless attempts won: ${won} of ${seen}")
   if(seen LESS 30 OR won LESS 27)
     message(FATAL_ERROR "endless phase: ${won} of ${seen} attempts won; want 27 of 30")
+  endif()
 elseif(CHECK STREQUAL "environments")
   # A long session moves through the environments (one per bonus level), and a second start
   # plays in the environment the first one stored.

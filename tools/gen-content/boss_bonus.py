@@ -331,8 +331,8 @@ def boss_platform(gc, name, shape, width, seed, boss_name, boss_items, minions):
     """The boss stands at the first enemy point, minions come from the far ones; boss items drop
     at the first three item points, the player's two items lie at points 4 and 5."""
     gc.platform(name, shape=shape, width=width, kind="Boss", seed=seed,
-                enemies_spec=[(boss_name, 1)], enemy_pos=BOSS_ENEMY_POS,
-                items_spec=[(boss_items[0], 1)], item_pos=BOSS_ITEM_POS, exits=[(0, 24)])
+                enemies=[(boss_name, 1)], enemy_pos=BOSS_ENEMY_POS,
+                items=[(boss_items[0], 1)], item_pos=BOSS_ITEM_POS, exits=[(0, 24)])
 
     def fill(doc):
         spawner = _component(doc, "PlatformSpawner")
@@ -351,7 +351,7 @@ def boss_platform(gc, name, shape, width, seed, boss_name, boss_items, minions):
 
 
 def bonus_platform(gc, name, seed, prizes, chest):
-    gc.platform(name, shape="round", width=12, kind="Bonus", seed=seed, enemies_spec=[],
+    gc.platform(name, shape="round", width=12, kind="Bonus", seed=seed, enemies=[],
                 enemy_pos=[], exits=[(0, 24)])
 
     def fill(doc):

@@ -150,7 +150,7 @@ def door_platforms():
     for shape in KEY_COLORS:
         write(f"prefabs/items/door_key_{shape.lower()}.json", door_key(shape))
     for name, shape, seed, keys, coins in DOOR_PLATFORMS:
-        g.platform(name, shape=shape, width=12, kind="Door", seed=seed, enemies_spec=[],
+        g.platform(name, shape=shape, width=12, kind="Door", seed=seed, enemies=[],
                    enemy_pos=[], exits=[(0, 23), (-2, 23)], coins=coins)
         _add_children(name, [door_fixture(keys)])
         _look_at(name, "Door")
@@ -217,7 +217,7 @@ def tower_platforms():
     g = _g()
     tower_runner()
     for name, shape, seed, enemies, spawns in TOWER_PLATFORMS:
-        g.platform(name, shape=shape, width=12, kind="Pisa", seed=seed, enemies_spec=enemies,
+        g.platform(name, shape=shape, width=12, kind="Pisa", seed=seed, enemies=enemies,
                    enemy_pos=spawns, exits=[(0, 24)])
         _add_children(name, [tower()])
 
@@ -469,7 +469,7 @@ def cat_platforms():
     cat_clips()
     plus_text()
     for name, shape, seed, cat_at, girl_at in CAT_PLATFORMS:
-        g.platform(name, shape=shape, width=12, kind="Cat", seed=seed, enemies_spec=[],
+        g.platform(name, shape=shape, width=12, kind="Cat", seed=seed, enemies=[],
                    enemy_pos=[], exits=[(0, 24)])
         # The cat waits up on a rock column, out of the girl's reach.
         x, _, z = cat_at

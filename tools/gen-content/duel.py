@@ -159,13 +159,13 @@ def platforms():
     # A gunner stands alone at the back of its platform: the duel is the whole encounter (other
     # enemies would reach the player while the tug of war holds it).
     g.platform("platform_duel", shape="box", width=12, seed=21,
-               enemies_spec=[("enemy_gunner", 1)], enemy_pos=[(0, 10.5)],
+               enemies=[("enemy_gunner", 1)], enemy_pos=[(0, 10.5)],
                exits=[(0, 23), (-2, 23)], coins=[(0, 3), (0, 5)])
     g.platform("platform_duel_round", shape="round", width=12, seed=22,
-               enemies_spec=[("enemy_gunner_female", 1)], enemy_pos=[(1.5, 11)],
+               enemies=[("enemy_gunner_female", 1)], enemy_pos=[(1.5, 11)],
                exits=[(0, 24), (2, 23)], coins=[(-1, 4), (1, 4)], floor=True)
     g.platform("platform_clubs", shape="twin", width=13, seed=23,
-               enemies_spec=[("enemy_club", 1), ("enemy_club_female", 1), ("enemy_male", 1)],
+               enemies=[("enemy_club", 1), ("enemy_club_female", 1), ("enemy_male", 1)],
                enemy_pos=[(-3.5, 9), (3.5, 9), (-3.5, 12), (3.5, 12)],
                exits=[(0, 24), (-3, 24), (3, 24)], coins=[(0, 4)])
 

@@ -131,16 +131,16 @@ for side, x, leg_x in (("L", -0.29, -0.1), ("R", 0.29, 0.1)):
 MUSCLE_TYPE = {"Head": "Head", "Hips": "Hip", "Spine": "Spine"}
 
 
-def joint_for(parent_path, spec):
+def joint_for(parent_path, joint):
     j = {"type": "ConfigurableJoint", "connectedBody": parent_path,
          "xMotion": "Locked", "yMotion": "Locked", "zMotion": "Locked",
          "angularXMotion": "Limited", "angularYMotion": "Limited", "angularZMotion": "Limited"}
-    if spec[0] == "limits":
-        _, twist, s1, s2 = spec
+    if joint[0] == "limits":
+        _, twist, s1, s2 = joint
         j.update({"axis": [0, 1, 0], "secondaryAxis": [1, 0, 0], "lowAngularXLimit": -twist,
                   "highAngularXLimit": twist, "angularYLimit": s1, "angularZLimit": s2})
     else:
-        _, low, high = spec
+        _, low, high = joint
         j.update({"axis": [1, 0, 0], "secondaryAxis": [0, 1, 0], "lowAngularXLimit": low,
                   "highAngularXLimit": high, "angularYLimit": 5, "angularZLimit": 5})
     return j
@@ -699,7 +699,7 @@ def decor(rng, width, count):
     return out
 
 
-def platform(name, *, shape="box", width=12.0, enemies_spec, items_spec=(), kind="Normal",
+def platform(name, *, shape="box", width=12.0, enemies, items=(), kind="Normal",
              enemy_pos, item_pos=(), exits=((0, 23),), coins=(), seed=0, floor=False,
              obstacles=()):
     rng = random.Random(seed)
@@ -744,11 +744,11 @@ def platform(name, *, shape="box", width=12.0, enemies_spec, items_spec=(), kind
         ]))
     spawner = {"type": "PlatformSpawner",
                "enemySpawnDatas": [{"enemyTypeDatas": [{"enemyPrefab": p, "count": c}
-                                                       for p, c in enemies_spec]}],
+                                                       for p, c in enemies]}],
                "enemySpawnPos": [f"EnemySpawns/E{i}" for i in range(len(enemy_pos))],
                "itemSpawnDatas": ([{"itemTypeDatas": [{"itemPrefab": p, "count": c}
-                                                      for p, c in items_spec]}]
-                                  if items_spec else []),
+                                                      for p, c in items]}]
+                                  if items else []),
                "itemSpawnPos": [f"ItemSpawns/I{i}" for i in range(len(item_pos))],
                "spawnParticle": "fx_spawn"}
     comps = [
@@ -759,9 +759,9 @@ def platform(name, *, shape="box", width=12.0, enemies_spec, items_spec=(), kind
          "offMeshLink": "Link", "endPoint": "Link/EndPoint", "LookTargetGroup": "LookGroup"},
         spawner,
     ]
-    total = sum(c for _, c in enemies_spec)
+    total = sum(c for _, c in enemies)
     assert total <= len(enemy_pos), name
-    assert sum(c for _, c in items_spec) <= len(item_pos), name
+    assert sum(c for _, c in items) <= len(item_pos), name
     write(f"prefabs/platforms/{name}.json", node(name, components=comps, children=children))
 
 
@@ -773,48 +773,48 @@ def platforms():
     # The tutorial's islands hold only tutorial enemies, which show their hints and never attack:
     # the first level teaches the grab and the throw without punishing the time spent reading.
     platform("platform_tip", shape="box", width=12, seed=1,
-             enemies_spec=[("enemy_tip", 1)], enemy_pos=[(0, 9)],
+             enemies=[("enemy_tip", 1)], enemy_pos=[(0, 9)],
              exits=[(0, 23), (-2, 23), (2, 23)], coins=[(0, 3), (0, 5)])
     platform("platform_tip_pair", shape="round", width=12, seed=2,
-             enemies_spec=[("enemy_tip", 2)], enemy_pos=[(-2.5, 9.5), (2.5, 11.5)],
+             enemies=[("enemy_tip", 2)], enemy_pos=[(-2.5, 9.5), (2.5, 11.5)],
              exits=[(0, 23), (-2, 24)], coins=[(0, 4)])
     platform("platform_meadow", shape="box", width=12, seed=3,
-             enemies_spec=[("enemy_male", 1), ("enemy_female", 1)], enemy_pos=SPAWNS_WIDE[:4],
+             enemies=[("enemy_male", 1), ("enemy_female", 1)], enemy_pos=SPAWNS_WIDE[:4],
              exits=[(0, 23), (-3, 23), (3, 23)], coins=[(0, 3)], floor=True)
     platform("platform_round", shape="round", width=12, seed=4,
-             enemies_spec=[("enemy_male", 2)], enemy_pos=SPAWNS_NARROW[:4],
-             items_spec=[("item_barrel", 1)], item_pos=[(-3, 5), (3, 5)],
+             enemies=[("enemy_male", 2)], enemy_pos=SPAWNS_NARROW[:4],
+             items=[("item_barrel", 1)], item_pos=[(-3, 5), (3, 5)],
              exits=[(0, 24), (2, 23)])
     platform("platform_twin", shape="twin", width=13, seed=5,
-             enemies_spec=[("enemy_female", 2), ("enemy_male", 1)],
+             enemies=[("enemy_female", 2), ("enemy_male", 1)],
              enemy_pos=[(-3.5, 9), (3.5, 9), (-3.5, 12), (3.5, 12)],
              exits=[(0, 24), (-3, 24), (3, 24)], coins=[(0, 4), (0, 6)])
     platform("platform_cross", shape="cross", width=13, seed=6,
-             enemies_spec=[("enemy_male", 2), ("enemy_runner", 1)],
+             enemies=[("enemy_male", 2), ("enemy_runner", 1)],
              enemy_pos=[(-4, 10), (4, 10), (0, 11.5), (0, 8.5)],
-             items_spec=[("item_crate", 1), ("item_bomb", 1)], item_pos=[(-2.5, 5), (2.5, 5)],
+             items=[("item_crate", 1), ("item_bomb", 1)], item_pos=[(-2.5, 5), (2.5, 5)],
              exits=[(0, 24), (3, 25)])
     platform("platform_long", shape="long", width=10, seed=7,
-             enemies_spec=[("enemy_male", 2), ("enemy_brute", 1), ("enemy_female", 1)],
+             enemies=[("enemy_male", 2), ("enemy_brute", 1), ("enemy_female", 1)],
              enemy_pos=[(-2.5, 9), (2.5, 9), (-1.5, 11.5), (1.5, 11.5), (0, 10)],
              exits=[(0, 24), (-2, 24), (2, 24)], coins=[(0, 3)], obstacles=[(3, 4)])
     platform("platform_fort", shape="box", width=13, seed=8,
-             enemies_spec=[("enemy_armored", 1), ("enemy_male", 2)],
-             enemy_pos=SPAWNS_WIDE[:5], items_spec=[("item_barrel", 1), ("item_crate", 1)],
+             enemies=[("enemy_armored", 1), ("enemy_male", 2)],
+             enemy_pos=SPAWNS_WIDE[:5], items=[("item_barrel", 1), ("item_crate", 1)],
              item_pos=[(-3, 5), (3, 5), (0, 6)], exits=[(0, 24), (-3, 24)], floor=True)
     platform("platform_gauntlet", shape="round", width=12, seed=9,
-             enemies_spec=[("enemy_female", 2), ("enemy_brute", 1), ("enemy_runner", 1),
+             enemies=[("enemy_female", 2), ("enemy_brute", 1), ("enemy_runner", 1),
                            ("enemy_male", 1)],
-             enemy_pos=SPAWNS_WIDE, items_spec=[("item_bomb", 1)], item_pos=[(0, 5), (-3, 5)],
+             enemy_pos=SPAWNS_WIDE, items=[("item_bomb", 1)], item_pos=[(0, 5), (-3, 5)],
              exits=[(0, 24), (3, 24)], coins=[(0, 3)])
     platform("platform_armory", shape="cross", width=13, seed=10,
-             enemies_spec=[("enemy_armored", 2), ("enemy_brute", 1)],
+             enemies=[("enemy_armored", 2), ("enemy_brute", 1)],
              enemy_pos=[(-4, 10), (4, 10), (0, 11.5), (0, 8.5)],
-             items_spec=[("item_barrel", 2)], item_pos=[(-2.5, 5), (2.5, 5), (0, 6)],
+             items=[("item_barrel", 2)], item_pos=[(-2.5, 5), (2.5, 5), (0, 6)],
              exits=[(0, 24), (-3, 25)])
     platform("platform_finish", shape="box", width=13, kind="Finish", seed=11,
-             enemies_spec=[("enemy_male", 1), ("enemy_female", 1), ("enemy_runner", 1)],
-             enemy_pos=SPAWNS_WIDE[:4], items_spec=[("item_crate", 1)], item_pos=[(0, 5)],
+             enemies=[("enemy_male", 1), ("enemy_female", 1), ("enemy_runner", 1)],
+             enemy_pos=SPAWNS_WIDE[:4], items=[("item_crate", 1)], item_pos=[(0, 5)],
              exits=[(0, 24), (-2, 24)], coins=[(-1, 3), (1, 3), (0, 5)])
     write("prefabs/platforms/drag_controller.json", node("drag_controller", components=[
         # Idle until a grab enables it; each holder enables and disables it.

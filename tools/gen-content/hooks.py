@@ -272,8 +272,8 @@ def child(doc, name):
 
 def hook_platform(g, name, hooks, seed, shape="box"):
     last_z = hooks[-1][2]
-    doc = built_platform(g, name, shape=shape, width=12, kind="Hook", seed=seed, enemies_spec=[],
-                         enemy_pos=[], items_spec=[("hook", len(hooks))],
+    doc = built_platform(g, name, shape=shape, width=12, kind="Hook", seed=seed, enemies=[],
+                         enemy_pos=[], items=[("hook", len(hooks))],
                          item_pos=[(x, z) for x, _, z in hooks],
                          exits=[(0, last_z + 8), (-2, last_z + 8)], coins=[(0, 4), (0, 7)])
     spawns = child(doc, "ItemSpawns")
@@ -284,7 +284,7 @@ def hook_platform(g, name, hooks, seed, shape="box"):
 
 def pole_platform(g, name, seed, enemies, enemy_pos, spots, shape="box"):
     doc = built_platform(g, name, shape=shape, width=12, kind="Hostage", seed=seed,
-                         enemies_spec=enemies, enemy_pos=enemy_pos,
+                         enemies=enemies, enemy_pos=enemy_pos,
                          exits=[(0, 23), (-2, 23), (2, 24)], coins=[(0, 3)])
     doc["children"].append(node("HostageSpawns", children=[
         node(f"H{i}", position=[x, 0, z]) for i, (x, z) in enumerate(spots)]))
@@ -297,7 +297,7 @@ def pole_platform(g, name, seed, enemies, enemy_pos, spots, shape="box"):
 def hanging_platform(g, name, seed, shape="box"):
     # No enemies: the platform moves on over the rig's hook, once the hostage is saved.
     doc = built_platform(g, name, shape=shape, width=12, kind="HostageHanging", seed=seed,
-                         enemies_spec=[], enemy_pos=[], items_spec=[("hanging_rig", 1)],
+                         enemies=[], enemy_pos=[], items=[("hanging_rig", 1)],
                          item_pos=[(0, 17)], exits=[(0, 32), (2, 32)], coins=[(0, 4)])
     child(doc, "ItemSpawns")["children"][0]["position"] = [0, 0, 17]
     write(f"prefabs/platforms/{name}.json", doc)

@@ -12,6 +12,7 @@ import os
 import random
 import sys
 
+import campaign
 import duel
 import boss_bonus
 import hooks
@@ -307,6 +308,7 @@ def ragdoll_enemy(name, kind="Normal", gender="Male", health=1, shirt="Enemy/Shi
              children=[pose_bones()]),
     ]
     parts = ragdoll_parts("Puppet", shirt, gender, with_muscles=True, armor=armored)
+    campaign.dress(comps, parts, shirt)
     for p in parts:
         if p["name"] == "Spine":
             p["children"].append(node("SpinTrail", position=[0, 0.2, 0], active=False, components=[
@@ -868,7 +870,7 @@ def game_scene():
     managers = node("GameManager", components=[
         {"type": "GameManager"},
         panels,
-        {"type": "LevelManager", "levels": door_cat_tower.insert_levels([n for n, *_ in LEVELS]),
+        {"type": "LevelManager", "levels": campaign.level_order(sys.modules[__name__]),
          "bossLevels": boss_bonus.BOSS_LEVELS, "bonusLevels": boss_bonus.BONUS_LEVELS,
          "hasBossLevel": True, "hasBonusLevel": True, "bonusLevelStep": 10},
         {"type": "CoinManager"}, {"type": "TapticManager"}, {"type": "EventManager"},
@@ -925,6 +927,7 @@ if __name__ == "__main__":
     platforms()
     boss_bonus.write_all(sys.modules[__name__])
     hooks.write_all(sys.modules[__name__])
+    campaign.write_all(sys.modules[__name__])
     levels()
     door_cat_tower.write_all()
     game_scene()

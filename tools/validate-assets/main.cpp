@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "Bootstrap.h"
+#include "ContentRules.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
 
@@ -15,10 +16,12 @@ int main(int argc, char** argv) {
   db.LoadAll(root);
   db.BuildAll();
   sky::Log::SetSink({});
-  for (const sky::AssetProblem& p : db.problems()) std::printf("%s\n", p.ToString().c_str());
+  std::vector<sky::AssetProblem> problems = db.problems();
+  for (sky::AssetProblem& p : tools::CheckContentRules(root)) problems.push_back(std::move(p));
+  for (const sky::AssetProblem& p : problems) std::printf("%s\n", p.ToString().c_str());
   const size_t prefabs = db.PrefabNames().size();
-  if (!db.problems().empty()) {
-    std::printf("validate-assets: %zu problem(s) in %s\n", db.problems().size(), root.c_str());
+  if (!problems.empty()) {
+    std::printf("validate-assets: %zu problem(s) in %s\n", problems.size(), root.c_str());
     return 1;
   }
   std::printf("validate-assets: %zu prefabs and scenes in %s, no problems\n", prefabs,

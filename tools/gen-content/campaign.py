@@ -165,7 +165,7 @@ LEVELS = [
                             "platform_long", "platform_duel"], 5,
      {"hasHostagePlatform": True, "hostagePlatform": "platform_pole_guarded"}),
     ("level_21", "Normal", ["platform_gauntlet", "platform_crowd", "platform_bastion",
-                            "platform_clubs", "platform_finish"], 5,
+                            "platform_clubs", "platform_finish"], 6,
      {"hasSwingPlatform": True, "swingPlatform": "platform_hooks_3",
       "hasHostagePlatform": True, "hostagePlatform": "platform_pole",
       "hasHangingHostagePlatform": True, "hangingHostagePlatform": "platform_hanging_round"}),
@@ -196,7 +196,7 @@ ORDER = [
     "level_10",            # the hostage on the pole
     "level_duel_03",
     "level_11",            # the hanging hostage
-    "level_14",            # breather
+    "level_14",            # runners in pairs
     "level_08",            # spike: armour and brutes on four islands
     "level_12",
     "level_15",

@@ -164,8 +164,8 @@ LEVELS = [
     ("level_20", "Normal", ["platform_crowd", "platform_armory", "platform_bastion",
                             "platform_long", "platform_duel"], 5,
      {"hasHostagePlatform": True, "hostagePlatform": "platform_pole_guarded"}),
-    ("level_21", "Normal", ["platform_gauntlet", "platform_crowd", "platform_bastion",
-                            "platform_clubs", "platform_finish"], 6,
+    # Three specials and exactly three islands, all drawn: the finale always has its armour.
+    ("level_21", "Normal", ["platform_gauntlet", "platform_crowd", "platform_bastion"], 6,
      {"hasSwingPlatform": True, "swingPlatform": "platform_hooks_3",
       "hasHostagePlatform": True, "hostagePlatform": "platform_pole",
       "hasHangingHostagePlatform": True, "hangingHostagePlatform": "platform_hanging_round"}),

@@ -34,6 +34,7 @@
 #include "game/enemies/RagdolMovement.h"
 #include "game/feedback/SoundManager.h"
 #include "game/feedback/TapticManager.h"
+#include "game/platforms/FinishArch.h"
 #include "game/platforms/Platform.h"
 #include "game/platforms/PlatformSpawner.h"
 #include "game/player/Player.h"
@@ -90,6 +91,7 @@ void RegisterGameComponents() {
   sky::ComponentRegistry::Register<SoundManager>("SoundManager");
   sky::ComponentRegistry::Register<TapticManager>("TapticManager");
   sky::ComponentRegistry::Register<Platform>("Platform");
+  sky::ComponentRegistry::Register<FinishArch>("FinishArch");
   sky::ComponentRegistry::Register<PlatformSpawner>("PlatformSpawner");
   sky::ComponentRegistry::Register<Player>("Player");
   sky::ComponentRegistry::Register<RopeWrapper>("RopeWrapper");

@@ -1,7 +1,8 @@
 // The endless phase's Random levels over 50 seeds and every row of the level-number table: each
 // assembled chain can be crossed (every platform but the last leads on, its link ends where the
 // next platform receives it, and the next platform stands on one of its exit points), and the
-// chain ends on a Finish platform that the HUD's level bar takes as its goal.
+// chain ends on a Finish platform that the HUD's level bar takes as its goal, the only island whose
+// finish arch stands.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
 #include "game/core/PanelManager.h"
+#include "game/platforms/FinishArch.h"
 #include "game/platforms/Platform.h"
 #include "game/widgets/LevelSlider.h"
 
@@ -59,6 +61,16 @@ bool LinksTo(const game::Platform& previous, const game::Platform& platform) {
   return false;
 }
 
+// How many finish arches of `platform` stand.
+int ArchesShown(const game::Platform& platform) {
+  int shown = 0;
+  for (const game::FinishArch* arch :
+       platform.gameObject().GetComponentsInChildren<game::FinishArch>(true)) {
+    if (arch->gameObject().activeInHierarchy()) ++shown;
+  }
+  return shown;
+}
+
 TEST(RandomChainTest, EveryAssembledChainCanBeCrossedToItsFinish) {
   const fs::path folder = fs::temp_directory_path() / "skytether-random-chains";
   for (int seed = 0; seed < kSeeds; ++seed) {
@@ -98,10 +110,12 @@ TEST(RandomChainTest, EveryAssembledChainCanBeCrossedToItsFinish) {
       EXPECT_EQ(from.nextPlatform.get(), &to);
       ASSERT_TRUE(to.endPoint);
       EXPECT_TRUE(LinksTo(from, to));
+      EXPECT_EQ(ArchesShown(from), 0) << "a finish arch stands on an island that leads on";
       EXPECT_TRUE(StandsOnAnExit(from, to));
     }
     const game::Platform& last = *chain.back();
     EXPECT_FALSE(last.nextPlatform);
+    EXPECT_EQ(ArchesShown(last), 1);
     EXPECT_EQ(last.platformType, game::PlatformType::Finish) << last.gameObject().name;
     game::LevelSlider* slider = HudSlider(*gm);
     ASSERT_TRUE(slider);

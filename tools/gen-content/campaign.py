@@ -5,8 +5,8 @@ Why goal islands: a level draws its ordinary platforms from its pool in random o
 may be drawn last (special platforms never take the last position). So that every chain ends on a
 Finish platform, whose player target the HUD's level bar takes as its goal, every entry of a
 Normal, Tip or Random pool is a Finish island: the ordinary islands' goal variants (same island,
-enemies and exits, plus the finish arch). The platforms start in chain order, so the last one
-built sets the bar's goal last.
+enemies and exits, plus the finish arch, which hides itself on an island that leads on). The
+platforms start in chain order, so the last one built sets the bar's goal last.
 
 Called from gen_content.py (write_all) with that module, whose builders it shares."""
 

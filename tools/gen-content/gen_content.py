@@ -736,7 +736,8 @@ def platform(name, *, shape="box", width=12.0, enemies, items=(), kind="Normal",
     if floor:
         children.append(node("Floor", prefab="floor_patch", position=[0, 0.02, 4]))
     if kind == "Finish":
-        children.append(node("FinishArch", position=[0, 0, far - 2], children=[
+        children.append(node("FinishArch", position=[0, 0, far - 2], components=[
+            {"type": "FinishArch", "platform": "/"}], children=[
             node("PostL", position=[-2, 1.3, 0], components=[
                 mesh("cylinder", color=WHITE, radius=0.15, height=2.6)]),
             node("PostR", position=[2, 1.3, 0], components=[

@@ -254,17 +254,6 @@ def levels():
             children=[node("Player", prefab="Player", position=[0, 0, -3.2])]))
 
 
-def insert_levels(names):
-    """The normal level list with this module's levels placed early: one of each encounter among
-    the first eight levels, the second variants soon after."""
-    out = list(names)
-    for at, name in ((2, "level_door_gate"), (4, "level_tower_square"), (6, "level_cat_ledge"),
-                     (10, "level_door_vault"), (12, "level_tower_ring"),
-                     (14, "level_cat_garden")):
-        out.insert(min(at, len(out)), name)
-    return out
-
-
 def write_all():
     door_platforms()
     tower_platforms()

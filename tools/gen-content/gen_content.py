@@ -611,6 +611,7 @@ def player():
                 {"type": "VirtualCamera", "follow": "/", "followOffset": [0, 9, -8],
                  "followDamping": [0.6, 0.6, 0.6], "lookAtDamping": 0.4, "fieldOfView": 55,
                  "frameGroup": True, "groupFramingSize": 0.98, "groupCentring": 1.0,
+                 "topInset": 0.1, "bottomInset": 0.08,  # the level caption, the ad banner
                  "keepInViewRadius": 0.3, "framingDamping": 0.6, "framingOutDamping": 0.15},
                 {"type": "Animator", "controller": "PlayerCamera"}]),
         ])

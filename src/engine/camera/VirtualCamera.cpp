@@ -66,6 +66,8 @@ void VirtualCamera::Describe(FieldSet<VirtualCamera>& f) {
       .Field("frameGroup", &VirtualCamera::frameGroup)
       .Field("groupFramingSize", &VirtualCamera::groupFramingSize)
       .Field("groupCentring", &VirtualCamera::groupCentring)
+      .Field("topInset", &VirtualCamera::topInset)
+      .Field("bottomInset", &VirtualCamera::bottomInset)
       .Field("framingDamping", &VirtualCamera::framingDamping)
       .Field("framingOutDamping", &VirtualCamera::framingOutDamping)
       .Field("maxDistance", &VirtualCamera::maxDistance)
@@ -113,13 +115,17 @@ float VirtualCamera::FrustumDistance(const glm::vec3& aim, const glm::vec3& back
   const float framing = std::clamp(groupFramingSize, 0.05f, 1.0f);
   const float tanV = std::tan(halfV) * framing;
   const float tanH = std::tan(halfV) * EffectiveAspect() * framing;
+  // Screen bands kept clear (a caption on top, a banner below) narrow the view on their side.
+  const float tanUp = tanV * std::max(1.0f - 2.0f * std::clamp(topInset, 0.0f, 0.45f), 0.05f);
+  const float tanDown = tanV * std::max(1.0f - 2.0f * std::clamp(bottomInset, 0.0f, 0.45f), 0.05f);
   const ViewBasis view = ViewBasis::Along(-back);
   float need = 0.0f;
   ForEachFramed([&](const glm::vec3& p, float radius) {
     const glm::vec3 d = p - aim;
     const float depth = glm::dot(d, view.forward);
+    const float up = glm::dot(d, view.up);
     need = std::max({need, (std::abs(glm::dot(d, view.right)) + radius) / tanH - depth,
-                     (std::abs(glm::dot(d, view.up)) + radius) / tanV - depth});
+                     (std::abs(up) + radius) / (up >= 0.0f ? tanUp : tanDown) - depth});
   });
   return need;
 }

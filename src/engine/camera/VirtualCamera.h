@@ -42,6 +42,10 @@ class VirtualCamera : public Component {
   // How far the aim moves from the group's weighted centre towards the middle of everything
   // framed (0: not at all, 1: to the middle). Centring lets a wide spread fit from nearer.
   float groupCentring = 0.0f;
+  // Shares of the screen height at the top and bottom that framed things keep clear of (the
+  // level caption, an ad banner).
+  float topInset = 0.0f;
+  float bottomInset = 0.0f;
   float framingDamping = 0.5f;      // coming back in once less needs framing
   float framingOutDamping = 0.15f;  // backing away: quicker, so a fast drag does not leave the view
   float maxDistance = 60.0f;        // never backs further than this from the aim point

@@ -142,6 +142,23 @@ TEST_F(Rig, AKeptThingIsFramedButNotAimedAt) {
   EXPECT_LT(glm::distance(mainCamera->position(), restingAt), 1e-2f);
 }
 
+TEST_F(Rig, FramedThingsKeepClearOfTheBandsAtTheTopAndBottom) {
+  Member({-3, 0, 4});
+  Member({3, 2, 12});
+  vcam->bottomInset = 0.25f;
+  vcam->topInset = 0.1f;
+  ASSERT_TRUE(Settle());
+  const float tanV = std::tan(glm::radians(vcam->fieldOfView) * 0.5f) * vcam->groupFramingSize;
+  for (const TargetGroupMember& m : group->members) {
+    const glm::vec3 d = m.target->position() - mainCamera->position();
+    const glm::quat r = mainCamera->rotation();
+    const float depth = glm::dot(d, r * glm::vec3(0, 0, 1));
+    const float up = glm::dot(d, r * glm::vec3(0, 1, 0));
+    EXPECT_GE((up - m.radius) / depth, -tanV * (1.0f - 2.0f * 0.25f) - 1e-3f);
+    EXPECT_LE((up + m.radius) / depth, tanV * (1.0f - 2.0f * 0.1f) + 1e-3f);
+  }
+}
+
 TEST_F(Rig, TheArtBriefPoseBehindAndAbove) {
   vcam->lookAt = player;
   vcam->trackedObjectOffset = {0, 1, 0};

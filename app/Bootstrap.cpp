@@ -85,6 +85,14 @@ std::unique_ptr<Scene> StartEngine(const Options& options, bool gpu) {
   AssetDatabase& assets = AssetDatabase::Instance();
   const std::string root = options.assets.empty() ? AssetDatabase::DefaultRoot() : options.assets;
   if (!assets.LoadAll(root)) return nullptr;
+  // A start-up scene that is missing or built nothing would run an empty game that looks fine.
+  const Prefab* first = assets.FindPrefab(options.scene);
+  if (!first || first->roots().empty()) {
+    Log::Error(Str("cannot start: the scene '", options.scene, "' ",
+                   first ? "has no objects (see the problems above)" : "does not exist", " in ",
+                   root, "/scenes"));
+    return nullptr;
+  }
 
   SceneSetup setup;
   setup.loader = [](Scene& scene, std::string_view name) {

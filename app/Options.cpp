@@ -100,12 +100,18 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       char* end = nullptr;
       const std::string text(v);
       o.adFill = std::strtof(text.c_str(), &end);
-      if (end == text.c_str() || *end != '\0' || o.adFill < 0.0f || o.adFill > 1.0f) {
+      // Written so that a NaN, which fails every comparison, is refused too.
+      if (end == text.c_str() || *end != '\0' || !(o.adFill >= 0.0f && o.adFill <= 1.0f)) {
         error = "--ad-fill takes a probability from 0 to 1, got '" + text + "'";
         return std::nullopt;
       }
     } else if (arg == "--data-dir") {
       if (!value(v)) return std::nullopt;
+      // An empty value is a script's unset variable, not a wish for the per-user folder.
+      if (v.empty()) {
+        error = "--data-dir needs a folder, got an empty value";
+        return std::nullopt;
+      }
       o.dataDir = v;
     } else if (arg == "--scene") {
       if (!value(v)) return std::nullopt;

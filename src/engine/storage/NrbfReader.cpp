@@ -60,16 +60,24 @@ class Reader {
     return std::move(graph_);
   }
 
-  // After a failed Run: the objects finished before the fault, with string references made text.
+  // After a failed Run: the objects finished before the fault, with string references made text
+  // while the copy budget lasts (the fault may have been that it ran out).
   Graph TakeWhole() {
     Graph whole;
     whole.rootId = graph_.rootId;
+    bool budgetLeft = true;
     for (auto& [id, object] : graph_.objects) {
       if (!complete_.count(id)) continue;
       for (Value& v : object.values) {
-        if (v.kind != Value::Kind::Reference) continue;
+        if (!budgetLeft || v.kind != Value::Kind::Reference) continue;
         auto s = strings_.find(v.reference);
-        if (s != strings_.end()) v = Value::String(s->second);
+        if (s == strings_.end()) continue;
+        try {
+          Copy(s->second.size());
+          v = Value::String(s->second);
+        } catch (const ReadError&) {
+          budgetLeft = false;
+        }
       }
       whole.objects.emplace(id, std::move(object));
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -98,6 +99,22 @@ TEST_F(FileManagerTest, AnUnlockSurvivesASceneReload) {
   reloaded->UnlockSkin(-1);
   EXPECT_EQ(Plain(reloaded->gunSkins), expected);
   EXPECT_EQ(File(), before);
+}
+
+TEST_F(FileManagerTest, NegativeNumbersInTheStreamReadBackNegative) {
+  const std::vector<FileManager::GunDataPtr> skins = {
+      std::make_shared<GunData>(GunData{0, "A", true})};
+  for (const int version : {-1, -73, INT32_MIN}) {
+    std::vector<FileManager::GunDataPtr> back;
+    int read = 0;
+    ASSERT_EQ(FileManager::DecodeSkins(FileManager::EncodeSkins(skins, version), back, &read), "");
+    EXPECT_EQ(read, version);
+  }
+  // A negative index is refused as not its position, not read as a huge one.
+  std::vector<FileManager::GunDataPtr> back;
+  const std::string problem = FileManager::DecodeSkins(
+      FileManager::EncodeSkins({std::make_shared<GunData>(GunData{-2, "A", true})}, 1), back);
+  EXPECT_NE(problem.find("index -2 at position 0"), std::string::npos) << problem;
 }
 
 TEST_F(FileManagerTest, TheStoredListReplacesTheBuiltInOne) {

@@ -21,10 +21,12 @@
 #include "game/GameComponents.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/bot/RunRecorder.h"
+#include "game/bot/TouchStorm.h"
 #include "game/core/LevelManager.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <random>
 
 namespace sky::app {
@@ -45,15 +47,29 @@ class PlatformSystem : public SceneSystem {
 
 // The bot and the attempt log join before the first scene load, so they see every level.
 void AddPlayers(Scene& scene, const Options& options) {
+  // The storm has the screen in bursts; the bot plays between them, and the attempt log starts
+  // once the storm is spent.
+  std::function<bool()> storming;
+  std::function<bool()> stormLeft;
+  if (options.touchStorm > 0) {
+    game::TouchStormSetup storm;
+    storm.events = options.touchStorm;
+    storm.seed = options.seed.value_or(1);
+    game::TouchStorm* touches = &scene.AddSystem<game::TouchStorm>(storm);
+    storming = [touches] { return touches->Storming(); };
+    stormLeft = [touches] { return !touches->Done(); };
+  }
   if (options.autoplay) {
     game::AutoPlayerSetup bot;
     bot.mode = options.bot == "idle" ? game::BotMode::Idle : game::BotMode::Play;
     bot.trace = std::getenv("SKYTETHER_BOT_TRACE") != nullptr;
+    bot.paused = storming;
     game::AutoPlayer::Of(scene, bot);
   }
   if (options.levels > 0) {
     game::RunRecorderSetup run;
     run.attempts = options.levels;
+    run.paused = stormLeft;
     run.onAttempt = [](const game::AttemptRecord& record) {
       std::printf("%s\n", game::ToJsonLine(record).c_str());
       std::fflush(stdout);

@@ -35,6 +35,7 @@ const char* Usage() {
          "  --bot KIND          play (default) or idle: taps through the screens, never fights\n"
          "  --levels N          play N level attempts, print one JSON line each, then exit\n"
          "  --dump-guns FILE    print the skins stored in FILE as JSON lines, then exit\n"
+         "  --touch-storm N     inject N random touches (seeded by --seed) before the bot plays\n"
          "  --help              this text\n";
 }
 
@@ -122,6 +123,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     } else if (arg == "--dump-guns") {
       if (!value(v)) return std::nullopt;
       o.dumpGuns = v;
+    } else if (arg == "--touch-storm") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, o.touchStorm) || o.touchStorm < 1) {
+        error = "--touch-storm takes a whole number >= 1, got '" + std::string(v) + "'";
+        return std::nullopt;
+      }
     } else if (arg == "--screenshot") {
       if (!value(v)) return std::nullopt;
       o.screenshot = v;

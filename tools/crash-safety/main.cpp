@@ -50,7 +50,7 @@ struct Settings {
 struct Save {
   int level = 1;
   int coins = 0;
-  int skins = 0;         // owned
+  int skins = 0;          // owned
   bool hasSkins = false;  // guns.data exists
 };
 
@@ -101,9 +101,10 @@ class KillTest {
       CheckMonotonic(kill, before, *after);
       before = *after;
     }
-    std::printf("kill-test: %d kills, %d attempts finished, %d attempts continued a save; "
-                "last save: level %d, %d coins, %d skins owned\n",
-                s_.kills, attempts_, continued_, before.level, before.coins, before.skins);
+    std::printf(
+        "kill-test: %d kills, %d attempts finished, %d attempts continued a save; "
+        "last save: level %d, %d coins, %d skins owned\n",
+        s_.kills, attempts_, continued_, before.level, before.coins, before.skins);
     if (before.level <= 1) Fail(0, "the bot never completed a level: the kills test nothing");
     for (const std::string& f : failures_) std::fprintf(stderr, "kill-test: FAIL %s\n", f.c_str());
     return failures_.empty() ? 0 : 1;
@@ -118,11 +119,16 @@ class KillTest {
     const fs::path out = s_.data.parent_path() / (s_.data.filename().string() + ".out");
     const fs::path err = s_.data.parent_path() / (s_.data.filename().string() + ".err");
     // Every third run offline: no ads, so the level-complete screen takes its other path.
-    std::vector<std::string> args = {s_.game,        "--headless",      "--autoplay",
-                                     "--levels",     "100000",          "--seed",
+    std::vector<std::string> args = {s_.game,
+                                     "--headless",
+                                     "--autoplay",
+                                     "--levels",
+                                     "100000",
+                                     "--seed",
                                      std::to_string(s_.seed * 100000u + unsigned(kill)),
-                                     "--data-dir",   s_.data.string(),  kill % 3 ? "--online"
-                                                                                : "--offline"};
+                                     "--data-dir",
+                                     s_.data.string(),
+                                     kill % 3 ? "--online" : "--offline"};
     const pid_t pid = Start(args, out, err);
     if (pid < 0) {
       Fail(kill, "cannot start " + s_.game);
@@ -143,7 +149,8 @@ class KillTest {
     return lines;
   }
 
-  void CheckRun(int kill, double seconds, const Save& before, const std::vector<std::string>& lines) {
+  void CheckRun(int kill, double seconds, const Save& before,
+                const std::vector<std::string>& lines) {
     for (size_t i = 0; i < lines.size(); ++i) {
       const nlohmann::json attempt = nlohmann::json::parse(lines[i], nullptr, false);
       if (!attempt.is_object() || !attempt.contains("level")) {
@@ -153,8 +160,8 @@ class KillTest {
       }
       ++attempts_;
       if (attempt.value("result", "") == "timeout") {
-        Fail(kill, "an attempt timed out " + std::to_string(seconds) + " s into the run: " +
-                       lines[i]);
+        Fail(kill,
+             "an attempt timed out " + std::to_string(seconds) + " s into the run: " + lines[i]);
       }
       if (i == 0) {
         ++continued_;

@@ -10,9 +10,9 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
-#include <utility>
 #include <ctime>
 #include <system_error>
+#include <utility>
 
 #include "engine/core/Log.h"
 

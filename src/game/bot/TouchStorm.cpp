@@ -31,8 +31,8 @@ void TouchStorm::OnAfterUpdate() {
   sky::Log::Info(sky::Str("touch storm: ", setup_.events, " touches over frames in Start ",
                           stateFrames_[0], ", Play ", stateFrames_[1], ", GameOver ",
                           stateFrames_[2], ", Completed ", stateFrames_[3], ", other ",
-                          stateFrames_[4] + stateFrames_[5], "; ", adFrames_,
-                          " under an ad card; ", sceneLoads_, " scene loads; the finger is up"));
+                          stateFrames_[4] + stateFrames_[5], "; ", adFrames_, " under an ad card; ",
+                          sceneLoads_, " scene loads; the finger is up"));
 }
 
 void TouchStorm::Burst() {

@@ -109,6 +109,11 @@ void RagdolController::TouchedMuscle() {
   MakeDead();
 
   sky::Transform* part = muscle.get();
+  // The drag moves this root, and only standing up brings it back to the body: grabbed again
+  // while still down from a throw, it may be where the last drag left it, at the edge of the
+  // drag range, so every further drag that way moved nothing and the enemy could never be thrown
+  // off. With the body loose (MakeDead above), the root goes to the grabbed part first.
+  if (part) transform().SetPosition(part->position());
   if (joint && part) {
     joint->transform().SetPosition(part->position());
     joint->SetConnectedBody(part->gameObject().GetComponent<sky::RigidBody>());

@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/Fields.h"
 #include "engine/core/Log.h"
 #include "support/SceneHarness.h"
 
@@ -43,6 +45,48 @@ TEST(NumberRange, AHugeNumberIsAProblemOfItsFileNotACrash) {
   EXPECT_EQ(db.problems()[0].file, "numbers.json");
   db.ClearProblems();
   fs::remove_all(root);
+}
+
+// Numbers a field cannot hold are errors that leave the field alone, never a wrapped or undefined
+// value (a float far outside a whole number's range used to be converted regardless).
+TEST(NumberRange, FieldsRefuseNumbersTheirTypeCannotHold) {
+  struct Row {
+    const char* json;
+    bool wholeOk;  // read into an int
+    bool realOk;   // read into a float
+  };
+  const Row rows[] = {
+      {"12", true, true},
+      {"-2147483648", true, true},
+      {"2147483648", false, true},
+      {"-2147483649", false, true},
+      {"1e+71", false, false},
+      {"3.0", true, true},
+      {"18446744073709551615", false, true},
+      {"-1e300", false, false},
+      {"1e39", false, false},
+      {"0.5", false, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.json);
+    const nlohmann::json v = nlohmann::json::parse(row.json);
+    std::vector<AssetProblem> problems;
+    FieldContext ctx;
+    ctx.problems = &problems;
+    int whole = 7;
+    FieldCodec<int>::Read(v, whole, ctx);
+    EXPECT_EQ(problems.empty(), row.wholeOk);
+    if (!row.wholeOk) {
+      EXPECT_EQ(whole, 7);
+    }
+    problems.clear();
+    float real = 7.0f;
+    FieldCodec<float>::Read(v, real, ctx);
+    EXPECT_EQ(problems.empty(), row.realOk);
+    if (!row.realOk) {
+      EXPECT_EQ(real, 7.0f);
+    }
+  }
 }
 
 }  // namespace

@@ -20,9 +20,11 @@
 #include "engine/ui/RegisterUi.h"
 #include "game/GameComponents.h"
 #include "game/bot/AutoPlayer.h"
+#include "game/bot/FramingProbe.h"
 #include "game/bot/RunRecorder.h"
 #include "game/bot/TouchStorm.h"
 #include "game/core/LevelManager.h"
+#include "game/core/SceneLoader.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -66,6 +68,7 @@ void AddPlayers(Scene& scene, const Options& options) {
     bot.paused = storming;
     game::AutoPlayer::Of(scene, bot);
   }
+  if (options.framing) game::FramingProbe::Of(scene);
   if (options.levels > 0) {
     game::RunRecorderSetup run;
     run.attempts = options.levels;
@@ -109,6 +112,22 @@ std::unique_ptr<Scene> StartEngine(const Options& options, bool gpu) {
                    root, "/scenes"));
     return nullptr;
   }
+  // So would a loading screen whose next scene is missing: it stays up for good.
+  for (const GameObject* object : first->roots()) {
+    for (const game::SceneLoader* loader :
+         object->GetComponentsInChildren<game::SceneLoader>(true)) {
+      if (assets.HasPrefab(loader->nextScene)) continue;
+      Log::Error(Str("cannot start: the scene '", options.scene, "' loads the scene '",
+                     loader->nextScene, "', which does not exist in ", root, "/scenes"));
+      return nullptr;
+    }
+  }
+  if (!options.levelTemplate.empty() && !assets.HasPrefab(options.levelTemplate)) {
+    Log::Error(Str("--level-template: there is no template \"", options.levelTemplate, "\" under ",
+                   root, "/prefabs"));
+    return nullptr;
+  }
+  game::LevelManager::SetTemplateOverride(options.levelTemplate);
 
   SceneSetup setup;
   setup.loader = [](Scene& scene, std::string_view name) {

@@ -23,7 +23,7 @@ const char* Usage() {
          "  --fixed-frame       step exactly 1/60 s per frame in the window too\n"
          "  --seed N            seed the random source so a run repeats exactly\n"
          "  --data-dir DIR      keep preferences and files in DIR (also SKYTETHER_DATA_DIR)\n"
-         "  --scene NAME        start with the scene NAME (default Game)\n"
+         "  --scene NAME        start with the scene NAME (default Loading, then Game)\n"
          "  --assets DIR        load assets from DIR (also SKYTETHER_ASSETS)\n"
          "  --screenshot FILE   save a PNG of the window after --frames frames, then exit\n"
          "  --uncapped          no vsync and no 60 fps ceiling (to measure the frame rate)\n"
@@ -34,6 +34,8 @@ const char* Usage() {
          "  --autoplay          the built-in bot plays (taps, grabs, drags and throws)\n"
          "  --bot KIND          play (default) or idle: taps through the screens, never fights\n"
          "  --levels N          play N level attempts, print one JSON line each, then exit\n"
+         "  --framing           attempt lines gain how the camera framed the fight\n"
+         "  --level-template NAME  every attempt plays the level template NAME\n"
          "  --dump-guns FILE    print the skins stored in FILE as JSON lines, then exit\n"
          "  --touch-storm N     inject N random touches (seeded by --seed) before the bot plays\n"
          "  --help              this text\n";
@@ -41,6 +43,7 @@ const char* Usage() {
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
   Options o;
+  o.scene = kStartScene;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     auto value = [&](std::string_view& out) {
@@ -64,6 +67,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       o.online = true;
     } else if (arg == "--haptics-log") {
       o.hapticsLog = true;
+    } else if (arg == "--framing") {
+      o.framing = true;
     } else if (arg == "--autoplay") {
       o.autoplay = true;
     } else if (arg == "--bot") {
@@ -120,6 +125,13 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     } else if (arg == "--assets") {
       if (!value(v)) return std::nullopt;
       o.assets = v;
+    } else if (arg == "--level-template") {
+      if (!value(v)) return std::nullopt;
+      if (v.empty()) {
+        error = "--level-template needs a template name, e.g. level_01";
+        return std::nullopt;
+      }
+      o.levelTemplate = v;
     } else if (arg == "--dump-guns") {
       if (!value(v)) return std::nullopt;
       o.dumpGuns = v;

@@ -7,12 +7,17 @@
 
 namespace sky::app {
 
+// The scene the app opens first: it prepares the game scene and hands over to it.
+inline constexpr const char* kStartScene = "Loading";
+
 struct Options {
   bool headless = false;
   bool fixedFrame = false;  // step exactly 1/60 s per frame (always on when headless)
   int frames = -1;          // stop after this many frames; -1 runs until the game quits
   std::optional<uint64_t> seed;
   std::string dataDir;
+  // The command line starts at the loading scene (kStartScene); code that fills Options itself
+  // (tests, benchmarks) starts straight in the game scene.
   std::string scene = "Game";
   std::string screenshot;  // PNG written after `frames` frames
   std::string assets;      // assets folder; default SKYTETHER_ASSETS or the source tree
@@ -27,6 +32,10 @@ struct Options {
   std::string bot = "play";  // "play" or "idle"
   // Headless: stop after this many level attempts, one JSON line each; -1: no attempt count.
   int levels = -1;
+  // Attempt lines gain the camera's framing of the fight (FramingProbe).
+  bool framing = false;
+  // Every attempt plays this level template (a normal, boss or bonus template of the game scene).
+  std::string levelTemplate;
   // Print the records of this skin file as JSON lines and exit, without starting the game.
   std::string dumpGuns;
   // Random touches injected before the bot (if any) takes over; 0: none.

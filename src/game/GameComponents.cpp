@@ -48,6 +48,10 @@ namespace game {
 void RegisterPublisherComponents();
 void RegisterScreenComponents();
 void RegisterRewardComponents();
+void RegisterDuelComponents();
+void RegisterShopComponents();
+void RegisterBossBonusComponents();
+void RegisterHostageComponents();
 
 void RegisterGameComponents() {
   sky::ComponentRegistry::Register<CoinManager>("CoinManager");
@@ -93,6 +97,10 @@ void RegisterGameComponents() {
   RegisterPublisherComponents();
   RegisterScreenComponents();
   RegisterRewardComponents();
+  RegisterDuelComponents();
+  RegisterShopComponents();
+  RegisterBossBonusComponents();
+  RegisterHostageComponents();
 }
 
 }  // namespace game

@@ -85,9 +85,9 @@ TEST_P(LevelChainTest, ThePlayerWalksFromTheFirstPlatformToTheLevelEnd) {
   game::GameManager* gm = game::GameManager::Instance();
   ASSERT_TRUE(gm && gm->levelManager && gm->levelManager->currentLevel);
   game::Level& level = *gm->levelManager->currentLevel;
-  const std::string expected =
-      (GetParam() < 9 ? "level_0" : "level_") + std::to_string(GetParam() + 1);
-  EXPECT_EQ(level.gameObject().name, expected);
+  // The scene's normal list, in its order (encounter levels sit between the numbered ones).
+  ASSERT_LT(GetParam(), static_cast<int>(gm->levelManager->levels.size()));
+  EXPECT_EQ(level.gameObject().name, gm->levelManager->levels[GetParam()].name);
   ASSERT_TRUE(level.player);
   int platformsCleared = 0;
   for (int frame = 0; frame < 60 * 120 && gm->gameState != game::GameState::Completed; ++frame) {

@@ -10,12 +10,19 @@ then check with:               build/<you>/tools/validate-assets/validate-assets
 import math
 import os
 import random
+import sys
 
+import duel
+import boss_bonus
+import hooks
 import publisher
 import screen_anims
 import screens_game
 import screens_rewards
+import shop
 import sprites
+import themes
+import loading_scene
 from common import ROOT, node, write
 
 GROUND_LAYER = 9  # the landing test and the nav mesh see only this layer
@@ -553,18 +560,7 @@ def enemies():
 
 
 def player():
-    gun = node("Gun", position=[0, 0, 0.25], children=[
-        node("Barrel", rotation=[90, 0, 0], components=[
-            mesh("cylinder", material="Player/White", radius=0.07, height=0.5)]),
-        node("Grip", position=[0, -0.12, -0.12], components=[
-            mesh("roundedBox", material="Player/Blue", size=[0.1, 0.22, 0.12], cornerRadius=0.03)]),
-        node("Tape", position=[0, 0.12, -0.05], rotation=[0, 0, 90], components=[
-            mesh("cylinder", material="Tape/Winding", radius=0.1, height=0.08)]),
-        node("TapeRope", position=[0, 0.05, 0.05], rotation=[30, 0, 0], components=[
-            mesh("roundedBox", material="Tape/Winding", size=[0.06, 0.02, 0.2],
-                 cornerRadius=0.01)]),
-        node("Muzzle", position=[0, 0, 0.27]),
-    ])
+    gun = shop.player_gun()
     hand = node("Hand", position=[0.32, 1.25, 0.15], children=[gun])
     body = node("Body", children=[
         node("Legs", position=[0, 0.45, 0], components=[
@@ -588,7 +584,8 @@ def player():
          "ropeHandPoint": "Hand/Gun/Muzzle", "ropeThrowPoint": "RopeThrowPoint", "hand": "Hand",
          "ropeMat": ["Rope/Winding", "Rope/Wrapped"], "tapeMat": ["Tape/Winding", "Tape/Wrapped"],
          "wrapperMat": ["Band/Winding", "Band/Wrapped"], "tape": "Hand/Gun/Tape",
-         "tapeRope": "Hand/Gun/TapeRope", "wind": "Wind"}],
+         "tapeRope": "Hand/Gun/TapeRope", "wind": "Wind"},
+        shop.player_skins()],
         children=[
             body, hand,
             node("Hose", active=False, components=[
@@ -602,9 +599,13 @@ def player():
                  "endColor": "#ffffff00", "startSize": 0.08, "endSize": 0.02,
                  "playOnEnable": True, "repeatInterval": 0.1}]),
             node("CameraRig", components=[
-                {"type": "VirtualCamera", "follow": "/", "followOffset": [0, 5.2, -7.2],
+                # High behind the player, looking down on the island: the rig backs away and
+                # turns to the middle of everything it must show (every enemy of the platform
+                # and, while the rope is out, the roped body), so nothing leaves the frame.
+                {"type": "VirtualCamera", "follow": "/", "followOffset": [0, 9, -8],
                  "followDamping": [0.6, 0.6, 0.6], "lookAtDamping": 0.4, "fieldOfView": 55,
-                 "frameGroup": False},
+                 "frameGroup": True, "groupFramingSize": 0.98, "groupCentring": 1.0,
+                 "keepInViewRadius": 0.3, "framingDamping": 0.6, "framingOutDamping": 0.15},
                 {"type": "Animator", "controller": "PlayerCamera"}]),
         ])
 
@@ -765,12 +766,13 @@ SPAWNS_NARROW = [(-2, 9), (2, 9.5), (0, 11.5), (-1, 12), (1, 10.5)]
 
 
 def platforms():
+    # The tutorial's islands hold only tutorial enemies, which show their hints and never attack:
+    # the first level teaches the grab and the throw without punishing the time spent reading.
     platform("platform_tip", shape="box", width=12, seed=1,
-             enemies_spec=[("enemy_tip", 1), ("enemy_male", 1)], enemy_pos=[(-1.5, 9), (2.5, 12)],
+             enemies_spec=[("enemy_tip", 1)], enemy_pos=[(0, 9)],
              exits=[(0, 23), (-2, 23), (2, 23)], coins=[(0, 3), (0, 5)])
     platform("platform_tip_pair", shape="round", width=12, seed=2,
-             enemies_spec=[("enemy_tip", 1), ("enemy_female", 1)],
-             enemy_pos=[(-2.5, 9.5), (2.5, 11.5)],
+             enemies_spec=[("enemy_tip", 2)], enemy_pos=[(-2.5, 9.5), (2.5, 11.5)],
              exits=[(0, 23), (-2, 24)], coins=[(0, 4)])
     platform("platform_meadow", shape="box", width=12, seed=3,
              enemies_spec=[("enemy_male", 1), ("enemy_female", 1)], enemy_pos=SPAWNS_WIDE[:4],
@@ -834,11 +836,11 @@ LEVELS = [
 
 
 def levels():
-    for name, kind, pool, count in LEVELS:
-        assert count <= len(pool)
+    for name, kind, pool, count, *extra in LEVELS + boss_bonus.SPECIAL_LEVELS:
+        specials = extra[0] if extra and extra[0] else {}  # special platform slots and flags
         write(f"prefabs/levels/{name}.json", node(name, components=[
             {"type": "Level", "length": count + 1, "levelType": kind, "platform": pool,
-             "player": "Player"},
+             "player": "Player", **specials},
             {"type": "NavMeshSurface", "layerMask": 1 << GROUND_LAYER,
              "walkableLayerMask": 1 << GROUND_LAYER, "agentRadius": 0.35, "agentHeight": 1.8,
              "cellSize": 0.2, "minRegionArea": 1.0}],
@@ -850,18 +852,20 @@ def levels():
 
 
 def game_scene():
-    screens = [screens_game, screens_rewards]
+    screens = [screens_game, screens_rewards, shop]
     canvas = node("Canvas", components=[
         {"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5}],
         children=[child for module in screens for child in module.canvas_children()])
+    themes.apply_to(canvas)
     panels = {"type": "PanelManager"}
     for module in screens:
         panels.update(module.panel_fields())
     managers = node("GameManager", components=[
         {"type": "GameManager"},
         panels,
-        {"type": "LevelManager", "levels": [n for n, *_ in LEVELS], "hasBossLevel": False,
-         "hasBonusLevel": False, "bonusLevelStep": 3},
+        {"type": "LevelManager", "levels": [n for n, *_ in LEVELS],
+         "bossLevels": boss_bonus.BOSS_LEVELS, "bonusLevels": boss_bonus.BONUS_LEVELS,
+         "hasBossLevel": True, "hasBonusLevel": True, "bonusLevelStep": 10},
         {"type": "CoinManager"}, {"type": "TapticManager"}, {"type": "EventManager"},
         {"type": "FileManager", "gunSkins": [
             {"index": i, "imagePath": name, "unlocked": i == 0}
@@ -872,13 +876,15 @@ def game_scene():
          "womanDeath": "female_death", "hit": "wrap_click", "manScream": "male_scream",
          "womanScream": "female_scream"}])
     network = node("NetworkManager", components=[{"type": "NetworkManager"}])
-    camera = node("Main Camera", tag="MainCamera", position=[0, 4.2, -9.4], rotation=[25, 0, 0],
-                  components=[{"type": "Camera", "fieldOfView": 55, "farClipPlane": 260}])
+    # Where the player's camera rig settles at the start (the player stands at z = -3.2).
+    camera = node("Main Camera", tag="MainCamera", position=[0, 9, -11.2], rotation=[33, 0, 0],
+                  components=[{"type": "Camera", "fieldOfView": 55, "farClipPlane": 260}],
+                  children=[shop.preview_stage()])
     write("scenes/Game.json", {
         "comment": "The game: managers, sound, connectivity watch, camera and the screens. The "
                    "level manager instantiates the level template, which brings the player.",
         "objects": [managers, sound, network, camera, canvas, screens_game.overlay_canvas()]
-                   + publisher.scene_objects()})
+                   + publisher.scene_objects() + [themes.manager()]})
 
 
 def camera_controller():
@@ -889,19 +895,28 @@ def camera_controller():
 
 
 def materials():
-    write("materials/game.json", MATERIALS)
+    write("materials/game.json", {**MATERIALS, **boss_bonus.MATERIALS})
+    write("materials/shop.json", shop.MATERIALS)
 
 
 if __name__ == "__main__":
-    sprites.write_sprites()
+    MATERIALS.update(duel.MATERIALS)
+    duel.place_levels(LEVELS)
+    sprites.write_sprites(shop.side_view_layers)
+    themes.write_sprites()
+    shop.write_all()
+    loading_scene.write_scene()
     materials()
     camera_controller()
     screen_anims.write_all()
     effects()
     props()
     enemies()
+    duel.write_all()
     write("prefabs/player/Player.json", player())
     platforms()
+    boss_bonus.write_all(sys.modules[__name__])
+    hooks.write_all(sys.modules[__name__])
     levels()
     game_scene()
     print("content written to", os.path.normpath(ROOT))

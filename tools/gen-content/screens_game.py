@@ -20,7 +20,7 @@ def home_panel():
             button("PlayButton", "PLAY", (0.5, 1), (0, -330), (620, 200), p, "Play",
                    active=False, font=110),
             node("ShopButton", components=[
-                rect((0, 1), (150, -150), (190, 190)), image("#3b7be8", 56),
+                rect((0, 1), (120, -270), (180, 180)), image("#3b7be8", 56),
                 {"type": "UIButton", "onClick": [{"target": p, "message": "OpenShop"}]}],
                 children=[node("Label", components=[stretch(), text("SHOP", 50)]),
                           node("Badge", active=False, components=[
@@ -68,12 +68,13 @@ def hud_panel():
         ])
 
 
-# Three "TAP!" hints around the power bar that light up one at a time while the duel lasts.
+# Three "TAP!" hints under the power bar that light up one at a time while the duel lasts; up in
+# the sky, clear of the player and of the hook between the player and the gunner.
 def tap_tip(t):
-    spots = [(-300, -720), (0, -790), (300, -720)]
+    spots = [(-300, 500), (0, 540), (300, 500)]
     return node("TapTip", active=False, components=[
         stretch(), {"type": "UITaps", "tips": [t + "/Tap%d" % i for i in range(len(spots))]}],
-        children=[caption("Tap%d" % i, "TAP!", (0.5, 1), pos, (360, 120), 80, active=False,
+        children=[caption("Tap%d" % i, "TAP!", (0.5, 0), pos, (360, 120), 80, active=False,
                           color="#ffe88a") for i, pos in enumerate(spots)])
 
 
@@ -81,7 +82,7 @@ def tap_tip(t):
 # counts taps anywhere on the screen.
 def power_slider(s):
     return node("PowerSlider", active=False, components=[
-        rect((0.5, 1), (0, -570), (700, 60)), image("#1d234080", 30, raycast=False),
+        rect((0.5, 0), (0, 390), (700, 60)), image("#1d234080", 30, raycast=False),
         {"type": "UISlider", "minValue": 0, "maxValue": 1, "value": 0.5, "interactable": False,
          "fill": s + "/Fill"},
         {"type": "UIPowerSlider"}],

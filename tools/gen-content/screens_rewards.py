@@ -24,9 +24,8 @@ def level_complete_panel():
         ])
 
 
-# The saved total, top-right; the reward's coins fly into its icon.
-def coin_counter():
-    c = P + "/Coins"
+# The saved total, top-right; the reward's coins fly into its icon. `c` is its scene path.
+def coin_counter(c=P + "/Coins"):
     return node("Coins", components=[
         rect((1, 0), (-210, 120), (360, 120)), image("#1d2340a0", 60, raycast=False),
         {"type": "UICollectables", "totalCoinText": c + "/Total"}],

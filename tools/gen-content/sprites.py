@@ -86,30 +86,40 @@ def _layers(body, accent, rope):
     ]
 
 
-def gun_picture(body, accent, rope):
-    """RGBA rows (bytes) of one gun picture, SIZE x SIZE."""
-    layers = [(f, _rgb(c) if isinstance(c, str) else c)
-              for f, c in _layers(_rgb(body), _rgb(accent), _rgb(rope))]
-    outline = (34, 30, 40)
+def gun_picture(body, accent, rope, shapes=None):
+    """RGBA rows (bytes) of one gun picture, SIZE x SIZE; `shapes` (distance fn, colour) replace
+    the stock gun drawing."""
+    shapes = shapes or _layers(_rgb(body), _rgb(accent), _rgb(rope))
+    layers = [(f, _rgb(c) if isinstance(c, str) else c) for f, c in shapes]
+    # a dark outline 4 px around the whole silhouette reads on any background
+    return draw_picture(SIZE, SIZE, layers, outline=((34, 30, 40), 4.0))
+
+
+def draw_picture(width, height, layers, outline=None):
+    """RGBA rows (bytes) of a width x height picture. `layers` back to front: (distance fn,
+    colour), the colour an (r, g, b) or a function of (x, y) giving one; `outline` (colour,
+    width) draws a border that far around the whole silhouette."""
     rows = []
-    for py in range(SIZE):
+    for py in range(height):
         row = bytearray()
         y = py + 0.5
-        for px in range(SIZE):
+        for px in range(width):
             x = px + 0.5
             r = g = b = a = 0.0
-            # a dark outline 4 px around the whole silhouette reads on any background
-            nearest = min(f(x, y) for f, _ in layers)
-            cover = max(0.0, min(1.0, 0.5 - (nearest - 4.0)))
-            if cover > 0.0:
-                r, g, b, a = outline[0], outline[1], outline[2], cover
+            if outline:
+                nearest = min(f(x, y) for f, _ in layers)
+                cover = max(0.0, min(1.0, 0.5 - (nearest - outline[1])))
+                if cover > 0.0:
+                    r, g, b = outline[0]
+                    a = cover
             for f, colour in layers:
                 c = max(0.0, min(1.0, 0.5 - f(x, y)))
                 if c <= 0.0:
                     continue
-                r = colour[0] * c + r * (1 - c)
-                g = colour[1] * c + g * (1 - c)
-                b = colour[2] * c + b * (1 - c)
+                cr, cg, cb = colour(x, y) if callable(colour) else colour
+                r = cr * c + r * (1 - c)
+                g = cg * c + g * (1 - c)
+                b = cb * c + b * (1 - c)
                 a = c + a * (1 - c)
             row += bytes((int(r + 0.5), int(g + 0.5), int(b + 0.5), int(a * 255 + 0.5)))
         rows.append(bytes(row))
@@ -128,11 +138,13 @@ def png_bytes(width, height, rows):
             chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
-def write_sprites():
+# `shapes_for(i, SIZE)`, when given, draws skin i (the gun models' side views).
+def write_sprites(shapes_for=None):
     folder = os.path.join(ROOT, "sprites")
     os.makedirs(folder, exist_ok=True)
-    for name, colours in zip(gun_skin_names(), GUN_SKINS):
-        data = png_bytes(SIZE, SIZE, gun_picture(*colours))
+    for i, (name, colours) in enumerate(zip(gun_skin_names(), GUN_SKINS)):
+        shapes = shapes_for(i, SIZE) if shapes_for else None
+        data = png_bytes(SIZE, SIZE, gun_picture(*colours, shapes=shapes))
         path = os.path.join(folder, name + ".png")
         old = None
         if os.path.exists(path):

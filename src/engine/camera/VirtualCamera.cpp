@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -27,6 +28,15 @@ glm::quat LookRotation(const glm::vec3& direction, const glm::quat& fallback) {
   return glm::quatLookAtLH(dir, up);  // +z towards the target, as Transform::LookAt
 }
 
+// Right, up and forward of a view looking along a direction, as LookRotation turns it.
+struct ViewBasis {
+  glm::vec3 right, up, forward;
+  static ViewBasis Along(const glm::vec3& forward) {
+    const glm::quat r = LookRotation(forward, glm::quat(1, 0, 0, 0));
+    return {r * glm::vec3(1, 0, 0), r * glm::vec3(0, 1, 0), r * glm::vec3(0, 0, 1)};
+  }
+};
+
 }  // namespace
 
 struct VirtualCamera::State {
@@ -34,7 +44,7 @@ struct VirtualCamera::State {
   glm::vec3 position{0.0f};
   glm::quat rotation{1, 0, 0, 0};
   glm::vec3 aim{0.0f};
-  float radius = 0.0f;
+  float framing = 0.0f;   // eased distance the framed things need
   glm::vec3 shake{0.0f};  // camera-local
   SequenceHandle shaking;
   Ref<Transform> mainCamera;
@@ -55,8 +65,17 @@ void VirtualCamera::Describe(FieldSet<VirtualCamera>& f) {
       .Field("aspect", &VirtualCamera::aspect)
       .Field("frameGroup", &VirtualCamera::frameGroup)
       .Field("groupFramingSize", &VirtualCamera::groupFramingSize)
+      .Field("groupCentring", &VirtualCamera::groupCentring)
       .Field("framingDamping", &VirtualCamera::framingDamping)
+      .Field("framingOutDamping", &VirtualCamera::framingOutDamping)
       .Field("maxDistance", &VirtualCamera::maxDistance)
+      .Field("keepInView", &VirtualCamera::keepInView)
+      .Field("keepInViewRadius", &VirtualCamera::keepInViewRadius)
+      .Field("clampKeepInView", &VirtualCamera::clampKeepInView)
+      .Field("keepInViewMin", &VirtualCamera::keepInViewMin)
+      .Field("keepInViewMax", &VirtualCamera::keepInViewMax)
+      .Field("followFramingRadius", &VirtualCamera::followFramingRadius)
+      .Field("followHeight", &VirtualCamera::followHeight)
       .Field("output", &VirtualCamera::output);
 }
 
@@ -68,6 +87,54 @@ float VirtualCamera::Damp(float current, float target, float dampTime, float dt)
   if (dampTime <= 0.0f) return target;
   const float keep = std::pow(kResidual, dt / dampTime);
   return target + (current - target) * keep;
+}
+
+template <class Visit>
+void VirtualCamera::ForEachFramed(Visit&& visit) const {
+  if (const Transform* target = lookAt.get()) {
+    if (const TargetGroup* group = target->gameObject().GetComponent<TargetGroup>()) {
+      for (const TargetGroupMember& m : group->members) {
+        const Transform* t = m.target.get();
+        if (t && t->gameObject().activeInHierarchy()) visit(t->position(), m.radius);
+      }
+    }
+  }
+  if (const Transform* extra = keepInView.get()) {
+    const glm::vec3 at = extra->position();
+    visit(clampKeepInView ? glm::clamp(at, keepInViewMin, keepInViewMax) : at, keepInViewRadius);
+  }
+  if (const Transform* followed = follow.get(); followed && followFramingRadius > 0.0f) {
+    visit(followed->position() + glm::vec3(0.0f, followHeight, 0.0f), followFramingRadius);
+  }
+}
+
+float VirtualCamera::FrustumDistance(const glm::vec3& aim, const glm::vec3& back) const {
+  const float halfV = glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f)) * 0.5f;
+  const float framing = std::clamp(groupFramingSize, 0.05f, 1.0f);
+  const float tanV = std::tan(halfV) * framing;
+  const float tanH = std::tan(halfV) * EffectiveAspect() * framing;
+  const ViewBasis view = ViewBasis::Along(-back);
+  float need = 0.0f;
+  ForEachFramed([&](const glm::vec3& p, float radius) {
+    const glm::vec3 d = p - aim;
+    const float depth = glm::dot(d, view.forward);
+    need = std::max({need, (std::abs(glm::dot(d, view.right)) + radius) / tanH - depth,
+                     (std::abs(glm::dot(d, view.up)) + radius) / tanV - depth});
+  });
+  return need;
+}
+
+glm::vec3 VirtualCamera::FramedMiddle(const glm::vec3& aim, const glm::vec3& back) const {
+  const ViewBasis view = ViewBasis::Along(-back);
+  glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+  ForEachFramed([&](const glm::vec3& p, float radius) {
+    const glm::vec2 at(glm::dot(p - aim, view.right), glm::dot(p - aim, view.up));
+    lo = glm::min(lo, at - radius);
+    hi = glm::max(hi, at + radius);
+  });
+  if (lo.x > hi.x) return glm::vec3(0.0f);
+  const glm::vec2 middle = (lo + hi) * 0.5f;
+  return view.right * middle.x + view.up * middle.y;
 }
 
 float VirtualCamera::FramingDistance(float radius, float fovDegrees, float aspect, float framing) {
@@ -110,35 +177,36 @@ void VirtualCamera::UpdateCamera(float dt) {
 
   bool hasAim = false;
   glm::vec3 aim = s.aim;
-  float radius = 0.0f;
   if (Transform* target = lookAt.get()) {
     hasAim = true;
     aim = target->position();
     if (const TargetGroup* group = target->gameObject().GetComponent<TargetGroup>()) {
-      const GroupBounds bounds = group->Bounds();
-      aim = bounds.centre;
-      radius = bounds.radius;
+      aim = group->Bounds().centre;
     }
     aim += trackedObjectOffset;
   }
+  glm::vec3 desired = follow ? follow->position() + followOffset : s.position;
+  if (hasAim && frameGroup && groupCentring > 0.0f) {
+    aim += FramedMiddle(aim, desired - aim == glm::vec3(0.0f) ? glm::vec3(0, 0, -1)
+                                                              : glm::normalize(desired - aim)) *
+           std::min(groupCentring, 1.0f);
+  }
   if (!s.valid) {
     s.aim = aim;
-    s.radius = radius;
   } else {
     for (int i = 0; i < 3; ++i) s.aim[i] = Damp(s.aim[i], aim[i], lookAtDamping, dt);
-    s.radius = Damp(s.radius, radius, framingDamping, dt);
   }
 
-  glm::vec3 desired = follow ? follow->position() + followOffset : s.position;
   if (hasAim && frameGroup) {
-    // The aim point sits off the group's centre by the tracked offset: frame a sphere around
-    // the aim point that still holds the whole group.
-    const float sphere = s.radius > 0.0f ? s.radius + glm::length(trackedObjectOffset) : 0.0f;
+    // Along the line from the eased aim through the follow point, never nearer than the follow
+    // offset puts it, farther by as much as the framed things need.
     glm::vec3 back = desired - s.aim;
     const float base = glm::length(back);
     back = base > 1e-4f ? back / base : s.rotation * glm::vec3(0, 0, -1);
-    const float need = FramingDistance(sphere, fieldOfView, EffectiveAspect(), groupFramingSize);
-    const float distance = std::min(std::max(base, need), std::max(maxDistance, 0.0f));
+    const float need = FrustumDistance(s.aim, back);
+    const float damping = need > s.framing ? framingOutDamping : framingDamping;
+    s.framing = s.valid ? Damp(s.framing, need, damping, dt) : need;
+    const float distance = std::min(std::max(base, s.framing), std::max(maxDistance, 0.0f));
     desired = s.aim + back * distance;
   }
   if (!s.valid) {

@@ -34,11 +34,29 @@ class VirtualCamera : public Component {
   // Writes `fieldOfView` to the output's render camera (a registered "Camera" component with a
   // "fieldOfView" field), so the framing and the picture agree.
   bool driveLens = true;
-  float aspect = 0.0f;            // width / height; 0 follows the screen
-  bool frameGroup = true;         // back away so a looked-at group stays in view
-  float groupFramingSize = 0.8f;  // share of the narrower half-angle the group's sphere may use
-  float framingDamping = 0.5f;
-  float maxDistance = 60.0f;  // never backs further than this from the aim point
+  float aspect = 0.0f;  // width / height; 0 follows the screen
+  // Back away along the view line until every member of a looked-at group (each a sphere of its
+  // radius, whatever its weight) and `keepInView` fit the view's frustum.
+  bool frameGroup = true;
+  float groupFramingSize = 0.8f;  // share of each half-angle (across and up) framed things may use
+  // How far the aim moves from the group's weighted centre towards the middle of everything
+  // framed (0: not at all, 1: to the middle). Centring lets a wide spread fit from nearer.
+  float groupCentring = 0.0f;
+  float framingDamping = 0.5f;      // coming back in once less needs framing
+  float framingOutDamping = 0.15f;  // backing away: quicker, so a fast drag does not leave the view
+  float maxDistance = 60.0f;        // never backs further than this from the aim point
+  // Frame the followed target too (a sphere of this radius around its middle, `followHeight`
+  // above its origin) so the player never walks out of the bottom of the picture; 0: not framed.
+  float followFramingRadius = 0.0f;
+  float followHeight = 1.0f;
+  // Framed like a group member but never aimed at (a roped body, a thrown thing); empty: none.
+  Ref<Transform> keepInView;
+  float keepInViewRadius = 0.6f;
+  // When set, `keepInView` is framed only inside this world box (its point clamped into it):
+  // a thrown thing is kept in the picture while it is over the island, not as it falls away.
+  bool clampKeepInView = false;
+  glm::vec3 keepInViewMin{0.0f};
+  glm::vec3 keepInViewMax{0.0f};
   // The camera object it drives; empty: the object tagged "MainCamera", else its own transform.
   Ref<Transform> output;
 
@@ -64,6 +82,13 @@ class VirtualCamera : public Component {
   // The transform it writes to (see `output`).
   Transform& OutputTransform();
 
+  // Distance from `aim` along `back` (unit length, pointing from the aim to the camera) at which
+  // every group member and `keepInView` fit the frustum, framed at `groupFramingSize`; 0 when
+  // there is nothing to frame. O(members).
+  float FrustumDistance(const glm::vec3& aim, const glm::vec3& back) const;
+  // Offset from `aim`, across and up the view seen along -`back`, to the middle of the framed
+  // things' extents. O(members).
+  glm::vec3 FramedMiddle(const glm::vec3& aim, const glm::vec3& back) const;
   // Distance at which a sphere of `radius` fills `framing` of the narrower half-angle of a view
   // with vertical field `fovDegrees` and `aspect` (width / height).
   static float FramingDistance(float radius, float fovDegrees, float aspect, float framing);
@@ -78,6 +103,9 @@ class VirtualCamera : public Component {
   Sequence _Shake(float amplitude, float duration);
   float EffectiveAspect() const;
   void WriteLens(Transform& out);
+  // Calls visit(position, radius) for every live group member and `keepInView`.
+  template <class Visit>
+  void ForEachFramed(Visit&& visit) const;
 
   std::unique_ptr<State> s_;  // not copied: a copy starts by snapping to its targets
 };

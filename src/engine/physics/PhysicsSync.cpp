@@ -51,6 +51,8 @@ void PhysicsSystem::OnFixedStep(float dt) {
   Flush();  // anything a sync had to drop is rebuilt before the step
   world_.Step(dt);
   WriteBack();
+  // The world and the transforms agree now; a query before anything else moves needs no sync.
+  if (!pending_ && !hierarchyDirty_) syncedStamp_ = Transform::ChangeStamp();
   Dispatch();
 }
 
@@ -124,10 +126,27 @@ void PhysicsSystem::Teleport(RigidBody& b) {
   b.rt_->lastWritten = now;
 }
 
+// Once per change: casts between two steps with nothing moved in between (the landing rays of
+// every puppet, the touch ray) share one sync.
 void PhysicsSystem::PrepareQuery() {
   Flush();
+  if (Transform::ChangeStamp() == syncedStamp_) {
+    SyncColliderFields();  // layers and centres are plain fields: no stamp tells of them
+    return;
+  }
   SyncBodyPoses();
   SyncColliderPoses();
+  syncedStamp_ = Transform::ChangeStamp();
+}
+
+void PhysicsSystem::SyncColliderFields() {
+  for (const Ref<Collider>& ref : colliders_) {
+    Collider* c = ref.get();
+    if (c == nullptr || !world_.IsValid(c->rt_->shape)) continue;
+    if (c->gameObject().layer != int(c->rt_->built.layer) || c->center != c->rt_->lastCenter) {
+      SyncColliderPose(*c);
+    }
+  }
 }
 
 void PhysicsSystem::SyncColliders() {
@@ -220,7 +239,8 @@ void PhysicsSystem::WriteBack() {
   SortBodies();  // parents before children, so a child's world pose is final when written
   for (const Ref<RigidBody>& ref : bodies_) {
     RigidBody* b = ref.get();
-    if (b == nullptr || !world_.IsValid(b->rt_->body)) continue;
+    // A sleeping body has not moved since it was last written.
+    if (b == nullptr || !world_.IsValid(b->rt_->body) || world_.IsSleeping(b->rt_->body)) continue;
     const Pose pose = world_.GetPose(b->rt_->body);
     if (PoseNear(pose, b->rt_->lastWritten)) continue;
     WritePose(*b, pose, b->rt_->lastWritten);
@@ -228,6 +248,8 @@ void PhysicsSystem::WriteBack() {
 }
 
 void PhysicsSystem::OnBeforeUpdate() {
+  // Drawn poses are physics's own writes (lastWritten follows them): they need no query sync.
+  const bool synced = Transform::ChangeStamp() == syncedStamp_;
   const float alpha = static_cast<float>(scene_.clock().fixedInterpolation());
   for (const Ref<RigidBody>& ref : bodies_) {
     RigidBody* b = ref.get();
@@ -238,6 +260,7 @@ void PhysicsSystem::OnBeforeUpdate() {
     const Pose pose = world_.GetInterpolatedPose(b->rt_->body, alpha);
     if (!PoseNear(pose, b->rt_->lastWritten)) WritePose(*b, pose, b->rt_->lastWritten);
   }
+  if (synced) syncedStamp_ = Transform::ChangeStamp();
 }
 
 void PhysicsSystem::Dispatch() {

@@ -98,6 +98,7 @@ class PhysicsSystem : public SceneSystem {
   void SyncBodyPoses();
   void SyncColliders();
   void SyncColliderPoses();
+  void SyncColliderFields();
   bool SyncColliderPose(Collider& collider);
   void SyncJoints();
   void WriteBack();
@@ -119,6 +120,7 @@ class PhysicsSystem : public SceneSystem {
   bool pending_ = false;
   bool hierarchyDirty_ = false;
   bool bodiesUnsorted_ = false;
+  uint64_t syncedStamp_ = ~uint64_t{0};  // Transform::ChangeStamp() at the last full sync
 };
 
 }  // namespace sky

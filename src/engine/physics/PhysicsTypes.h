@@ -68,9 +68,18 @@ struct Pose {
 struct WorldDef {
   glm::vec3 gravity{0.0f, -9.81f, 0.0f};
   int solverIterations = 10;
-  // Below these speeds for the deactivation time a body falls asleep and costs nothing.
-  float linearSleepThreshold = 0.15f;
-  float angularSleepThreshold = 0.2f;
+  // A body whose island stays below both speeds for sleepTime seconds falls asleep and costs
+  // nothing until touched, pushed, jointed or given a velocity. Chosen so that a ragdoll lying on
+  // a platform sleeps about a second after it stops sliding (limbs still swaying a little keep it
+  // awake); far lower thresholds kept nearly every resting ragdoll awake.
+  float linearSleepThreshold = 0.5f;   // units per second
+  float angularSleepThreshold = 0.8f;  // radians per second
+  float sleepTime = 1.0f;              // seconds; one value for every world (Bullet's global)
+  // Continuous collision sweeps a body only in steps that move it further than this (or than
+  // its own inner radius, if larger): 10 units per second at 50 steps a second. Slower bodies
+  // cannot cross static geometry 0.2 units thick or more (platforms are 0.8 and up), so falling
+  // and sliding ragdolls skip the sweep and only thrown or flying ones pay for it.
+  float continuousMotion = 0.2f;
 };
 
 // A body is where the object's origin is; its centre of mass follows from its solid shapes.

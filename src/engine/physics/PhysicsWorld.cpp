@@ -104,6 +104,7 @@ PhysicsWorld::Impl::Impl(const WorldDef& d) : def(d) {
   btContactSolverInfo& info = world->getSolverInfo();
   info.m_numIterations = def.solverIterations > 0 ? def.solverIterations : 10;
   world->getDispatchInfo().m_useContinuous = true;
+  gDeactivationTime = def.sleepTime > 0.0f ? def.sleepTime : 1.0f;
   gContactAddedCallback = CombineMaterials;
   worldAnchor.setUserPointer(nullptr);
 }
@@ -242,7 +243,9 @@ void PhysicsWorld::Step(float dt) {
     b.stepLinear = b.rb->getLinearVelocity();
     b.stepAngular = b.rb->getAngularVelocity();
     b.stepCom = b.rb->getCenterOfMassPosition();
+    if (b.dampedDt == dt) continue;
     // Drag as a per-second rate: v *= 1 / (1 + drag * dt), expressed as Bullet's damping.
+    b.dampedDt = dt;
     const float linear = 1.0f - std::pow(1.0f / (1.0f + b.drag * dt), 1.0f / dt);
     const float angular = 1.0f - std::pow(1.0f / (1.0f + b.angularDrag * dt), 1.0f / dt);
     b.rb->setDamping(linear, angular);
@@ -254,7 +257,8 @@ void PhysicsWorld::Step(float dt) {
   w.world->stepSimulation(dt, 0, dt);
   w.FinishKinematicMoves();
   for (BodyRecord& b : w.bodies) {
-    if (!b.alive) continue;
+    // A sleeping body stays where it was captured (waking it or moving it captures again).
+    if (!b.alive || b.rb->getActivationState() == ISLAND_SLEEPING) continue;
     w.CapturePoses(b, false);
     if (!b.triggerShapes.empty()) w.SyncTriggers(b);
   }

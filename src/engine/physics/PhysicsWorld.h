@@ -90,7 +90,7 @@ class PhysicsWorld {
   void SetBodyLayer(BodyId id, uint32_t layer);
   uint64_t GetBodyUserData(BodyId id) const;
 
-  // A body at rest for two seconds sleeps (costs nothing) until touched, pushed or woken.
+  // A body at rest for WorldDef::sleepTime sleeps (costs nothing) until touched, pushed or woken.
   bool IsSleeping(BodyId id) const;
   void WakeUp(BodyId id);
   void Sleep(BodyId id);

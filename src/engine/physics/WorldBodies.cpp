@@ -115,8 +115,9 @@ void PhysicsWorld::Impl::ApplyContinuous(BodyRecord& b) {
     b.rb->setCcdSweptSphereRadius(0.0f);
     return;
   }
-  // Sweeps only when a step moves the body further than it is thick.
-  b.rb->setCcdMotionThreshold(inner);
+  // Sweeps only when a step moves the body further than it is thick and fast enough to cross
+  // thin static geometry.
+  b.rb->setCcdMotionThreshold(std::max(inner, def.continuousMotion));
   b.rb->setCcdSweptSphereRadius(0.8f * inner);
 }
 
@@ -164,6 +165,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDef& def) {
   b.useGravity = def.useGravity;
   b.drag = std::max(0.0f, def.drag);
   b.angularDrag = std::max(0.0f, def.angularDrag);
+  b.dampedDt = 0.0f;
   b.constraints = def.constraints;
   b.layer = def.layer < kLayerCount ? def.layer : 0;
   b.userData = def.userData;
@@ -220,9 +222,10 @@ bool PhysicsWorld::IsValid(BodyId id) const {
   return impl_->Body(id) != nullptr;
 }
 
+// Captured whenever Bullet's transform changes (steps, teleports, rebuilds), so no matrix work.
 Pose PhysicsWorld::GetPose(BodyId id) const {
   const BodyRecord* b = impl_->Body(id);
-  return b ? ToPose(impl_->ObjectTransform(*b)) : Pose{};
+  return b ? b->current : Pose{};
 }
 
 Pose PhysicsWorld::GetInterpolatedPose(BodyId id, float alpha) const {
@@ -467,6 +470,7 @@ void PhysicsWorld::SetDrag(BodyId id, float drag, float angularDrag) {
   if (b == nullptr) return;
   b->drag = std::max(0.0f, drag);
   b->angularDrag = std::max(0.0f, angularDrag);
+  b->dampedDt = 0.0f;
 }
 
 uint32_t PhysicsWorld::GetConstraints(BodyId id) const {

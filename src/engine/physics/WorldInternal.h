@@ -62,6 +62,7 @@ struct BodyRecord {
   bool useGravity = true;
   float drag = 0.0f;
   float angularDrag = 0.05f;
+  float dampedDt = 0.0f;  // the step the Bullet damping below was computed for (0: recompute)
   uint32_t constraints = 0;
   uint32_t layer = 0;
   uint64_t userData = 0;
@@ -82,13 +83,19 @@ struct ShapeRecord {
   std::unique_ptr<btCollisionObject> object;  // static and trigger shapes only
 };
 
+// The Bullet joint a setup needs: plain hinge and cone joints (much cheaper to solve) for
+// undriven limbs with locked linear axes, the six-axis spring joint for everything else.
+enum class JointKind { Spring, Hinge, Cone };
+
 struct JointRecord {
   uint32_t generation = 0;
   bool alive = false;
   JointDef def;
-  std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
-  bool clampsForce = false;  // some drive has a finite maxForce
-  float stiffness[6] = {};   // per axis, after the stability cap
+  JointKind kind = JointKind::Spring;
+  std::unique_ptr<btTypedConstraint> constraint;
+  btGeneric6DofSpring2Constraint* spring = nullptr;  // the constraint, for the Spring kind
+  bool clampsForce = false;                          // some drive has a finite maxForce
+  float stiffness[6] = {};                           // per axis, after the stability cap
   float damping[6] = {};
 };
 

@@ -1,5 +1,7 @@
-// Joints of the physics world: configurable six-axis joints on btGeneric6DofSpring2Constraint,
-// with limits, spring drives towards a target and a connected body that can change at run time.
+// Joints of the physics world: configurable six-axis joints with limits, spring drives towards a
+// target and a connected body that can change at run time. Driven or linearly free joints are
+// btGeneric6DofSpring2Constraint; undriven ones with locked linear axes (ragdoll limbs, drag
+// handles) are built as the plain Bullet joint that has the same freedoms.
 
 #include <algorithm>
 #include <cmath>
@@ -79,10 +81,71 @@ DriveAxes DriveAxesOf(const JointDef& d) {
            angles.z()}};
 }
 
+bool AnyDrive(const JointDef& d) {
+  for (const JointDrive* drive :
+       {&d.xDrive, &d.yDrive, &d.zDrive, &d.angularXDrive, &d.angularYZDrive}) {
+    if (DriveOn(*drive)) return true;
+  }
+  return false;
+}
+
+JointKind KindOf(const JointDef& d) {
+  const bool pinned = d.xMotion == JointMotion::Locked && d.yMotion == JointMotion::Locked &&
+                      d.zMotion == JointMotion::Locked;
+  if (!pinned || AnyDrive(d)) return JointKind::Spring;
+  // A ball joint stays on the six-axis one: Bullet's point joint holds a hanging body looser
+  // than a drag handle needs, and there are only ever a few.
+  const JointMotion x = d.angularXMotion, y = d.angularYMotion, z = d.angularZMotion;
+  if (x != JointMotion::Locked && y == JointMotion::Locked && z == JointMotion::Locked) {
+    return JointKind::Hinge;
+  }
+  if (x == JointMotion::Limited && y == JointMotion::Limited && z == JointMotion::Limited) {
+    return JointKind::Cone;
+  }
+  return JointKind::Spring;
+}
+
+// Turns about the joint frame's x as Bullet's hinge does about its z.
+const btTransform kXToZ(btQuaternion(btVector3(0, 1, 0), SIMD_HALF_PI));
+
+// A plain joint between frames (x = the twist axis) on the two bodies. Angles follow the
+// six-axis joint's: the connected frame relative to the own one.
+std::unique_ptr<btTypedConstraint> MakePlainJoint(JointKind kind, const JointDef& d, btRigidBody& a,
+                                                  btRigidBody& b, const btTransform& inA,
+                                                  const btTransform& inB) {
+  switch (kind) {
+    case JointKind::Hinge: {
+      auto hinge = std::make_unique<btHingeConstraint>(a, b, inA * kXToZ, inB * kXToZ);
+      if (d.angularXMotion == JointMotion::Limited) {
+        hinge->setLimit(std::min(d.lowAngularXLimit, d.highAngularXLimit),
+                        std::max(d.lowAngularXLimit, d.highAngularXLimit));
+      }
+      return hinge;
+    }
+    case JointKind::Cone: {
+      // Bullet's twist limit is symmetric: the own frame turns to the middle of the range.
+      const float low = std::min(d.lowAngularXLimit, d.highAngularXLimit);
+      const float high = std::max(d.lowAngularXLimit, d.highAngularXLimit);
+      const btTransform middle(btQuaternion(btVector3(1, 0, 0), -0.5f * (low + high)));
+      auto cone = std::make_unique<btConeTwistConstraint>(a, b, inA * middle, inB);
+      // Swing span 1 tilts the twist axis towards y (a turn about z), span 2 towards z.
+      cone->setLimit(std::abs(d.angularZLimit), std::abs(d.angularYLimit), 0.5f * (high - low));
+      return cone;
+    }
+    case JointKind::Spring:
+      break;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void PhysicsWorld::Impl::ApplyJointSettings(JointRecord& j) {
-  btGeneric6DofSpring2Constraint& c = *j.constraint;
+  if (j.spring == nullptr) {
+    j.clampsForce = false;
+    return;
+  }
+  btGeneric6DofSpring2Constraint& c = *j.spring;
   JointDef& d = j.def;
   SetLinearLimit(c, 0, d.xMotion, d.linearLimit);
   SetLinearLimit(c, 1, d.yMotion, d.linearLimit);
@@ -124,7 +187,7 @@ void PhysicsWorld::Impl::ApplyJointSettings(JointRecord& j) {
 // Spring2 has no force cap: each step the drive's spring and damper are scaled down together so
 // that their sum at the current error and speed stays within maxForce.
 void PhysicsWorld::Impl::ClampDriveForces(JointRecord& j) {
-  btGeneric6DofSpring2Constraint& c = *j.constraint;
+  btGeneric6DofSpring2Constraint& c = *j.spring;
   const JointDef& d = j.def;
   c.calculateTransforms();
   const DriveAxes axes = DriveAxesOf(d);
@@ -168,18 +231,27 @@ void PhysicsWorld::Impl::BuildJoint(uint32_t index, bool autoAnchor) {
   const btTransform frameObject = JointFrame(d);
   const btTransform frameInA = own.comOffset.inverse() * frameObject;
   const btTransform anchorWorld = ObjectTransform(own) * frameObject;
+  btRigidBody* rbB = &worldAnchor;
+  btTransform frameInB;
   if (other != nullptr) {
     const btTransform relative = ObjectTransform(*other).inverse() * anchorWorld;
     if (autoAnchor) d.connectedAnchor = ToGlm(relative.getOrigin());
     const btTransform frameObjectB(relative.getBasis(), ToBt(d.connectedAnchor));
-    j.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(
-        *own.rb, *other->rb, frameInA, other->comOffset.inverse() * frameObjectB, RO_XYZ);
+    frameInB = other->comOffset.inverse() * frameObjectB;
+    rbB = other->rb.get();
     other->joints.push_back(index);
   } else {
     if (autoAnchor) d.connectedAnchor = ToGlm(anchorWorld.getOrigin());
-    const btTransform frameInWorld(anchorWorld.getBasis(), ToBt(d.connectedAnchor));
-    j.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*own.rb, worldAnchor, frameInA,
-                                                                    frameInWorld, RO_XYZ);
+    frameInB = btTransform(anchorWorld.getBasis(), ToBt(d.connectedAnchor));
+  }
+  j.kind = KindOf(d);
+  j.spring = nullptr;
+  j.constraint = MakePlainJoint(j.kind, d, *own.rb, *rbB, frameInA, frameInB);
+  if (!j.constraint) {
+    auto spring =
+        std::make_unique<btGeneric6DofSpring2Constraint>(*own.rb, *rbB, frameInA, frameInB, RO_XYZ);
+    j.spring = spring.get();
+    j.constraint = std::move(spring);
   }
   own.joints.push_back(index);
   ApplyJointSettings(j);
@@ -192,6 +264,7 @@ void PhysicsWorld::Impl::ReleaseJoint(JointRecord& j) {
   if (!j.constraint) return;
   world->removeConstraint(j.constraint.get());
   j.constraint.reset();
+  j.spring = nullptr;
   const uint32_t index = static_cast<uint32_t>(&j - joints.data());
   if (BodyRecord* b = Body(j.def.body)) std::erase(b->joints, index);
   if (BodyRecord* b = Body(j.def.connectedBody)) std::erase(b->joints, index);
@@ -293,7 +366,8 @@ void PhysicsWorld::SetJointTargetPosition(JointId id, glm::vec3 target) {
   JointRecord* j = w.Joint(id);
   if (j == nullptr) return;
   j->def.targetPosition = target;
-  for (int i = 0; i < 3; ++i) j->constraint->setEquilibriumPoint(i, target[i]);
+  if (j->spring == nullptr) return;  // undriven: a target moves nothing
+  for (int i = 0; i < 3; ++i) j->spring->setEquilibriumPoint(i, target[i]);
   if (BodyRecord* b = w.Body(j->def.body)) b->rb->activate(true);
   if (BodyRecord* b = w.Body(j->def.connectedBody)) b->rb->activate(true);
 }
@@ -306,7 +380,8 @@ void PhysicsWorld::SetJointTargetRotation(JointId id, glm::quat target) {
   btVector3 angles(0, 0, 0);
   btGeneric6DofSpring2Constraint::matrixToEulerXYZ(btMatrix3x3(ToBt(j->def.targetRotation)),
                                                    angles);
-  for (int i = 0; i < 3; ++i) j->constraint->setEquilibriumPoint(3 + i, angles[i]);
+  if (j->spring == nullptr) return;
+  for (int i = 0; i < 3; ++i) j->spring->setEquilibriumPoint(3 + i, angles[i]);
   if (BodyRecord* b = w.Body(j->def.body)) b->rb->activate(true);
   if (BodyRecord* b = w.Body(j->def.connectedBody)) b->rb->activate(true);
 }

@@ -133,7 +133,10 @@ void Puppet::BuildFromDescription() {
       j->axis = d.twistAxis;
       j->secondaryAxis = d.swingAxis;
       j->xMotion = j->yMotion = j->zMotion = JointMotion::Locked;
-      j->angularXMotion = j->angularYMotion = j->angularZMotion = JointMotion::Limited;
+      // No swing at all makes a hinge (elbows, knees), which the world solves more cheaply.
+      j->angularXMotion = JointMotion::Limited;
+      j->angularYMotion = d.swing1 > 0.0f ? JointMotion::Limited : JointMotion::Locked;
+      j->angularZMotion = d.swing2 > 0.0f ? JointMotion::Limited : JointMotion::Locked;
       j->lowAngularXLimit = d.lowTwist;
       j->highAngularXLimit = d.highTwist;
       j->angularYLimit = d.swing1;

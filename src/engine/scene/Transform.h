@@ -2,6 +2,7 @@
 // Position, rotation and scale of a scene object, relative to its parent. World values are
 // cached and recomputed lazily after a change anywhere up the parent chain.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -68,6 +69,9 @@ class Transform final : public Object {
 
   // Set on every change of this transform or an ancestor; whoever reads it clears it.
   bool hasChanged = true;
+  // Counts changes of every transform in the process: equal readings mean nothing moved in
+  // between, so a system can skip re-reading its transforms.
+  static uint64_t ChangeStamp() { return changeStamp_; }
 
  private:
   friend class GameObject;
@@ -87,6 +91,7 @@ class Transform final : public Object {
   mutable glm::mat4 world_{1.0f};
   mutable glm::quat worldRotation_{1, 0, 0, 0};
   mutable bool dirty_ = true;
+  static inline uint64_t changeStamp_ = 0;
 };
 
 }  // namespace sky

@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UISystem.h"
+#include "game/bot/BotEncounters.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
@@ -25,6 +26,7 @@
 #include "game/enemies/EnemyController.h"
 #include "game/enemies/Muscle.h"
 #include "game/enemies/RagdolController.h"
+#include "game/platforms/Platform.h"
 #include "game/player/Player.h"
 #include "game/player/RopeWrapper.h"
 
@@ -64,6 +66,8 @@ constexpr float kThrowSideways = 0.26f;
 constexpr float kThrowUp = 0.05f;
 constexpr int kDragFrames = 10;
 constexpr int kHangFrames = 24;
+constexpr int kTapFrames = 2;  // a caught boss item is let go this soon
+constexpr int kTapRestFrames = 4;
 
 Player* CurrentPlayer() {
   GameManager* gm = GameManager::Instance();
@@ -74,7 +78,11 @@ Player* CurrentPlayer() {
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(AutoPlayerSetup setup) : setup_(setup) {}
+AutoPlayer::AutoPlayer(AutoPlayerSetup setup)
+    : setup_(setup),
+      rescue_({[this](glm::vec2 p) { Down(p); }, [this](glm::vec2 p) { Move(p); }, [this] { Up(); },
+               [this](const glm::vec3& world, glm::vec2* p) { return TouchPoint(world, p); },
+               [this](const std::string& line) { Trace(line); }}) {}
 
 AutoPlayer& AutoPlayer::Of(sky::Scene& scene, AutoPlayerSetup setup) {
   if (AutoPlayer* existing = scene.GetSystem<AutoPlayer>()) return *existing;
@@ -83,13 +91,16 @@ AutoPlayer& AutoPlayer::Of(sky::Scene& scene, AutoPlayerSetup setup) {
 
 void AutoPlayer::OnSceneLoaded() {
   // Whatever was held belongs to the old level; a fresh scene starts with the finger up.
+  rescue_.Reset();
   if (touching_) Up();
   phase_ = Phase::Scan;
   phaseFrames_ = screenFrames_ = settledFrames_ = 0;
   havePlayerPosition_ = false;
   multiplyTried_ = false;
+  shop_.Reset();
   target_ = {};
   wrapper_ = {};
+  duel_ = BotDuel();
 }
 
 void AutoPlayer::OnAfterUpdate() {
@@ -100,6 +111,7 @@ void AutoPlayer::OnAfterUpdate() {
   if (!gm) return;
   ++phaseFrames_;
   if (gm->gameState != GameState::Play) {
+    rescue_.Reset();
     if (touching_) Up();
     phase_ = Phase::Scan;
     Screens();
@@ -136,6 +148,16 @@ bool AutoPlayer::AdUp() {
 void AutoPlayer::Screens() {
   sky::Scene* scene = sky::Scene::Current();
   if (!scene) return;
+  glm::vec2 shopTap{0.0f};
+  if (const BotShop::Act act = shop_.Step(*scene, setup_.readFrames, &shopTap);
+      act != BotShop::Act::None) {
+    if (act == BotShop::Act::Tap) {
+      Trace(sky::Str("shop: tap at ", shopTap.x, ",", shopTap.y));
+      Down(shopTap);
+      Up();
+    }
+    return;
+  }
   const sky::UIButton* shown = nullptr;
   std::string_view shownMessage;
   int best = std::numeric_limits<int>::max();
@@ -173,13 +195,29 @@ void AutoPlayer::Screens() {
   Up();
 }
 
+BotHands AutoPlayer::Hands() {
+  return {[this](glm::vec2 p) { Down(p); }, [this](glm::vec2 p) { Move(p); }, [this] { Up(); },
+          [this](const glm::vec3& world, glm::vec2* p) { return TouchPoint(world, p); },
+          [this](const std::string& line) { Trace(line); }};
+}
+
 void AutoPlayer::Fight() {
+  if (rescue_.Active()) return rescue_.Step();
+  // A duel in the air comes first whenever the finger is free.
+  if ((phase_ == Phase::Scan || phase_ == Phase::Rest) && duel_.Step(Hands())) return;
+  if (CatchIncoming()) return;
   switch (phase_) {
     case Phase::Scan:
       if (!PlayerSettled()) return;
+      if (rescue_.HookWaiting()) {
+        if (rescue_.Begin()) settledFrames_ = 0;
+        return;
+      }
       if (PickTarget()) {
         phase_ = Phase::Hold;
         phaseFrames_ = 0;
+      } else if (rescue_.Begin()) {
+        settledFrames_ = 0;  // a swing moves the player: wait for it to hang still again
       }
       return;
     case Phase::Hold:
@@ -250,6 +288,7 @@ bool AutoPlayer::PickTarget() {
   };
   for (RagdolController* enemy : scene->FindObjectsOfType<RagdolController>()) {
     if (enemy->ragdolState != RagdolState::Alive || !enemy->spine) continue;
+    if (BotDuel::LeftToDuel(*enemy)) continue;
     if (!enemy->gameObject().activeInHierarchy()) continue;
     // The limp body leaves the root while held or tumbling; it is the body that is touched.
     const glm::vec3 aim = enemy->spine->transform().position();
@@ -295,10 +334,56 @@ bool AutoPlayer::PickTarget() {
       wrapper_ = item->ropeWrapper;
     }
   }
-  if (best == std::numeric_limits<float>::max()) return false;
+  if (best == std::numeric_limits<float>::max()) return PickEncounter();
   ++grabs_;
   Trace(sky::Str("grab ", target_->name, " at ", point.x, ",", point.y, " from ", best));
   Down(point);
+  return true;
+}
+
+bool AutoPlayer::CatchIncoming() {
+  sky::Scene* scene = sky::Scene::Current();
+  if (!scene || (kind_ == TargetKind::Tap && phase_ == Phase::Hold)) return false;
+  bool threat = false;
+  const auto pick = bot::PickIncoming(
+      *scene, [this](const glm::vec3& world, glm::vec2* p) { return TouchPoint(world, p); },
+      &threat);
+  if (!pick) {
+    // Hidden behind what the finger holds (a minion on the drag): let it fly now, to see the item.
+    if (threat && touching_) {
+      Trace("an item comes: letting go");
+      Release(1);
+    }
+    return false;
+  }
+  if (touching_) Up();
+  kind_ = TargetKind::Tap;
+  target_ = pick->target;
+  wrapper_ = pick->wrapper;
+  ++grabs_;
+  Trace(sky::Str("catch ", target_ ? target_->name : std::string("?"), " at ", pick->point.x, ",",
+                 pick->point.y));
+  Down(pick->point);
+  phase_ = Phase::Hold;
+  phaseFrames_ = 0;
+  return true;
+}
+
+bool AutoPlayer::PickEncounter() {
+  Player* player = CurrentPlayer();
+  sky::Scene* scene = sky::Scene::Current();
+  if (!player || !scene) return false;
+  const auto pick = bot::PickEncounter(
+      *scene, *player,
+      [this](const glm::vec3& world, glm::vec2* p) { return TouchPoint(world, p); }, encounters_);
+  if (!pick) return false;
+  kind_ = pick->action == bot::EncounterAction::Tap ? TargetKind::Tap : TargetKind::Encounter;
+  target_ = pick->target;
+  wrapper_ = pick->wrapper;
+  ++grabs_;
+  Trace(sky::Str("use ", target_ ? target_->name : std::string("?"), " at ", pick->point.x, ",",
+                 pick->point.y));
+  Down(pick->point);
   return true;
 }
 
@@ -318,6 +403,11 @@ bool AutoPlayer::TargetWrapped() const {
 // Holds the finger on the target until its band is complete.
 void AutoPlayer::Hold() {
   if (!TargetAlive()) return Release(6);
+  if (kind_ == TargetKind::Tap) {
+    // Caught: let go at once and it flies back at the boss.
+    if (phaseFrames_ >= kTapFrames) Release(kTapRestFrames);
+    return;
+  }
   Move(finger_);
   if (!TargetWrapped()) {
     const bool bandShown = wrapper_ && wrapper_->gameObject().activeInHierarchy();
@@ -333,7 +423,8 @@ void AutoPlayer::Hold() {
   }
   Trace(sky::Str("wrapped ", target_ ? target_->name : std::string("?"), " after ", phaseFrames_,
                  " frames"));
-  if (kind_ == TargetKind::Animated) return Release(10);  // a wrapped runner dies when let go
+  // A wrapped runner dies when let go; the boss spins, a prize bursts, a chest opens.
+  if (kind_ == TargetKind::Animated || kind_ == TargetKind::Encounter) return Release(10);
   dragFrom_ = finger_;
   const float w = static_cast<float>(sky::Screen::width());
   if (kind_ == TargetKind::Item) {
@@ -341,11 +432,11 @@ void AutoPlayer::Hold() {
     dragTo_ = finger_ + glm::vec2(0.0f, -0.04f * w);
     holdFrames_ = 4;
   } else {
-    // Towards the nearer rim, so the body hangs over the void when it is let go.
-    float side = 0.0f;
-    if (const sky::Transform* root = target_ ? &target_->transform() : nullptr) {
-      side = root->localPosition().x;
-    }
+    // Towards the nearer rim, so the body hangs over the void when it is let go. It is the body
+    // that is judged, where it is on its island: the root stays behind where the body was
+    // grabbed, and a root left on one side sent a body lying on the other across the island,
+    // to land on it again, throw after throw.
+    const float side = SideOnIsland();
     const float sign =
         std::abs(side) > 0.5f ? (side > 0.0f ? 1.0f : -1.0f) : ((throwCount_ & 1u) ? 1.0f : -1.0f);
     ++throwCount_;
@@ -355,6 +446,17 @@ void AutoPlayer::Hold() {
   dragFrames_ = kDragFrames;
   phase_ = Phase::Drag;
   phaseFrames_ = 0;
+}
+
+float AutoPlayer::SideOnIsland() const {
+  const RagdolController* ragdoll = target_ ? target_->GetComponent<RagdolController>() : nullptr;
+  const sky::Transform* body = ragdoll && ragdoll->spine ? &ragdoll->spine->transform() : nullptr;
+  if (!body && target_) body = &target_->transform();
+  if (!body) return 0.0f;
+  const Player* player = CurrentPlayer();
+  const Platform* island = player ? player->currentPlatform.get() : nullptr;
+  const float centre = island ? island->transform().position().x : 0.0f;
+  return body->position().x - centre;
 }
 
 void AutoPlayer::Drag() {

@@ -15,6 +15,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"
+#include "game/bot/BotDuel.h"
+#include "game/bot/BotEncounters.h"
+#include "game/bot/BotRescue.h"
+#include "game/bot/BotShop.h"
 
 namespace game {
 
@@ -58,12 +62,18 @@ class AutoPlayer : public sky::SceneSystem {
 
  private:
   enum class Phase { Scan, Hold, Drag, Let, Rest };
-  enum class TargetKind { Ragdoll, Animated, Item };
+  // Tap: caught and let go at once (boss items); Encounter: wrapped and let go in place (the
+  // boss, bonus prizes, chests).
+  enum class TargetKind { Ragdoll, Animated, Item, Tap, Encounter };
 
   bool AdUp();
   void Screens();
   void Fight();
   bool PickTarget();
+  // A boss item flying at the player preempts whatever the finger does; true when it took over.
+  bool CatchIncoming();
+  // Boss fight, bonus prizes and chests, when no enemy is in reach.
+  bool PickEncounter();
   void Hold();
   void Drag();
   void Release(int restFrames);
@@ -75,6 +85,8 @@ class AutoPlayer : public sky::SceneSystem {
   sky::GameObject* TouchPoint(const glm::vec3& world, glm::vec2* point) const;
   bool TargetAlive() const;
   bool TargetWrapped() const;
+  // How far the target's body lies right (+) or left (-) of its island's middle, in metres.
+  float SideOnIsland() const;
 
   void Trace(const std::string& line) const;
   void Down(glm::vec2 p);
@@ -101,6 +113,11 @@ class AutoPlayer : public sky::SceneSystem {
   sky::Ref<sky::GameObject> target_;  // the enemy root or the item
   sky::Ref<RopeWrapper> wrapper_;     // the band the bot watches for the full wrap
   uint32_t throwCount_ = 0;
+  BotDuel duel_;  // the grappling-gun duel's tactics
+  BotHands Hands();
+  BotShop shop_;  // visits to the gun shop from the home screen
+  bot::EncounterMemory encounters_;
+  BotRescue rescue_;  // hooks, poles and hanging hostages
 };
 
 }  // namespace game

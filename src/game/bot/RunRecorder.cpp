@@ -1,13 +1,22 @@
 #include "game/bot/RunRecorder.h"
 
+#include <cstdio>
+
 #include "engine/assets/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Preferences.h"
+#include "game/bot/FramingProbe.h"
 #include "game/core/CoinManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
+#include "game/enemies/Enemy.h"
+#include "game/enemies/RagdolController.h"
+#include "game/platforms/Platform.h"
+#include "game/player/Player.h"
+#include "game/player/Skins.h"
 #include "game/progression/FileManager.h"
+#include "game/progression/SkinManager.h"
 
 namespace game {
 namespace {
@@ -21,13 +30,76 @@ std::string Quoted(const std::string& text) {
   return out + "\"";
 }
 
+// {"Normal":4,"Gun":1}: the types present, in EnemyType order.
+std::string EnemiesJson(const std::array<int, 6>& counts) {
+  std::string out = "{";
+  for (size_t type = 0; type < counts.size(); ++type) {
+    if (counts[type] == 0) continue;
+    if (out.size() > 1) out += ',';
+    out += sky::Str(Quoted(sky::EnumNames<EnemyType>::names[type]), ":", counts[type]);
+  }
+  return out + "}";
+}
+
+int EnemyTypeOf(const sky::GameObject& enemy) {
+  if (const RagdolController* ragdoll = enemy.GetComponent<RagdolController>()) {
+    return static_cast<int>(ragdoll->enemyType);
+  }
+  if (const Enemy* animated = enemy.GetComponent<Enemy>()) {
+    return static_cast<int>(animated->enemyType);
+  }
+  return static_cast<int>(EnemyType::Normal);
+}
+
+std::string QuotedList(const std::vector<std::string>& items) {
+  std::string out = "[";
+  for (size_t i = 0; i < items.size(); ++i) out += (i ? "," : "") + Quoted(items[i]);
+  return out + "]";
+}
+
+// The level's chain as built (the level assembles it after the attempt began).
+std::vector<std::string> PlatformTypes(const Level& level) {
+  std::vector<std::string> types;
+  for (const sky::Ref<Platform>& platform : level.platforms) {
+    if (!platform) continue;
+    const int type = static_cast<int>(platform->platformType);
+    const bool named =
+        type >= 0 && type < static_cast<int>(std::size(sky::EnumNames<PlatformType>::names));
+    types.push_back(named ? sky::EnumNames<PlatformType>::names[type] : sky::Str(type));
+  }
+  return types;
+}
+
+// The built platforms by name (each is named after its template), in chain order.
+std::string ChainOf(const GameManager* gm) {
+  const Level* level = (gm && gm->levelManager) ? gm->levelManager->currentLevel.get() : nullptr;
+  std::string chain;
+  if (!level) return chain;
+  for (const sky::Ref<Platform>& platform : level->platforms) {
+    if (!platform) continue;
+    if (!chain.empty()) chain += '+';
+    chain += platform->gameObject().name;
+  }
+  return chain;
+}
+
 }  // namespace
 
 std::string ToJsonLine(const AttemptRecord& r) {
-  return sky::Str("{\"level\":", r.level, ",\"template\":", Quoted(r.templateName),
-                  ",\"type\":", Quoted(r.type), ",\"result\":", Quoted(r.result),
-                  ",\"frames\":", r.frames, ",\"coins\":", r.coins, ",\"total\":", r.total,
-                  ",\"skins\":", r.skins, "}");
+  std::string framing;
+  if (r.framingFrames > 0) {
+    char figures[120];
+    std::snprintf(figures, sizeof figures,
+                  ",\"framing\":{\"frames\":%d,\"framed\":%.3f,\"minEnemyHeight\":%.3f}",
+                  r.framingFrames, r.framed, r.minEnemyHeight);
+    framing = figures;
+  }
+  return sky::Str(
+      "{\"level\":", r.level, ",\"template\":", Quoted(r.templateName),
+      ",\"type\":", Quoted(r.type), ",\"result\":", Quoted(r.result), ",\"frames\":", r.frames,
+      ",\"coins\":", r.coins, ",\"total\":", r.total, ",\"skins\":", r.skins,
+      ",\"enemies\":", EnemiesJson(r.enemies), ",\"gun\":", r.gun, ",\"theme\":", r.theme,
+      ",\"platforms\":", QuotedList(r.platforms), ",\"chain\":", Quoted(r.chain), framing, "}");
 }
 
 RunRecorder::RunRecorder(sky::Scene& scene, RunRecorderSetup setup)
@@ -57,6 +129,7 @@ void RunRecorder::Begin() {
             ? sky::EnumNames<LevelType>::names[type]
             : sky::Str(type);
   }
+  if (FramingProbe* probe = scene_.GetSystem<FramingProbe>()) probe->Reset();
   running_ = true;
   ended_ = false;
   startTime_ = scene_.clock().time();
@@ -68,6 +141,7 @@ void RunRecorder::OnAfterUpdate() {
   if (!gm) return;
   if (!ended_) {
     ++current_.frames;
+    if (gm->gameState == GameState::Play) CountEnemies();
     if (gm->gameState == GameState::Completed) return Finish("completed");
     if (gm->gameState == GameState::GameOver) return Finish("gameover");
     if (scene_.clock().time() - startTime_ > setup_.attemptLimitSeconds) {
@@ -84,13 +158,44 @@ void RunRecorder::OnAfterUpdate() {
   }
 }
 
+void RunRecorder::CountEnemies() {
+  if (current_.enemiesCounted) return;
+  current_.enemiesCounted = true;
+  GameManager* gm = GameManager::Instance();
+  const Level* level = gm && gm->levelManager ? gm->levelManager->currentLevel.get() : nullptr;
+  if (!level) return;
+  for (const sky::Ref<Platform>& platform : level->platforms) {
+    if (!platform) continue;
+    for (const sky::Ref<sky::GameObject>& enemy : platform->enemies) {
+      if (!enemy) continue;
+      const int type = EnemyTypeOf(*enemy);
+      if (type >= 0 && type < static_cast<int>(current_.enemies.size())) ++current_.enemies[type];
+    }
+  }
+}
+
 void RunRecorder::Finish(const char* result) {
+  // A level lost or won before play began (never, as the game stands) still names its enemies.
+  CountEnemies();
   ended_ = true;
   endTime_ = scene_.clock().time();
   current_.result = result;
-  if (GameManager* gm = GameManager::Instance(); gm && gm->coinManager) {
-    current_.coins = gm->coinManager->LevelCoin();
+  GameManager* gm = GameManager::Instance();
+  if (gm && gm->coinManager) current_.coins = gm->coinManager->LevelCoin();
+  if (const FramingProbe* probe = scene_.GetSystem<FramingProbe>()) {
+    current_.framingFrames = probe->figures().frames;
+    current_.framed = probe->figures().FramedShare();
+    current_.minEnemyHeight = probe->figures().minEnemyHeight;
   }
+  const Level* level = gm && gm->levelManager ? gm->levelManager->currentLevel.get() : nullptr;
+  if (level) current_.platforms = PlatformTypes(*level);
+  // What the player saw: the gun in the hand and the interface theme.
+  const Player* player = GameManager::LevelPlayer();
+  const Skins* guns = player ? player->gameObject().GetComponent<Skins>() : nullptr;
+  current_.gun = guns ? guns->ShownGun() : -1;
+  const SkinManager* themes = SkinManager::instance.get();
+  current_.theme = themes && !themes->skins.empty() ? themes->SelectedIndex() : -1;
+  current_.chain = ChainOf(gm);
   ++finished_;
 }
 

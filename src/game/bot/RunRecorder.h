@@ -7,8 +7,10 @@
 // scene is asked to quit, again only once the last end screens are through, so a later run
 // continues from everything the last level paid. Runs as a scene system across reloads.
 
+#include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/scene/Scene.h"
 
@@ -23,10 +25,25 @@ struct AttemptRecord {
   int coins = 0;             // the level's coins when it ended
   int total = 0;             // the saved coin total after the end screens ("Coin")
   int skins = 0;             // gun skins owned after the end screens
+  // The level's enemies by EnemyType value, counted on the platforms when play begins.
+  std::array<int, 6> enemies{};
+  bool enemiesCounted = false;
+  // With the framing probe: share of fight frames with everything in view, smallest enemy
+  // height on screen (shares of the screen height); framingFrames is 0 without the probe.
+  int framingFrames = 0;
+  double framed = 1.0;
+  float minEnemyHeight = 1.0f;
+  int gun = -1;    // the gun model the player showed when the level ended (-1: none)
+  int theme = -1;  // the interface theme in use then (-1: no themes)
+  std::vector<std::string> platforms;  // PlatformType names of the level's chain, in order
+  std::string chain;                   // the level's platform templates in chain order, "a+b+c"
 };
 
 // {"level":3,"template":"level_03","type":"Normal","result":"completed","frames":1460,"coins":25,
-//  "total":75,"skins":1}
+//  "total":75,"skins":1,"enemies":{"Normal":4,"Gun":1},"gun":0,"theme":0,
+//  "platforms":["Normal","Normal","Finish"],"chain":"platform_meadow+platform_round+platform_finish"};
+//  with the framing
+//  probe also "framing":{"frames":1200,"framed":0.981,"minEnemyHeight":0.074}
 std::string ToJsonLine(const AttemptRecord& record);
 
 struct RunRecorderSetup {
@@ -56,6 +73,8 @@ class RunRecorder : public sky::SceneSystem {
   void Finish(const char* result);
   // Reports the ended attempt with what the end screens banked; quits after the last one.
   void Report();
+  // Counts the enemies on the level's platforms by type, once per attempt.
+  void CountEnemies();
 
   sky::Scene& scene_;
   RunRecorderSetup setup_;

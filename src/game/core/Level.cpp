@@ -124,6 +124,17 @@ void Level::ApplyLevelType() {
   }
 }
 
+bool Level::SlotReady(bool wanted, const sky::AssetRef<sky::Prefab>& slot, const char* field) {
+  if (!wanted) return false;
+  if (slot.get()) return true;
+  // Left out rather than drawn: its position goes to an ordinary platform, so the chain has no
+  // hole where the special platform would have stood.
+  sky::Log::Error(sky::Str("Level \"", gameObject().name, "\": the special platform slot ", field,
+                           " names the template \"", slot.name,
+                           "\", which does not exist; the level is built without it"));
+  return false;
+}
+
 const sky::Prefab* Level::TemplateAt(int i, const SpecialPositions& special) {
   const std::pair<int, const sky::AssetRef<sky::Prefab>*> specials[] = {
       {special.swing, &swingPlatform},
@@ -132,11 +143,7 @@ const sky::Prefab* Level::TemplateAt(int i, const SpecialPositions& special) {
       {special.door, &doorPlatform},
   };
   for (const auto& [position, prefab] : specials) {
-    if (position != i) continue;
-    if (const sky::Prefab* found = prefab->get()) return found;
-    sky::Log::Error(sky::Str("Level \"", gameObject().name, "\": the special platform template \"",
-                             prefab->name, "\" for position ", i,
-                             " does not exist; an ordinary platform stands there instead"));
+    if (position == i) return prefab->get();  // drawn only for a template that exists
   }
   if (platform.empty()) return nullptr;
   const int drawn = sky::Random::Range(0, static_cast<int>(platform.size()));
@@ -167,10 +174,17 @@ void Level::GenerateLevel() {
     return;
   }
   SpecialPositions special;
-  special.swing = hasSwingPlatform ? FindSpecialPlatformIndex() : -1;
-  special.hostage = hasHostagePlatform ? FindSpecialPlatformIndex() : -1;
-  special.hangingHostage = hasHangingHostagePlatform ? FindSpecialPlatformIndex() : -1;
-  special.door = hasDoorPlatform ? FindSpecialPlatformIndex() : -1;
+  special.swing =
+      SlotReady(hasSwingPlatform, swingPlatform, "swingPlatform") ? FindSpecialPlatformIndex() : -1;
+  special.hostage = SlotReady(hasHostagePlatform, hostagePlatform, "hostagePlatform")
+                        ? FindSpecialPlatformIndex()
+                        : -1;
+  special.hangingHostage =
+      SlotReady(hasHangingHostagePlatform, hangingHostagePlatform, "hangingHostagePlatform")
+          ? FindSpecialPlatformIndex()
+          : -1;
+  special.door =
+      SlotReady(hasDoorPlatform, doorPlatform, "doorPlatform") ? FindSpecialPlatformIndex() : -1;
   sky::Scene* scene = sky::Scene::Current();
   if (!scene) return;
   for (int i = 0; i < length; ++i) {

@@ -67,6 +67,9 @@ class Level : public sky::Component {
   };
   // Platform count and special flags of a Random level by the level number.
   void ApplyRandomLayout(int levelNumber);
+  // Whether a special platform is wanted and its slot names an existing template; a wanted slot
+  // that does not gets one error line naming the level, the slot field and the template.
+  bool SlotReady(bool wanted, const sky::AssetRef<sky::Prefab>& slot, const char* field);
   // Length, scenery and HUD caption of the special level types.
   void ApplyLevelType();
   // The special template at `i`, else a drawn (and removed) ordinary one; null when none is left.

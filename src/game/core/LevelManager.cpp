@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <string>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
@@ -10,6 +11,7 @@
 #include "engine/time/Random.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
+#include "game/encounters/SpecialLevelCheck.h"
 
 namespace game {
 namespace {
@@ -140,7 +142,41 @@ bool LevelManager::IsLevelUp() const {
   return sky::Preferences::GetInt(kLevelUpKey, 0) == 1;
 }
 
+namespace {
+std::string& TemplateOverride() {
+  static std::string name;
+  return name;
+}
+}  // namespace
+
+void LevelManager::SetTemplateOverride(std::string name) {
+  TemplateOverride() = std::move(name);
+}
+
+const sky::Prefab* LevelManager::OverrideTemplate() {
+  const std::string& name = TemplateOverride();
+  const struct {
+    std::vector<sky::AssetRef<sky::Prefab>>* list;
+    bool boss, bonus;
+  } lists[] = {{&levels, false, false}, {&bossLevels, true, false}, {&bonusLevels, false, true}};
+  for (const auto& entry : lists) {
+    for (const sky::AssetRef<sky::Prefab>& ref : *entry.list) {
+      if (ref.name != name || !ref.get()) continue;
+      isBossLevel = entry.boss;
+      isBonusLevel = entry.bonus;
+      return entry.list == &levels ? ref.get() : Playable(ref.get());
+    }
+  }
+  sky::Log::Error(sky::Str("LevelManager: the level template \"", name,
+                           "\" is in none of levels, bossLevels and bonusLevels; playing the ",
+                           "progression's level instead"));
+  return nullptr;
+}
+
 const sky::Prefab* LevelManager::ChooseTemplate() {
+  if (!TemplateOverride().empty()) {
+    if (const sky::Prefab* prefab = OverrideTemplate()) return prefab;
+  }
   const std::vector<sky::AssetRef<sky::Prefab>>* list = &levels;
   const char* listName = "levels";
   if (hasBossLevel) {
@@ -169,17 +205,30 @@ const sky::Prefab* LevelManager::ChooseTemplate() {
   }
   if (index < 0 || index >= Count(*list)) {
     sky::Log::Error(sky::Str("LevelManager: ", listName, " is empty while enabled; playing ",
-                             "the first normal level instead"));
-    isBossLevel = isBonusLevel = false;
-    list = &levels;
-    index = 0;
+                             "a normal level instead"));
+    return NormalTemplate();
   }
   const sky::Prefab* prefab = (*list)[index].get();
   if (!prefab) {
     sky::Log::Error(sky::Str("LevelManager: ", listName, "[", index, "] names the template \"",
                              (*list)[index].name, "\", which does not exist"));
+    return list == &levels ? nullptr : NormalTemplate();
   }
-  return prefab;
+  return list == &levels ? prefab : Playable(prefab);
+}
+
+const sky::Prefab* LevelManager::Playable(const sky::Prefab* special) {
+  const std::string problem = SpecialLevelProblem(*special);
+  if (problem.empty()) return special;
+  sky::Log::Error(sky::Str("LevelManager: ", problem, "; playing a normal level instead"));
+  return NormalTemplate();
+}
+
+const sky::Prefab* LevelManager::NormalTemplate() {
+  isBossLevel = isBonusLevel = false;
+  GetLevelsCount();  // an index past the list continues in the endless phase
+  const int index = std::clamp(GetLevelIndex(), 0, Count(levels) - 1);
+  return levels[index].get();
 }
 
 void LevelManager::RepairProgress() {

@@ -2,6 +2,7 @@
 // Chooses and instantiates this scene's level template and keeps the progression (level number,
 // session, next template, level-up flag) in the preferences store.
 
+#include <string>
 #include <vector>
 
 #include "engine/assets/Fields.h"
@@ -59,6 +60,11 @@ class LevelManager : public sky::Component {
   // reads; runs before anything of the scene reads the progress, and again before a spawn.
   void RepairProgress();
 
+  // Every later spawn plays the template of this name from the scene's lists (normal, boss or
+  // bonus) instead of the one the progression chooses; empty restores the progression's choice.
+  // For replaying one level and for the end-to-end runs; the progression is still saved.
+  static void SetTemplateOverride(std::string name);
+
   // Sets randomIndex and spawns the level before any platform exists.
   void Awake() override;
 
@@ -67,6 +73,14 @@ class LevelManager : public sky::Component {
   int SessionRemainder() const;
   // Runs the boss and bonus tests and picks the template; null (error logged) when missing.
   const sky::Prefab* ChooseTemplate();
+  // The override's template from the lists, with isBossLevel/isBonusLevel set to its list;
+  // null (error logged) when no list holds it.
+  const sky::Prefab* OverrideTemplate();
+  // `special` (a boss or bonus template) when it can be played; else, with an error naming what
+  // it lacks, the normal template the progression stands at.
+  const sky::Prefab* Playable(const sky::Prefab* special);
+  // The normal template the progression stands at; the boss and bonus flags are cleared.
+  const sky::Prefab* NormalTemplate();
 };
 
 }  // namespace game

@@ -1,17 +1,317 @@
 #include "game/encounters/BossController.h"
 
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/animation/Animator.h"
+#include "engine/assets/AssetDatabase.h"  // the prefab lookup behind AssetRef<Prefab>
+#include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
+#include "engine/ui/UIImage.h"
+#include "game/core/GameManager.h"
+#include "game/encounters/BossItem.h"
+#include "game/encounters/RopeSpin.h"
+#include "game/enemies/Enemy.h"
 #include "game/platforms/PlatformSpawner.h"
+#include "game/player/Player.h"
+#include "game/player/RopeWrapper.h"
 
 namespace game {
+namespace {
 
-void BossController::Describe(sky::FieldSet<BossController>& f) {
-  f.Field("head", &BossController::head);
+// The boss animator's "state".
+constexpr int kStateIdle = 0;
+constexpr int kStateWalk = 1;
+constexpr int kStatePickUp = 2;
+constexpr int kStateThrow = 3;
+constexpr int kStateWrapped = 4;
+constexpr int kStateDizzy = 5;
+constexpr int kStateHit = 6;
+
+constexpr float kWalkSpeed = 4.0f;       // units per second
+constexpr float kPickUpDistance = 1.0f;  // closer than this the boss bends for the item
+constexpr float kTurnRate = 5.0f;        // slerp factor per second
+constexpr float kTurnDoneDot = 0.9f;
+constexpr float kNextItemWait = 3.0f;       // after a throw, before the next cycle is asked for
+constexpr float kEarlyReleaseWait = 0.25f;  // a wrap let go before it completed
+constexpr float kHitReaction = 0.5f;
+constexpr float kResumeWait = 0.1f;  // after a set-back, before the fetch resumes
+constexpr float kSpinTime = 1.0f;
+constexpr float kDizzyTime = 1.0f;
+constexpr float kSpinStepDegrees = 40.0f;  // per physics step
+constexpr int kFaceNormal = 0;
+constexpr int kFaceGrabbed = 1;
+
+// The orientation enemies are spawned in: facing the player.
+glm::quat SpawnFacing() {
+  return glm::angleAxis(glm::pi<float>(), glm::vec3(0.0f, 1.0f, 0.0f));
 }
 
-// Walking to the item arrives with the boss fight; the item is remembered for it.
+}  // namespace
+
+void BossController::Describe(sky::FieldSet<BossController>& f) {
+  f.Field("animator", &BossController::animator)
+      .Field("health", &BossController::health)
+      .Field("healthBar", &BossController::healthBar)
+      .Field("rightHand", &BossController::rightHand)
+      .Field("head", &BossController::head)
+      .Field("spinParticle", &BossController::spinParticle)
+      .Field("dizzyParticle", &BossController::dizzyParticle)
+      .Field("blendShapeMesh", &BossController::blendShapeMesh)
+      .Field("mesh", &BossController::mesh);
+}
+
 void BossController::SetMoveTarget(sky::Transform* item) {
+  ShowHealthBar();
   target = item;
   lookTarget = item;
+  MoveToTarget();
+}
+
+void BossController::MoveToTarget() {
+  if (wrapped || unWrapping || getDamaged || dead_) return;
+  sky::Transform* item = target.get();
+  if (!item) return;
+  const BossItem* bossItem = item->gameObject().GetComponent<BossItem>();
+  if (bossItem && bossItem->HasThrown) return;  // caught by the player: not fetched again
+  SetState(kStateWalk);
+  moveToTarget = true;
+  lookAtTarget = true;
+}
+
+void BossController::SetPlatform(PlatformSpawner* spawner) {
+  platformSpawner = spawner;
+}
+
+void BossController::SetItemToThrowable() {
+  sky::Transform* item = target.get();
+  sky::Transform* hand = rightHand.get();
+  if (!item || !hand) return;
+  isThrowing = true;
+  item->SetParent(hand, true);  // keeps its own size in the big hand
+  item->SetLocalPosition(glm::vec3(0.0f));
+  lookTarget = player ? &player->transform() : nullptr;
+  lookAtTarget = true;
+  SetState(kStateThrow);
+}
+
+void BossController::Throw() {
+  sky::Transform* item = target.get();
+  if (!item || !isThrowing) return;
+  // Back under the spawner, so that the item still belongs to the platform.
+  sky::Transform* holder = platformSpawner ? &platformSpawner->transform() : nullptr;
+  item->SetParent(holder, true);
+  if (BossItem* bossItem = item->gameObject().GetComponent<BossItem>()) {
+    bossItem->SetHitTarget(head.get());
+    bossItem->Throw(true);
+  }
+  SetState(kStateIdle);
+  isThrowing = false;
+  StartSequence(WaitAndThrow());
+}
+
+void BossController::ChangeMesh() {
+  if (!IsFat()) return;
+  if (mesh) mesh->SetActive(false);
+  if (blendShapeMesh) blendShapeMesh->SetActive(true);
+  SetBlendShapeState(1);
+}
+
+void BossController::GetDamage() {
+  if (dead_) return;
+  --health;
+  ShowHealthBar();  // hit before its first item (a player's item thrown at once)
+  UpdateHealthBar();
+  if (health <= 0) {
+    Dead();
+    return;
+  }
+  getDamaged = true;
+  moveToTarget = false;
+  lookAtTarget = false;
+  if (wrapped || isThrowing) return;  // no reaction; the next set-back clears the hit
+  if (animator) animator->Rebind();
+  SetState(kStateHit);
+  StartSequence(SetDefault(kHitReaction));
+}
+
+void BossController::Wrap() {
+  moveToTarget = false;
+  lookAtTarget = false;
+  wrapped = true;
+  StopSequence(spinCoroutine);
+  StopSequence(dizzyCoroutine);
+  if (animator) animator->Rebind();
+  if (player) ShootRope(*player, enemy ? enemy->ropeWrapper.get() : nullptr, &transform());
+  if (enemy) enemy->ChangeFace(kFaceGrabbed);
+  SetState(kStateWrapped);
+}
+
+void BossController::Spin() {
+  SpawnSpinEffect(spinParticle, transform());
+  spinCoroutine = StartSequence(_Spin());
+  dizzyCoroutine = StartSequence(Dizzy());
+  if (IsFat()) SetBlendShapeState(0);
+}
+
+void BossController::Dead() {
+  if (dead_) return;
+  dead_ = true;
+  moveToTarget = lookAtTarget = false;
+  if (player) player->PullRope();
+  if (enemy) enemy->Death(nullptr);
+}
+
+void BossController::ShowHealthBar() {
+  // The bar's own canvas hangs under the boss, hidden until the fight begins.
+  for (sky::Transform* t = healthBar ? &healthBar->transform() : nullptr; t && t != &transform();
+       t = t->parent()) {
+    t->gameObject().SetActive(true);
+  }
+}
+
+void BossController::UpdateHealthBar() {
+  if (!healthBar) return;
+  const float fill =
+      maxHealth > 0 ? static_cast<float>(health) / static_cast<float>(maxHealth) : 0.0f;
+  healthBar->fillAmount = fill < 0.0f ? 0.0f : fill;
+}
+
+void BossController::LookAtTarget() {
+  sky::Transform* look = lookTarget.get();
+  if (!look) {
+    lookAtTarget = false;
+    return;
+  }
+  glm::vec3 direction = look->position() - transform().position();
+  const float length = glm::length(direction);
+  if (length < 0.00001f) return;  // standing on it: no direction to turn to
+  direction /= length;
+  // Straight up or down has no look rotation about the world's up axis.
+  if (std::abs(glm::dot(direction, glm::vec3(0.0f, 1.0f, 0.0f))) > 0.9999f) return;
+  const glm::quat wanted = glm::quatLookAtLH(direction, glm::vec3(0.0f, 1.0f, 0.0f));
+  const glm::quat now =
+      glm::slerp(transform().rotation(), wanted, kTurnRate * sky::Time::deltaTime());
+  if (glm::dot(wanted, now) > kTurnDoneDot) {
+    transform().SetRotation(wanted);
+    lookAtTarget = false;
+    return;
+  }
+  transform().SetRotation(now);
+}
+
+sky::Sequence BossController::WaitAndThrow() {
+  co_await sky::Wait(kNextItemWait);
+  if (PlatformSpawner* spawner = platformSpawner.get()) spawner->SpawnBossItem();
+}
+
+sky::Sequence BossController::SetDefault(float waitTime) {
+  co_await sky::Wait(waitTime);
+  if (enemy) enemy->ChangeFace(kFaceNormal);
+  SetState(kStateIdle);
+  wrapped = false;
+  unWrapping = false;
+  getDamaged = false;
+  co_await sky::Wait(kResumeWait);
+  MoveToTarget();
+}
+
+sky::Sequence BossController::_Spin() {
+  for (;;) {
+    SpinStep(transform(), kSpinStepDegrees);
+    co_await sky::NextFixedStep();
+  }
+}
+
+sky::Sequence BossController::Dizzy() {
+  co_await sky::Wait(kSpinTime);
+  if (IsFat()) {
+    if (blendShapeMesh) blendShapeMesh->SetActive(false);
+    if (mesh) mesh->SetActive(true);
+  }
+  StopSequence(spinCoroutine);
+  if (enemy) enemy->StopSickEffect();
+  if (dizzyParticle) dizzyParticle->SetActive(true);
+  transform().SetRotation(SpawnFacing());
+  SetState(kStateDizzy);
+  co_await sky::Wait(kDizzyTime);
+  if (dizzyParticle) dizzyParticle->SetActive(false);
+  StartSequence(SetDefault(0.0f));
+}
+
+void BossController::Start() {
+  if (!enemy) enemy = GetComponent<Enemy>();
+  if (!enemy) {
+    sky::Log::Error(sky::Str("BossController '", gameObject().name,
+                             "': no Enemy beside it; the boss cannot be wrapped or die"));
+  }
+  player = GameManager::LevelPlayer();
+  maxHealth = health;
+  if (!healthBar) {
+    sky::Log::Error(sky::Str("BossController '", gameObject().name,
+                             "': no healthBar; the fight goes on without one"));
+  }
+  UpdateHealthBar();
+}
+
+void BossController::Update() {
+  if (moveToTarget) {
+    sky::Transform* item = target.get();
+    if (!item) {
+      moveToTarget = false;
+      lookAtTarget = false;
+      SetState(kStateIdle);
+    } else {
+      // Straight at the item with the feet kept on the ground (the item lies a little higher).
+      const glm::vec3 from = transform().position();
+      const glm::vec3 goal(item->position().x, from.y, item->position().z);
+      const glm::vec3 delta = goal - from;
+      const float distance = glm::length(delta);
+      const float step = kWalkSpeed * sky::Time::deltaTime();
+      transform().SetPosition(distance <= step ? goal : from + delta * (step / distance));
+      if (glm::distance(transform().position(), item->position()) < kPickUpDistance) {
+        SetState(kStatePickUp);
+        moveToTarget = false;
+        lookAtTarget = false;
+      }
+    }
+  }
+  if (lookAtTarget) LookAtTarget();
+}
+
+void BossController::OnTouchDown() {
+  if (!GameManager::InPlay() || wrapped || isThrowing || getDamaged || dead_) return;
+  Wrap();
+}
+
+void BossController::OnTouchUp() {
+  if (!GameManager::InPlay() || !wrapped || unWrapping || dead_) return;
+  unWrapping = true;
+  if (player) player->PullRope();
+  RopeWrapper* wrapper = enemy ? enemy->ropeWrapper.get() : nullptr;
+  const bool fullyWrapped = wrapper && wrapper->wrapped;
+  if (wrapper) wrapper->StartUnwrap();
+  if (fullyWrapped) {
+    Spin();
+    return;
+  }
+  StartSequence(SetDefault(kEarlyReleaseWait));
+}
+
+void BossController::SetState(int state) {
+  if (animator) animator->SetInteger("state", state);
+}
+
+void BossController::SetBlendShapeState(int state) {
+  if (!blendShapeMesh) return;
+  if (auto* body = blendShapeMesh->GetComponent<sky::Animator>()) body->SetInteger("state", state);
+}
+
+bool BossController::IsFat() const {
+  return enemy && enemy->enemyType == EnemyType::BossFat;
 }
 
 }  // namespace game

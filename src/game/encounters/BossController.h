@@ -1,29 +1,100 @@
 #pragma once
-// The boss: fetches the items its platform drops and throws them at the player. Walking,
-// throwing and taking hits arrive with the boss fight; until then it keeps what the spawner
-// hands it (its spawner, the item to fetch), so the item cycle runs unchanged later.
+// The boss: walks to each item its platform drops, picks it up and throws it at the player. A
+// rope on it makes it spin and stand dizzy for a moment; every hit costs one point on its health
+// bar, and at zero it dies like any enemy. Its collider sits on this object, beside its Enemy.
 
 #include "engine/assets/Fields.h"
+#include "engine/assets/Prefab.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "game/core/IDamageAble.h"
+
+namespace sky {
+class Animator;
+class UIImage;
+}  // namespace sky
 
 namespace game {
 
+class Enemy;
 class PlatformSpawner;
+class Player;
 
-class BossController : public sky::Component {
+class BossController : public sky::Component, public IDamageAble {
  public:
-  sky::Ref<sky::Transform> head;  // where the player's items fly
-  sky::Ref<sky::Transform> target;
+  sky::Ref<sky::Animator> animator;  // "state" 0 idle .. 6 hit (see kState* in the source)
+  sky::Ref<Enemy> enemy;
+  int health = 3;
+  int maxHealth = 3;
+  sky::Ref<sky::UIImage> healthBar;
+  bool moveToTarget = false;
+  bool lookAtTarget = false;
+  bool wrapped = false;
+  bool unWrapping = false;
+  bool isThrowing = false;
+  bool getDamaged = false;
+  sky::Ref<sky::Transform> target;  // the item to fetch, then the item in the hand
   sky::Ref<sky::Transform> lookTarget;
+  sky::Ref<sky::Transform> rightHand;
+  sky::Ref<sky::Transform> head;  // where the player's items fly
+  sky::Ref<Player> player;
   sky::Ref<PlatformSpawner> platformSpawner;
+  sky::AssetRef<sky::Prefab> spinParticle;
+  sky::Ref<sky::GameObject> dizzyParticle;
+  sky::Ref<sky::GameObject> blendShapeMesh;  // the fat boss's puffed body (own "state" animator)
+  sky::Ref<sky::GameObject> mesh;            // the fat boss's normal body
+  sky::SequenceHandle spinCoroutine;
+  sky::SequenceHandle dizzyCoroutine;
 
   static void Describe(sky::FieldSet<BossController>& f);
 
-  // The item to fetch next (also what the boss turns to).
+  // The item to fetch next: also what the boss turns to; the walk starts when it may.
   void SetMoveTarget(sky::Transform* item);
+  // Starts walking unless wrapped, unwrapping, hit, without an item, or the item was thrown.
+  void MoveToTarget();
   // The spawner that drops the boss's items.
-  void SetPlatform(PlatformSpawner* spawner) { platformSpawner = spawner; }
+  void SetPlatform(PlatformSpawner* spawner);
+  // Pick-up event: the item goes into the right hand and the boss turns to the player.
+  void SetItemToThrowable();
+  // Throw event: the item leaves the hand towards the player; the next cycle is asked for 3 s on.
+  void Throw();
+  // Fat boss only: the puffed body replaces the normal one.
+  void ChangeMesh();
+  // One hit: health and bar down, death at zero, else a short hit reaction when free.
+  void GetDamage() override;
+  // The rope goes on: the walk stops, the player's rope flies, the band starts.
+  void Wrap();
+  // A complete wrap let go: 1 s spin, then 1 s dizzy, then back to the fetch.
+  void Spin();
+  // Rope back, replaced by its ragdoll, out of the platform's lists.
+  void Dead();
+  // The health bar comes up with the first item of the fight.
+  void ShowHealthBar();
+  // Fill = health / maxHealth.
+  void UpdateHealthBar();
+  // One turning step towards lookTarget; snaps and stops once close.
+  void LookAtTarget();
+  sky::Sequence WaitAndThrow();
+  sky::Sequence SetDefault(float waitTime);
+  sky::Sequence _Spin();
+  sky::Sequence Dizzy();
+
+  // Enemy, player and maxHealth; a full bar.
+  void Start() override;
+  // The walk towards the item, then the turn.
+  void Update() override;
+  // Wraps the boss while it is free.
+  void OnTouchDown() override;
+  // Lets the wrapped boss go: a spin when fully wrapped, else back to normal after 0.25 s.
+  void OnTouchUp() override;
+
+ private:
+  void SetState(int state);
+  // Fat boss: "state" of the puffed body's own animator.
+  void SetBlendShapeState(int state);
+  bool IsFat() const;
+
+  bool dead_ = false;  // the last hit landed: later hits in the same frame do nothing
 };
 
 }  // namespace game

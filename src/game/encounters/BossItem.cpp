@@ -1,11 +1,169 @@
 #include "game/encounters/BossItem.h"
 
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
+#include "engine/assets/AssetDatabase.h"  // the prefab lookup behind AssetRef<Prefab>
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
+#include "game/core/GameManager.h"
+#include "game/core/IDamageAble.h"
+#include "game/drag/DragController.h"
+#include "game/drag/Throwable.h"
+#include "game/encounters/RopeSpin.h"
+#include "game/platforms/Platform.h"
+#include "game/player/Player.h"
+#include "game/player/RopeWrapper.h"
+
 namespace game {
+namespace {
+
+constexpr float kToPlayerSpeed = 8.0f;    // units per second
+constexpr float kToBossSpeed = 25.0f;     // units per second
+constexpr float kArrivalDistance = 1.0f;  // closer than this the item drops onto its target
+constexpr float kHitEffectLifetime = 1.0f;
+
+}  // namespace
 
 void BossItem::Describe(sky::FieldSet<BossItem>& f) {
-  f.Field("hitTarget", &BossItem::hitTarget)
+  f.Field("jointPrefab", &BossItem::jointPrefab)
+      .Field("hitParticle", &BossItem::hitParticle)
+      .Field("hitTarget", &BossItem::hitTarget)
       .Field("Controllable", &BossItem::Controllable)
-      .Field("belongsToPlayer", &BossItem::belongsToPlayer);
+      .Field("belongsToPlayer", &BossItem::belongsToPlayer)
+      .Field("ropeWrapper", &BossItem::ropeWrapper);
+}
+
+void BossItem::Throw(bool toPlayer) {
+  target = toPlayer ? (player ? &player->transform() : nullptr) : hitTarget.get();
+  moveSpeed = toPlayer ? kToPlayerSpeed : kToBossSpeed;
+  moveToTarget = true;
+  if (toPlayer) {
+    Controllable = true;
+    HasThrown = true;
+  }
+  if (belongsToPlayer && platform) platform->SpawnPlayerItem(defaultPosition);
+}
+
+void BossItem::Start() {
+  rigidbody = GetComponent<sky::RigidBody>();
+  platform = gameObject().GetComponentInParent<Platform>();
+  player = GameManager::LevelPlayer();
+  defaultPosition = transform().position();
+  joint = throwable::MakeHandle(*this, jointPrefab);
+}
+
+void BossItem::Update() {
+  if (!moveToTarget) return;
+  sky::Transform* goal = target.get();
+  if (!goal) {
+    // The boss died while the item flew at it: it falls where it is.
+    if (rigidbody) rigidbody->SetKinematic(false);
+    moveToTarget = false;
+    return;
+  }
+  const glm::vec3 from = transform().position();
+  const glm::vec3 to = goal->position();
+  const glm::vec3 delta = to - from;
+  const float distance = glm::length(delta);
+  const float step = moveSpeed * sky::Time::deltaTime();
+  transform().SetPosition(distance <= step ? to : from + delta * (step / distance));
+  if (glm::distance(transform().position(), to) >= kArrivalDistance) return;
+  if (rigidbody) rigidbody->SetKinematic(false);
+  transform().SetPosition(to);
+  moveToTarget = false;
+}
+
+void BossItem::OnTouchDown() {
+  if (!GameManager::InPlay() || !Controllable || broken_ || !player) return;
+  held_ = true;
+  moveToTarget = false;
+  if (rigidbody) rigidbody->SetKinematic(false);
+  if (!dragController && platform) dragController = platform->dragController;
+  if (sky::ConfigurableJoint* j = joint.get()) {
+    j->transform().SetPosition(transform().position());
+    j->SetConnectedBody(rigidbody.get());
+  }
+  ShootRope(*player, ropeWrapper.get(), joint ? &joint->transform() : nullptr);
+  if (DragController* drag = dragController.get()) {
+    drag->indicatorChild = joint ? &joint->gameObject() : nullptr;
+    drag->SetEnabled(true);
+    drag->SetStartZ();
+    drag->controllable = true;
+  }
+}
+
+void BossItem::OnTouchUp() {
+  // A release whose press was refused (or came before the item could be caught) lets go of nothing.
+  if (!held_ || !GameManager::InPlay() || !Controllable) return;
+  held_ = false;
+  throwable::LetGo({joint, ropeWrapper, player, dragController});
+  if (rigidbody) rigidbody->SetKinematic(true);
+  Throw(false);
+  Damageable = true;
+}
+
+void BossItem::FixedUpdate() {
+  if (broken_ || overlapping_.empty()) return;
+  // Overlaps that began before the item was armed (caught right beside the boss's hand) count
+  // once it is: the trigger reports their begin only.
+  std::erase_if(overlapping_, [](const sky::Ref<sky::GameObject>& o) { return !o; });
+  const std::vector<sky::Ref<sky::GameObject>> now = overlapping_;
+  for (const sky::Ref<sky::GameObject>& other : now) {
+    if (broken_) return;
+    if (sky::GameObject* o = other.get()) Strike(*o);
+  }
+}
+
+void BossItem::OnTriggerEnter(sky::Collider& other) {
+  const sky::Ref<sky::GameObject> object(&other.gameObject());
+  if (std::find(overlapping_.begin(), overlapping_.end(), object) == overlapping_.end()) {
+    overlapping_.push_back(object);
+  }
+  Strike(other.gameObject());
+}
+
+void BossItem::OnTriggerExit(sky::Collider& other) {
+  std::erase(overlapping_, sky::Ref<sky::GameObject>(&other.gameObject()));
+}
+
+void BossItem::Strike(sky::GameObject& hit) {
+  if (broken_) return;
+  if (Damageable) {
+    if (IDamageAble* receiver = hit.GetComponent<IDamageAble>()) {
+      Break();  // first: the hit may end the fight and destroy what holds this item
+      receiver->GetDamage();
+      return;
+    }
+  }
+  if (HasThrown && hit.CompareTag("Player")) {
+    sky::Log::Info("Boss item reached the player");
+    if (player) player->GameOver();
+    Break();
+  }
+}
+
+void BossItem::Break() {
+  broken_ = true;
+  moveToTarget = false;
+  if (held_) {
+    held_ = false;
+    throwable::LetGo({joint, ropeWrapper, player, dragController});
+  }
+  sky::Scene* scene = gameObject().scene();
+  if (!scene) return;
+  if (const sky::Prefab* effect = hitParticle.get()) {
+    sky::GameObject* made =
+        scene->Instantiate(*effect, transform().position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    sky::Destroy(made, kHitEffectLifetime);
+  }
+  if (joint) sky::Destroy(&joint->gameObject());
+  sky::Destroy(&gameObject());
 }
 
 }  // namespace game

@@ -1,26 +1,82 @@
 #pragma once
-// A throwable thing of the boss platform: fetched and thrown by the boss, or one of the player's
-// own items thrown back at the boss's head. The flight and catching arrive with the boss fight;
-// the spawner already hands each item its target and owner.
+// A throwable thing of the boss platform: fetched and thrown at the player by the boss, or one of
+// the player's own items. The player catches it with the rope (also in flight) and lets go to
+// send it at the boss's head; whatever damage receiver it meets first takes the hit. An item the
+// boss threw that reaches the player ends the level.
+
+#include <vector>
 
 #include "engine/assets/Fields.h"
+#include "engine/assets/Prefab.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 
+namespace sky {
+class Collider;
+class ConfigurableJoint;
+class RigidBody;
+}  // namespace sky
+
 namespace game {
+
+class DragController;
+class Platform;
+class Player;
+class RopeWrapper;
 
 class BossItem : public sky::Component {
  public:
+  sky::AssetRef<sky::Prefab> jointPrefab;
+  sky::AssetRef<sky::Prefab> hitParticle;
+  bool moveToTarget = false;
+  sky::Ref<sky::Transform> target;
   sky::Ref<sky::Transform> hitTarget;  // the boss's head
-  bool HasThrown = false;
-  bool Controllable = false;
+  sky::Ref<Platform> platform;
+  sky::Ref<sky::ConfigurableJoint> joint;
+  sky::Ref<sky::RigidBody> rigidbody;
+  sky::Ref<DragController> dragController;
+  sky::Ref<Player> player;
+  bool HasThrown = false;     // thrown by the boss; never cleared
+  bool Damageable = false;    // thrown by the player; never cleared
+  bool Controllable = false;  // the rope may take it; never cleared
   bool belongsToPlayer = false;
+  sky::Ref<RopeWrapper> ropeWrapper;
+  glm::vec3 defaultPosition{0.0f};
+  float moveSpeed = 8.0f;
 
   static void Describe(sky::FieldSet<BossItem>& f);
 
-  void SetHitTarget(sky::Transform* target) { hitTarget = target; }
+  // Flies at the player (8 units/s, now catchable and deadly) or at hitTarget (25 units/s); a
+  // player's own item asks its platform for a replacement at its first place.
+  void Throw(bool toPlayer);
+  void SetHitTarget(sky::Transform* value) { hitTarget = value; }
   bool BelongsToPlayer() const { return belongsToPlayer; }
   void SetBelongsToPlayer(bool value) { belongsToPlayer = value; }
+
+  // Rigid body, platform, player, the drag joint and the first place.
+  void Start() override;
+  // The flight; an item whose target is gone falls.
+  void Update() override;
+  // Caught by the rope: hangs on the joint under the finger.
+  void OnTouchDown() override;
+  // Let go: flies at the boss's head, armed.
+  void OnTouchUp() override;
+  // Armed: a receiver it already overlaps takes the hit.
+  void FixedUpdate() override;
+  // Armed: the first damage receiver met takes the hit. Thrown by the boss: the player loses.
+  void OnTriggerEnter(sky::Collider& other) override;
+  // That object no longer overlaps.
+  void OnTriggerExit(sky::Collider& other) override;
+
+ private:
+  // The damage test, then the game-over test, on one overlapped object.
+  void Strike(sky::GameObject& hit);
+  // Hit effect for 1 s where the item is, and the item gone at the end of the frame.
+  void Break();
+
+  std::vector<sky::Ref<sky::GameObject>> overlapping_;  // inside the trigger now
+  bool held_ = false;                                   // caught and not yet let go
+  bool broken_ = false;  // spent: later contacts in the same step do nothing
 };
 
 }  // namespace game

@@ -2,7 +2,10 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/animation/Animator.h"
 #include "engine/navigation/OffMeshLink.h"
+#include "game/core/GameManager.h"
+#include "game/player/Player.h"
 #include "game/player/RopeWrapper.h"
 
 namespace game {
@@ -13,17 +16,58 @@ void Hook::Describe(sky::FieldSet<Hook>& f) {
       .Field("mesh", &Hook::mesh)
       .Field("offMeshLink", &Hook::offMeshLink)
       .Field("controllable", &Hook::controllable)
+      .Field("animator", &Hook::animator)
       .Field("tip", &Hook::tip);
 }
 
 void Hook::ChangeControllable(bool value) {
   controllable = value;
+  if (animator) animator->SetBool("state", value);
   if (tip) tip->SetActive(value);
 }
 
 void Hook::ChangeRotation(bool change) {
   if (!change || !mesh) return;
   mesh->SetLocalRotation(glm::angleAxis(glm::pi<float>(), glm::vec3(0.0f, 1.0f, 0.0f)));
+}
+
+void Hook::MoveToTarget() {
+  if (player) player->MoveToTarget(&transform(), true);
+}
+
+void Hook::Start() {
+  player = GameManager::LevelPlayer();
+  if (tip) tip->SetActive(controllable);
+}
+
+bool Hook::Touchable() const {
+  return GameManager::InPlay() && controllable && player;
+}
+
+void Hook::OnTouchDown() {
+  if (!Touchable()) return;
+  held_ = true;
+  RopeWrapper* wrapper = ropeWrapper.get();
+  player->SetTargets(wrapper ? &wrapper->transform() : &transform(), &transform());
+  player->ThrowRope();
+  if (wrapper) {
+    wrapper->gameObject().SetActive(true);  // templates keep the band asleep until roped
+    wrapper->StartWrap();
+  }
+  if (tip) tip->SetActive(false);
+}
+
+void Hook::OnTouchUp() {
+  if (!held_) return;
+  held_ = false;
+  if (!Touchable()) return;
+  if (ropeWrapper && ropeWrapper->wrapped) {
+    MoveToTarget();  // the rope stays out until the player lands
+    return;
+  }
+  player->PullRope();
+  if (ropeWrapper) ropeWrapper->StartUnwrap();  // colour 0, wrap flags cleared
+  if (tip) tip->SetActive(true);
 }
 
 }  // namespace game

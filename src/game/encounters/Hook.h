@@ -1,19 +1,20 @@
 #pragma once
 // A swing point the player ropes and rides: on hook platforms one after another, on a hanging
-// hostage rig once the hostage is saved. The swing itself (touch handling, the ride) arrives
-// with the hook swing; until then the platform and spawner can already switch it, turn it and
-// link its walk route.
+// hostage rig once the hostage is saved. Held until the band is complete and let go, it swings the
+// player over to it on the rope; let go early, the rope just drops.
 
 #include "engine/assets/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 
 namespace sky {
+class Animator;
 class OffMeshLink;
-}
+}  // namespace sky
 
 namespace game {
 
+class Player;
 class RopeWrapper;
 
 class Hook : public sky::Component {
@@ -21,8 +22,10 @@ class Hook : public sky::Component {
   sky::Ref<RopeWrapper> ropeWrapper;
   sky::Ref<sky::Transform> lookTarget;  // what the camera frames while this is the current hook
   sky::Ref<sky::Transform> mesh;
+  sky::Ref<Player> player;                 // the level's player, fetched on creation
   sky::Ref<sky::OffMeshLink> offMeshLink;  // outgoing; its end is wired by the spawner
   bool controllable = false;
+  sky::Ref<sky::Animator> animator;  // flag "state" mirrors controllable
   sky::Ref<sky::GameObject> tip;
 
   static void Describe(sky::FieldSet<Hook>& f);
@@ -31,6 +34,21 @@ class Hook : public sky::Component {
   void ChangeControllable(bool value);
   // Hooks on the positive X side of their platform hang mirrored: the model turns 180 degrees.
   void ChangeRotation(bool change);
+  // The swing: the player rides the rope over to this hook.
+  void MoveToTarget();
+
+  // The level's player, and the hint and animation put in step with `controllable`.
+  void Start() override;
+  // Ropes the hook: the band starts winding, the hint hides.
+  void OnTouchDown() override;
+  // Wrapped: the swing; otherwise the rope drops and the band is reset.
+  void OnTouchUp() override;
+
+ private:
+  // Play and switched on by the platform or the rig.
+  bool Touchable() const;
+
+  bool held_ = false;  // a touch went down on the hook while it answered touches
 };
 
 }  // namespace game

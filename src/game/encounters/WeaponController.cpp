@@ -1,15 +1,65 @@
 #include "game/encounters/WeaponController.h"
 
+#include "engine/core/Log.h"
+#include "game/core/GameManager.h"
+#include "game/core/PanelManager.h"
+#include "game/encounters/GrapplingGun.h"
+#include "game/encounters/GrapplingHook.h"
+#include "game/enemies/RagdolController.h"
+#include "game/screens/HUDPanel.h"
+#include "game/widgets/UIPowerSlider.h"
+
 namespace game {
+namespace {
+
+bool HudHasPowerBar() {
+  GameManager* gm = GameManager::Instance();
+  PanelManager* panels = gm ? gm->panelManager.get() : nullptr;
+  sky::GameObject* hudObject = panels ? panels->hudPanel.get() : nullptr;
+  const HUDPanel* hud = hudObject ? hudObject->GetComponent<HUDPanel>() : nullptr;
+  sky::GameObject* bar = hud ? hud->powerSlider.get() : nullptr;
+  return bar && bar->GetComponent<UIPowerSlider>();
+}
+
+}  // namespace
 
 void WeaponController::Describe(sky::FieldSet<WeaponController>& f) {
   f.Field("weapon", &WeaponController::weapon);
 }
 
-// The grappling gun is not in the game yet: nothing to fire.
-void WeaponController::Shoot() {}
+GrapplingGun* WeaponController::Gun() const {
+  sky::GameObject* carrier = weapon.get();
+  return carrier ? carrier->GetComponent<GrapplingGun>() : nullptr;
+}
 
-// The grappling gun is not in the game yet: nothing to retract.
-void WeaponController::PullRope() {}
+void WeaponController::Shoot() {
+  if (GrapplingGun* gun = Gun()) gun->Shoot();
+}
+
+void WeaponController::PullRope() {
+  if (GrapplingGun* gun = Gun()) gun->Pull();
+}
+
+std::string WeaponController::MissingForDuel(const RagdolController& enemy) {
+  const WeaponController* controller = enemy.GetComponent<WeaponController>();
+  if (!controller) return "no WeaponController";
+  const GrapplingGun* gun = controller->Gun();
+  if (!gun) return "its WeaponController's weapon has no GrapplingGun";
+  if (!gun->hook) return "its grappling gun has no hook";
+  if (!gun->hook->GetComponent<GrapplingHook>())
+    return "its grappling gun's hook has no GrapplingHook";
+  if (!gun->hookPosition) return "its grappling gun has no hookPosition";
+  if (!HudHasPowerBar()) return "the HUD has no power slider for the duel";
+  return {};
+}
+
+void WeaponController::ArmGunEnemy(RagdolController& enemy) {
+  if (enemy.enemyType != EnemyType::Gun) return;
+  const std::string missing = MissingForDuel(enemy);
+  if (missing.empty()) return;
+  sky::Log::Error(
+      sky::Str("Gun enemy '", enemy.gameObject().name, "': ", missing, "; it fights bare-handed"));
+  enemy.enemyType = EnemyType::Normal;
+}
 
 }  // namespace game

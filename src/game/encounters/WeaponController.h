@@ -1,13 +1,18 @@
 #pragma once
-// Lets a gun enemy's animation events and its grab handling drive the grappling gun it holds.
-// The grappling gun itself arrives with the gun duel; until then both calls do nothing, so that
-// the enemy code already calls them where the duel needs them.
+// Lets a gun enemy's animation events and its grab handling drive the grappling gun it holds,
+// and checks before the first fight that the enemy really has a working gun: a Gun enemy whose
+// template lacks the gun, its hook or the HUD's power bar fights bare-handed instead.
+
+#include <string>
 
 #include "engine/assets/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 
 namespace game {
+
+class GrapplingGun;
+class RagdolController;
 
 class WeaponController : public sky::Component {
  public:
@@ -17,8 +22,16 @@ class WeaponController : public sky::Component {
 
   // Fires the gun's hook (the enemy's shooting animation event).
   void Shoot();
-  // Retracts the gun's hook (the enemy was grabbed and went limp).
+  // Reels the gun's hook home (the enemy was grabbed and went limp).
   void PullRope();
+  // The gun on `weapon`; null without one.
+  GrapplingGun* Gun() const;
+
+  // What keeps `enemy` (a Gun enemy) from a duel, or empty when it can fight one.
+  static std::string MissingForDuel(const RagdolController& enemy);
+  // A Gun enemy that cannot fight a duel is told off in one error line naming its template and
+  // becomes an ordinary enemy. Called by the ragdoll controller before its first frame.
+  static void ArmGunEnemy(RagdolController& enemy);
 };
 
 }  // namespace game

@@ -109,10 +109,9 @@ void RagdolController::TouchedMuscle() {
   MakeDead();
 
   sky::Transform* part = muscle.get();
-  // The drag moves this root, and only standing up brings it back to the body: grabbed again
-  // while still down from a throw, it may be where the last drag left it, at the edge of the
-  // drag range, so every further drag that way moved nothing and the enemy could never be thrown
-  // off. With the body loose (MakeDead above), the root goes to the grabbed part first.
+  // The drag moves the root and the handle hangs the body from it, so the drag starts from the
+  // body: a root left behind (at a drag limit, by a body grabbed again before it stood up) would
+  // otherwise hold the body where it lies while the finger pulls towards that limit.
   if (part) transform().SetPosition(part->position());
   if (joint && part) {
     joint->transform().SetPosition(part->position());
@@ -314,6 +313,11 @@ sky::Sequence RagdolController::_DestroyMesh() {
   if (pose) pose->transform().SetParent(&transform(), true);
   if (puppet) puppet->transform().SetParent(&transform(), true);
   sky::Destroy(&gameObject());
+}
+
+void RagdolController::Awake() {
+  // Still under its template's name here: the spawner renames what it placed afterwards.
+  WeaponController::ArmGunEnemy(*this);
 }
 
 void RagdolController::Start() {

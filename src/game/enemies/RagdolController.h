@@ -111,6 +111,8 @@ class RagdolController : public sky::Component, public IControlAble {
   void DestroyMesh();
   sky::Sequence _DestroyMesh();
 
+  // A Gun enemy that cannot duel is named (by its template) and fights bare-handed.
+  void Awake() override;
   // Player, platform, sibling lookup, registration, angry face, boss health.
   void Start() override;
   // Captures the standing height the first time the agent is on the mesh; a body fallen far

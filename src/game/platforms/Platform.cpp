@@ -16,6 +16,8 @@
 #include "game/core/LevelManager.h"
 #include "game/core/PanelManager.h"
 #include "game/drag/DragController.h"
+#include "game/encounters/Chest.h"
+#include "game/encounters/HangingTurbo.h"
 #include "game/encounters/Hook.h"
 #include "game/platforms/PlatformSpawner.h"
 #include "game/player/Player.h"
@@ -88,8 +90,21 @@ void Platform::DisableControls() {
 }
 
 void Platform::ReadyToHook() {
-  if (!platformSpawner) return;
-  if (Hook* first = HookOf(platformSpawner->GetItemByIndex(0))) first->ChangeControllable(true);
+  Hook* first = platformSpawner ? HookOf(platformSpawner->GetItemByIndex(0)) : nullptr;
+  if (first) {
+    first->ChangeControllable(true);
+    return;
+  }
+  // A hanging rig's hook waits for its hostage instead.
+  if (platformType == PlatformType::HostageHanging &&
+      gameObject().GetComponentInChildren<HangingTurbo>()) {
+    return;
+  }
+  // Nothing to swing on: the player would hang about here for ever. The platform's own link
+  // still leads to the next platform, so it is walked like an ordinary one.
+  sky::Log::Error(sky::Str("Platform '", gameObject().name,
+                           "': a hook route with no hook to swing on; the player walks on"));
+  CheckPersonLeft();
 }
 
 void Platform::ChangeLookTarget() {
@@ -126,8 +141,15 @@ void Platform::CheckPersonLeft() {
     return;
   }
   if (moveOnStarted_) return;
+  // A level-end chest on the last platform pays and ends the level itself once roped.
+  if (!nextPlatform && HoldsLevelEndChest()) return;
   moveOnStarted_ = true;
   WaitAndMove(kClearedWait);
+}
+
+bool Platform::HoldsLevelEndChest() const {
+  return std::any_of(icontrolAbles.begin(), icontrolAbles.end(),
+                     [](const auto& member) { return dynamic_cast<Chest*>(member.get()); });
 }
 
 bool Platform::PlayerIsElsewhere() const {

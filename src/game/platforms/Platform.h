@@ -95,6 +95,8 @@ class Platform : public sky::Component {
   void RestartCameraWeighting();
   // True while the player has been sent to another platform (this one is still ahead).
   bool PlayerIsElsewhere() const;
+  // A level-end chest is in the control list (opened or not: it ends the level itself).
+  bool HoldsLevelEndChest() const;
   // Drops members whose objects are gone, so that a destroyed occupant never blocks the clear.
   void PruneOccupants();
 

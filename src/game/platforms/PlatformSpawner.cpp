@@ -16,11 +16,11 @@
 #include "game/enemies/RagdolController.h"
 #include "game/enemies/RagdolMovement.h"
 #include "game/platforms/Platform.h"
+#include "game/player/Player.h"
 
 namespace game {
 namespace {
 
-constexpr float kCycleStartWait = 3.0f;  // only the first cycle's wait hands the boss the spawner
 constexpr float kItemAfterMinion = 0.5f;
 constexpr glm::vec3 kItemParticleLift{0.0f, 0.5f, 0.0f};
 constexpr glm::vec3 kMinionParticleLift{0.0f, 1.0f, 0.0f};
@@ -249,7 +249,9 @@ sky::Sequence PlatformSpawner::_BossItemCycle(float wait) {
   SpawnEffect(item->transform().position() + kItemParticleLift);
   BossController* boss = enemy->gameObject().GetComponent<BossController>();
   if (!boss) co_return;
-  if (wait == kCycleStartWait) boss->platformSpawner = this;
+  // The first cycle hands the boss this spawner, whatever wait the platform starts with: a boss
+  // without it could never ask for its next item.
+  if (!boss->platformSpawner) boss->SetPlatform(this);
   boss->SetMoveTarget(&item->transform());
 }
 
@@ -315,6 +317,10 @@ void PlatformSpawner::Update() {
   if (spawnItem || !platform || platform->platformType != PlatformType::Boss) return;
   GameManager* gm = GameManager::Instance();
   if (!gm || gm->gameState != GameState::Play) return;
+  // The fight starts when the player stands on the boss platform: items thrown from here at a
+  // player still on the way (or on an earlier platform) would end the level unseen.
+  const Player* p = GameManager::LevelPlayer();
+  if (!p || p->currentPlatform.get() != platform.get() || p->move) return;
   spawnItem = true;
   BossItemCycle(waitTime);
 }

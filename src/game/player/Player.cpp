@@ -14,6 +14,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/PanelManager.h"
 #include "game/feedback/SoundManager.h"
+#include "game/platforms/IslandBounds.h"
 #include "game/platforms/Platform.h"
 #include "game/screens/HUDPanel.h"
 #include "game/widgets/LevelSlider.h"
@@ -30,6 +31,9 @@ constexpr float kTensionStep = 2.0f;  // per physics step: full after ten steps
 constexpr float kLiftedAbove = 1.0f;  // the hand tilts up only for things this high
 constexpr float kDetachedThrowPointScale = 0.3f;
 constexpr float kCompleteScreenDelay = 1.0f;
+constexpr float kFramedThrowHeight = 4.0f;
+constexpr float kWalkFraming = 1.0f;  // radius framed around the walking player  // how high over
+                                      // the island the camera follows a drag
 constexpr float kGameOverScreenDelay = 2.0f;
 
 // Rope colours when no materials are named: yellow while winding, vivid green once wrapped.
@@ -73,6 +77,8 @@ void Player::MoveToTarget(sky::Transform* target, bool isSwinging) {
   this->isSwinging = isSwinging;
   this->target = target;
   move = true;
+  // On the way the camera keeps the player in the picture too; at the fight it frames the enemies.
+  if (sky::VirtualCamera* camera = virtualCamera.get()) camera->followFramingRadius = kWalkFraming;
 }
 
 void Player::MoveToGun(sky::Transform* gun) {
@@ -90,6 +96,17 @@ void Player::ThrowRope() {
   if (SoundManager* sound = SoundManager::Instance.get())
     sound->PlaySingle(sound->shoot, 1.0f, 1.0f);
   throwRope = true;
+  // The rope and whatever it holds stay in the picture while it is out and over the island
+  // (up to a throw's height above it); past the rim it may fall out of view.
+  if (sky::VirtualCamera* camera = virtualCamera.get()) {
+    camera->keepInView = ropeTarget;
+    bool found = false;
+    const sky::Bounds island =
+        currentPlatform ? IslandBounds(currentPlatform->gameObject(), &found) : sky::Bounds{};
+    camera->clampKeepInView = found;
+    camera->keepInViewMin = island.min;
+    camera->keepInViewMax = island.max + glm::vec3(0.0f, kFramedThrowHeight, 0.0f);
+  }
 }
 
 void Player::PullRope() {
@@ -100,6 +117,7 @@ void Player::PullRope() {
     hose->endTension = 0.0f;
   }
   throwRope = false;
+  if (sky::VirtualCamera* camera = virtualCamera.get()) camera->keepInView = {};
 }
 
 void Player::ChangeRopeColor(int matIndex) {
@@ -242,6 +260,7 @@ void Player::Walk() {
   // The agent crosses between platforms (and onto hooks) over the off-mesh links.
   if (agent) agent->SetDestination(target->position());
   if (glm::distance(transform().position(), target->position()) >= kArriveDistance) return;
+  if (sky::VirtualCamera* camera = virtualCamera.get()) camera->followFramingRadius = 0.0f;
   Arrive();
   move = false;
 }
@@ -262,8 +281,8 @@ void Player::Arrive() {
     here->ChangeLookTarget();
     return;
   }
-  // First arrival on a hook platform; a hanging rig's hook waits for its hostage instead.
-  if (kind == PlatformType::Hook) here->ReadyToHook();
+  // First arrival on a hook route: the first hook (a hanging rig's waits for its hostage).
+  here->ReadyToHook();
 }
 
 void Player::RopeStep() {

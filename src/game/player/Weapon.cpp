@@ -1,6 +1,8 @@
 #include "game/player/Weapon.h"
 
-#include "engine/core/Log.h"
+#include <algorithm>
+
+#include "engine/storage/Preferences.h"
 #include "game/core/GameManager.h"
 #include "game/progression/EnvironmentManager.h"
 
@@ -29,15 +31,16 @@ sky::Sequence Weapon::_FixScale() {
 
 void Weapon::Start() {
   if (meshes.empty()) return;
+  // The environment on screen (it may be drawn at random once all are reached); without an
+  // environment manager, the stored one. Past the last variant (variants come with the
+  // sceneries) the last one shows.
   const GameManager* gm = GameManager::Instance();
   const EnvironmentManager* environments = gm ? gm->environmentManager.get() : nullptr;
-  const int index = environments ? environments->environmentIndex : 0;
-  if (index < 0 || index >= static_cast<int>(meshes.size())) {
-    sky::Log::Error(sky::Str("Weapon '", gameObject().name, "': environment ", index,
-                             " has no model variant (meshes has ", meshes.size(), ")"));
-    return;
-  }
-  if (meshes[static_cast<size_t>(index)]) meshes[static_cast<size_t>(index)]->SetActive(true);
+  const int environment =
+      environments ? environments->environmentIndex : sky::Preferences::GetInt("Environment", 0);
+  const int last = static_cast<int>(meshes.size()) - 1;
+  const int index = std::clamp(environment, 0, last);
+  if (sky::GameObject* variant = meshes[static_cast<size_t>(index)].get()) variant->SetActive(true);
 }
 
 }  // namespace game

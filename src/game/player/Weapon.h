@@ -22,7 +22,7 @@ class Weapon : public sky::Component {
   void FixScale();
   sky::Sequence _FixScale();
 
-  // Shows the variant of the current environment.
+  // Shows the variant of the current environment; one past the last variant shows the last.
   void Start() override;
 };
 

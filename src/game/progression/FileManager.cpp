@@ -210,10 +210,14 @@ void FileManager::Load() {
   const std::string path = FilePath();
   const sky::DataFolder folder = sky::DataFolder::Persistent();
   folder.RemoveStaleTemps(gunDataPath.substr(1));
+  std::vector<GunDataPtr> builtIn = gunSkins;
   std::string bytes;
   std::string problem = ReadBytes(path, bytes);
   if (problem.empty()) problem = DecodeSkins(bytes, gunSkins, &listVersion);
-  if (problem.empty()) return;
+  if (problem.empty()) {
+    if (!builtIn.empty() && gunSkins.size() != builtIn.size()) Reconcile(std::move(builtIn));
+    return;
+  }
   // A damaged file is kept for examination before anything overwrites it, and every unlock
   // that could still be read stays with the player.
   const int rescued = KeepUnlocks(RescueSkins(bytes));
@@ -235,6 +239,21 @@ int FileManager::KeepUnlocks(const std::vector<GunDataPtr>& rescued) {
     ++kept;
   }
   return kept;
+}
+
+void FileManager::Reconcile(std::vector<GunDataPtr> builtIn) {
+  // The gun models, the shop's tiles and previews follow the built-in list; a file from an older
+  // build (fewer skins) or a damaged one (more) is brought to that length, and every skin it
+  // owned within it stays owned.
+  sky::Log::Warning(sky::Str(FilePath(), ": holds ", gunSkins.size(), " skins, the game has ",
+                             builtIn.size(), "; keeping the owned ones and saving ",
+                             builtIn.size()));
+  for (size_t i = 0; i < builtIn.size() && i < gunSkins.size(); ++i) {
+    builtIn[i]->unlocked = builtIn[i]->unlocked || gunSkins[i]->unlocked;
+  }
+  gunSkins = std::move(builtIn);
+  ++listVersion;
+  Save();
 }
 
 void FileManager::UnlockSkin(int index) {

@@ -36,7 +36,8 @@ class FileManager : public sky::Component {
 
   // Writes `gunSkins` to the file; a failure is logged and the collection keeps its state.
   void Save();
-  // Replaces `gunSkins` with the stored list. A damaged file is logged and moved aside as
+  // Replaces `gunSkins` with the stored list; a list of another length than the built-in one is
+  // brought to its length (and saved). A damaged file is logged and moved aside as
   // guns.data.damaged-<time>; the built-in list then keeps every unlock still readable in it and
   // is written in its place.
   void Load();
@@ -67,6 +68,9 @@ class FileManager : public sky::Component {
   static std::vector<GunDataPtr> RescueSkins(std::string_view bytes);
 
  private:
+  // Brings a stored list of another length to the built-in one's, keeping what was owned.
+  void Reconcile(std::vector<GunDataPtr> builtIn);
+
   std::string gunDataPath = "/guns.data";
   // Marks the built-in skins owned in `rescued` as owned; returns how many it found.
   int KeepUnlocks(const std::vector<GunDataPtr>& rescued);

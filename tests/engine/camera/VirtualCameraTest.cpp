@@ -52,16 +52,17 @@ struct Rig : ::testing::Test {
     }
     return false;
   }
-  // The widest angle, from the view axis, that the sphere at `p` reaches.
-  float AngleReached(glm::vec3 p, float radius) const {
-    const glm::vec3 v = p - mainCamera->position();
-    const float d = glm::length(v);
-    const float off = std::acos(std::clamp(glm::dot(v / d, mainCamera->forward()), -1.0f, 1.0f));
-    return off + std::asin(std::min(1.0f, radius / d));
-  }
-  static float HalfAngle(float fovDegrees, float aspect) {
-    const float v = glm::radians(fovDegrees) * 0.5f;
-    return std::min(v, std::atan(std::tan(v) * aspect));
+  // True when the sphere at `p` lies inside the main camera's frustum shrunk to `framing` of
+  // each half-angle (portrait 540x960, as the harness screen).
+  bool InFrame(glm::vec3 p, float radius, float framing) const {
+    const glm::quat r = mainCamera->rotation();
+    const glm::vec3 d = p - mainCamera->position();
+    const float depth = glm::dot(d, r * glm::vec3(0, 0, 1));
+    const float tanV = std::tan(glm::radians(vcam->fieldOfView) * 0.5f) * framing;
+    const float tanH = tanV * 540.0f / 960.0f;
+    const float eps = 1e-3f;
+    return std::abs(glm::dot(d, r * glm::vec3(1, 0, 0))) + radius <= depth * tanH + eps &&
+           std::abs(glm::dot(d, r * glm::vec3(0, 1, 0))) + radius <= depth * tanV + eps;
   }
 };
 
@@ -91,7 +92,9 @@ TEST_F(Rig, ItSettlesBehindThePlayerAndKeepsEveryMemberInView) {
       {"one favoured, others light",
        {{{-4, 0, 8}, 1, 1}, {{3, 0, 6}, 0.2f, 1}, {{7, 0, 10}, 0.2f, 1.5f}},
        true},
-      {"lifted high", {{{0, 6, 6}, 1, 1}, {{2, 0, 6}, 1, 1}}, true},
+      // A portrait view has room upwards: a lifted body fits where a spread one does not.
+      {"lifted high", {{{0, 6, 6}, 1, 1}, {{2, 0, 6}, 1, 1}}, false},
+      {"lifted very high", {{{0, 11, 6}, 1, 1}, {{2, 0, 6}, 1, 1}}, true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -102,9 +105,8 @@ TEST_F(Rig, ItSettlesBehindThePlayerAndKeepsEveryMemberInView) {
 
     const GroupBounds bounds = group->Bounds();
     EXPECT_LT(glm::distance(vcam->aimPoint(), bounds.centre), 1e-3f);
-    const float half = HalfAngle(vcam->fieldOfView, 540.0f / 960.0f);
     for (const TargetGroupMember& m : group->members) {
-      EXPECT_LE(AngleReached(m.target->position(), m.radius), half + 1e-4f);
+      EXPECT_TRUE(InFrame(m.target->position(), m.radius, vcam->groupFramingSize));
     }
     // It sits on the line from the group's centre through the follow point, never closer
     // than the follow offset, farther only when the group needs it.
@@ -120,6 +122,24 @@ TEST_F(Rig, ItSettlesBehindThePlayerAndKeepsEveryMemberInView) {
       EXPECT_NEAR(extra, 0.0f, 1e-3f);
     }
   }
+}
+
+TEST_F(Rig, AKeptThingIsFramedButNotAimedAt) {
+  Member({0, 0, 7});
+  ASSERT_TRUE(Settle());
+  const glm::vec3 restingAt = mainCamera->position();
+  Transform& roped = h.Create("Roped body")->transform();
+  roped.SetPosition({9, 3, 9});  // dragged out to the side, past where the view reached
+  EXPECT_FALSE(InFrame(roped.position(), vcam->keepInViewRadius, 1.0f));
+  vcam->keepInView = &roped;
+  ASSERT_TRUE(Settle());
+  EXPECT_TRUE(InFrame(roped.position(), vcam->keepInViewRadius, vcam->groupFramingSize));
+  EXPECT_LT(glm::distance(vcam->aimPoint(), glm::vec3(0, 0, 7)), 1e-3f);
+  EXPECT_GT(glm::distance(mainCamera->position(), glm::vec3(0)), glm::length(restingAt) + 1.0f);
+  // Let go: the view comes back in to where it rested.
+  vcam->keepInView = {};
+  ASSERT_TRUE(Settle());
+  EXPECT_LT(glm::distance(mainCamera->position(), restingAt), 1e-2f);
 }
 
 TEST_F(Rig, TheArtBriefPoseBehindAndAbove) {

@@ -197,3 +197,57 @@ TEST_F(WorldTest, AngularLimitStopsTheSwing) {
 
 }  // namespace
 }  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+// A rod on a world-anchored joint about x at one end, released level: where its tip ends up.
+// An all-but-zero damper drive forces the six-axis joint, so both joint kinds can be compared.
+float TipHeightAfterFall(JointDef joint, bool sixAxis) {
+  PhysicsWorld world;
+  BodyDef def;
+  def.pose.position = {0, 5, 0.5f};
+  const BodyId rod = world.CreateBody(def);
+  ShapeDef box;
+  box.halfExtents = {0.05f, 0.05f, 0.5f};
+  world.CreateShape(rod, box);
+  joint.body = rod;
+  joint.anchor = {0, 0, -0.5f};
+  joint.axis = {1, 0, 0};
+  joint.secondaryAxis = {0, 1, 0};
+  joint.xMotion = joint.yMotion = joint.zMotion = JointMotion::Locked;
+  if (sixAxis) joint.angularXDrive = JointDrive{0.0f, 1e-6f};
+  world.CreateJoint(joint);
+  for (int i = 0; i < 150; ++i) world.Step(kStep);
+  return (world.GetPose(rod).rotation * glm::vec3(0, 0, 0.5f)).y;
+}
+
+TEST(JointKinds, PlainHingesAndConesBendLikeTheSixAxisJoint) {
+  struct Case {
+    const char* name;
+    JointMotion swing;
+    float low, high;  // degrees about x
+  } cases[] = {
+      {"hinge bending down", JointMotion::Locked, -60, 0},
+      {"hinge bending up", JointMotion::Locked, 0, 60},
+      {"cone bending down", JointMotion::Limited, -70, 10},
+      {"cone bending up", JointMotion::Limited, -10, 70},
+  };
+  int fell = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    JointDef j;
+    j.angularXMotion = JointMotion::Limited;
+    j.angularYMotion = j.angularZMotion = c.swing;
+    j.lowAngularXLimit = glm::radians(c.low);
+    j.highAngularXLimit = glm::radians(c.high);
+    j.angularYLimit = j.angularZLimit = glm::radians(20.0f);
+    const float plain = TipHeightAfterFall(j, false);
+    EXPECT_NEAR(plain, TipHeightAfterFall(j, true), 0.06f);
+    fell += plain < -0.3f;
+  }
+  EXPECT_EQ(fell, 2);  // one way round for each kind
+}
+
+}  // namespace
+}  // namespace sky::test

@@ -46,6 +46,7 @@ struct RagdollSetup {
   EnemyType type = EnemyType::Normal;
   int health = 3;
   bool armorPieces = false;  // Armored: an Armors component that still reports pieces
+  bool wake = true;          // false: left asleep, for a test to add to the enemy first
 };
 
 class EnemyFixture : public ::testing::Test {
@@ -122,7 +123,7 @@ class EnemyFixture : public ::testing::Test {
     e.ctrl->spine = &e.spine->gameObject();
     e.ctrl->spinParticle = e.spinParticle;
     e.ctrl->joint = e.joint;
-    e.root->SetActive(true);
+    e.root->SetActive(setup.wake);
     return e;
   }
 

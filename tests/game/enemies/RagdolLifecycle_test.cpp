@@ -60,6 +60,20 @@ TEST_F(RagdollLifecycleTest, GrabGoesLimpOnTheHandleAndReleaseThrowsAndRevives) 
   EXPECT_EQ(e.puppet->state, sky::PuppetState::Alive) << "revived in the air";
 }
 
+TEST_F(RagdollLifecycleTest, AGrabStartsFromTheBodyWhereverItsRootWasLeft) {
+  RagdollEnemy e = MakeRagdoll();
+  Settle({&e});
+  Grab(e.head);
+  CompleteWrap(e.head);
+  Release(e.head);
+  // Grabbed again while still down, with the root left up at a drag limit by the last throw.
+  e.root->transform().SetPosition(Pos(e.head) + glm::vec3(7.0f, 6.0f, 0.0f));
+  Grab(e.head);
+  EXPECT_LT(glm::distance(e.root->transform().position(), Pos(e.head)), 1e-4f)
+      << "the drag starts at the body";
+  EXPECT_LT(glm::distance(Pos(e.joint), Pos(e.head)), 1e-4f) << "the handle sits on the part";
+}
+
 TEST_F(RagdollLifecycleTest, ReleaseBeforeTheWrapCompletedStillThrows) {
   RagdollEnemy e = MakeRagdoll();
   Settle({&e});

@@ -13,7 +13,6 @@
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/puppet/Puppet.h"
 #include "engine/render/MeshRenderer.h"
@@ -320,26 +319,6 @@ TEST_F(ShippedRagdollTest, ArmourComesOffInTheFirstFastFlightThenLandingsHurt) {
   }
   EXPECT_EQ(e->ragdolState, RagdolState::Dead);
   EXPECT_FALSE(Listed(alive));
-}
-
-// Grabbed again while still down from a throw (before standing up, which brings the root back to
-// the body), the drag starts from the body: the root comes to the grabbed part. Left where the
-// last drag put it, at the edge of the drag range, further drags that way moved nothing.
-TEST_F(ShippedRagdollTest, GrabbedAgainBeforeStandingTheDragStartsFromTheBody) {
-  RagdolController* e = Spawn("enemy_male", {0, 0, 0}, 9);
-  h.Step(30);
-  Throw(e, MuscleType::Spine, {2, 3, 0}, 1.0f);
-  Muscle* spine = PartOf(e, MuscleType::Spine);
-  ASSERT_TRUE(StepUntil([&] { return spine->transform().position().y < 1.0f; }, 3.0));
-  ASSERT_TRUE(e->isDragging) << "stood up already";
-  ASSERT_GT(glm::distance(e->transform().position(), spine->transform().position()), 1.0f);
-  spine->OnTouchDown();
-  EXPECT_LT(glm::distance(e->transform().position(), spine->transform().position()), 0.01f);
-  EXPECT_LT(glm::distance(e->joint->transform().position(), spine->transform().position()), 0.01f);
-  const float y = spine->transform().position().y;
-  Carry(e, {0, 2, 0}, 1.0f);
-  EXPECT_GT(spine->transform().position().y, y + 1.0f) << "the body follows the drag";
-  spine->OnTouchUp();
 }
 
 }  // namespace

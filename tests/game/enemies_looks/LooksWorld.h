@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../duel/GunKit.h"
 #include "engine/animation/AnimationAssets.h"
 #include "engine/animation/Animator.h"
 #include "engine/assets/AssetDatabase.h"
@@ -199,6 +200,10 @@ class LooksWorld : public ::testing::Test {
     m.movement = m.root->AddComponent<RagdolMovement>();
     m.movement->mesh = mesh;
     m.movement->animator = m.animator;
+    if (type == EnemyType::Gun) {  // armed, or it would fight bare-handed
+      MakeDuelHud(h, *gameManager);
+      GiveGrapplingGun(h, *m.ctrl);
+    }
     m.root->SetActive(true);
     return m;
   }

@@ -1,18 +1,23 @@
 // The walk route over a hook platform and a hanging-rig platform on a real nav mesh: the player
 // walks onto the platform, swings from hook to hook over the links the spawner wired, and after
-// the last one walks on to the next platform, where that platform's things come alive.
+// the last one walks on to the next platform, where that platform's things come alive. Every
+// swing is started by a touch on the hook, as a player starts it.
 
 #include <functional>
 
 #include <gtest/gtest.h>
 
 #include "PlatformWorld.h"
+#include "engine/core/Log.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraView.h"
 #include "game/encounters/HangingTurbo.h"
 #include "game/encounters/Hook.h"
+#include "game/player/RopeWrapper.h"
 
 namespace game::testing {
 namespace {
@@ -23,12 +28,23 @@ class HookRouteTest : public PlatformWorld {
     sky::RegisterPhysicsComponents();
     LoadTemplates({
         {"TestHook", R"({"name": "Hook", "components": [{"type": "Hook",
-          "lookTarget": "Look", "offMeshLink": "Link"}],
-          "children": [{"name": "Look"}, {"name": "Link", "components": [{"type": "OffMeshLink"}]}]})"},
-        {"TestRig", R"({"name": "Rig", "components": [{"type": "HangingTurbo", "hook": "RigHook"}],
-          "children": [{"name": "RigHook", "position": [0, 3, 0],
-            "components": [{"type": "Hook", "offMeshLink": "RigHook/Link"}],
-            "children": [{"name": "Link", "components": [{"type": "OffMeshLink"}]}]}]})"},
+          "lookTarget": "Look", "offMeshLink": "Link", "ropeWrapper": "Band", "tip": "Tip"},
+          {"type": "Collider", "size": [1, 1, 1], "touchable": true}],
+          "children": [{"name": "Look"}, {"name": "Link", "components": [{"type": "OffMeshLink"}]},
+            {"name": "Tip", "active": false},
+            {"name": "Band", "scale": [1, 1, 0], "components": [{"type": "RopeWrapper",
+              "limit": 1, "speed": 0.125}], "children": [{"name": "Strip"}]}]})"},
+        {"TestHostage", R"({"name": "Hostage", "components": [{"type": "Hostage"}]})"},
+        {"TestRig", R"({"name": "Rig", "components": [{"type": "HangingTurbo", "hook": "RigHook",
+            "hostages": ["TestHostage"], "stands": ["Stand"], "spawnPositions": ["Spawn"]}],
+          "children": [{"name": "Stand"}, {"name": "Spawn", "position": [3, 4, 0]},
+            {"name": "RigHook", "position": [0, 3, 0], "components": [{"type": "Hook",
+              "offMeshLink": "RigHook/Link", "ropeWrapper": "RigHook/Band", "tip": "RigHook/Tip"},
+              {"type": "Collider", "size": [1, 1, 1], "touchable": true}],
+            "children": [{"name": "Link", "components": [{"type": "OffMeshLink"}]},
+              {"name": "Tip", "active": false},
+              {"name": "Band", "scale": [1, 1, 0], "components": [{"type": "RopeWrapper",
+                "limit": 1, "speed": 0.125}], "children": [{"name": "Strip"}]}]}]})"},
     });
     ground = h.Create("Ground");
     surface = ground->AddComponent<sky::NavMeshSurface>();
@@ -40,6 +56,34 @@ class HookRouteTest : public PlatformWorld {
     agent->radius = 0.35f;
     agent->avoidance = false;
     player->transform().SetPosition({0, 0, -33});
+    // A fixed eye high behind the route: every hook is in view and touches are picked through it.
+    sky::PhysicsSystem::Of(h.scene()).SetTouchCamera([]() -> std::optional<sky::TouchCamera> {
+      const sky::Camera* eye = sky::Camera::main();
+      if (!eye) return std::nullopt;
+      const sky::CameraView view = eye->View();
+      return sky::TouchCamera{view.viewProjection, view.viewport};
+    });
+    sky::GameObject* eye = h.Create("MainCamera");
+    eye->transform().SetPosition({0.0f, 14.0f, -40.0f});
+    eye->transform().LookAt({0.0f, 3.0f, 15.0f});
+    eyeCamera = eye->AddComponent<sky::Camera>();
+  }
+
+  glm::vec2 ScreenOf(const Hook* hook) const {
+    const glm::vec3 p = eyeCamera->WorldToScreenPoint(hook->transform().position());
+    return {p.x, p.y};
+  }
+
+  // A finger on the hook until its band is complete (or `frames` have passed), then lifted.
+  void Rope(Hook* hook, int frames = 60) {
+    const glm::vec2 finger = ScreenOf(hook);
+    h.TouchDown(finger);
+    for (int i = 0; i < frames && !hook->ropeWrapper->wrapped; ++i) {
+      h.Step();
+      h.TouchMove(finger);
+    }
+    h.TouchUp(finger);
+    h.Step();
   }
 
   // Start platform, the route platform with `count` items of `item` in the air beyond its far
@@ -90,13 +134,16 @@ class HookRouteTest : public PlatformWorld {
     ASSERT_TRUE(RunUntil([&] { return !onRoute->switches.empty(); }, 15)) << "never on the route";
   }
 
-  // A released, fully wrapped hook: the player swings to it with the rope out, lands in reach
-  // of it, and the rope comes in.
+  // A touched hook, released once fully wrapped: the player swings to it with the rope out,
+  // lands in reach of it, and the rope comes in.
   void RideTo(Hook* hook) {
     ASSERT_TRUE(hook->controllable);
-    player->SetTargets(&hook->transform(), &hook->transform());
-    player->ThrowRope();
-    player->MoveToTarget(&hook->transform(), true);
+    EXPECT_TRUE(hook->tip->activeSelf()) << "the current hook shows its hint";
+    Rope(hook);
+    ASSERT_TRUE(hook->ropeWrapper->wrapped);
+    EXPECT_TRUE(player->isSwinging);
+    EXPECT_TRUE(player->throwRope) << "the rope stays out during the swing";
+    EXPECT_FALSE(hook->tip->activeSelf());
     ASSERT_TRUE(RunUntil([&] { return !player->move; }, 10)) << "never landed on the hook";
     EXPECT_LT(glm::distance(player->transform().position(), hook->transform().position()), 1.5f);
     EXPECT_FALSE(player->throwRope);
@@ -117,6 +164,7 @@ class HookRouteTest : public PlatformWorld {
   Switchable* onStart = nullptr;
   Switchable* onRoute = nullptr;
   Switchable* onNext = nullptr;
+  sky::Camera* eyeCamera = nullptr;
 };
 
 TEST_F(HookRouteTest, ThePlayerSwingsOverEveryHookAndWalksOnToTheNextPlatform) {
@@ -133,6 +181,36 @@ TEST_F(HookRouteTest, ThePlayerSwingsOverEveryHookAndWalksOnToTheNextPlatform) {
   ExpectOnNext(hooks);
 }
 
+TEST_F(HookRouteTest, ALetGoBeforeTheBandIsCompleteDropsTheRopeAndThePlayerStays) {
+  BuildRoute(PlatformType::Hook, "TestHook", 2);
+  ArriveOnRoute();
+  Hook* first = route.spawner->GetItemByIndex(0)->gameObject().GetComponent<Hook>();
+  Hook* second = route.spawner->GetItemByIndex(1)->gameObject().GetComponent<Hook>();
+
+  // The band takes eight frames: lifted on the seventh.
+  Rope(first, 6);
+  EXPECT_FALSE(first->ropeWrapper->wrapped);
+  EXPECT_FALSE(player->throwRope) << "the rope is pulled back";
+  EXPECT_FALSE(player->move);
+  h.Step(60);
+  EXPECT_FALSE(player->isSwinging);
+  EXPECT_LT(player->transform().position().y, 0.5f) << "still on the ground";
+  EXPECT_TRUE(first->controllable) << "it can be roped again";
+  Rope(second);  // not yet the current hook: nothing happens
+  EXPECT_FALSE(second->ropeWrapper->wrapped);
+  EXPECT_FALSE(player->move);
+  RideTo(first);
+}
+
+TEST_F(HookRouteTest, AHookRouteWithoutHooksIsWalkedLikeAnOrdinaryPlatform) {
+  sky::LogCapture log;
+  BuildRoute(PlatformType::Hook, "TestHook", 0);
+  route.link->endTransform = next.entry;  // as the level assembly leaves it
+  ArriveOnRoute();
+  EXPECT_EQ(log.Count(sky::LogLevel::Error, "no hook to swing on"), 1);
+  ExpectOnNext({});
+}
+
 TEST_F(HookRouteTest, TheSavedHostagesRigHookLeadsOnToTheNextPlatform) {
   BuildRoute(PlatformType::HostageHanging, "TestRig", 1);
   ArriveOnRoute();
@@ -140,6 +218,8 @@ TEST_F(HookRouteTest, TheSavedHostagesRigHookLeadsOnToTheNextPlatform) {
   ASSERT_TRUE(rig && rig->hook);
   Hook* hook = rig->hook->GetComponent<Hook>();
   EXPECT_FALSE(hook->controllable) << "the hook waits for the hostage";
+  Rope(hook);
+  EXPECT_FALSE(player->move) << "roped before its hostage is saved, it does nothing";
   hook->ChangeControllable(true);  // the hostage is saved
   RideTo(hook);
   ExpectOnNext({hook});

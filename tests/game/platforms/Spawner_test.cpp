@@ -240,6 +240,7 @@ class BossCycleTest : public SpawnerTest {
     p.spawner->itemSpawnDatas = {ItemSpawnDatas{{{"TestRock", 1}}},
                                  ItemSpawnDatas{{{"TestRock", 1}}}};
     p.spawner->spawnParticle = "TestPuff";
+    player->currentPlatform = p.platform;  // standing on the boss platform: the fight is on
     playerSlots = {p.spawner->itemSpawnPos[4]->position(), p.spawner->itemSpawnPos[5]->position()};
     h.Step();
     if (p.spawner->enemy) boss = p.spawner->enemy->gameObject().GetComponent<BossController>();

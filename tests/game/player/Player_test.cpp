@@ -6,6 +6,7 @@
 #include "../platforms/PlatformWorld.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TubeRenderer.h"
+#include "game/encounters/HangingTurbo.h"
 #include "game/encounters/Hook.h"
 
 namespace game::testing {
@@ -275,6 +276,9 @@ TEST_F(PlayerTest, ArrivalEnablesThePlatformAndTakesTheHookRouteStep) {
         p.spawner->itemSpawnPos.emplace_back(point);
       }
       p.spawner->itemSpawnDatas = {ItemSpawnDatas{{{"TestHook", 2}}}};
+    }
+    if (c.type == PlatformType::HostageHanging) {
+      h.Create("Rig", &p.platform->gameObject())->AddComponent<HangingTurbo>();
     }
     Switchable* touchable = MakeSwitchable(p.platform);
     h.Step();

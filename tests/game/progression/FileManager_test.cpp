@@ -118,10 +118,50 @@ TEST_F(FileManagerTest, NegativeNumbersInTheStreamReadBackNegative) {
 }
 
 TEST_F(FileManagerTest, TheStoredListReplacesTheBuiltInOne) {
-  // A file from a run with fewer, differently named skins wins over the scene's list.
+  // A file of the game's length wins over the scene's list, pictures included.
   Start({{0, "Old0", true}, {1, "Old1", true}});
-  FileManager* files = Start();
+  FileManager* files = Start({{0, "GunSkin0", true}, {1, "GunSkin1", false}});
   EXPECT_EQ(Plain(files->gunSkins), (std::vector<Skin>{{0, "Old0", true}, {1, "Old1", true}}));
+}
+
+// The gun models, shop tiles and previews follow the built-in list, so a file from an older
+// build (fewer skins) or a damaged one (more) is brought to the built-in length, keeping every
+// skin it owned there, and saved that way.
+TEST_F(FileManagerTest, AStoredListOfAnotherLengthKeepsWhatWasOwned) {
+  struct Case {
+    const char* name;
+    std::vector<Skin> stored;
+    std::vector<bool> owned;  // after the load, per built-in skin
+  };
+  const Case cases[] = {
+      {"shorter",
+       {{0, "Old0", true}, {1, "Old1", false}, {2, "Old2", true}},
+       {true, false, true, false, false}},
+      {"longer",
+       {{0, "A", false},
+        {1, "B", true},
+        {2, "C", false},
+        {3, "D", false},
+        {4, "E", true},
+        {5, "F", true},
+        {6, "G", true}},
+       {true, true, false, false, true}},
+      {"empty", {}, {true, false, false, false, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(dir.Path() / "guns.data");
+    // Written by a build whose list was `stored` (an empty one writes an empty list).
+    FileManager* old = Start(c.stored);
+    old->Save();
+    FileManager* files = Start();
+    std::vector<Skin> expected = BuiltIn();
+    for (size_t i = 0; i < expected.size(); ++i) expected[i].unlocked = c.owned[i];
+    EXPECT_EQ(Plain(files->gunSkins), expected);
+    std::vector<FileManager::GunDataPtr> stored;
+    ASSERT_EQ(FileManager::ReadSkins(files->FilePath(), stored), "");
+    EXPECT_EQ(Plain(stored), expected);
+  }
 }
 
 struct QueryCase {
@@ -154,7 +194,8 @@ TEST_F(FileManagerTest, CollectionQuestions) {
 }
 
 TEST_F(FileManagerTest, UnlockingWalksThroughTheLockedSkinsAndSharesRecords) {
-  FileManager* files = Start({{0, "A", true}, {1, "B", false}, {2, "C", true}, {3, "D", false}});
+  const std::vector<Skin> builtIn{{0, "A", true}, {1, "B", false}, {2, "C", true}, {3, "D", false}};
+  FileManager* files = Start(builtIn);
   const FileManager::GunDataPtr next = files->FindNextSkin();
   ASSERT_EQ(next, files->gunSkins[1]);  // the collection's own record, not a copy
   files->UnlockSkin(1);
@@ -164,7 +205,7 @@ TEST_F(FileManagerTest, UnlockingWalksThroughTheLockedSkinsAndSharesRecords) {
   files->UnlockSkin(3);
   EXPECT_TRUE(files->CheckSkinsUnlocked());
   EXPECT_FALSE(files->FindNextSkin());
-  EXPECT_EQ(Plain(Start()->gunSkins),
+  EXPECT_EQ(Plain(Start(builtIn)->gunSkins),
             (std::vector<Skin>{{0, "A", true}, {1, "B", true}, {2, "C", true}, {3, "D", true}}));
 }
 

@@ -45,17 +45,13 @@ class ShippedGame : public ::testing::Test {
     sky::Preferences::Open(folder_);
     for (const auto& [key, value] : prefs) sky::Preferences::SetInt(key, value);
     sky::Preferences::Flush();
-    sky::app::Options options;
-    options.headless = true;
-    options.fixedFrame = true;
-    options.dataDir = folder_.string();
-    options.seed = 5;
-    scene_ = sky::app::StartEngine(options, false);
-    ASSERT_TRUE(scene_);
-    sky::Services doubles;
-    doubles.network = network;
-    doubles.review = review;
-    sky::Services::Install(std::move(doubles));
+    Launch();
+  }
+
+  // Stops the game and starts it again on the same folder: preferences and files carry over.
+  void Restart() {
+    sky::app::StopEngine(std::move(scene_));
+    Launch();
   }
 
   void Frames(int n = 1) {
@@ -98,6 +94,21 @@ class ShippedGame : public ::testing::Test {
   std::unique_ptr<sky::Scene> scene_;
 
  private:
+  // The game scene on the data folder, with the test's network and review doubles.
+  void Launch() {
+    sky::app::Options options;
+    options.headless = true;
+    options.fixedFrame = true;
+    options.dataDir = folder_.string();
+    options.seed = 5;
+    scene_ = sky::app::StartEngine(options, false);
+    ASSERT_TRUE(scene_);
+    sky::Services doubles;
+    doubles.network = network;
+    doubles.review = review;
+    sky::Services::Install(std::move(doubles));
+  }
+
   std::filesystem::path folder_;
 };
 

@@ -1,0 +1,138 @@
+#include "game/encounters/Chest.h"
+
+#include <algorithm>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/time/Time.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelManager.h"
+#include "game/encounters/RewardText.h"
+#include "game/encounters/RopeSpin.h"
+#include "game/platforms/Platform.h"
+#include "game/player/Player.h"
+#include "game/player/RopeWrapper.h"
+
+namespace game {
+namespace {
+
+constexpr float kSpinTime = 1.0f;
+constexpr float kSpinDecay = 500.0f;  // degrees per frame, lost per second
+constexpr int kReward = 25;
+constexpr int kBossReward = 50;
+constexpr glm::quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+void SetActive(const sky::Ref<sky::GameObject>& object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+}  // namespace
+
+void Chest::Describe(sky::FieldSet<Chest>& f) {
+  f.Field("animator", &Chest::animator)
+      .Field("ropeWrapper", &Chest::ropeWrapper)
+      .Field("spinForce", &Chest::spinForce)
+      .Field("plusText", &Chest::plusText)
+      .Field("effect", &Chest::effect)
+      .Field("tip", &Chest::tip);
+}
+
+void Chest::EnableControl() {
+  canControl = true;
+  if (IsFirstLevel() && !used_) SetActive(tip, true);
+}
+
+void Chest::DisableControl() {
+  canControl = false;
+}
+
+void Chest::StartSpin() {
+  spin = true;
+  StartSequence(StopSpinLater());
+}
+
+sky::Sequence Chest::StopSpinLater() {
+  co_await sky::Wait(kSpinTime);
+  StopSpin();
+}
+
+void Chest::StopSpin() {
+  spin = false;
+  transform().SetRotation(kNoRotation);
+  OpenChest();
+}
+
+void Chest::SpinMove() {
+  SpinStep(transform(), spinForce);
+}
+
+void Chest::OpenChest() {
+  if (animator) animator->SetTrigger("Open");
+  // Lost while it spun (a shot still on its way): the lid opens, but nothing is won.
+  if (!GameManager::InPlay()) return;
+  GameManager* gm = GameManager::Instance();
+  LevelManager* levels = gm ? gm->levelManager.get() : nullptr;
+  const int reward = (levels && levels->CheckBossLevel()) ? kBossReward : kReward;
+  PayLevelCoins(reward);
+  ShowRewardText(plusText, transform().position(), reward);
+  SetActive(effect, true);
+  if (player) player->Complete();
+}
+
+void Chest::Start() {
+  player = GameManager::LevelPlayer();
+  sky::Transform* parent = transform().parent();
+  platform = parent ? parent->gameObject().GetComponentInParent<Platform>() : nullptr;
+  if (!platform) {
+    sky::Log::Error(
+        sky::Str("Chest '", gameObject().name, "': no Platform above it; it never becomes usable"));
+    return;
+  }
+  platform->icontrolAbles.emplace_back(this);
+}
+
+void Chest::Update() {
+  if (!spin) return;
+  if (spinForce > 0.0f) {
+    spinForce -= kSpinDecay * sky::Time::deltaTime();
+  } else {
+    spinForce = 0.0f;
+    transform().SetRotation(kNoRotation);
+  }
+  SpinMove();
+}
+
+void Chest::OnTouchDown() {
+  // Once it spins the chest is spent: a second rope would open and pay it again.
+  if (!GameManager::InPlay() || !canControl || used_ || !player) return;
+  held_ = true;
+  ShootRope(*player, ropeWrapper.get(), &transform());
+  if (IsFirstLevel()) SetActive(tip, false);
+}
+
+void Chest::OnTouchUp() {
+  if (!held_ || !GameManager::InPlay() || !canControl) return;
+  held_ = false;
+  if (player) player->PullRope();
+  RopeWrapper* wrapper = ropeWrapper.get();
+  if (!wrapper || !wrapper->wrapped) {
+    if (wrapper) wrapper->StartUnwrap();
+    return;
+  }
+  used_ = true;
+  StartSpin();
+  wrapper->DisableWrap();
+}
+
+void Chest::OnDestroy() {
+  if (Platform* p = platform.get()) std::erase(p->icontrolAbles, sky::Ref<IControlAble>(this));
+}
+
+bool Chest::IsFirstLevel() const {
+  GameManager* gm = GameManager::Instance();
+  return gm && gm->levelManager && gm->levelManager->GetLevel() == 1;
+}
+
+}  // namespace game

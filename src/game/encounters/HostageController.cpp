@@ -1,0 +1,177 @@
+#include "game/encounters/HostageController.h"
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/animation/Animator.h"
+#include "engine/assets/AssetDatabase.h"  // the prefab lookup behind AssetRef<Prefab>
+#include "engine/physics/Collider.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/Scene.h"
+#include "game/core/GameManager.h"
+#include "game/core/PanelManager.h"
+#include "game/drag/DragController.h"
+#include "game/encounters/Hostage.h"
+#include "game/encounters/Projection.h"
+#include "game/platforms/Platform.h"
+#include "game/player/Player.h"
+#include "game/player/RopeWrapper.h"
+#include "game/screens/HUDPanel.h"
+
+namespace game {
+namespace {
+
+constexpr float kCheckEvery = 0.1f;
+constexpr float kGroundSlack = 0.3f;
+constexpr float kAtRest = 1e-10f;  // squared speed
+constexpr float kLossScreenDelay = 1.0f;
+constexpr int kHideHostageTips = 2;
+
+PanelManager* Screens() {
+  GameManager* gm = GameManager::Instance();
+  return gm ? gm->panelManager.get() : nullptr;
+}
+
+HUDPanel* Hud() {
+  PanelManager* panels = Screens();
+  sky::GameObject* hud = panels ? panels->hudPanel.get() : nullptr;
+  return hud ? hud->GetComponent<HUDPanel>() : nullptr;
+}
+
+}  // namespace
+
+void HostageController::Describe(sky::FieldSet<HostageController>& f) {
+  f.Field("ropeWrapper", &HostageController::ropeWrapper)
+      .Field("joint", &HostageController::joint)
+      .Field("centerGlowParticle", &HostageController::centerGlowParticle)
+      .Field("standLayer", &HostageController::standLayer)
+      .Field("animator", &HostageController::animator);
+}
+
+void HostageController::Awake() {
+  rigidbody = GetComponent<sky::RigidBody>();
+  projection = GetComponent<Projection>();
+  hostage = gameObject().GetComponentInParent<Hostage>();
+  parent = transform().parent();
+  if (const sky::Collider* box = GetComponent<sky::Collider>()) {
+    distToGround = box->size.y * 0.5f * transform().lossyScale().y;
+  }
+}
+
+void HostageController::Start() {
+  player = GameManager::LevelPlayer();
+  platform = gameObject().GetComponentInParent<Platform>();
+}
+
+sky::ConfigurableJoint* HostageController::Joint() const {
+  return joint ? joint->GetComponent<sky::ConfigurableJoint>() : nullptr;
+}
+
+void HostageController::SetState(int state) {
+  if (animator) animator->SetInteger("state", state);
+}
+
+void HostageController::EnableControl() {
+  if (joint) joint->SetActive(true);
+  if (rigidbody) rigidbody->SetKinematic(false);
+  contrallable = true;
+}
+
+void HostageController::DisableControl() {
+  contrallable = false;
+}
+
+bool HostageController::IsGrounded() const {
+  return sky::Physics::Raycast(transform().position(), glm::vec3(0.0f, -1.0f, 0.0f), nullptr,
+                               distToGround + kGroundSlack, standLayer);
+}
+
+void HostageController::OnTouchDown() {
+  if (!GameManager::InPlay() || !contrallable || !player) return;
+  held_ = true;
+  if (!dragController && platform) dragController = platform->dragController;
+  if (projection) projection->ChangeLineRedererState(true);
+  mouseUp = false;
+  RopeWrapper* wrapper = ropeWrapper.get();
+  player->SetTargets(wrapper ? &wrapper->transform() : &transform(), parent.get());
+  player->ThrowRope();
+  if (wrapper) {
+    wrapper->gameObject().SetActive(true);
+    wrapper->StartWrap();
+  }
+  if (sky::ConfigurableJoint* j = Joint()) j->SetConnectedBody(rigidbody.get());
+  if (DragController* drag = dragController.get()) {
+    drag->SetHorizantal();
+    drag->indicatorChild = parent ? &parent->gameObject() : nullptr;
+    drag->SetStartZ();
+    drag->controllable = true;
+  }
+  transform().SetParent(nullptr, true);
+  if (DragController* drag = dragController.get()) drag->SetEnabled(true);
+}
+
+void HostageController::OnTouchUp() {
+  if (!held_) return;
+  held_ = false;
+  if (!GameManager::InPlay() || !contrallable) return;
+  if (projection) projection->ChangeLineRedererState(false);
+  transform().SetParent(parent.get(), true);
+  mouseUp = true;
+  if (HUDPanel* hud = Hud()) hud->ChangeHostageTip(kHideHostageTips);
+  const bool letGo = ropeWrapper && ropeWrapper->wrapped;
+  if (player) player->PullRope();
+  if (ropeWrapper) ropeWrapper->StartUnwrap();  // colour 0, wrap flags cleared
+  if (!letGo) return;                           // still hanging on its joint, grabbable again
+  SetState(4);
+  contrallable = false;
+  if (sky::ConfigurableJoint* j = Joint()) j->SetConnectedBody(nullptr);
+  if (DragController* drag = dragController.get()) {
+    drag->controllable = false;
+    drag->SetEnabled(false);
+  }
+  if (hostage) hostage->ChangeTurboParent();
+  StopSequence(standCoroutine);
+  standCoroutine = StartSequence(CheckStand());
+}
+
+sky::Sequence HostageController::CheckStand() {
+  while (!IsGrounded()) co_await sky::Wait(kCheckEvery);
+  SetState(5);
+  while (!rigidbody || glm::dot(rigidbody->velocity(), rigidbody->velocity()) >= kAtRest) {
+    co_await sky::Wait(kCheckEvery);
+  }
+  sky::Scene* scene = gameObject().scene();
+  const sky::Prefab* glow = centerGlowParticle.get();
+  if (scene && glow && glow->root()) {
+    scene->Instantiate(*glow, transform().position(),
+                       glm::quat(glm::radians(glm::vec3(-90.0f, 0.0f, 0.0f))));
+  }
+  rigidbody->SetConstraints(sky::kFreezeAll);
+  if (platform && parent) platform->RemoveMemberFromGroup(parent.get());
+  if (hostage) hostage->Happy();
+}
+
+sky::Sequence HostageController::CheckFalling() {
+  while (IsGrounded()) co_await sky::Wait(kCheckEvery);
+  StopSequence(standCoroutine);
+  SetState(4);
+}
+
+void HostageController::OnTriggerEnter(sky::Collider& other) {
+  if (!other.gameObject().CompareTag("HostageDeath")) return;
+  StopSequence(standCoroutine);
+  if (GameManager* gm = GameManager::Instance()) gm->SetState(GameState::GameOver);
+  if (PanelManager* panels = Screens()) {
+    panels->ChangeState(Panels::HUDPanel, false, kLossScreenDelay);
+    panels->ChangeState(Panels::GameOverPanel, true, kLossScreenDelay);
+  }
+}
+
+void HostageController::OnTriggerExit(sky::Collider& other) {
+  if (!mouseUp || !other.gameObject().CompareTag("Stand")) return;
+  StartSequence(CheckFalling());
+}
+
+}  // namespace game

@@ -1,0 +1,67 @@
+#include "game/encounters/PoleController.h"
+
+#include "engine/time/Time.h"
+#include "game/core/GameManager.h"
+#include "game/encounters/Pole.h"
+#include "game/player/Player.h"
+#include "game/player/RopeWrapper.h"
+
+namespace game {
+namespace {
+
+constexpr float kTiltFactor = 4.0f;  // slerp factor per second
+constexpr float kHeldPitch = 40.0f;
+
+}  // namespace
+
+void PoleController::Describe(sky::FieldSet<PoleController>& f) {
+  f.Field("ropeWrapper", &PoleController::ropeWrapper)
+      .Field("mesh", &PoleController::mesh)
+      .Field("tip", &PoleController::tip);
+}
+
+void PoleController::Start() {
+  player = GameManager::LevelPlayer();
+  pole = gameObject().GetComponentInParent<Pole>();
+}
+
+void PoleController::Rotate() {
+  if (!mesh) return;
+  const float t = glm::min(1.0f, kTiltFactor * sky::Time::deltaTime());
+  mesh->SetLocalRotation(glm::slerp(mesh->localRotation(), targetEuler, t));
+}
+
+void PoleController::Update() {
+  if (rotate) Rotate();
+}
+
+void PoleController::OnTouchDown() {
+  if (!GameManager::InPlay() || !player) return;
+  held_ = true;
+  RopeWrapper* wrapper = ropeWrapper.get();
+  player->SetTargets(wrapper ? &wrapper->transform() : &transform(), &transform());
+  player->ThrowRope();
+  if (wrapper) {
+    wrapper->gameObject().SetActive(true);
+    wrapper->StartWrap();
+  }
+}
+
+void PoleController::OnTouchDrag() {
+  if (!held_ || !GameManager::InPlay() || !ropeWrapper || !ropeWrapper->wrapped) return;
+  targetEuler = glm::quat(glm::radians(glm::vec3(kHeldPitch, 0.0f, 0.0f)));
+  rotate = true;
+  if (pole) pole->ChangeDirection(true);
+}
+
+void PoleController::OnTouchUp() {
+  if (!held_ || !GameManager::InPlay()) return;
+  held_ = false;
+  if (tip) tip->SetActive(!(pole && pole->reachedTarget));
+  if (player) player->PullRope();
+  if (ropeWrapper) ropeWrapper->StartUnwrap();  // colour 0, wrap flags cleared
+  targetEuler = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+  if (pole) pole->ChangeDirection(false);
+}
+
+}  // namespace game

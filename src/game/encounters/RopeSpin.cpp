@@ -1,0 +1,39 @@
+#include "game/encounters/RopeSpin.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/assets/AssetDatabase.h"  // the prefab lookup behind AssetRef<Prefab>
+#include "engine/scene/Scene.h"
+#include "game/player/Player.h"
+#include "game/player/RopeWrapper.h"
+
+namespace game {
+namespace {
+
+constexpr glm::vec3 kEffectLift{0.0f, 0.5f, 0.0f};
+constexpr float kEffectLifetime = 1.0f;
+
+}  // namespace
+
+void ShootRope(Player& player, RopeWrapper* wrapper, sky::Transform* lookAt) {
+  player.SetTargets(wrapper ? &wrapper->transform() : nullptr, lookAt);
+  player.ThrowRope();
+  if (!wrapper) return;
+  wrapper->gameObject().SetActive(true);
+  wrapper->StartWrap();
+}
+
+void SpinStep(sky::Transform& t, float degrees) {
+  t.SetRotation(glm::angleAxis(glm::radians(degrees), -t.up()) * t.rotation());
+}
+
+void SpawnSpinEffect(const sky::AssetRef<sky::Prefab>& effect, const sky::Transform& at) {
+  const sky::Prefab* prefab = effect.name.empty() ? nullptr : effect.get();
+  sky::Scene* scene = sky::Scene::Current();
+  if (!prefab || !prefab->root() || !scene) return;
+  sky::GameObject* made = scene->Instantiate(*prefab, at.position() + kEffectLift, at.rotation());
+  made->transform().SetLocalScale(glm::vec3(1.0f));
+  sky::Destroy(made, kEffectLifetime);
+}
+
+}  // namespace game

@@ -1,0 +1,28 @@
+#pragma once
+// What the boss, the bonus prizes and the level-end chest share: the rope shot at them, their
+// spin about their own vertical axis and the puff that starts it.
+
+#include "engine/assets/Assets.h"
+#include "engine/assets/Prefab.h"
+
+namespace sky {
+class Transform;
+}
+
+namespace game {
+
+class Player;
+class RopeWrapper;
+
+// The player's rope flies at `wrapper` (the hand turns to `lookAt`) and the band starts growing;
+// a band asleep in its template is woken first.
+void ShootRope(Player& player, RopeWrapper* wrapper, sky::Transform* lookAt);
+
+// Turns `t` by `degrees` about the axis through its position along its own down direction.
+void SpinStep(sky::Transform& t, float degrees);
+
+// The spin puff 0.5 units above `at`, turned like it, unscaled; gone after 1 s. A missing
+// template shows nothing.
+void SpawnSpinEffect(const sky::AssetRef<sky::Prefab>& effect, const sky::Transform& at);
+
+}  // namespace game

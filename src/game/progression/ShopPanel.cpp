@@ -1,0 +1,196 @@
+#include "game/progression/ShopPanel.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/storage/Preferences.h"
+#include "engine/time/Random.h"
+#include "game/core/CoinManager.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/NetworkManager.h"
+#include "game/core/PanelManager.h"
+#include "game/feedback/TapticManager.h"
+#include "game/progression/FileManager.h"
+#include "game/progression/SkinManager.h"
+#include "game/progression/UIShopItem.h"
+#include "game/publisher/AdsManager.h"
+#include "game/publisher/BVManager.h"
+
+namespace game {
+namespace {
+
+FileManager* Collection() {
+  GameManager* game = GameManager::Instance();
+  return game ? game->fileManager.get() : nullptr;
+}
+
+void LightPulse() {
+  GameManager* game = GameManager::Instance();
+  if (TapticManager* taptic = game ? game->tapticManager.get() : nullptr) {
+    taptic->Impact(HapticTypes::LightImpact, 0.0f, 1);
+  }
+}
+
+}  // namespace
+
+void ShopPanel::Describe(sky::FieldSet<ShopPanel>& f) {
+  f.Field("skins", &ShopPanel::skins)
+      .Field("meshes", &ShopPanel::meshes)
+      .Field("buyButton", &ShopPanel::buyButton)
+      .Field("preview", &ShopPanel::preview)
+      .Message("BuySkin", &ShopPanel::BuySkin)
+      .Message("ClosePanel", &ShopPanel::ClosePanel)
+      .Message("NextTheme", &ShopPanel::NextTheme);
+}
+
+int ShopPanel::Count() const {
+  const FileManager* files = Collection();
+  return files ? static_cast<int>(std::min(files->gunSkins.size(), skins.size())) : 0;
+}
+
+UIShopItem* ShopPanel::Tile(int index) const {
+  if (index < 0 || index >= static_cast<int>(skins.size()) || !skins[index]) return nullptr;
+  return skins[index]->GetComponent<UIShopItem>();
+}
+
+void ShopPanel::Start() {
+  const FileManager* files = Collection();
+  if (!files) {
+    sky::Log::Error("ShopPanel: no skin collection in the scene; the shop stays empty");
+    return;
+  }
+  if (files->gunSkins.size() != skins.size() || meshes.size() != skins.size()) {
+    sky::Log::Error(sky::Str("ShopPanel on '", gameObject().name, "': ", files->gunSkins.size(),
+                             " skins, ", skins.size(), " tiles and ", meshes.size(),
+                             " previews; only the first ", Count(), " are offered"));
+  }
+  for (int i = 0; i < Count(); ++i) {
+    if (UIShopItem* tile = Tile(i)) tile->SetData(files->gunSkins[i]);
+  }
+  // Tiles past the collection show nothing to buy or select.
+  for (int i = Count(); i < static_cast<int>(skins.size()); ++i) {
+    if (skins[i]) skins[i]->SetActive(false);
+  }
+  RefreshBuyButton();
+  currentSkinIndex = sky::Preferences::GetInt("GunIndex", 0);
+  if (UIShopItem* tile = currentSkinIndex < Count() ? Tile(currentSkinIndex) : nullptr) {
+    tile->Select(false);
+  }
+}
+
+void ShopPanel::OnEnable() {
+  CallbackHandler = [self = sky::Ref<ShopPanel>(this)] {
+    if (ShopPanel* shop = self.get()) shop->_CallbackHandler();
+  };
+  if (preview) preview->SetActive(true);
+}
+
+void ShopPanel::OnDisable() {
+  sky::Log::Debug("Remove Event");
+  CallbackHandler = nullptr;
+  // Hiding stops the pick's flashes; the coins are paid, so the skin is handed out now.
+  if (!clickable) Award();
+  if (preview) preview->SetActive(false);
+}
+
+void ShopPanel::Select(int index) {
+  const FileManager* files = Collection();
+  if (!files || index < 0 || index >= static_cast<int>(files->gunSkins.size())) return;
+  if (!files->gunSkins[index]->unlocked) return;
+  const int previews = static_cast<int>(meshes.size());
+  if (currentSkinIndex >= 0 && currentSkinIndex < previews && meshes[currentSkinIndex]) {
+    meshes[currentSkinIndex]->SetActive(false);
+  }
+  currentSkinIndex = index;
+  if (index < previews && meshes[index]) meshes[index]->SetActive(true);
+  if (index < static_cast<int>(skins.size())) selectedSkins.push_back(skins[index]);
+  GameManager* game = GameManager::Instance();
+  if (EventManager* events = game ? game->eventManager.get() : nullptr) events->skin.Raise(index);
+  if (selectedSkins.size() <= 1) return;
+  // Only the newest tile keeps a frame: the calling tile shows its own again right after.
+  for (const sky::Ref<sky::GameObject>& selected : selectedSkins) {
+    if (UIShopItem* tile = selected ? selected->GetComponent<UIShopItem>() : nullptr) {
+      tile->ChangeFrameState(false);
+    }
+  }
+  selectedSkins.erase(selectedSkins.begin());
+}
+
+void ShopPanel::RefreshBuyButton() {
+  const FileManager* files = Collection();
+  if (buyButton) buyButton->SetActive(files && !files->CheckSkinsUnlocked());
+}
+
+void ShopPanel::BuySkin() {
+  GameManager* game = GameManager::Instance();
+  CoinManager* coins = game ? game->coinManager.get() : nullptr;
+  if (!clickable || !coins || coins->GetTotalCoin() < kPrice) return;
+  std::vector<sky::Ref<UIShopItem>> locked;
+  for (int i = 0; i < Count(); ++i) {
+    UIShopItem* tile = Tile(i);
+    if (tile && tile->skinData && !tile->skinData->unlocked) locked.emplace_back(tile);
+  }
+  // A hidden buy button keeps this from happening; a stale one must not take coins for nothing.
+  if (locked.empty()) return;
+  coins->UpdateCoin(-kPrice, false, true);
+  LightPulse();
+  clickable = false;
+  StartSequence(_RandomPick(std::move(locked)));
+}
+
+sky::Sequence ShopPanel::_RandomPick(std::vector<sky::Ref<UIShopItem>> locked) {
+  pickPool_ = locked;
+  const int steps = std::min(kFlashes, static_cast<int>(locked.size()));
+  for (int step = 0; step < steps; ++step) {
+    const int drawn = sky::Random::Range(0, static_cast<int>(pickPool_.size()));
+    sky::Ref<UIShopItem> flashing = pickPool_[drawn];
+    if (UIShopItem* tile = flashing.get()) tile->ChangeFrameState(true);
+    LightPulse();
+    co_await sky::Wait(kFlashSeconds);
+    if (UIShopItem* tile = flashing.get()) tile->ChangeFrameState(false);
+    pickPool_.erase(pickPool_.begin() + drawn);
+    if (pickPool_.empty()) pickPool_ = locked;
+  }
+  Award();
+}
+
+void ShopPanel::Award() {
+  LightPulse();
+  std::vector<sky::Ref<UIShopItem>> pool = std::move(pickPool_);
+  pickPool_.clear();
+  if (!pool.empty()) {
+    if (UIShopItem* won = pool[sky::Random::Range(0, static_cast<int>(pool.size()))].get()) {
+      won->UnlockSkin(true);
+    }
+  }
+  RefreshBuyButton();
+  clickable = true;
+}
+
+void ShopPanel::ClosePanel() {
+  if (!clickable) return;  // the pick ends in a moment; leaving now would cut it off
+  AdsManager* ads = BVManager::Ads();
+  if (ads && NetworkManager::Reachable()) {
+    ads->ShowInterstitial(CallbackHandler, -1.0f, false);
+    return;
+  }
+  _CallbackHandler();
+}
+
+void ShopPanel::_CallbackHandler() {
+  GameManager* game = GameManager::Instance();
+  PanelManager* panels = game ? game->panelManager.get() : nullptr;
+  if (!panels) return;
+  panels->ChangeState(Panels::ShopPanel, false, 0.0f);
+  panels->ChangeState(Panels::HomePanel, true, 0.0f);
+}
+
+void ShopPanel::NextTheme() {
+  SkinManager* themes = SkinManager::instance.get();
+  if (!themes || themes->skins.empty()) return;
+  const int count = static_cast<int>(themes->skins.size());
+  themes->ChangeSkin((themes->SelectedIndex() + 1) % count);
+}
+
+}  // namespace game

@@ -1,0 +1,72 @@
+#pragma once
+// The gun shop: a tile per gun skin of the collection and a turning 3D preview of the selected
+// gun. Any owned skin can be selected; a random locked skin is bought for 350 coins, after a
+// few candidate tiles flash in turn. Closing returns to the home screen after an interstitial
+// while the network is reachable.
+//
+// Tiles, previews, the collection and the player's gun models share one order: position i is
+// skin i everywhere. Lists of other lengths are reported once and only their common part is used.
+
+#include <functional>
+#include <vector>
+
+#include "engine/assets/Fields.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+#include "engine/sequences/Sequence.h"
+
+namespace game {
+
+class UIShopItem;
+
+class ShopPanel : public sky::Component {
+ public:
+  static constexpr int kPrice = 350;
+  static constexpr float kFlashSeconds = 0.25f;  // one candidate tile lit in the random pick
+  static constexpr int kFlashes = 3;             // candidates lit before the winner
+
+  std::vector<sky::Ref<sky::GameObject>> skins;   // the tiles, each with a UIShopItem
+  std::vector<sky::Ref<sky::GameObject>> meshes;  // the preview models; one shown at a time
+  int currentSkinIndex = 0;
+  std::vector<sky::Ref<sky::GameObject>> selectedSkins;  // the last selected tiles
+  bool clickable = true;                                 // false while a random pick runs
+  sky::Ref<sky::GameObject> buyButton;
+  // The 3D stage the previews stand on (in front of the main camera), shown with the screen.
+  sky::Ref<sky::GameObject> preview;
+  // Holds _CallbackHandler while shown; handed to the ads manager.
+  std::function<void()> CallbackHandler;
+
+  static void Describe(sky::FieldSet<ShopPanel>& f);
+
+  int GetPrice() const { return kPrice; }
+  // Shows skin `index` as the selected one (preview, skin channel); a locked skin is ignored.
+  void Select(int index);
+  // Buy button: takes 350 coins and starts the random pick; nothing while a pick runs or with
+  // fewer coins.
+  void BuySkin();
+  // Close button: an interstitial first while the network is reachable; not during a pick.
+  void ClosePanel();
+  // After the interstitial: shop hidden, home shown.
+  void _CallbackHandler();
+  // Theme button: the next interface theme.
+  void NextTheme();
+  // The buy button is up while a skin is left to buy.
+  void RefreshBuyButton();
+
+  // Fills the tiles and selects the stored "GunIndex" (once per scene).
+  void Start() override;
+  // Callback and the preview stage.
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  sky::Sequence _RandomPick(std::vector<sky::Ref<UIShopItem>> locked);
+  // The pick's end: one of the tiles left in the pool is owned and selected.
+  void Award();
+  UIShopItem* Tile(int index) const;
+  int Count() const;  // skins both the collection and the tiles have
+
+  std::vector<sky::Ref<UIShopItem>> pickPool_;  // the candidates still in the running pick
+};
+
+}  // namespace game

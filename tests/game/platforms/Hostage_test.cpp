@@ -1,0 +1,379 @@
+// Hostage rescue on a platform in play: the pole pays its rope out only while its handle is held
+// and unties the hostage at full length, which clears the platform; the hanging hostage is slid,
+// dropped onto its stand and saved once at rest, which frees the rig's hook once; the death zone
+// loses the level; the landing guide colours its line and switches the HUD hints by what lies
+// below.
+
+#include <cmath>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "PlatformWorld.h"
+#include "engine/core/Log.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/RenderAssets.h"
+#include "game/encounters/HangingTurbo.h"
+#include "game/encounters/Hook.h"
+#include "game/encounters/Hostage.h"
+#include "game/encounters/HostageController.h"
+#include "game/encounters/Pole.h"
+#include "game/encounters/PoleController.h"
+#include "game/encounters/Projection.h"
+#include "game/player/RopeWrapper.h"
+#include "game/screens/HUDPanel.h"
+
+namespace game::testing {
+namespace {
+
+constexpr int kStandLayer = 10;
+
+// A band that completes after eight frames of winding.
+constexpr const char* kBand = R"({"name": "Band", "scale": [1, 1, 0], "components": [
+    {"type": "RopeWrapper", "limit": 1, "speed": 0.125}], "children": [{"name": "Strip"}]})";
+
+class HostageTest : public PlatformWorld {
+ protected:
+  HostageTest() {
+    sky::RegisterPhysicsComponents();
+    sky::RegisterRenderComponents();
+    LoadTemplates({
+        {"TiedHostage", sky::Str(R"({"name": "Tied", "components": [{"type": "Hostage",
+            "rope": "Body/Rope", "emojiCry": "Body/Cry", "emojiHappy": "Body/Happy",
+            "emojiCool": "Body/Cool"}], "children": [{"name": "Body", "components": [
+              {"type": "HostageController"}], "children": [{"name": "Rope"}, {"name": "Cry"},
+              {"name": "Happy", "active": false}, {"name": "Cool", "active": false}]}]})")},
+        {"HangingHostage", sky::Str(R"({"name": "Hanging", "components": [{"type": "Hostage",
+            "rope": "Body/Rope", "emojiCool": "Body/Cool"}], "children": [
+            {"name": "Body", "layer": 3, "components": [
+              {"type": "RigidBody", "mass": 30, "constraints": 112},
+              {"type": "Collider", "size": [0.6, 1.8, 0.5], "touchable": true},
+              {"type": "HostageController", "ropeWrapper": "Body/Band", "joint": "Joint",
+               "standLayer": )",
+                                    1 << kStandLayer, R"(},
+              {"type": "Projection", "lineRenderer": "Body/Guide", "safeColor": "#00ff00",
+               "layerMask": )",
+                                    1 | (1 << kStandLayer), R"(}],
+             "children": [{"name": "Rope"}, {"name": "Cool", "active": false},
+               {"name": "Guide", "components": [{"type": "LineRenderer",
+                 "startColor": "#ff0000", "endColor": "#ff0000"}]}, )",
+                                    kBand, R"(]},
+            {"name": "Joint", "components": [{"type": "RigidBody", "isKinematic": true},
+              {"type": "ConfigurableJoint", "connectedBody": "Body", "xMotion": "Locked",
+               "yMotion": "Locked", "zMotion": "Locked", "angularXMotion": "Locked",
+               "angularYMotion": "Locked", "angularZMotion": "Locked",
+               "autoConfigureConnectedAnchor": false}]}]})")},
+    });
+    platformParts = MakePlatform("Platform", {0, 0, 0}, PlatformType::Hostage);
+    platform = platformParts.platform;
+    player->gameObject().AddComponent<sky::NavMeshAgent>();
+    HUDPanel* screen = hud->AddComponent<HUDPanel>();
+    screen->slideTip = h.Create("SlideTip", hud);
+    screen->releaseTip = h.Create("ReleaseTip", hud);
+    hudPanel = screen;
+  }
+
+  // A pole whose rope (length 1) hangs from y 5 and whose handle has a band.
+  Pole* MakePole(float downTarget) {
+    sky::GameObject* fixture = h.Create("Pole", &platform->gameObject());
+    sky::GameObject* rope = h.Create("Rope", fixture);
+    rope->transform().SetLocalPosition({0.0f, 5.0f, 0.0f});
+    sky::GameObject* end = h.Create("End", rope);
+    end->transform().SetLocalPosition({0.0f, -1.0f, 0.0f});
+    Pole* pole = fixture->AddComponent<Pole>();
+    pole->rope = rope;
+    pole->hostagePosition = &end->transform();
+    pole->hostages = {"TiedHostage"};
+    pole->downTarget = downTarget;
+    sky::GameObject* handle = h.Create("Handle", fixture);
+    sky::GameObject* lever = h.Create("Lever", handle);
+    handleTip = h.Create("Tip", handle);
+    poleHandle = handle->AddComponent<PoleController>();
+    poleHandle->mesh = &lever->transform();
+    poleHandle->tip = handleTip;
+    poleHandle->ropeWrapper = Band(handle);
+    return pole;
+  }
+
+  RopeWrapper* Band(sky::GameObject* on) {
+    sky::GameObject* band = h.Create("Band", on);
+    band->transform().SetLocalScale({1.0f, 1.0f, 0.0f});
+    h.Create("Strip", band);
+    RopeWrapper* wrapper = band->AddComponent<RopeWrapper>();
+    wrapper->limit = 1.0f;
+    wrapper->speed = 0.125f;
+    return wrapper;
+  }
+
+  float RopeLength(const Pole* pole) const { return pole->rope->transform().localScale().y; }
+
+  // A rig beside a stand pad (top at y 0, x 3), a death zone far below, its hook and one hostage
+  // hanging at x 0, y 4.
+  HangingTurbo* MakeRig() {
+    sky::GameObject* rigObject = h.Create("Rig", &platform->gameObject());
+    sky::GameObject* stand = h.Create("Stand", rigObject);
+    stand->transform().SetPosition({3.0f, 0.0f, 0.0f});
+    sky::GameObject* ground = h.Create("Ground", stand);
+    ground->layer = kStandLayer;
+    ground->tag = "Platform";
+    ground->transform().SetLocalPosition({0.0f, -0.5f, 0.0f});
+    ground->AddComponent<sky::Collider>()->size = {2.0f, 1.0f, 2.0f};
+    sky::GameObject* zone = h.Create("Zone", stand);
+    zone->tag = "Stand";
+    zone->layer = 2;  // as shipped: the landing guide looks through it
+    zone->transform().SetLocalPosition({0.0f, 1.5f, 0.0f});
+    sky::Collider* volume = zone->AddComponent<sky::Collider>();
+    volume->size = {2.2f, 3.0f, 2.2f};
+    volume->isTrigger = true;
+    sky::GameObject* death = h.Create("DeathZone", rigObject);
+    death->tag = "HostageDeath";
+    death->transform().SetPosition({0.0f, -8.0f, 0.0f});
+    sky::Collider* deathVolume = death->AddComponent<sky::Collider>();
+    deathVolume->size = {40.0f, 2.0f, 40.0f};
+    deathVolume->isTrigger = true;
+    sky::GameObject* spawn = h.Create("Spawn", rigObject);
+    spawn->transform().SetPosition({0.0f, 4.0f, 0.0f});
+    sky::GameObject* hookObject = h.Create("Hook", rigObject);
+    rigHook = hookObject->AddComponent<Hook>();
+    rigHook->tip = h.Create("Tip", hookObject);
+    HangingTurbo* rig = rigObject->AddComponent<HangingTurbo>();
+    rig->hostages = {"HangingHostage"};
+    rig->stands = {stand};
+    rig->spawnPositions = {&spawn->transform()};
+    rig->hook = hookObject;
+    rig->turbo = h.Create("Turbo", rigObject);
+    rig->turbo->transform().SetPosition({-5.0f, 6.0f, 0.0f});
+    return rig;
+  }
+
+  bool RunFor(const std::function<bool()>& done, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+      h.Step();
+      if (done()) return true;
+    }
+    return false;
+  }
+
+  // Moves the hostage root sideways to `x` at 6 units per second, as the drag controller does.
+  void SlideTo(sky::GameObject* root, float x) {
+    sky::Transform& t = root->transform();
+    while (std::abs(t.position().x - x) > 1e-3f) {
+      glm::vec3 p = t.position();
+      p.x += glm::clamp(x - p.x, -0.1f, 0.1f);
+      t.SetPosition(p);
+      h.Step();
+    }
+    h.Step(10);
+  }
+
+  // The grab, the wrap and the release, as the body's touch handlers receive them.
+  void Grab(HostageController* body) {
+    body->OnTouchDown();
+    h.Step(10);
+  }
+
+  PlatformParts platformParts;
+  Platform* platform = nullptr;
+  HUDPanel* hudPanel = nullptr;
+  PoleController* poleHandle = nullptr;
+  sky::GameObject* handleTip = nullptr;
+  Hook* rigHook = nullptr;
+};
+
+TEST_F(HostageTest, APoleLowersItsHostageOnlyWhileHeldAndUntiesItAtFullLength) {
+  Pole* pole = MakePole(3.0f);
+  h.Step();
+  ASSERT_TRUE(pole->hostage);
+  Hostage* tied = pole->hostage.get();
+  ASSERT_EQ(platform->hostages.size(), 1u);
+  HostageController* body = tied->gameObject().GetComponentInChildren<HostageController>();
+  EXPECT_FALSE(body->contrallable) << "a tied hostage is never grabbed";
+  EXPECT_TRUE(tied->rope->activeSelf());
+
+  // Held for 1 s (after the wrap): 1 + 1.5 = 2.5, then let go: back in at 2.5 per second.
+  pole->ChangeDirection(true);
+  h.StepSeconds(1.0);
+  EXPECT_NEAR(RopeLength(pole), 2.5f, 0.05f);
+  EXPECT_TRUE(tied->emojiHappy->activeSelf());
+  pole->ChangeDirection(false);
+  h.StepSeconds(0.4);
+  EXPECT_NEAR(RopeLength(pole), 1.5f, 0.05f);
+  EXPECT_TRUE(tied->emojiCry->activeSelf());
+  h.StepSeconds(1.0);
+  EXPECT_FLOAT_EQ(RopeLength(pole), 1.0f) << "never shorter than 1";
+
+  // From 1 to 3 takes 1.33 s of holding; the untie empties the platform's hostage list.
+  pole->ChangeDirection(true);
+  h.StepSeconds(1.25);
+  EXPECT_FALSE(pole->reachedTarget);
+  h.StepSeconds(0.15);
+  EXPECT_TRUE(pole->reachedTarget);
+  EXPECT_TRUE(platform->hostages.empty());
+  EXPECT_FALSE(tied->rope->activeSelf());
+  EXPECT_TRUE(tied->emojiCool->activeSelf());
+  EXPECT_EQ(tied->transform().parent(), nullptr) << "it stands on its own";
+  pole->ChangeDirection(true);
+  h.StepSeconds(1.0);
+  EXPECT_LT(RopeLength(pole), 3.0f) << "done: the empty rope draws in";
+}
+
+TEST_F(HostageTest, WithItsEnemiesDeadThePlatformMovesOnOnlyAtTheUntie) {
+  PlatformParts next = MakePlatform("Next", {0, 0, 30});
+  Chain(platformParts, next);
+  player->currentPlatform = platform;
+  Pole* pole = MakePole(2.0f);
+  h.Step();
+  platform->CheckPersonLeft();  // the last enemy died
+  h.StepSeconds(1.0);
+  EXPECT_NE(player->currentPlatform.get(), next.platform) << "the hostage still hangs";
+  pole->ChangeDirection(true);
+  h.StepSeconds(1.0);
+  ASSERT_TRUE(pole->reachedTarget);
+  h.StepSeconds(0.5);
+  EXPECT_EQ(player->currentPlatform.get(), next.platform);
+}
+
+TEST_F(HostageTest, TheHandleTiltsThePoleOnlyOnceWrappedAndShowsItsHintWhileTheHostageHangs) {
+  Pole* pole = MakePole(3.0f);
+  h.Step();
+  poleHandle->OnTouchDown();
+  EXPECT_TRUE(player->throwRope);
+  for (int i = 0; i < 5; ++i) {
+    poleHandle->OnTouchDrag();
+    h.Step();
+  }
+  EXPECT_FALSE(pole->down) << "not wrapped yet";
+  for (int i = 0; i < 10; ++i) {
+    poleHandle->OnTouchDrag();
+    h.Step();
+  }
+  EXPECT_TRUE(pole->down);
+  EXPECT_NE(poleHandle->mesh->localRotation(), glm::quat(1, 0, 0, 0)) << "tilting";
+  poleHandle->OnTouchUp();
+  EXPECT_FALSE(pole->down);
+  EXPECT_FALSE(player->throwRope);
+  EXPECT_FALSE(poleHandle->ropeWrapper->wrapped);
+  EXPECT_TRUE(handleTip->activeSelf()) << "the hostage still hangs";
+  gameManager->gameState = GameState::Pause;
+  poleHandle->OnTouchDown();
+  EXPECT_FALSE(player->throwRope) << "no touches outside play";
+}
+
+TEST_F(HostageTest, AHangingHostageDroppedOverItsStandIsSavedAtRestAndFreesTheHookOnce) {
+  HangingTurbo* rig = MakeRig();
+  h.Step(2);
+  ASSERT_TRUE(rig->spawnedHostage());
+  HostageController* body = rig->spawnedHostage()->GetComponentInChildren<HostageController>();
+  Hostage* hostage = rig->spawnedHostage()->GetComponent<Hostage>();
+  ASSERT_TRUE(body && hostage);
+  EXPECT_FALSE(hostage->rope->activeSelf()) << "no binding rope under a turbo";
+  EXPECT_EQ(rig->turbo->transform().parent(), &hostage->transform()) << "the turbo hangs along";
+  EXPECT_FALSE(rigHook->controllable);
+
+  // Let go before the band is complete: it keeps hanging and can be grabbed again.
+  body->OnTouchDown();
+  h.Step(3);
+  body->OnTouchUp();
+  h.StepSeconds(1.0);
+  EXPECT_TRUE(body->contrallable);
+  EXPECT_NEAR(body->transform().position().y, 4.0f, 0.1f);
+
+  // Slid over the stand (as the drag controller moves the root), wrapped, let go.
+  Grab(body);
+  ASSERT_TRUE(body->ropeWrapper->wrapped);
+  SlideTo(&hostage->gameObject(), 3.0f);
+  body->OnTouchUp();
+  EXPECT_FALSE(body->contrallable);
+  EXPECT_EQ(rig->turbo->transform().parent(), nullptr) << "the turbo stays in the air";
+  ASSERT_TRUE(RunFor([&] { return rigHook->controllable; }, 6.0)) << "never saved";
+  EXPECT_NEAR(body->transform().position().x, 3.0f, 0.3f);
+  EXPECT_TRUE(hostage->emojiCool->activeSelf());
+  EXPECT_EQ(rig->hostageSavedCount, 1);
+  EXPECT_EQ(gameManager->gameState, GameState::Play);
+
+  rigHook->ChangeControllable(false);
+  rig->HostageSaved();
+  EXPECT_FALSE(rigHook->controllable) << "only the first save frees the hook";
+}
+
+TEST_F(HostageTest, AHostageThatSlidesOffItsStandBeforeItRestsIsNotSaved) {
+  HangingTurbo* rig = MakeRig();
+  h.Step(2);
+  HostageController* body = rig->spawnedHostage()->GetComponentInChildren<HostageController>();
+  Grab(body);
+  SlideTo(rig->spawnedHostage(), 3.0f);
+  body->OnTouchUp();
+  ASSERT_TRUE(RunFor([&] { return body->IsGrounded(); }, 3.0)) << "never landed";
+  body->rigidbody->SetVelocity({9.0f, 0.0f, 0.0f});  // still sliding: over the edge
+  ASSERT_TRUE(RunFor([&] { return gameManager->gameState == GameState::GameOver; }, 4.0));
+  EXPECT_EQ(rig->hostageSavedCount, 0);
+  EXPECT_FALSE(rigHook->controllable);
+}
+
+TEST_F(HostageTest, AHangingHostageDroppedOverTheVoidLosesTheLevel) {
+  HangingTurbo* rig = MakeRig();
+  h.Step(2);
+  HostageController* body = rig->spawnedHostage()->GetComponentInChildren<HostageController>();
+  Grab(body);
+  body->OnTouchUp();
+  ASSERT_TRUE(RunFor([&] { return gameManager->gameState == GameState::GameOver; }, 4.0));
+  EXPECT_FALSE(rigHook->controllable);
+  h.StepSeconds(1.1);
+  EXPECT_TRUE(gameOver->activeSelf()) << "the game-over screen a second later";
+}
+
+TEST_F(HostageTest, TheLandingGuideReadsWhatLiesBelow) {
+  HangingTurbo* rig = MakeRig();
+  sky::GameObject* rock = h.Create("Rock");
+  rock->transform().SetPosition({-6.0f, -0.5f, 0.0f});
+  rock->AddComponent<sky::Collider>()->size = {2.0f, 1.0f, 2.0f};
+  h.Step(2);
+  HostageController* body = rig->spawnedHostage()->GetComponentInChildren<HostageController>();
+  Projection* guide = body->projection.get();
+  ASSERT_TRUE(guide && guide->lineRenderer);
+  EXPECT_FALSE(guide->lineRenderer->enabled()) << "off until grabbed";
+  Grab(body);
+  EXPECT_TRUE(guide->lineRenderer->enabled());
+  struct Case {
+    float x;
+    bool hit;    // something lies below
+    bool safe;   // a collider tagged "Platform"
+    float endY;  // the top of what was hit
+  };
+  // The stand, the rock, the death zone (a trigger, reached too), and the open sky.
+  const Case cases[] = {{3.0f, true, true, 0.0f},
+                        {-6.0f, true, false, 0.0f},
+                        {-15.0f, true, false, -7.0f},
+                        {-25.0f, false, false, 0.0f}};
+  const glm::vec4 safe(0, 1, 0, 1), warning(1, 0, 0, 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    // Line and hints of the case before stay when nothing lies below.
+    const bool slideBefore = hudPanel->slideTip->activeSelf();
+    const glm::vec3 endBefore = guide->lineRenderer->GetPosition(1);
+    rig->spawnedHostage()->transform().SetPosition({c.x, 4.0f, 0.0f});
+    h.Step(2);
+    EXPECT_EQ(guide->lineRenderer->startColor, c.safe ? safe : warning);
+    if (!c.hit) {
+      EXPECT_EQ(hudPanel->slideTip->activeSelf(), slideBefore);
+      EXPECT_EQ(guide->lineRenderer->GetPosition(1), endBefore);
+      continue;
+    }
+    EXPECT_EQ(hudPanel->releaseTip->activeSelf(), c.safe);
+    EXPECT_EQ(hudPanel->slideTip->activeSelf(), !c.safe);
+    EXPECT_NEAR(guide->lineRenderer->GetPosition(1).y, c.endY, 0.05f) << "down to what it hit";
+    EXPECT_NEAR(guide->lineRenderer->GetPosition(1).x, c.x, 0.05f);
+  }
+  body->OnTouchUp();
+  EXPECT_FALSE(guide->lineRenderer->enabled());
+  EXPECT_FALSE(hudPanel->slideTip->activeSelf());
+  EXPECT_FALSE(hudPanel->releaseTip->activeSelf());
+}
+
+}  // namespace
+}  // namespace game::testing

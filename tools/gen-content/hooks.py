@@ -1,0 +1,356 @@
+"""Hooks, hostages and the levels built with them: the swing hook, the tied hostage on its pole,
+the hanging hostage under its turbo, the hook and hostage platforms, the normal levels that use
+them and the two Random levels of the endless phase.
+
+Called by gen_content.py with the generator module itself (`g`), whose builders and palette it
+uses; it appends its levels to g.LEVELS before those are written.
+"""
+
+from common import node, write
+
+HOSTAGE_YELLOW = "#ffd23a"
+HOSTAGE_PANTS = "#e0a21a"
+ROPE_BROWN = "#8a5a2b"
+STAND_LAYER = 10  # stand pads: the hanging hostage's landing test sees only these
+ABYSS_LAYER = 11  # the hostage death zone, which the landing guide reaches over the void
+HOOK_HANG = 2.4  # the ring above the hook's origin, where the player's feet hang
+
+MATERIALS = {
+    "Hostage/Shirt": {"color": HOSTAGE_YELLOW},
+    "Hostage/Rope": {"color": ROPE_BROWN},
+    "Hook/Steel": {"color": "#5d6b7a", "emissive": [0.05, 0.05, 0.08]},
+    "Hook/Ring": {"color": "#ffb81f", "emissive": [0.2, 0.14, 0.0]},
+}
+
+
+# ---------------------------------------------------------------------------------------------
+# The swing hook
+
+
+def hook_prefab(g):
+    band = g.rope_band(0.09, 0.5, (0, HOOK_HANG + 0.55, 0), 1, shown_by_muscle=False)[1]
+    ring = node("Mesh", children=[
+        node("Chain", position=[0, HOOK_HANG + 1.6, 0], components=[
+            g.mesh("cylinder", material="Hook/Steel", radius=0.06, height=1.8)]),
+        # Upright, facing the player: a ring to throw the rope through.
+        node("Ring", position=[0, HOOK_HANG, 0], rotation=[90, 0, 0], components=[
+            g.mesh("torus", material="Hook/Ring", radius=0.38, thickness=0.08, segments=20)]),
+        node("Barb", position=[0.3, HOOK_HANG - 0.3, 0], rotation=[0, 0, 35], components=[
+            g.mesh("cone", material="Hook/Ring", radius=0.09, height=0.3)]),
+        node("Anchor", position=[0, HOOK_HANG + 2.6, 0], components=[
+            g.mesh("sphere", material="Hook/Steel", radius=0.22, shadow=True)]),
+    ])
+    tip = node("Tip", position=[0, HOOK_HANG + 0.1, -0.5], active=False, children=[
+        node("Ring", rotation=[90, 0, 0], components=[
+            g.mesh("torus", color="#ffffff", radius=0.55, thickness=0.04, segments=24)]),
+    ])
+    write("prefabs/items/hook.json", node("hook", components=[
+        # Touched at the ring; the player's feet hang at the hook's origin once it swings over.
+        g.box_collider((1.3, 1.6, 0.8), (0, HOOK_HANG + 0.3, 0), touchable=True),
+        {"type": "Hook", "ropeWrapper": "RopeWrapper", "lookTarget": "Look", "mesh": "Mesh",
+         "offMeshLink": "Link", "tip": "Tip"}],
+        children=[ring, band, tip, node("Look", position=[0, HOOK_HANG, 0]),
+                  node("Link", components=[{"type": "OffMeshLink", "biDirectional": False}])]))
+
+
+# ---------------------------------------------------------------------------------------------
+# Hostages
+
+
+def hostage_body(g, gender, centre_y):
+    """Yellow clothes, arms up to the rope; shapes about the body centre at `centre_y`."""
+    hair = g.HAIR_F if gender == "Female" else g.HAIR_M
+    c = centre_y
+    looks = [
+        node("Torso", position=[0, c + 0.15, 0], components=[
+            g.mesh("capsule", material="Hostage/Shirt", radius=0.24, height=0.7, shadow=True)]),
+        node("Legs", position=[0, c - 0.5, 0], components=[
+            g.mesh("capsule", color=HOSTAGE_PANTS, radius=0.19, height=0.8)]),
+        node("Head", position=[0, c + 0.72, 0], components=[
+            g.mesh("sphere", material="Enemy/Skin", radius=0.21, shadow=True)]),
+        node("Hair", position=[0, c + 0.84, -0.03], scale=[1, 0.6, 1], components=[
+            g.mesh("sphere", color=hair, radius=0.2)]),
+        node("ArmL", position=[-0.17, c + 0.85, 0], rotation=[0, 0, -10], components=[
+            g.mesh("capsule", material="Hostage/Shirt", radius=0.06, height=0.6)]),
+        node("ArmR", position=[0.17, c + 0.85, 0], rotation=[0, 0, 10], components=[
+            g.mesh("capsule", material="Hostage/Shirt", radius=0.06, height=0.6)]),
+        node("Hands", position=[0, c + 1.17, 0], components=[
+            g.mesh("sphere", material="Enemy/Skin", radius=0.09)]),
+    ]
+    if gender == "Female":
+        looks.append(node("Ponytail", position=[0, c + 0.7, -0.22], components=[
+            g.mesh("capsule", color=hair, radius=0.07, height=0.3)]))
+    return looks
+
+
+def emoji(g, name, color, active, extra=None):
+    kids = extra or []
+    return node(name, position=[0.55, 0, 0], active=active, children=[
+        node("Disc", components=[g.mesh("sphere", color=color, radius=0.17)])] + kids)
+
+
+def hostage_extras(g, c):
+    """Face decal, emoji, help sign and the binding rope, common to both kinds."""
+    face = node("Face", position=[0, c + 0.74, 0.2], rotation=[0, 180, 0], components=[
+        g.mesh("plane", material="Face/Scared", size=[0.3, 0.3, 0.3])])
+    emojis = node("Emoji", position=[0, c + 1.0, 0], children=[
+        emoji(g, "Cry", "#7fc8ff", True, [node("Tear", position=[0.08, -0.12, 0.14], components=[
+            g.mesh("sphere", color="#2f8ff0", radius=0.05)])]),
+        emoji(g, "Happy", "#ffd84a", False),
+        emoji(g, "Cool", "#ff9f2a", False, [node("Shades", position=[0, 0.03, 0.14], components=[
+            g.mesh("roundedBox", color="#1d2340", size=[0.26, 0.07, 0.05], cornerRadius=0.02)])]),
+    ])
+    help_sign = node("Help", position=[-0.6, c + 1.1, 0], children=[
+        node("Mark", components=[g.mesh("roundedBox", color="#ff4f4f", size=[0.12, 0.34, 0.06],
+                                        cornerRadius=0.04)]),
+        node("Dot", position=[0, -0.3, 0], components=[
+            g.mesh("sphere", color="#ff4f4f", radius=0.07)]),
+    ])
+    rope = node("Rope", children=[
+        node("Coil0", position=[0, c + 0.32, 0], rotation=[90, 0, 0], components=[
+            g.mesh("torus", material="Hostage/Rope", radius=0.27, thickness=0.045)]),
+        node("Coil1", position=[0, c - 0.02, 0], rotation=[90, 0, 0], components=[
+            g.mesh("torus", material="Hostage/Rope", radius=0.27, thickness=0.045)]),
+        node("Wrists", position=[0, c + 1.12, 0], rotation=[90, 0, 0], components=[
+            g.mesh("torus", material="Hostage/Rope", radius=0.1, thickness=0.035)]),
+    ])
+    return face, emojis, help_sign, rope
+
+
+def hostage_fields():
+    # The emoji, help sign and binding rope ride on the body, which falls on its own once dropped.
+    return {"type": "Hostage", "emojiHappy": "Body/Emoji/Happy", "emojiCry": "Body/Emoji/Cry",
+            "emojiCool": "Body/Emoji/Cool", "face": "Body/Face", "rope": "Body/Rope",
+            "confetti": "fx_confetti", "help": "Body/Help", "happyFace": "Face/Happy"}
+
+
+def tied_hostage(g, name, gender):
+    # The origin is at the tied wrists, where the pole's rope ends; the body hangs below it.
+    c = -1.15
+    face, emojis, help_sign, rope = hostage_extras(g, c)
+    body = node("Body", components=[{"type": "HostageController"}],
+                children=hostage_body(g, gender, c) + [face, emojis, help_sign, rope])
+    write(f"prefabs/items/{name}.json", node(name, components=[hostage_fields()],
+                                             children=[body]))
+
+
+def hanging_hostage(g, name, gender):
+    # The origin is the body's centre; the joint on the root holds the body until the drop.
+    face, emojis, help_sign, rope = hostage_extras(g, 0.0)
+    band = g.rope_band(0.27, 0.6, (0, 0.1, 0), 1, shown_by_muscle=False)[1]
+    body = node("Body", layer=0, components=[
+        {"type": "RigidBody", "mass": 30, "angularDrag": 2, "constraints": 112},
+        g.box_collider((0.6, 1.9, 0.5), (0, 0.05, 0), touchable=True),
+        {"type": "HostageController", "ropeWrapper": "Body/RopeWrapper", "joint": "Joint",
+         "centerGlowParticle": "fx_glow", "standLayer": 1 << STAND_LAYER},
+        {"type": "Projection", "lineRenderer": "Body/Guide", "layerMask": (1 << g.GROUND_LAYER)
+         | (1 << STAND_LAYER) | (1 << ABYSS_LAYER), "safeColor": "#35d656"}],
+        children=hostage_body(g, gender, 0.0) + [face, band, emojis, help_sign, rope, node(
+            "Guide", components=[{"type": "LineRenderer", "width": 0.09, "startColor": "#ff4040",
+                                  "endColor": "#ff4040", "enabled": False}])])
+    joint = node("Joint", components=[
+        {"type": "RigidBody", "isKinematic": True, "mass": 1},
+        {"type": "ConfigurableJoint", "connectedBody": "Body", "xMotion": "Locked",
+         "yMotion": "Locked", "zMotion": "Locked", "angularXMotion": "Locked",
+         "angularYMotion": "Locked", "angularZMotion": "Locked",
+         "autoConfigureConnectedAnchor": False}])
+    hostage = hostage_fields()
+    hostage["hostageType"] = "Hang"
+    write(f"prefabs/items/{name}.json", node(name, components=[hostage], children=[body, joint]))
+
+
+def effects(g):
+    write("prefabs/fx/fx_confetti.json", node("fx_confetti", components=[
+        {"type": "ParticleBurst", "count": 40, "lifetime": 1.2, "speed": 5, "spread": 40,
+         "direction": [0, 1, 0], "gravity": 5, "startColor": "#ff4f7b", "endColor": "#3b7be8",
+         "startSize": 0.14, "endSize": 0.08, "playOnEnable": True}]))
+    write("prefabs/fx/fx_glow.json", node("fx_glow", components=[
+        {"type": "ParticleBurst", "count": 26, "lifetime": 0.8, "speed": 2.5, "spread": 180,
+         "direction": [0, 1, 0], "gravity": 0, "startColor": "#fff6a8", "endColor": "#ffd23a00",
+         "startSize": 0.35, "endSize": 0.05, "playOnEnable": True}]))
+
+
+# ---------------------------------------------------------------------------------------------
+# The pole and the hanging rig
+
+
+def pole_fixture(g):
+    arm_y, reach = 5.6, 1.6
+    rope = node("Rope", position=[reach, arm_y, 0], children=[
+        node("Line", position=[0, -0.5, 0], components=[
+            g.mesh("cylinder", material="Hostage/Rope", radius=0.035, height=1.0)]),
+        node("HostagePosition", position=[0, -1, 0])])
+    band = g.rope_band(0.08, 0.55, (0, 0.75, 0), 1, shown_by_muscle=False)[1]
+    # The handle stands in front of the post, on the player's side (the fixture is spawned
+    # turned about: its +z faces the player).
+    lever = node("Lever", children=[
+        node("Stick", position=[0, 0.6, 0], components=[
+            g.mesh("cylinder", color=g.WOOD, radius=0.06, height=1.2)]),
+        node("Knob", position=[0, 1.25, 0], components=[
+            g.mesh("sphere", color="#ff4f4f", radius=0.13)]),
+        band])
+    tip = node("Tip", position=[0, 2.0, 0], children=[
+        node("Arrow", rotation=[180, 0, 0], components=[
+            g.mesh("cone", color="#ffffff", radius=0.18, height=0.35)])])
+    handle = node("Handle", position=[0.6, 0, 1.0], components=[
+        g.box_collider((0.7, 1.6, 0.7), (0, 0.8, 0), touchable=True),
+        {"type": "PoleController", "ropeWrapper": "Handle/Lever/RopeWrapper",
+         "mesh": "Handle/Lever", "tip": "Handle/Tip"}],
+        children=[node("Base", position=[0, 0.08, 0], components=[
+            g.mesh("cylinder", color=g.DARK_STEEL, radius=0.22, height=0.16)]), lever, tip])
+    write("prefabs/items/pole_fixture.json", node("pole_fixture", components=[
+        {"type": "Pole", "rope": "Rope", "hostages": ["hostage_tied_m", "hostage_tied_f"],
+         "hostagePosition": "Rope/HostagePosition", "downTarget": 3.5}],
+        children=[
+            node("Post", position=[0, arm_y / 2, 0], components=[
+                g.mesh("cylinder", color=g.WOOD, radius=0.13, height=arm_y + 0.2, shadow=True)]),
+            node("Arm", position=[reach / 2, arm_y, 0], rotation=[0, 0, 90], components=[
+                g.mesh("cylinder", color=g.WOOD, radius=0.1, height=reach + 0.2)]),
+            node("Foot", position=[0, 0.1, 0], components=[
+                g.mesh("cylinder", color=g.ROCK, radius=0.45, height=0.2)]),
+            rope, handle]))
+
+
+def stand(g, name, x):
+    return node(name, position=[x, 0, 0], active=False, children=[
+        node("Pad", position=[0, -0.35, 0], components=[
+            g.mesh("roundedBox", color=g.SAND, size=[2.2, 0.7, 2.2], cornerRadius=0.25)]),
+        node("Rock", position=[0, -1.9, 0], rotation=[180, 0, 0], components=[
+            g.mesh("cone", color=g.ROCK, radius=1.1, height=2.5, segments=8, faceted=True)]),
+        node("Ground", position=[0, -0.35, 0], layer=STAND_LAYER, tag="Platform",
+             components=[g.box_collider((2.2, 0.7, 2.2))]),
+        node("Zone", position=[0, 1.2, 0], layer=g.IGNORE_RAYCAST, tag="Stand",
+             components=[g.box_collider((2.4, 3.0, 2.4), trigger=True)])])
+
+
+def hanging_rig(g):
+    # Spawned turned about (its -z runs away from the player); the hook hangs beyond the stands.
+    turbo = node("Turbo", position=[0, 6.7, 0], children=[
+        node("Hull", components=[g.mesh("roundedBox", color="#3b7be8", size=[1.3, 0.45, 0.9],
+                                        cornerRadius=0.2, shadow=True)]),
+        node("RotorL", position=[-0.8, 0.3, 0], components=[
+            g.mesh("cylinder", color=g.WHITE, radius=0.45, height=0.05)]),
+        node("RotorR", position=[0.8, 0.3, 0], components=[
+            g.mesh("cylinder", color=g.WHITE, radius=0.45, height=0.05)]),
+        node("Cable", position=[0, -0.7, 0], components=[
+            g.mesh("cylinder", material="Hostage/Rope", radius=0.035, height=1.1)])])
+    write("prefabs/items/hanging_rig.json", node("hanging_rig", components=[
+        {"type": "HangingTurbo", "hostages": ["hostage_hanging_m", "hostage_hanging_f"],
+         "stands": ["Stand0", "Stand1"], "spawnPositions": ["Spawn0", "Spawn1"],
+         "hook": "Hook", "turbo": "Turbo"}],
+        children=[
+            turbo, stand(g, "Stand0", -1.7), stand(g, "Stand1", 1.7),
+            node("Spawn0", position=[-4.6, 4.6, 0]), node("Spawn1", position=[4.6, 4.6, 0]),
+            node("Hook", prefab="hook", position=[0, 2.5, -6]),
+            node("DeathZone", position=[0, -6, 0], layer=ABYSS_LAYER, tag="HostageDeath",
+                 components=[g.box_collider((40, 2, 30), trigger=True)])]))
+
+
+# ---------------------------------------------------------------------------------------------
+# Platforms
+
+
+def built_platform(g, name, **kw):
+    """The generator's island, handed back as a document to finish here."""
+    captured = {}
+    original = g.write
+    g.write = lambda rel, doc: captured.update(doc=doc)
+    try:
+        g.platform(name, **kw)
+    finally:
+        g.write = original
+    return captured["doc"]
+
+
+def component(doc, kind):
+    return next(c for c in doc["components"] if c["type"] == kind)
+
+
+def child(doc, name):
+    return next(c for c in doc["children"] if c["name"] == name)
+
+
+def hook_platform(g, name, hooks, seed, shape="box"):
+    last_z = hooks[-1][2]
+    doc = built_platform(g, name, shape=shape, width=12, kind="Hook", seed=seed, enemies_spec=[],
+                         enemy_pos=[], items_spec=[("hook", len(hooks))],
+                         item_pos=[(x, z) for x, _, z in hooks],
+                         exits=[(0, last_z + 8), (-2, last_z + 8)], coins=[(0, 4), (0, 7)])
+    spawns = child(doc, "ItemSpawns")
+    for point, (x, y, z) in zip(spawns["children"], hooks):
+        point["position"] = [x, y, z]
+    write(f"prefabs/platforms/{name}.json", doc)
+
+
+def pole_platform(g, name, seed, enemies, enemy_pos, spots, shape="box"):
+    doc = built_platform(g, name, shape=shape, width=12, kind="Hostage", seed=seed,
+                         enemies_spec=enemies, enemy_pos=enemy_pos,
+                         exits=[(0, 23), (-2, 23), (2, 24)], coins=[(0, 3)])
+    doc["children"].append(node("HostageSpawns", children=[
+        node(f"H{i}", position=[x, 0, z]) for i, (x, z) in enumerate(spots)]))
+    spawner = component(doc, "PlatformSpawner")
+    spawner["hostage"] = "pole_fixture"
+    spawner["hostageSpawnPos"] = [f"HostageSpawns/H{i}" for i in range(len(spots))]
+    write(f"prefabs/platforms/{name}.json", doc)
+
+
+def hanging_platform(g, name, seed, shape="box"):
+    # No enemies: the platform moves on over the rig's hook, once the hostage is saved.
+    doc = built_platform(g, name, shape=shape, width=12, kind="HostageHanging", seed=seed,
+                         enemies_spec=[], enemy_pos=[], items_spec=[("hanging_rig", 1)],
+                         item_pos=[(0, 17)], exits=[(0, 32), (2, 32)], coins=[(0, 4)])
+    child(doc, "ItemSpawns")["children"][0]["position"] = [0, 0, 17]
+    write(f"prefabs/platforms/{name}.json", doc)
+
+
+def platforms(g):
+    hook_platform(g, "platform_hooks_2", [(-1.5, 3.0, 17.5), (1.5, 3.0, 23.5)], seed=21)
+    hook_platform(g, "platform_hooks_3", [(-1.5, 3.0, 17.5), (1.5, 3.5, 23.5), (-1.5, 3.0, 29.5)],
+                  seed=22, shape="round")
+    pole_platform(g, "platform_pole", seed=23, enemies=[("enemy_male", 1)],
+                  enemy_pos=[(-3, 10), (2, 11)], spots=[(3.5, 6.5), (-3.5, 6.5)])
+    pole_platform(g, "platform_pole_guarded", seed=24, shape="round",
+                  enemies=[("enemy_female", 1), ("enemy_male", 1)],
+                  enemy_pos=[(-3, 10), (3, 10), (0, 11.5)], spots=[(3.5, 6), (-3.5, 6.5)])
+    hanging_platform(g, "platform_hanging", seed=25)
+    hanging_platform(g, "platform_hanging_round", seed=26, shape="round")
+
+
+# ---------------------------------------------------------------------------------------------
+# Levels
+
+SPECIALS = {"swingPlatform": "platform_hooks_3", "hostagePlatform": "platform_pole",
+            "hangingHostagePlatform": "platform_hanging", "doorPlatform": ""}
+ORDINARY = ["platform_meadow", "platform_round", "platform_twin", "platform_cross",
+            "platform_long", "platform_fort", "platform_gauntlet", "platform_armory"]
+
+LEVELS = [
+    # name, type, platform pool, platforms built, extra Level fields
+    ("level_09", "Normal", ["platform_meadow", "platform_finish"], 3,
+     {"hasSwingPlatform": True, "swingPlatform": "platform_hooks_2"}),
+    ("level_10", "Normal", ["platform_round", "platform_finish"], 3,
+     {"hasHostagePlatform": True, "hostagePlatform": "platform_pole"}),
+    ("level_11", "Normal", ["platform_twin", "platform_finish"], 2,
+     {"hasHangingHostagePlatform": True, "hangingHostagePlatform": "platform_hanging_round"}),
+    ("level_12", "Normal", ["platform_cross", "platform_fort", "platform_finish"], 4,
+     {"hasSwingPlatform": True, "swingPlatform": "platform_hooks_3",
+      "hasHostagePlatform": True, "hostagePlatform": "platform_pole_guarded"}),
+    ("level_random_a", "Random", ORDINARY, 4, dict(SPECIALS)),
+    ("level_random_b", "Random", list(reversed(ORDINARY)), 4,
+     dict(SPECIALS, swingPlatform="platform_hooks_2", hostagePlatform="platform_pole_guarded",
+          hangingHostagePlatform="platform_hanging_round")),
+]
+
+
+def write_all(g):
+    g.MATERIALS.update(MATERIALS)
+    g.materials()  # again, with the hostage and hook colours
+    effects(g)
+    hook_prefab(g)
+    for gender, suffix in (("Male", "m"), ("Female", "f")):
+        tied_hostage(g, f"hostage_tied_{suffix}", gender)
+        hanging_hostage(g, f"hostage_hanging_{suffix}", gender)
+    pole_fixture(g)
+    hanging_rig(g)
+    platforms(g)
+    g.LEVELS.extend(LEVELS)

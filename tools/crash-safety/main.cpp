@@ -1,8 +1,8 @@
 // kill-test: the game killed at any moment loses nothing. Starts the headless bot on one data
 // folder again and again, SIGKILLs it after a random delay, and after every kill checks that
 //   - prefs.json parses and guns.data reads (through the game's own --dump-guns),
-//   - the level, the coin total and the owned skins never went down, and no file was reported
-//     damaged (a damaged file is moved aside, so a left-over copy is a failure),
+//   - the level, the coin total (but for skins bought) and the owned skins never went down, and
+//     no file was reported damaged (a damaged file is moved aside: a left-over copy fails),
 //   - the run continued where the save said: its first attempt plays the saved level,
 //   - no attempt timed out.
 //
@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +38,8 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr int kSkinPrice = 350;  // what the shop charges for a random locked skin
 
 struct Settings {
   std::string game;
@@ -217,10 +220,12 @@ class KillTest {
       Fail(kill, "the level went down from " + std::to_string(before.level) + " to " +
                      std::to_string(after.level));
     }
-    // The bot never buys in the shop, so coins only come in.
-    if (after.coins < before.coins) {
+    // Coins only go out for a skin bought in the shop, which the owned skins then show.
+    const int bought = std::max(after.skins - before.skins, 0);
+    if (after.coins + bought * kSkinPrice < before.coins) {
       Fail(kill, "the coins went down from " + std::to_string(before.coins) + " to " +
-                     std::to_string(after.coins));
+                     std::to_string(after.coins) + " with " + std::to_string(bought) +
+                     " skins more");
     }
     if (before.hasSkins && !after.hasSkins) Fail(kill, "guns.data is gone");
     if (after.skins < before.skins) {

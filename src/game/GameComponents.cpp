@@ -52,6 +52,8 @@ void RegisterDuelComponents();
 void RegisterShopComponents();
 void RegisterBossBonusComponents();
 void RegisterHostageComponents();
+void RegisterDoorCatTowerComponents();
+void RegisterMetaComponents();
 
 void RegisterGameComponents() {
   sky::ComponentRegistry::Register<CoinManager>("CoinManager");
@@ -101,6 +103,8 @@ void RegisterGameComponents() {
   RegisterShopComponents();
   RegisterBossBonusComponents();
   RegisterHostageComponents();
+  RegisterDoorCatTowerComponents();
+  RegisterMetaComponents();
 }
 
 }  // namespace game

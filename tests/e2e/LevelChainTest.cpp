@@ -44,6 +44,8 @@ class LevelChainTest : public ::testing::TestWithParam<int> {
     options.seed = 11 + GetParam();
     options.autoplay = true;
     options.bot = "idle";  // presses the screen buttons only
+    // By name: encounter levels sit between these in the list and are played by their own tests.
+    options.levelTemplate = TemplateName();
     scene_ = sky::app::StartEngine(options, false);
     ASSERT_TRUE(scene_);
   }
@@ -51,6 +53,9 @@ class LevelChainTest : public ::testing::TestWithParam<int> {
     sky::app::StopEngine(std::move(scene_));
     fs::remove_all(folder_);
   }
+
+  // The ordinary template under test: level_01 .. level_08.
+  static std::string TemplateName() { return "level_0" + std::to_string(GetParam() + 1); }
 
   // Removes the enemies of the platform the player has reached; returns how many went.
   int ClearArrivedPlatform(game::Level& level, game::Player& player) {
@@ -85,9 +90,7 @@ TEST_P(LevelChainTest, ThePlayerWalksFromTheFirstPlatformToTheLevelEnd) {
   game::GameManager* gm = game::GameManager::Instance();
   ASSERT_TRUE(gm && gm->levelManager && gm->levelManager->currentLevel);
   game::Level& level = *gm->levelManager->currentLevel;
-  // The scene's normal list, in its order (encounter levels sit between the numbered ones).
-  ASSERT_LT(GetParam(), static_cast<int>(gm->levelManager->levels.size()));
-  EXPECT_EQ(level.gameObject().name, gm->levelManager->levels[GetParam()].name);
+  EXPECT_EQ(level.gameObject().name, TemplateName());
   ASSERT_TRUE(level.player);
   int platformsCleared = 0;
   for (int frame = 0; frame < 60 * 120 && gm->gameState != game::GameState::Completed; ++frame) {

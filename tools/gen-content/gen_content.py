@@ -15,6 +15,10 @@ import sys
 import duel
 import boss_bonus
 import hooks
+import door_cat_tower
+import chest_room
+import environments
+import playground
 import publisher
 import screen_anims
 import screens_game
@@ -626,7 +630,7 @@ def island(shape, width, rng):
     colliders = []
     if shape == "round":
         parts.append(node("Top", position=[0, TOP_Y, cz], scale=[1, 1, depth / (width + 2.4)],
-                          components=[mesh("cylinder", color=GRASS, radius=width / 2 + 1.2,
+                          components=[mesh("cylinder", material=environments.FRAME, radius=width / 2 + 1.2,
                                            height=1.0, segments=20)]))
         parts.append(node("Rim", position=[0, -1.15, cz],
                           scale=[1, 1, (depth + 0.6) / (width + 3.0)],
@@ -637,7 +641,7 @@ def island(shape, width, rng):
     elif shape == "twin":
         for i, x in enumerate((-width / 4 - 0.4, width / 4 + 0.4)):
             parts.append(node(f"Top{i}", position=[x, TOP_Y, cz], components=[
-                mesh("roundedBox", color=GRASS, size=[width / 2 - 0.2, 1, depth],
+                mesh("roundedBox", material=environments.FRAME, size=[width / 2 - 0.2, 1, depth],
                      cornerRadius=0.5)]))
             parts.append(node(f"Rim{i}", position=[x, -1.2, cz], components=[
                 mesh("roundedBox", color=SAND, size=[width / 2 + 0.3, 0.6, depth + 0.6],
@@ -647,9 +651,9 @@ def island(shape, width, rng):
         colliders.append(((width, 1, depth), (0, TOP_Y, cz)))
     elif shape == "cross":
         parts.append(node("Top", position=[0, TOP_Y, cz], components=[
-            mesh("roundedBox", color=GRASS, size=[width * 0.6, 1, depth], cornerRadius=0.5)]))
+            mesh("roundedBox", material=environments.FRAME, size=[width * 0.6, 1, depth], cornerRadius=0.5)]))
         parts.append(node("Wing", position=[0, TOP_Y, cz + 2], components=[
-            mesh("roundedBox", color=GRASS, size=[width, 1, depth * 0.5], cornerRadius=0.5)]))
+            mesh("roundedBox", material=environments.FRAME, size=[width, 1, depth * 0.5], cornerRadius=0.5)]))
         parts.append(node("Rim", position=[0, -1.2, cz], components=[
             mesh("roundedBox", color=SAND, size=[width * 0.6 + 0.6, 0.6, depth + 0.6],
                  cornerRadius=0.3)]))
@@ -657,7 +661,7 @@ def island(shape, width, rng):
         colliders.append(((width, 1, depth * 0.5), (0, TOP_Y, cz + 2)))
     else:  # "box" and "long"
         parts.append(node("Top", position=[0, TOP_Y, cz], components=[
-            mesh("roundedBox", color=GRASS, size=[width, 1, depth], cornerRadius=0.6)]))
+            mesh("roundedBox", material=environments.FRAME, size=[width, 1, depth], cornerRadius=0.6)]))
         parts.append(node("Rim", position=[0, -1.2, cz], components=[
             mesh("roundedBox", color=SAND, size=[width + 0.6, 0.6, depth + 0.6],
                  cornerRadius=0.3)]))
@@ -840,7 +844,8 @@ def levels():
         specials = extra[0] if extra and extra[0] else {}  # special platform slots and flags
         write(f"prefabs/levels/{name}.json", node(name, components=[
             {"type": "Level", "length": count + 1, "levelType": kind, "platform": pool,
-             "player": "Player", **specials},
+             "player": "Player", "doorPlatform": door_cat_tower.DOOR_SLOT_PLATFORM,
+             **specials},
             {"type": "NavMeshSurface", "layerMask": 1 << GROUND_LAYER,
              "walkableLayerMask": 1 << GROUND_LAYER, "agentRadius": 0.35, "agentHeight": 1.8,
              "cellSize": 0.2, "minRegionArea": 1.0}],
@@ -863,14 +868,14 @@ def game_scene():
     managers = node("GameManager", components=[
         {"type": "GameManager"},
         panels,
-        {"type": "LevelManager", "levels": [n for n, *_ in LEVELS],
+        {"type": "LevelManager", "levels": door_cat_tower.insert_levels([n for n, *_ in LEVELS]),
          "bossLevels": boss_bonus.BOSS_LEVELS, "bonusLevels": boss_bonus.BONUS_LEVELS,
          "hasBossLevel": True, "hasBonusLevel": True, "bonusLevelStep": 10},
         {"type": "CoinManager"}, {"type": "TapticManager"}, {"type": "EventManager"},
         {"type": "FileManager", "gunSkins": [
             {"index": i, "imagePath": name, "unlocked": i == 0}
             for i, name in enumerate(sprites.gun_skin_names())]},
-        {"type": "EnvironmentManager"}, {"type": "Review"}])
+        environments.manager(), {"type": "Review"}, chest_room.gate()])
     sound = node("SoundManager", components=[
         {"type": "SoundManager", "shoot": "rope_shot", "manDeath": "male_death",
          "womanDeath": "female_death", "hit": "wrap_click", "manScream": "male_scream",
@@ -884,7 +889,8 @@ def game_scene():
         "comment": "The game: managers, sound, connectivity watch, camera and the screens. The "
                    "level manager instantiates the level template, which brings the player.",
         "objects": [managers, sound, network, camera, canvas, screens_game.overlay_canvas()]
-                   + publisher.scene_objects() + [themes.manager()]})
+                   + publisher.scene_objects() + [themes.manager()]
+                   + environments.scene_objects() + chest_room.scene_objects()})
 
 
 def camera_controller():
@@ -895,7 +901,7 @@ def camera_controller():
 
 
 def materials():
-    write("materials/game.json", {**MATERIALS, **boss_bonus.MATERIALS})
+    write("materials/game.json", {**MATERIALS, **boss_bonus.MATERIALS, **environments.MATERIALS})
     write("materials/shop.json", shop.MATERIALS)
 
 
@@ -903,12 +909,14 @@ if __name__ == "__main__":
     MATERIALS.update(duel.MATERIALS)
     duel.place_levels(LEVELS)
     sprites.write_sprites(shop.side_view_layers)
+    environments.write_pictures()
     themes.write_sprites()
     shop.write_all()
     loading_scene.write_scene()
     materials()
     camera_controller()
     screen_anims.write_all()
+    chest_room.write_all()
     effects()
     props()
     enemies()
@@ -918,5 +926,7 @@ if __name__ == "__main__":
     boss_bonus.write_all(sys.modules[__name__])
     hooks.write_all(sys.modules[__name__])
     levels()
+    door_cat_tower.write_all()
     game_scene()
+    playground.write_scene()
     print("content written to", os.path.normpath(ROOT))

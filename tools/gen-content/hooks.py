@@ -320,7 +320,7 @@ def platforms(g):
 # Levels
 
 SPECIALS = {"swingPlatform": "platform_hooks_3", "hostagePlatform": "platform_pole",
-            "hangingHostagePlatform": "platform_hanging", "doorPlatform": ""}
+            "hangingHostagePlatform": "platform_hanging", "doorPlatform": "platform_door_gate"}
 ORDINARY = ["platform_meadow", "platform_round", "platform_twin", "platform_cross",
             "platform_long", "platform_fort", "platform_gauntlet", "platform_armory"]
 

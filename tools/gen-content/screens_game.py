@@ -1,5 +1,6 @@
 """The game's own screens: home, HUD, game over, and the settings and rating screens."""
 
+import environments
 from common import button, caption, image, node, rect, stretch, text
 
 
@@ -13,10 +14,7 @@ def home_panel():
             caption("Title", "SKYTETHER", (0.5, 0), (0, 330), (1000, 220), 150),
             caption("Subtitle", "Rope them. Throw them.", (0.5, 0), (0, 490), (1000, 90), 56,
                     color="#ffe88a"),
-            node("StageBar", active=False, components=[rect((0.5, 0), (0, 640), (640, 56)),
-                                                       image("#1d234080", 28, raycast=False)],
-                 children=[node("Fill", components=[rect((0, 0.5), (6, 0), (300, 44), (0, 0.5)),
-                                                    image("#57e070", 22, raycast=False)])]),
+            environments.level_bar(p),
             button("PlayButton", "PLAY", (0.5, 1), (0, -330), (620, 200), p, "Play",
                    active=False, font=110),
             node("ShopButton", components=[

@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UISystem.h"
+#include "game/bot/BotChestRoom.h"
 #include "game/bot/BotEncounters.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
@@ -65,6 +66,7 @@ bool WantsMultiply() {
 constexpr float kThrowSideways = 0.26f;
 constexpr float kThrowUp = 0.05f;
 constexpr int kDragFrames = 10;
+constexpr float kStuckDistance = 1.0f;  // metres a body must move between throws to count
 constexpr int kHangFrames = 24;
 constexpr int kTapFrames = 2;  // a caught boss item is let go this soon
 constexpr int kTapRestFrames = 4;
@@ -101,6 +103,7 @@ void AutoPlayer::OnSceneLoaded() {
   target_ = {};
   wrapper_ = {};
   duel_ = BotDuel();
+  puzzles_.Reset();
 }
 
 void AutoPlayer::OnAfterUpdate() {
@@ -158,6 +161,12 @@ void AutoPlayer::Screens() {
     }
     return;
   }
+  if (PlayChestRoom(screenFrames_, setup_.readFrames, [this](glm::vec2 p) {
+        Trace(sky::Str("chest room tap at ", p.x, ",", p.y));
+        Down(p);
+        Up();
+      }))
+    return;
   const sky::UIButton* shown = nullptr;
   std::string_view shownMessage;
   int best = std::numeric_limits<int>::max();
@@ -282,6 +291,16 @@ bool AutoPlayer::PickTarget() {
   constexpr float kReach = 24.0f;
   float best = std::numeric_limits<float>::max();
   glm::vec2 point{0.0f};
+  const TouchProbe probe = [this](const glm::vec3& w, glm::vec2* p) { return TouchPoint(w, p); };
+  if (puzzles_.Pick(*player, probe, &puzzle_)) {
+    kind_ = TargetKind::Puzzle;
+    target_ = puzzle_.target;
+    wrapper_ = puzzle_.wrapper;
+    ++grabs_;
+    Trace(sky::Str("grab ", target_->name, " at ", puzzle_.point.x, ",", puzzle_.point.y));
+    Down(puzzle_.point);
+    return true;
+  }
   auto better = [&](const glm::vec3& aim) {
     const float d = glm::length(aim - from);
     return d < kReach && d < best ? d : -1.0f;
@@ -425,6 +444,21 @@ void AutoPlayer::Hold() {
                  " frames"));
   // A wrapped runner dies when let go; the boss spins, a prize bursts, a chest opens.
   if (kind_ == TargetKind::Animated || kind_ == TargetKind::Encounter) return Release(10);
+  if (kind_ == TargetKind::Puzzle) {
+    if (puzzle_.kind != EncounterKind::Cat) {
+      // A key flies to the lock by itself, a tower falls: let go and watch.
+      if (puzzle_.kind == EncounterKind::Key) puzzles_.Tried(target_);
+      return Release(20);
+    }
+    // The cat: carried next to the girl and let go there.
+    dragFrom_ = finger_;
+    dragTo_ = puzzle_.dropPoint;
+    holdFrames_ = 12;
+    dragFrames_ = kDragFrames;
+    phase_ = Phase::Drag;
+    phaseFrames_ = 0;
+    return;
+  }
   dragFrom_ = finger_;
   const float w = static_cast<float>(sky::Screen::width());
   if (kind_ == TargetKind::Item) {
@@ -437,8 +471,18 @@ void AutoPlayer::Hold() {
     // grabbed, and a root left on one side sent a body lying on the other across the island,
     // to land on it again, throw after throw.
     const float side = SideOnIsland();
-    const float sign =
+    float sign =
         std::abs(side) > 0.5f ? (side > 0.0f ? 1.0f : -1.0f) : ((throwCount_ & 1u) ? 1.0f : -1.0f);
+    // A body that the last throw left where it was (caught on something beside the island, or
+    // against a drag limit) goes the other way, as a player tries another direction.
+    const glm::vec3 body = BodyPosition();
+    if (target_ == lastThrown_ && glm::distance(body, lastThrownFrom_) < kStuckDistance) {
+      sign = -lastThrowSign_;
+      Trace("the last throw did not move it; the other way");
+    }
+    lastThrown_ = target_;
+    lastThrownFrom_ = body;
+    lastThrowSign_ = sign;
     ++throwCount_;
     dragTo_ = finger_ + glm::vec2(sign * kThrowSideways * w, -kThrowUp * w);
     holdFrames_ = kHangFrames;
@@ -448,15 +492,17 @@ void AutoPlayer::Hold() {
   phaseFrames_ = 0;
 }
 
-float AutoPlayer::SideOnIsland() const {
+glm::vec3 AutoPlayer::BodyPosition() const {
   const RagdolController* ragdoll = target_ ? target_->GetComponent<RagdolController>() : nullptr;
-  const sky::Transform* body = ragdoll && ragdoll->spine ? &ragdoll->spine->transform() : nullptr;
-  if (!body && target_) body = &target_->transform();
-  if (!body) return 0.0f;
+  if (ragdoll && ragdoll->spine) return ragdoll->spine->transform().position();
+  return target_ ? target_->transform().position() : glm::vec3(0.0f);
+}
+
+float AutoPlayer::SideOnIsland() const {
   const Player* player = CurrentPlayer();
   const Platform* island = player ? player->currentPlatform.get() : nullptr;
   const float centre = island ? island->transform().position().x : 0.0f;
-  return body->position().x - centre;
+  return BodyPosition().x - centre;
 }
 
 void AutoPlayer::Drag() {

@@ -15,6 +15,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"
+#include "game/bot/BotDoorCatTower.h"
 #include "game/bot/BotDuel.h"
 #include "game/bot/BotEncounters.h"
 #include "game/bot/BotRescue.h"
@@ -63,8 +64,8 @@ class AutoPlayer : public sky::SceneSystem {
  private:
   enum class Phase { Scan, Hold, Drag, Let, Rest };
   // Tap: caught and let go at once (boss items); Encounter: wrapped and let go in place (the
-  // boss, bonus prizes, chests).
-  enum class TargetKind { Ragdoll, Animated, Item, Tap, Encounter };
+  // boss, bonus prizes, chests); Puzzle: a door key, a tower or the cat.
+  enum class TargetKind { Ragdoll, Animated, Item, Tap, Encounter, Puzzle };
 
   bool AdUp();
   void Screens();
@@ -87,6 +88,8 @@ class AutoPlayer : public sky::SceneSystem {
   bool TargetWrapped() const;
   // How far the target's body lies right (+) or left (-) of its island's middle, in metres.
   float SideOnIsland() const;
+  // Where the target's body is: a ragdoll's spine, else the target's root.
+  glm::vec3 BodyPosition() const;
 
   void Trace(const std::string& line) const;
   void Down(glm::vec2 p);
@@ -113,11 +116,17 @@ class AutoPlayer : public sky::SceneSystem {
   sky::Ref<sky::GameObject> target_;  // the enemy root or the item
   sky::Ref<RopeWrapper> wrapper_;     // the band the bot watches for the full wrap
   uint32_t throwCount_ = 0;
+  // The last ragdoll thrown, where its body was then and the way it went.
+  sky::Ref<sky::GameObject> lastThrown_;
+  glm::vec3 lastThrownFrom_{0.0f};
+  float lastThrowSign_ = 1.0f;
   BotDuel duel_;  // the grappling-gun duel's tactics
   BotHands Hands();
   BotShop shop_;  // visits to the gun shop from the home screen
   bot::EncounterMemory encounters_;
-  BotRescue rescue_;  // hooks, poles and hanging hostages
+  BotRescue rescue_;         // hooks, poles and hanging hostages
+  BotDoorCatTower puzzles_;  // door keys, towers and cats come before the enemies
+  EncounterPick puzzle_;     // the key, tower or cat held now
 };
 
 }  // namespace game

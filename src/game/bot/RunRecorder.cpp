@@ -15,6 +15,7 @@
 #include "game/platforms/Platform.h"
 #include "game/player/Player.h"
 #include "game/player/Skins.h"
+#include "game/progression/EnvironmentManager.h"
 #include "game/progression/FileManager.h"
 #include "game/progression/SkinManager.h"
 
@@ -94,12 +95,13 @@ std::string ToJsonLine(const AttemptRecord& r) {
                   r.framingFrames, r.framed, r.minEnemyHeight);
     framing = figures;
   }
-  return sky::Str(
-      "{\"level\":", r.level, ",\"template\":", Quoted(r.templateName),
-      ",\"type\":", Quoted(r.type), ",\"result\":", Quoted(r.result), ",\"frames\":", r.frames,
-      ",\"coins\":", r.coins, ",\"total\":", r.total, ",\"skins\":", r.skins,
-      ",\"enemies\":", EnemiesJson(r.enemies), ",\"gun\":", r.gun, ",\"theme\":", r.theme,
-      ",\"platforms\":", QuotedList(r.platforms), ",\"chain\":", Quoted(r.chain), framing, "}");
+  return sky::Str("{\"level\":", r.level, ",\"template\":", Quoted(r.templateName),
+                  ",\"type\":", Quoted(r.type), ",\"result\":", Quoted(r.result),
+                  ",\"frames\":", r.frames, ",\"coins\":", r.coins, ",\"total\":", r.total,
+                  ",\"skins\":", r.skins, ",\"enemies\":", EnemiesJson(r.enemies),
+                  ",\"gun\":", r.gun, ",\"theme\":", r.theme,
+                  ",\"platforms\":", QuotedList(r.platforms), ",\"chain\":", Quoted(r.chain),
+                  ",\"environment\":", r.environment, framing, "}");
 }
 
 RunRecorder::RunRecorder(sky::Scene& scene, RunRecorderSetup setup)
@@ -130,6 +132,9 @@ void RunRecorder::Begin() {
             : sky::Str(type);
   }
   if (FramingProbe* probe = scene_.GetSystem<FramingProbe>()) probe->Reset();
+  if (const EnvironmentManager* environments = gm->environmentManager.get()) {
+    current_.environment = environments->environmentIndex;
+  }
   running_ = true;
   ended_ = false;
   startTime_ = scene_.clock().time();

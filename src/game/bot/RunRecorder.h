@@ -37,13 +37,14 @@ struct AttemptRecord {
   int theme = -1;  // the interface theme in use then (-1: no themes)
   std::vector<std::string> platforms;  // PlatformType names of the level's chain, in order
   std::string chain;                   // the level's platform templates in chain order, "a+b+c"
+  int environment = 0;                 // the environment the level was played in
 };
 
 // {"level":3,"template":"level_03","type":"Normal","result":"completed","frames":1460,"coins":25,
 //  "total":75,"skins":1,"enemies":{"Normal":4,"Gun":1},"gun":0,"theme":0,
-//  "platforms":["Normal","Normal","Finish"],"chain":"platform_meadow+platform_round+platform_finish"};
-//  with the framing
-//  probe also "framing":{"frames":1200,"framed":0.981,"minEnemyHeight":0.074}
+//  "platforms":["Normal","Normal","Finish"],"chain":"platform_meadow+platform_round+platform_finish",
+//  "environment":0}; with the framing probe also
+//  "framing":{"frames":1200,"framed":0.981,"minEnemyHeight":0.074}
 std::string ToJsonLine(const AttemptRecord& record);
 
 struct RunRecorderSetup {

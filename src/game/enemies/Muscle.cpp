@@ -141,7 +141,10 @@ void Muscle::OnTouchDrag() {
 }
 
 void Muscle::OnTouchUp() {
-  if (!AcceptsTouch()) return;
+  // What a touch grabbed is always let go, even when play stopped or the player lost control
+  // while the finger was down (a pole being lowered): a body left on the handle would hang at
+  // the drag limit for good.
+  if (!AcceptsTouch() && !(ragdolController && ragdolController->Held())) return;
   showHeadshotText = false;
   if (ropeWrapper) ropeWrapper->StartUnwrap();
   ragdolController->SetDefault();

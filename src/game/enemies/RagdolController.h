@@ -73,6 +73,8 @@ class RagdolController : public sky::Component, public IControlAble {
   // The platform has the player and lets its enemies fight: one that gets up goes back at the
   // player only then (a body thrown over from the platform before can knock it down earlier).
   bool ControlEnabled() const { return controlEnabled_; }
+  // On the drag handle: grabbed and not yet let go.
+  bool Held() const { return held_; }
   // Grab of the body part in `muscle`: limp, hung on the joint, rope thrown, drag armed.
   void TouchedMuscle();
   // Records the body part grabbed or hit last.

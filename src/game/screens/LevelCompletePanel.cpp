@@ -4,6 +4,7 @@
 #include "engine/storage/Preferences.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
+#include "game/progression/ChestRoomGate.h"
 #include "game/progression/EnvironmentManager.h"
 #include "game/progression/FileManager.h"
 #include "game/progression/UISkin.h"
@@ -46,6 +47,8 @@ void LevelCompletePanel::Replay() {
     }
     levels->SaveLevel();
   }
+  // A due chest room takes over: its end reloads the scene.
+  if (ChestRoomGate::OpenSceneRoomIfDue()) return;
   game->Replay();
 }
 

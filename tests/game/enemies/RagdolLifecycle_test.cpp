@@ -116,6 +116,19 @@ TEST_F(RagdollLifecycleTest, TouchesCountOnlyInPlayWithAControllablePlayer) {
   EXPECT_FALSE(e.spine->Spin());
 }
 
+TEST_F(RagdollLifecycleTest, AGrabIsLetGoEvenIfThePlayerLostControlMeanwhile) {
+  RagdollEnemy e = MakeRagdoll();
+  Settle({&e});
+  Grab(e.head);
+  CompleteWrap(e.head);
+  player->Controllable = false;  // a pole being lowered, a duel starting
+  Release(e.head);
+  EXPECT_FALSE(e.joint->connectedBody) << "the body no longer hangs on the handle";
+  EXPECT_FALSE(drag->enabled());
+  EXPECT_TRUE(e.ctrl->hasThrown);
+  EXPECT_FALSE(e.head->ropeWrapperObject->activeSelf());
+}
+
 TEST_F(RagdollLifecycleTest, GrabStopsEveryPendingRevive) {
   RagdollEnemy e = MakeRagdoll();
   Settle({&e});

@@ -1,0 +1,59 @@
+#include "game/bot/BotChestRoom.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UISystem.h"
+#include "game/progression/ChestPanel.h"
+#include "game/progression/ChestUI.h"
+
+namespace game {
+namespace {
+
+// The centre of `object`'s button when a touch there would reach it; false otherwise.
+bool Reachable(const sky::GameObject* object, glm::vec2* point) {
+  if (!object || !object->activeInHierarchy()) return false;
+  const sky::UIButton* button = object->GetComponent<sky::UIButton>();
+  const sky::RectTransform* rect = object->GetComponent<sky::RectTransform>();
+  if (!button || !button->IsInteractable() || !rect || !rect->laidOut()) return false;
+  const glm::vec2 p = rect->screenRect().center();
+  sky::Scene* scene = sky::Scene::Current();
+  sky::UISystem* ui = scene ? scene->GetSystem<sky::UISystem>() : nullptr;
+  const sky::RectTransform* top = ui ? ui->ElementAt(p) : rect;
+  if (!top || !top->transform().IsChildOf(object->transform())) return false;
+  *point = p;
+  return true;
+}
+
+ChestPanel* ShownRoom() {
+  sky::Scene* scene = sky::Scene::Current();
+  if (!scene) return nullptr;
+  for (ChestPanel* room : scene->FindObjectsOfType<ChestPanel>()) {
+    if (room->gameObject().activeInHierarchy()) return room;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool PlayChestRoom(int& frames, int readFrames, const std::function<void(glm::vec2)>& tap) {
+  ChestPanel* room = ShownRoom();
+  if (!room) return false;
+  glm::vec2 point;
+  bool found = Reachable(room->noThanksButton.get(), &point);
+  for (size_t i = 0; !found && i < room->chests.size(); ++i) {
+    const ChestUI* chest = room->chests[i].get();
+    if (chest && !chest->IsOpenned()) found = Reachable(&chest->gameObject(), &point);
+  }
+  if (!found) {
+    frames = 0;
+    return true;
+  }
+  if (++frames < readFrames) return true;
+  frames = 0;
+  tap(point);
+  return true;
+}
+
+}  // namespace game

@@ -1,0 +1,191 @@
+#include "game/encounters/Door.h"
+
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Random.h"
+#include "engine/time/Time.h"
+#include "game/encounters/DoorKey.h"
+#include "game/encounters/Motion.h"
+#include "game/platforms/Platform.h"
+
+namespace game {
+namespace {
+
+constexpr float kWingTravel = 2.0f;       // each wing slides this far along world x
+constexpr float kKeyFlightSpeed = 10.0f;  // units per second along the lock path
+constexpr float kKeyTurnFactor = 10.0f;   // slerp factor per second towards no rotation
+constexpr float kKeyArrival = 0.01f;      // a path point is reached closer than this
+constexpr float kKeyFullScale = 1.49f;    // the square key swells until its x scale reaches this
+constexpr float kKeyScaleStep = 0.01f;    // per physics step
+constexpr float kSplitWait = 0.5f;        // from the key halves showing to the wings moving
+constexpr float kWingSpeed = 5.0f;        // units per second
+constexpr float kWingArrival = 0.1f;
+const glm::vec3 kKeyRowOffset(-2.0f, -1.5f, -3.0f);  // first key, from the door; 2 apart in x
+const glm::quat kNoRotation(1.0f, 0.0f, 0.0f, 0.0f);
+
+const DoorKey* KeyOf(const sky::AssetRef<sky::Prefab>& keyTemplate) {
+  const sky::Prefab* prefab = keyTemplate.name.empty() ? nullptr : keyTemplate.get();
+  const sky::GameObject* root = prefab ? prefab->root() : nullptr;
+  return root ? root->GetComponent<DoorKey>() : nullptr;
+}
+
+}  // namespace
+
+void Door::Describe(sky::FieldSet<Door>& f) {
+  f.Field("positions", &Door::positions)
+      .Field("doorKeys", &Door::doorKeys)
+      .Field("leftDoor", &Door::leftDoor)
+      .Field("rightDoor", &Door::rightDoor)
+      .Field("leftKey", &Door::leftKey)
+      .Field("rightKey", &Door::rightKey)
+      .Field("controllable", &Door::controllable);
+}
+
+void Door::Start() {
+  platform = gameObject().GetComponentInParent<Platform>();
+  if (Platform* p = platform.get()) p->icontrolAbles.push_back(this);
+  if (leftDoor) leftDoorTarget = leftDoor->position() + glm::vec3(kWingTravel, 0.0f, 0.0f);
+  if (rightDoor) rightDoorTarget = rightDoor->position() - glm::vec3(kWingTravel, 0.0f, 0.0f);
+  hasSquareKey_ = std::any_of(doorKeys.begin(), doorKeys.end(), [](const auto& t) {
+    const DoorKey* key = KeyOf(t);
+    return key && key->shape == DoorKeyShape::Square;
+  });
+  const bool pathOk =
+      !positions.empty() && std::all_of(positions.begin(), positions.end(),
+                                        [](const auto& p) { return static_cast<bool>(p); });
+  const std::string where =
+      sky::Str("Door '", gameObject().name, "' on platform '",
+               platform ? platform->gameObject().name : std::string("(none)"), "'");
+  if (!hasSquareKey_) {
+    sky::Log::Error(sky::Str(where, ": none of its ", doorKeys.size(),
+                             " key templates is a square key; no key can open it, so it opens by "
+                             "itself when the player arrives"));
+  } else if (!pathOk) {
+    sky::Log::Error(sky::Str(where,
+                             ": its lock path 'positions' is empty or names a missing "
+                             "point; no key can reach the lock, so it opens by itself when the "
+                             "player arrives"));
+    hasSquareKey_ = false;
+  }
+  SpawnDoorKey();
+}
+
+void Door::SpawnDoorKey() {
+  sky::Scene* scene = gameObject().scene();
+  if (!scene) return;
+  std::vector<sky::AssetRef<sky::Prefab>> left = doorKeys;
+  const int count = static_cast<int>(doorKeys.size());
+  for (int i = 0; i < count; ++i) {
+    const int drawn = sky::Random::Range(0, static_cast<int>(left.size()));
+    const sky::AssetRef<sky::Prefab> keyTemplate = left[drawn];
+    left.erase(left.begin() + drawn);
+    const sky::Prefab* prefab = keyTemplate.name.empty() ? nullptr : keyTemplate.get();
+    if (!prefab || !prefab->root()) {
+      sky::Log::Error(sky::Str("Door '", gameObject().name, "': key template '", keyTemplate.name,
+                               "' not found; its place in the row stays empty"));
+      continue;
+    }
+    const glm::vec3 at = transform().position() + kKeyRowOffset + glm::vec3(2.0f * i, 0, 0);
+    sky::GameObject* made = scene->Instantiate(*prefab, at, kNoRotation, transform().parent());
+    if (DoorKey* key = made ? made->GetComponent<DoorKey>() : nullptr) key->door = this;
+  }
+}
+
+void Door::SelectKey(DoorKey* key) {
+  doorKey = key ? &key->transform() : nullptr;
+}
+
+void Door::UnlockDoor() {
+  positionIndex = 0;
+  unlockingDoor = true;
+  controllable = false;
+}
+
+void Door::EnableControl() {
+  inReach_ = true;
+  if (!hasSquareKey_) OpenWithoutKey();
+}
+
+void Door::DisableControl() {
+  inReach_ = false;
+}
+
+void Door::OpenWithoutKey() {
+  if (opened_) return;
+  opened_ = true;
+  controllable = false;
+  openDoor = true;
+}
+
+void Door::Update() {
+  if (unlockingDoor) FlyKey();
+  if (openDoor) SlideWings();
+}
+
+void Door::FlyKey() {
+  sky::Transform* key = doorKey.get();
+  if (!key || positionIndex >= static_cast<int>(positions.size()) || !positions[positionIndex]) {
+    // The key vanished mid-flight (or the path is broken): the row is grabbable again.
+    unlockingDoor = false;
+    controllable = true;
+    return;
+  }
+  const float dt = sky::Time::deltaTime();
+  const glm::vec3 goal = positions[positionIndex]->position();
+  key->SetPosition(motion::MoveTowards(key->position(), goal, kKeyFlightSpeed * dt));
+  key->SetRotation(glm::slerp(key->rotation(), kNoRotation, std::min(1.0f, kKeyTurnFactor * dt)));
+  if (glm::distance(key->position(), goal) >= kKeyArrival) return;
+  DoorKey* doorKeyComponent = key->gameObject().GetComponent<DoorKey>();
+  if (!doorKeyComponent || doorKeyComponent->shape != DoorKeyShape::Square) {
+    // A wrong key never passes the mouth of the lock: it drops and the row is open again.
+    unlockingDoor = false;
+    controllable = true;
+    if (doorKeyComponent) doorKeyComponent->UnFreeze();
+    return;
+  }
+  if (positionIndex + 1 < static_cast<int>(positions.size())) {
+    ++positionIndex;
+    return;
+  }
+  key->SetPosition(goal);
+  unlockingDoor = false;
+  ScaleUp();
+}
+
+void Door::ScaleUp() {
+  StartSequence(_ScaleUp());
+}
+
+sky::Sequence Door::_ScaleUp() {
+  sky::Ref<sky::Transform> key = doorKey;
+  while (key && key->localScale().x < kKeyFullScale) {
+    key->SetLocalScale(key->localScale() + glm::vec3(kKeyScaleStep));
+    co_await sky::NextFixedStep();
+  }
+  if (key) key->gameObject().SetActive(false);
+  if (leftKey) leftKey->gameObject().SetActive(true);
+  if (rightKey) rightKey->gameObject().SetActive(true);
+  co_await sky::Wait(kSplitWait);
+  opened_ = true;
+  openDoor = true;
+}
+
+void Door::SlideWings() {
+  const float step = kWingSpeed * sky::Time::deltaTime();
+  if (rightDoor)
+    rightDoor->SetPosition(motion::MoveTowards(rightDoor->position(), rightDoorTarget, step));
+  if (leftDoor)
+    leftDoor->SetPosition(motion::MoveTowards(leftDoor->position(), leftDoorTarget, step));
+  // Both wings travel the same way at the same speed: the left one's arrival is the door's.
+  if (leftDoor && glm::distance(leftDoor->position(), leftDoorTarget) >= kWingArrival) return;
+  openDoor = false;
+  controllable = true;
+  if (Platform* p = platform.get()) p->CheckPersonLeft();
+}
+
+}  // namespace game

@@ -1,0 +1,75 @@
+#include "game/encounters/DoorKey.h"
+
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/RigidBody.h"
+#include "game/core/GameManager.h"
+#include "game/drag/DragController.h"
+#include "game/drag/Throwable.h"
+#include "game/encounters/Door.h"
+#include "game/platforms/Platform.h"
+#include "game/player/Player.h"
+#include "game/player/RopeWrapper.h"
+
+namespace game {
+
+void DoorKey::Describe(sky::FieldSet<DoorKey>& f) {
+  f.Field("shape", &DoorKey::shape)
+      .Field("jointPrefab", &DoorKey::jointPrefab)
+      .Field("ropeWrapper", &DoorKey::ropeWrapper);
+}
+
+void DoorKey::Start() {
+  joint = throwable::MakeHandle(*this, jointPrefab);
+  rigidbody = GetComponent<sky::RigidBody>();
+  platform = gameObject().GetComponentInParent<Platform>();
+  player = GameManager::LevelPlayer();
+}
+
+void DoorKey::UnFreeze() {
+  if (!rigidbody) return;
+  rigidbody->SetKinematic(false);
+  // Dropped, not thrown: the body would keep the speed of its flight to the lock.
+  rigidbody->SetVelocity(glm::vec3(0.0f));
+  rigidbody->SetAngularVelocity(glm::vec3(0.0f));
+}
+
+bool DoorKey::Touchable() const {
+  const Door* d = door.get();
+  return GameManager::InPlay() && d && d->Controllable() && d->InReach() && player &&
+         player->Controllable;
+}
+
+void DoorKey::OnTouchDown() {
+  if (!Touchable()) return;
+  if (!dragController && platform) dragController = platform->dragController;
+  held_ = true;
+  if (sky::ConfigurableJoint* j = joint.get()) {
+    j->transform().SetPosition(transform().position());
+    j->SetConnectedBody(rigidbody.get());
+  }
+  player->SetTargets(ropeWrapper ? &ropeWrapper->transform() : nullptr,
+                     joint ? &joint->transform() : nullptr);
+  if (RopeWrapper* wrapper = ropeWrapper.get()) {
+    wrapper->gameObject().SetActive(true);
+    wrapper->StartWrap();
+  }
+  player->ThrowRope();
+  if (DragController* drag = dragController.get()) {
+    drag->indicatorChild = joint ? &joint->gameObject() : nullptr;
+    drag->SetEnabled(true);
+    drag->SetStartZ();
+    drag->controllable = true;
+  }
+  door->SelectKey(this);
+}
+
+void DoorKey::OnTouchUp() {
+  // The key flies whether or not the band was complete.
+  if (!held_ || !Touchable()) return;
+  held_ = false;
+  throwable::LetGo({joint, ropeWrapper, player, dragController});
+  if (rigidbody) rigidbody->SetKinematic(true);
+  door->UnlockDoor();
+}
+
+}  // namespace game

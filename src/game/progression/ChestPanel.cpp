@@ -1,0 +1,249 @@
+#include "game/progression/ChestPanel.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Transform.h"
+#include "engine/storage/Preferences.h"
+#include "engine/time/Random.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UIButton.h"
+#include "game/core/CoinManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/NetworkManager.h"
+#include "game/progression/ChestUI.h"
+#include "game/publisher/AdsManager.h"
+#include "game/publisher/BVManager.h"
+
+namespace game {
+namespace {
+
+constexpr int kKeysPerSet = 3;
+constexpr float kIdleStep = 0.15f;
+constexpr float kChestsBackAfter = 0.5f;
+constexpr float kEndAfterLastChest = 2.5f;
+constexpr float kKeysFadeTime = 0.5f;
+constexpr float kOutOfKeysChoiceAfter = 1.0f;
+
+}  // namespace
+
+void ChestPanel::Describe(sky::FieldSet<ChestPanel>& f) {
+  f.Field("chests", &ChestPanel::chests)
+      .Field("keys", &ChestPanel::keys)
+      .Field("keysContainer", &ChestPanel::keysContainer)
+      .Field("noThanksButton", &ChestPanel::noThanksButton)
+      .Field("additionalKeyButton", &ChestPanel::additionalKeyButton)
+      .Field("spreadTarget", &ChestPanel::spreadTarget)
+      .Field("coinText", &ChestPanel::coinText)
+      .Field("bestPrizeCount", &ChestPanel::bestPrizeCount)
+      .Field("keyCount", &ChestPanel::keyCount)
+      .Message("NoThanks", &ChestPanel::NoThanks)
+      .Message("AdditionalKeys", &ChestPanel::AdditionalKeys);
+}
+
+void ChestPanel::Start() {
+  if (chests.empty()) {
+    // A room with nothing to open would never end: leave at once.
+    sky::Log::Error(sky::Str("ChestPanel '", gameObject().name, "': no chests; leaving the room"));
+    Replay(0.0f);
+    return;
+  }
+  PreparePosition();
+  SetPrize();
+  SetDefault();
+}
+
+void ChestPanel::PreparePosition() {
+  positions.clear();
+  for (size_t i = 0; i < chests.size(); ++i) {
+    positions.push_back(bestPrizeCount > 0 ? 1 : 0);
+    if (bestPrizeCount > 0) --bestPrizeCount;
+  }
+  // A uniform shuffle: every entry gets a fresh random key and the entries are sorted by it.
+  std::vector<std::pair<uint64_t, int>> keyed;
+  for (int value : positions) {
+    const uint64_t key = (static_cast<uint64_t>(sky::Random::Range(0, 1 << 30)) << 30) |
+                         static_cast<uint64_t>(sky::Random::Range(0, 1 << 30));
+    keyed.emplace_back(key, value);
+  }
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t i = 0; i < keyed.size(); ++i) positions[i] = keyed[i].second;
+}
+
+void ChestPanel::SetPrize() {
+  for (size_t i = 0; i < positions.size() && i < chests.size(); ++i) {
+    if (ChestUI* chest = chests[i].get()) chest->SetPrize(positions[i], this);
+  }
+}
+
+void ChestPanel::SetDefault() {
+  GameManager* game = GameManager::Instance();
+  const int total = game && game->coinManager ? game->coinManager->GetTotalCoin()
+                                              : sky::Preferences::GetInt("Coin", 0);
+  if (coinText) coinText->text = std::to_string(total);
+  if (keyCount > 0) runIdle = true;
+  RunAnimation();
+}
+
+int ChestPanel::ClosedChests() const {
+  return static_cast<int>(std::count_if(chests.begin(), chests.end(), [](const auto& chest) {
+    return chest && !chest->IsOpenned();
+  }));
+}
+
+void ChestPanel::ChooseChest(int index) {
+  if (ended_ || index < 0 || index >= static_cast<int>(chests.size())) return;
+  ChestUI* chest = chests[static_cast<size_t>(index)].get();
+  // A key is spent only on a closed chest, and only while one is left (a tap can land before
+  // the buttons go off on the next frame).
+  if (!chest || chest->IsOpenned() || keyCount <= 0) return;
+  --keyCount;
+  chest->RunAnimation(ChestUI::AnimationState::Open);
+  chest->Chose();
+  runIdle = false;
+  ChangeInteractable(false, 0.0f);
+  SetKeyState(static_cast<size_t>(keyCount), 1);
+  if (keyCount > 0) {
+    ChangeInteractable(true, kChestsBackAfter);
+  } else if (ClosedChests() == 0) {
+    Replay(kEndAfterLastChest);
+  } else {
+    KeysFade(0.0f, kKeysFadeTime);
+    SetKeysScaleDefault(kOutOfKeysChoiceAfter);
+    ChangeActive(kOutOfKeysChoiceAfter, keysContainer.get(), false);
+    ChangeActive(kOutOfKeysChoiceAfter, additionalKeyButton.get(), true);
+    ChangeActive(kOutOfKeysChoiceAfter, noThanksButton.get(), true);
+  }
+}
+
+void ChestPanel::SetKeyState(size_t key, int state) {
+  if (key >= keys.size() || !keys[key]) return;
+  if (sky::Animator* animator = keys[key]->GetComponent<sky::Animator>()) {
+    animator->SetInteger("state", state);
+  }
+}
+
+void ChestPanel::NoThanks() {
+  Replay(0.0f);
+}
+
+void ChestPanel::AdditionalKeys() {
+  AdsManager* ads = BVManager::Ads();
+  if (!ads || !NetworkManager::Reachable() || !ads->IsRewardBasedVideo()) {
+    sky::Log::Info("ChestPanel: no rewarded video to play; the keys stay spent");
+    return;
+  }
+  ads->ShowRewarded([self = sky::Ref<ChestPanel>(this)](bool rewarded) {
+    ChestPanel* room = self.get();
+    if (room && rewarded) room->CallbackHandler();
+  });
+}
+
+void ChestPanel::CallbackHandler() {
+  if (ended_) return;
+  ChangeActive(0.0f, keysContainer.get(), true);
+  ChangeActive(0.0f, additionalKeyButton.get(), false);
+  ChangeActive(0.0f, noThanksButton.get(), false);
+  KeysFade(1.0f, kKeysFadeTime);
+  keyCount = kKeysPerSet;
+  ChangeInteractable(true, 0.0f);
+}
+
+void ChestPanel::ChangeActive(float time, sky::GameObject* object, bool value) {
+  if (!object) return;
+  StartSequence(_ChangeActive(time, object, value));
+}
+
+sky::Sequence ChestPanel::_ChangeActive(float time, sky::Ref<sky::GameObject> object, bool value) {
+  co_await sky::Wait(time);
+  if (sky::GameObject* target = object.get()) target->SetActive(value);
+}
+
+void ChestPanel::ChangeInteractable(bool value, float time) {
+  StartSequence(_ChangeInteractable(value, time));
+}
+
+sky::Sequence ChestPanel::_ChangeInteractable(bool value, float time) {
+  co_await sky::Wait(time);
+  for (const sky::Ref<ChestUI>& chest : chests) {
+    sky::UIButton* button = chest ? chest->GetComponent<sky::UIButton>() : nullptr;
+    if (button) button->interactable = value;
+  }
+}
+
+void ChestPanel::KeysFade(float target, float duration) {
+  StartSequence(_KeysFade(target, duration));
+}
+
+sky::Sequence ChestPanel::_KeysFade(float target, float duration) {
+  sky::GameObject* container = keysContainer.get();
+  sky::CanvasGroup* group = container ? container->GetComponent<sky::CanvasGroup>() : nullptr;
+  if (!group) co_return;
+  sky::Ref<sky::CanvasGroup> fading(group);
+  const float start = group->alpha;
+  if (duration <= 0.0f) {
+    group->alpha = target;
+    co_return;
+  }
+  for (float t = 0.0f; t < duration; t += sky::Time::deltaTime()) {
+    sky::CanvasGroup* g = fading.get();
+    if (!g) co_return;
+    g->alpha = start + (target - start) * std::clamp(t / duration, 0.0f, 1.0f);
+    co_await sky::NextFrame();
+  }
+  if (sky::CanvasGroup* g = fading.get()) g->alpha = target;
+}
+
+void ChestPanel::SetKeysScaleDefault(float time) {
+  StartSequence(_SetKeysScaleDefault(time));
+}
+
+sky::Sequence ChestPanel::_SetKeysScaleDefault(float time) {
+  co_await sky::Wait(time);
+  for (size_t i = 0; i < keys.size(); ++i) {
+    SetKeyState(i, 0);
+    sky::GameObject* key = keys[i].get();
+    if (key && key->transform().childCount() > 0) {
+      key->transform().GetChild(0)->SetLocalScale(glm::vec3(1.0f));
+    }
+  }
+}
+
+void ChestPanel::Replay(float time) {
+  if (ended_) return;
+  ended_ = true;
+  StartSequence(_Replay(time));
+}
+
+sky::Sequence ChestPanel::_Replay(float time) {
+  co_await sky::Wait(time);
+  // A prize still on its way (credited 2.9 s after its chest opened, later than the room's
+  // end) is credited now, so leaving never loses one.
+  for (const sky::Ref<ChestUI>& chest : chests) {
+    if (ChestUI* c = chest.get()) c->Credit();
+  }
+  sky::Preferences::SetInt("Key", 0);
+  if (GameManager* game = GameManager::Instance()) game->SetState(GameState::Replay);
+}
+
+void ChestPanel::RunAnimation() {
+  StartSequence(_RunAnimation());
+}
+
+sky::Sequence ChestPanel::_RunAnimation() {
+  if (!runIdle) co_return;
+  while (true) {
+    for (size_t i = 0; i < chests.size(); ++i) {
+      if (ChestUI* chest = chests[i].get()) chest->RunAnimation(ChestUI::AnimationState::Idle);
+      co_await sky::Wait(kIdleStep);
+    }
+    if (!runIdle) co_return;
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,115 @@
+#include "game/progression/ChestUI.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
+#include "game/core/CoinManager.h"
+#include "game/core/GameManager.h"
+#include "game/progression/ChestPanel.h"
+#include "game/progression/Prize.h"
+#include "game/widgets/SpreadCollectable.h"
+
+namespace game {
+namespace {
+
+constexpr float kShowPrizeAfter = 1.0f;
+constexpr float kCreditAfterShown = 1.9f;
+constexpr float kIdleLength = 1.0f;
+
+}  // namespace
+
+void ChestUI::PrizePiece::Describe(sky::FieldSet<PrizePiece>& f) {
+  f.Field("type", &PrizePiece::type).Field("prize", &PrizePiece::prize);
+}
+
+void ChestUI::Describe(sky::FieldSet<ChestUI>& f) {
+  f.Field("prizes", &ChestUI::prizes)
+      .Field("animator", &ChestUI::animator)
+      .Field("container", &ChestUI::container)
+      .Field("chest", &ChestUI::chest)
+      .Message("Select", &ChestUI::Select);
+}
+
+void ChestUI::SetPrize(int kind, ChestPanel* room) {
+  parent = room;
+  const PrizeType wanted = kind == 1 ? PrizeType::Best : PrizeType::Normal;
+  const auto piece = std::find_if(prizes.begin(), prizes.end(), [&](const PrizePiece& p) {
+    return p.type == wanted && p.prize.get();
+  });
+  sky::Scene* scene = gameObject().scene();
+  if (piece == prizes.end() || !scene) {
+    sky::Log::Error(sky::Str("ChestUI '", gameObject().name, "': no ",
+                             sky::EnumNames<PrizeType>::names[static_cast<int>(wanted)],
+                             " prize template in prizes; the chest opens empty"));
+    return;
+  }
+  sky::Transform* holder = container ? container.get() : &transform();
+  sky::GameObject* made = scene->Instantiate(*piece->prize.get(), holder);
+  made->SetActive(false);
+  prize = made;
+  if (wanted != PrizeType::Normal || !room) return;
+  Prize* coins = made->GetComponent<Prize>();
+  SpreadCollectable* spread = coins ? coins->spreadCollectable.get() : nullptr;
+  if (spread) spread->targetObject = room->spreadTarget;
+}
+
+void ChestUI::RunAnimation(AnimationState state) {
+  sky::Animator* chestAnimator = animator.get();
+  switch (state) {
+    case AnimationState::Open:
+      isOpenned = true;
+      StopSequence(idle_);
+      break;
+    case AnimationState::Idle:
+      if (isOpenned) return;
+      idle_ = StartSequence(_StopLater());
+      break;
+    case AnimationState::Stop:
+      break;
+  }
+  if (chestAnimator) chestAnimator->SetInteger("state", static_cast<int>(state));
+}
+
+sky::Sequence ChestUI::_StopLater() {
+  co_await sky::Wait(kIdleLength);
+  RunAnimation(AnimationState::Stop);
+}
+
+void ChestUI::Chose() {
+  revealing_ = true;
+  StartSequence(_Reveal());
+}
+
+void ChestUI::Select() {
+  ChestPanel* room = parent.get();
+  if (!room) return;
+  const auto& chests = room->chests;
+  for (size_t i = 0; i < chests.size(); ++i) {
+    if (chests[i].get() == this) room->ChooseChest(static_cast<int>(i));
+  }
+}
+
+void ChestUI::Credit() {
+  if (!revealing_) return;
+  revealing_ = false;
+  const sky::GameObject* shown = prize.get();
+  const Prize* won = shown ? shown->GetComponent<Prize>() : nullptr;
+  GameManager* game = GameManager::Instance();
+  // The room ends with a scene reload, which drops the level's coins: the prize goes straight
+  // into the saved total so the player keeps what the chest showed.
+  if (won && game && game->coinManager) game->coinManager->UpdateCoin(won->coin, false, true);
+}
+
+sky::Sequence ChestUI::_Reveal() {
+  co_await sky::Wait(kShowPrizeAfter);
+  if (chest) chest->SetActive(false);
+  sky::GameObject* shown = prize.get();
+  // Showing the prize starts it: a normal prize draws its coins now.
+  if (shown) shown->SetActive(true);
+  co_await sky::Wait(kCreditAfterShown);
+  Credit();
+  if (ChestPanel* room = parent.get()) room->SetDefault();
+}
+
+}  // namespace game

@@ -1,0 +1,62 @@
+#pragma once
+// One chest of the chest room: its prize made (hidden) when the room starts, its idle and open
+// animations, and the reveal: the prize shows 1 s after opening and is credited 1.9 s later.
+
+#include <vector>
+
+#include "engine/animation/Animator.h"
+#include "engine/assets/Fields.h"
+#include "engine/assets/Prefab.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Transform.h"
+#include "engine/sequences/Sequence.h"
+#include "game/progression/PrizeType.h"
+
+namespace game {
+
+class ChestPanel;
+
+class ChestUI : public sky::Component {
+ public:
+  using PrizeType = game::PrizeType;
+  using AnimationState = ChestAnimationState;
+
+  // The prize template for one kind of prize.
+  struct PrizePiece {
+    PrizeType type = PrizeType::Normal;
+    sky::AssetRef<sky::Prefab> prize;
+    static void Describe(sky::FieldSet<PrizePiece>& f);
+  };
+
+  std::vector<PrizePiece> prizes;
+  sky::Ref<sky::Animator> animator;    // "state": ChestAnimationState
+  sky::Ref<sky::Transform> container;  // parent of the prize object
+  sky::Ref<sky::GameObject> chest;     // the closed-chest picture
+  sky::Ref<sky::GameObject> prize;     // made by SetPrize
+  sky::Ref<ChestPanel> parent;
+  bool isOpenned = false;
+
+  static void Describe(sky::FieldSet<ChestUI>& f);
+
+  bool IsOpenned() const { return isOpenned; }
+  // Makes the prize of `kind` (1 best, else normal) under the container, hidden.
+  void SetPrize(int kind, ChestPanel* room);
+  // Drives the chest animator; Idle falls back to Stop 1 s later and never moves an open chest.
+  void RunAnimation(AnimationState state);
+  // Starts the prize reveal without spending a key.
+  void Chose();
+  // Credits the prize of an opened chest to the saved total, once.
+  void Credit();
+  // The chest's button: asks the room to open this chest (spends a key).
+  void Select();
+
+ private:
+  sky::Sequence _Reveal();
+  sky::Sequence _StopLater();
+  sky::SequenceHandle idle_;
+  bool revealing_ = false;  // opened, its prize not yet credited
+};
+
+}  // namespace game

@@ -1,0 +1,170 @@
+// The chest room in the shipped game scene, played by touches: when it comes up, keys and
+// chests, the out-of-keys choice, more keys, the end that reloads the scene, and the prizes
+// reaching the saved total.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/scene/Scene.h"
+#include "engine/storage/Preferences.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UIButton.h"
+#include "game/progression/ChestPanel.h"
+#include "game/progression/ChestRoomGate.h"
+#include "game/progression/ChestUI.h"
+#include "game/progression/Prize.h"
+#include "game/screens/ShippedGame.h"
+
+namespace game {
+namespace {
+
+class ChestRoomTest : public testing::ShippedGame {
+ protected:
+  // The game on level `level` with `coins`, the room shown by its gate as after a continue.
+  ChestPanel& Open(int level = 6, int coins = 0) {
+    Start({{"Level", level}, {"Coin", coins}});
+    Frames(2);
+    EXPECT_TRUE(ChestRoomGate::OpenSceneRoomIfDue());
+    Frames(2);
+    return *Room();
+  }
+  ChestPanel* Room() {
+    for (ChestPanel* room : scene_->FindObjectsOfType<ChestPanel>()) {
+      if (room->gameObject().activeInHierarchy()) return room;
+    }
+    return nullptr;
+  }
+  void TapChest(ChestPanel& room, int i) {
+    Tap(&room.chests[static_cast<size_t>(i)]->gameObject());
+  }
+  int Opened(ChestPanel& room) {
+    return static_cast<int>(room.chests.size()) - room.ClosedChests();
+  }
+  int Coins() { return sky::Preferences::GetInt("Coin"); }
+  // The coins of the prizes shown so far.
+  int PrizesShown(ChestPanel& room) {
+    int sum = 0;
+    for (const auto& chest : room.chests) {
+      const sky::GameObject* prize = chest->prize.get();
+      if (chest->IsOpenned() && prize) sum += prize->GetComponent<Prize>()->coin;
+    }
+    return sum;
+  }
+};
+
+TEST_F(ChestRoomTest, ComesUpAfterEveryFifthCompletedLevel) {
+  struct Case {
+    int level;  // "Level" after the continue saved the progression
+    bool room;
+  };
+  const Case cases[] = {{6, true}, {11, true}, {7, false}, {5, false}, {1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "level " << c.level);
+    Start({{"Level", c.level}});
+    Frames(2);
+    EXPECT_FALSE(Room()) << "hidden until the game shows it";
+    EXPECT_EQ(ChestRoomGate::OpenSceneRoomIfDue(), c.room);
+    Frames(2);
+    EXPECT_EQ(Room() != nullptr, c.room);
+  }
+}
+
+TEST_F(ChestRoomTest, DealsOneBestPrizeAmongTheChests) {
+  ChestPanel& room = Open();
+  ASSERT_EQ(room.chests.size(), 6u);
+  EXPECT_EQ(std::count(room.positions.begin(), room.positions.end(), 1), 1);
+  int best = 0;
+  for (const auto& chest : room.chests) {
+    ASSERT_TRUE(chest->prize);
+    EXPECT_FALSE(chest->prize->activeSelf()) << "prizes stay hidden until opened";
+    best += chest->prize->GetComponent<Prize>()->type == PrizeType::Best;
+  }
+  EXPECT_EQ(best, 1);
+}
+
+TEST_F(ChestRoomTest, ThreeKeysThenMoreKeysOrLeave) {
+  ChestPanel& room = Open(6, 40);
+  TapChest(room, 0);
+  EXPECT_EQ(room.keyCount, 2);
+  Frames(1);
+  EXPECT_FALSE(room.chests[1]->GetComponent<sky::UIButton>()->interactable)
+      << "no second key within half a second";
+  TapChest(room, 1);
+  EXPECT_EQ(room.keyCount, 2);
+  Seconds(0.5);
+  TapChest(room, 0);  // already open: no key spent
+  EXPECT_EQ(room.keyCount, 2);
+  TapChest(room, 1);
+  Seconds(0.6);
+  TapChest(room, 2);
+  EXPECT_EQ(room.keyCount, 0);
+  EXPECT_EQ(Opened(room), 3);
+  EXPECT_FALSE(room.noThanksButton->activeSelf());
+  Seconds(0.55);
+  EXPECT_FLOAT_EQ(room.keysContainer->GetComponent<sky::CanvasGroup>()->alpha, 0.0f)
+      << "the key row fades out over half a second";
+  Seconds(0.5);
+  EXPECT_TRUE(room.noThanksButton->activeSelf());
+  EXPECT_TRUE(room.additionalKeyButton->activeSelf());
+  EXPECT_FALSE(room.keysContainer->activeSelf());
+
+  // More keys (the rewarded video's reward): three more chests, then every chest is open.
+  room.CallbackHandler();
+  Frames(2);
+  EXPECT_TRUE(room.keysContainer->activeSelf());
+  EXPECT_FALSE(room.noThanksButton->activeSelf());
+  for (int i = 3; i < 6; ++i) {
+    TapChest(room, i);
+    Seconds(0.6);
+  }
+  EXPECT_EQ(Opened(room), 6);
+  // Every prize reaches the saved total before the room reloads the scene.
+  Seconds(3.0);
+  EXPECT_GE(Coins(), 40 + 5 * 10 + 100);
+  EXPECT_FALSE(Room()) << "the scene was reloaded with the room hidden";
+  EXPECT_EQ(sky::Preferences::GetInt("Key", -1), 0);
+}
+
+TEST_F(ChestRoomTest, NoThanksLeavesOnTheNextFrameKeepingThePrizes) {
+  ChestPanel& room = Open(6, 0);
+  for (int i = 0; i < 3; ++i) {
+    TapChest(room, i);
+    Seconds(0.6);
+  }
+  Seconds(0.5);
+  const int shown = PrizesShown(room);
+  ASSERT_TRUE(room.noThanksButton->activeSelf());
+  Tap(room.noThanksButton.get());
+  // The last prize was still on its way: it is credited as the room ends.
+  Frames(2);
+  EXPECT_EQ(sky::Preferences::GetInt("Key", -1), 0);
+  EXPECT_EQ(Coins(), shown);
+  EXPECT_FALSE(Room());
+}
+
+TEST_F(ChestRoomTest, NormalPrizeDrawsFromItsRange) {
+  Start({});
+  Frames(2);
+  const sky::Prefab* prefab = sky::AssetRef<sky::Prefab>("ChestPrizeCoins").get();
+  ASSERT_TRUE(prefab);
+  std::set<int> drawn;
+  for (int i = 0; i < 80; ++i) {
+    sky::GameObject* object = scene_->Instantiate(*prefab);
+    object->SetActive(false);
+    Prize* prize = object->GetComponent<Prize>();
+    prize->minRange = 10;
+    prize->maxRange = 20;
+    object->SetActive(true);
+    Frames(1);
+    drawn.insert(prize->coin);
+    EXPECT_EQ(prize->coinText->text, std::to_string(prize->coin));
+    sky::Destroy(object);
+  }
+  EXPECT_EQ(*drawn.begin(), 10);
+  EXPECT_EQ(*drawn.rbegin(), 19);
+}
+
+}  // namespace
+}  // namespace game

@@ -22,10 +22,13 @@
 #include "game/bot/AutoPlayer.h"
 #include "game/bot/FramingProbe.h"
 #include "game/bot/RunRecorder.h"
+#include "game/bot/TouchStorm.h"
 #include "game/core/LevelManager.h"
+#include "game/core/SceneLoader.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <random>
 
 namespace sky::app {
@@ -46,16 +49,30 @@ class PlatformSystem : public SceneSystem {
 
 // The bot and the attempt log join before the first scene load, so they see every level.
 void AddPlayers(Scene& scene, const Options& options) {
+  // The storm has the screen in bursts; the bot plays between them, and the attempt log starts
+  // once the storm is spent.
+  std::function<bool()> storming;
+  std::function<bool()> stormLeft;
+  if (options.touchStorm > 0) {
+    game::TouchStormSetup storm;
+    storm.events = options.touchStorm;
+    storm.seed = options.seed.value_or(1);
+    game::TouchStorm* touches = &scene.AddSystem<game::TouchStorm>(storm);
+    storming = [touches] { return touches->Storming(); };
+    stormLeft = [touches] { return !touches->Done(); };
+  }
   if (options.autoplay) {
     game::AutoPlayerSetup bot;
     bot.mode = options.bot == "idle" ? game::BotMode::Idle : game::BotMode::Play;
     bot.trace = std::getenv("SKYTETHER_BOT_TRACE") != nullptr;
+    bot.paused = storming;
     game::AutoPlayer::Of(scene, bot);
   }
   if (options.framing) game::FramingProbe::Of(scene);
   if (options.levels > 0) {
     game::RunRecorderSetup run;
     run.attempts = options.levels;
+    run.paused = stormLeft;
     run.onAttempt = [](const game::AttemptRecord& record) {
       std::printf("%s\n", game::ToJsonLine(record).c_str());
       std::fflush(stdout);
@@ -87,6 +104,24 @@ std::unique_ptr<Scene> StartEngine(const Options& options, bool gpu) {
   AssetDatabase& assets = AssetDatabase::Instance();
   const std::string root = options.assets.empty() ? AssetDatabase::DefaultRoot() : options.assets;
   if (!assets.LoadAll(root)) return nullptr;
+  // A start-up scene that is missing or built nothing would run an empty game that looks fine.
+  const Prefab* first = assets.FindPrefab(options.scene);
+  if (!first || first->roots().empty()) {
+    Log::Error(Str("cannot start: the scene '", options.scene, "' ",
+                   first ? "has no objects (see the problems above)" : "does not exist", " in ",
+                   root, "/scenes"));
+    return nullptr;
+  }
+  // So would a loading screen whose next scene is missing: it stays up for good.
+  for (const GameObject* object : first->roots()) {
+    for (const game::SceneLoader* loader :
+         object->GetComponentsInChildren<game::SceneLoader>(true)) {
+      if (assets.HasPrefab(loader->nextScene)) continue;
+      Log::Error(Str("cannot start: the scene '", options.scene, "' loads the scene '",
+                     loader->nextScene, "', which does not exist in ", root, "/scenes"));
+      return nullptr;
+    }
+  }
   if (!options.levelTemplate.empty() && !assets.HasPrefab(options.levelTemplate)) {
     Log::Error(Str("--level-template: there is no template \"", options.levelTemplate, "\" under ",
                    root, "/prefabs"));

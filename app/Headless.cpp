@@ -9,7 +9,9 @@ int RunHeadless(Scene& scene, const Options& options) {
   // Without --frames a headless run stops on its own after ten minutes of game time, so that a
   // scene that never quits cannot hang CI.
   // An attempt run is bounded by its attempts (each times out by itself), so its ceiling is wider.
-  const int fallback = options.levels > 0 ? 60 * 60 * 4 * options.levels : 60 * 60 * 10;
+  // A touch storm comes first and takes at most a frame per touch.
+  const int fallback =
+      (options.levels > 0 ? 60 * 60 * 4 * options.levels : 60 * 60 * 10) + options.touchStorm;
   const int limit = options.frames >= 0 ? options.frames : fallback;
   int frames = 0;
   while (frames < limit && !scene.quitRequested()) {

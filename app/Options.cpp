@@ -37,6 +37,7 @@ const char* Usage() {
          "  --framing           attempt lines gain how the camera framed the fight\n"
          "  --level-template NAME  every attempt plays the level template NAME\n"
          "  --dump-guns FILE    print the skins stored in FILE as JSON lines, then exit\n"
+         "  --touch-storm N     inject N random touches (seeded by --seed) before the bot plays\n"
          "  --help              this text\n";
 }
 
@@ -105,12 +106,18 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       char* end = nullptr;
       const std::string text(v);
       o.adFill = std::strtof(text.c_str(), &end);
-      if (end == text.c_str() || *end != '\0' || o.adFill < 0.0f || o.adFill > 1.0f) {
+      // Written so that a NaN, which fails every comparison, is refused too.
+      if (end == text.c_str() || *end != '\0' || !(o.adFill >= 0.0f && o.adFill <= 1.0f)) {
         error = "--ad-fill takes a probability from 0 to 1, got '" + text + "'";
         return std::nullopt;
       }
     } else if (arg == "--data-dir") {
       if (!value(v)) return std::nullopt;
+      // An empty value is a script's unset variable, not a wish for the per-user folder.
+      if (v.empty()) {
+        error = "--data-dir needs a folder, got an empty value";
+        return std::nullopt;
+      }
       o.dataDir = v;
     } else if (arg == "--scene") {
       if (!value(v)) return std::nullopt;
@@ -128,6 +135,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     } else if (arg == "--dump-guns") {
       if (!value(v)) return std::nullopt;
       o.dumpGuns = v;
+    } else if (arg == "--touch-storm") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, o.touchStorm) || o.touchStorm < 1) {
+        error = "--touch-storm takes a whole number >= 1, got '" + std::string(v) + "'";
+        return std::nullopt;
+      }
     } else if (arg == "--screenshot") {
       if (!value(v)) return std::nullopt;
       o.screenshot = v;

@@ -38,6 +38,8 @@ struct Options {
   std::string levelTemplate;
   // Print the records of this skin file as JSON lines and exit, without starting the game.
   std::string dumpGuns;
+  // Random touches injected before the bot (if any) takes over; 0: none.
+  int touchStorm = 0;
 };
 
 // Parses argv; on a bad flag returns nullopt and sets `error` to a line for the user.

@@ -37,6 +37,8 @@ function(sky_test name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_compile_options(${name} PRIVATE ${SKY_WARNINGS})
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # Small files that reproduce a fault, kept in tests/fixtures/.
+  target_compile_definitions(${name} PRIVATE SKY_TEST_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures")
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   # A scratch folder of its own: ctest runs executables side by side, and fixtures of different
   # executables clear and refill folders of the same name.

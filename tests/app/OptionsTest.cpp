@@ -47,6 +47,10 @@ TEST(OptionsTest, BadInputIsRefusedWithAReason) {
       {{"--seed", "x"}, "--seed takes a whole number"},
       {{"--fly"}, "unknown option '--fly'"},
       {{"--dump-guns"}, "--dump-guns needs a value"},
+      {{"--data-dir", ""}, "--data-dir needs a folder"},
+      {{"--ad-fill", "nan"}, "--ad-fill takes a probability"},
+      {{"--ad-fill", "-nan"}, "--ad-fill takes a probability"},
+      {{"--ad-fill", "1.5"}, "--ad-fill takes a probability"},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -417,7 +417,7 @@ std::optional<json> Parse(std::string_view text, const std::string& file,
                           std::vector<AssetProblem>& problems) {
   try {
     return json::parse(text);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {  // a syntax error or a number out of range
     problems.push_back({file, "", "", Str("is not valid JSON: ", e.what())});
     return std::nullopt;
   }

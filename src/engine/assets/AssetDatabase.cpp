@@ -244,7 +244,7 @@ std::optional<nlohmann::json> ParseFile(const std::string& path,
   buffer << in.rdbuf();
   try {
     return nlohmann::json::parse(buffer.str());
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {  // a syntax error or a number out of range
     problems.push_back({path, "", "", std::string("is not valid JSON: ") + e.what()});
     return std::nullopt;
   }
@@ -370,7 +370,7 @@ std::unique_ptr<Prefab> AssetDatabase::BuildFromText(std::string_view name, std:
                                                      std::string_view fileLabel) {
   try {
     return Build(name, nlohmann::json::parse(text), std::string(fileLabel));
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {  // a syntax error or a number out of range
     Report({std::string(fileLabel), "", "", std::string("is not valid JSON: ") + e.what()});
     return std::make_unique<Prefab>(std::string(name));
   }

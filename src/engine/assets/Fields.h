@@ -7,10 +7,14 @@
 // prefab), AssetRef<T> (asset names), std::vector of any of these, and records with a static
 // Describe(FieldSet<Record>&).
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -107,17 +111,36 @@ struct FieldCodec<bool> {
   static void Read(const nlohmann::json& v, bool& out, FieldContext& ctx);
 };
 
+// Whole numbers (a number written with a zero fraction counts) that the field's type can hold;
+// anything else is an error and leaves the field as it was, never a wrapped or undefined value.
 template <class M>
 struct FieldCodec<M, std::enable_if_t<std::is_integral_v<M> && !std::is_same_v<M, bool>>> {
   static constexpr bool kHasRefs = false;
   static void Read(const nlohmann::json& v, M& out, FieldContext& ctx) {
-    if (v.is_number_integer() || v.is_number_unsigned()) {
-      out = v.get<M>();
-    } else if (v.is_number_float() && v.get<double>() == static_cast<double>(v.get<long long>())) {
-      out = static_cast<M>(v.get<long long>());
+    using Limits = std::numeric_limits<M>;
+    if (v.is_number_unsigned()) {
+      const uint64_t n = v.get<uint64_t>();
+      if (n > static_cast<uint64_t>(Limits::max())) return OutOfRange(v, ctx);
+      out = static_cast<M>(n);
+    } else if (v.is_number_integer()) {
+      const int64_t n = v.get<int64_t>();
+      if (!std::in_range<M>(n)) return OutOfRange(v, ctx);
+      out = static_cast<M>(n);
+    } else if (v.is_number_float() && v.get<double>() == std::trunc(v.get<double>())) {
+      const double d = v.get<double>();
+      // The bounds are powers of two (or next to them) and so exact as doubles.
+      const double below = Limits::is_signed ? -std::ldexp(1.0, Limits::digits) - 1.0 : -1.0;
+      const double above = std::ldexp(1.0, Limits::digits);
+      if (!(d > below && d < above)) return OutOfRange(v, ctx);
+      out = static_cast<M>(d);
     } else {
       ctx.Error("expected a whole number, got " + JsonTypeName(v));
     }
+  }
+  static void OutOfRange(const nlohmann::json& v, FieldContext& ctx) {
+    ctx.Error("the whole number " + v.dump() + " is out of range (" +
+              std::to_string(std::numeric_limits<M>::min()) + " to " +
+              std::to_string(std::numeric_limits<M>::max()) + ")");
   }
 };
 
@@ -125,11 +148,16 @@ template <class M>
 struct FieldCodec<M, std::enable_if_t<std::is_floating_point_v<M>>> {
   static constexpr bool kHasRefs = false;
   static void Read(const nlohmann::json& v, M& out, FieldContext& ctx) {
-    if (v.is_number()) {
-      out = v.get<M>();
-    } else {
+    if (!v.is_number()) {
       ctx.Error("expected a number, got " + JsonTypeName(v));
+      return;
     }
+    const double d = v.get<double>();
+    if (std::abs(d) > static_cast<double>(std::numeric_limits<M>::max())) {
+      ctx.Error("the number " + v.dump() + " is too large for this field");
+      return;
+    }
+    out = static_cast<M>(d);
   }
 };
 
@@ -144,6 +172,11 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static constexpr bool kHasRefs = false;
   static void Read(const nlohmann::json& v, E& out, FieldContext& ctx) {
     if (v.is_number_integer()) {
+      if (v.is_number_unsigned() ? v.get<uint64_t>() > INT32_MAX
+                                 : !std::in_range<int>(v.get<int64_t>())) {
+        ctx.Error("the value " + v.dump() + " is out of range");
+        return;
+      }
       out = static_cast<E>(v.get<int>());
       return;
     }

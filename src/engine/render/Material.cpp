@@ -129,7 +129,11 @@ std::vector<Material> ReadMaterialFile(const std::string& path, const MaterialCo
     complain("", "", "material file is not a JSON object of materials");
     return out;
   }
-  for (const auto& [name, entry] : doc.items()) {
+  for (const auto& item : doc.items()) {
+    // Named, not a structured binding: lambdas below capture the name (clang 14 cannot capture
+    // structured bindings).
+    const std::string& name = item.key();
+    const nlohmann::json& entry = item.value();
     if (!entry.is_object()) {
       complain(name, "", "is not an object; skipped");
       continue;

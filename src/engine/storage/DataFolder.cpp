@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <system_error>
+#include <utility>
 
 #include "engine/core/Log.h"
 
@@ -77,7 +78,13 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 // Makes the rename itself durable: without it a power cut can bring back the old directory
 // entry. Filesystems that cannot sync a directory (EINVAL) already order it for us.
+int failNextFolderSync = 0;
+
 bool SyncFolder(const fs::path& root, int* error) {
+  if (failNextFolderSync != 0) {
+    *error = std::exchange(failNextFolderSync, 0);
+    return false;
+  }
   const int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
     *error = errno;
@@ -166,6 +173,10 @@ std::optional<std::string> DataFolder::ReadFile(std::string_view name) const {
   return bytes;
 }
 
+void DataFolder::FailNextFolderSyncForTests(int error) {
+  failNextFolderSync = error;
+}
+
 bool DataFolder::WriteFileAtomic(std::string_view name, std::string_view bytes) const {
   if (!CheckName(root_, name)) return false;
   const fs::path target = FilePath(name);
@@ -194,8 +205,13 @@ bool DataFolder::WriteFileAtomic(std::string_view name, std::string_view bytes) 
     ::unlink(temp.c_str());
     return fail("replacing the old file", error);
   }
+  // The new content is in place from here on: readers and a restart see it. A folder that cannot
+  // be synced only leaves the rename undurable against a power cut, not the write failed.
   int error = 0;
-  if (!SyncFolder(root_, &error)) return fail("syncing the folder", error);
+  if (!SyncFolder(root_, &error)) {
+    Log::Warning(Str("wrote ", target.string(), " but could not sync its folder (",
+                     ErrnoText(error), "); a power cut now may bring back the previous content"));
+  }
   return true;
 }
 

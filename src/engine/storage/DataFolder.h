@@ -35,10 +35,14 @@ class DataFolder {
   std::optional<std::string> ReadFile(std::string_view name) const;
   // Replaces the file with `bytes` crash-safe via `name.tmp-<pid>`. False, with an error naming
   // the file and the system's reason, when any step fails; the old content is then untouched.
+  // A folder sync that fails after the rename is a warning: the new content is in place.
   bool WriteFileAtomic(std::string_view name, std::string_view bytes) const;
   // Renames a damaged file to `name.damaged-<unix time>` (kept for examination) and logs where it
   // went. Returns the new path, or nullopt with an error logged.
   std::optional<std::filesystem::path> MoveAside(std::string_view name) const;
+  // Tests only: the next folder sync after a rename fails with `error` (errno), as on a file
+  // system that refuses to sync directories.
+  static void FailNextFolderSyncForTests(int error);
   // Deletes `name.tmp-<pid>` files left by writers that were killed (their process is gone).
   // Returns how many were removed. One directory scan.
   int RemoveStaleTemps(std::string_view name) const;

@@ -112,6 +112,9 @@ struct Limits {
 struct ReadResult {
   std::optional<Graph> graph;
   std::string error;  // what is wrong and at which byte offset, when graph is empty
+  // When graph is empty: the objects read whole before the fault, for owners that rescue what
+  // they can from a damaged file. References to strings are resolved; others may dangle.
+  Graph partial;
 };
 
 // Serialises `graph` from its root: header, libraries, class and array records, end record.

@@ -4,6 +4,7 @@
 #include <bit>
 #include <map>
 #include <new>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -57,6 +58,30 @@ class Reader {
     if (pos_ != bytes_.size()) Fail(Str(bytes_.size() - pos_, " bytes after the end record"));
     ResolveReferences();
     return std::move(graph_);
+  }
+
+  // After a failed Run: the objects finished before the fault, with string references made text
+  // while the copy budget lasts (the fault may have been that it ran out).
+  Graph TakeWhole() {
+    Graph whole;
+    whole.rootId = graph_.rootId;
+    bool budgetLeft = true;
+    for (auto& [id, object] : graph_.objects) {
+      if (!complete_.count(id)) continue;
+      for (Value& v : object.values) {
+        if (!budgetLeft || v.kind != Value::Kind::Reference) continue;
+        auto s = strings_.find(v.reference);
+        if (s == strings_.end()) continue;
+        try {
+          Copy(s->second.size());
+          v = Value::String(s->second);
+        } catch (const ReadError&) {
+          budgetLeft = false;
+        }
+      }
+      whole.objects.emplace(id, std::move(object));
+    }
+    return whole;
   }
 
  private:
@@ -308,6 +333,7 @@ class Reader {
     o.memberNames = shape.names;
     o.memberTypes = shape.types;
     for (const MemberType& t : shape.types) o.values.push_back(ReadSlot(t, Where::Member).value);
+    complete_.insert(id);
     return id;
   }
 
@@ -352,6 +378,7 @@ class Reader {
         values.push_back(std::move(item.value));
       }
     }
+    complete_.insert(id);
     return id;
   }
 
@@ -446,16 +473,19 @@ class Reader {
   std::map<int32_t, std::string> strings_;
   std::map<int32_t, std::string> libraries_;
   std::map<int32_t, ClassShape> shapes_;
+  std::set<int32_t> complete_;  // objects whose last slot has been read
 };
 
 }  // namespace
 
 ReadResult Read(std::string_view bytes, const Limits& limits) {
   ReadResult result;
+  Reader reader(bytes, limits);
   try {
-    result.graph = Reader(bytes, limits).Run();
+    result.graph = reader.Run();
   } catch (const ReadError& e) {
     result.error = e.what();
+    result.partial = reader.TakeWhole();
   } catch (const std::bad_alloc&) {
     result.error = "out of memory while reading the stream";
   }

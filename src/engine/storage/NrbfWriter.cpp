@@ -16,9 +16,22 @@ using namespace detail;
 
 class Writer {
  public:
+  // New ids (libraries, strings) go above every id that is written. Only objects reachable from
+  // the root count, so that objects left out cannot change the bytes of what is written.
   explicit Writer(const Graph& graph) : graph_(graph) {
     int32_t top = std::max<int32_t>(graph.rootId, 0);
-    for (const auto& [id, object] : graph.objects) top = std::max(top, id);
+    std::set<int32_t> seen{graph.rootId};
+    std::deque<int32_t> open{graph.rootId};
+    while (!open.empty()) {
+      const Object* object = graph.Find(open.front());
+      open.pop_front();
+      if (!object) continue;
+      for (const Value& v : object->values) {
+        if (v.kind != Value::Kind::Reference || !seen.insert(v.reference).second) continue;
+        if (graph.Find(v.reference)) top = std::max(top, v.reference);
+        open.push_back(v.reference);
+      }
+    }
     nextId_ = top + 1;
   }
 

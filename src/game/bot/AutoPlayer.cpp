@@ -108,6 +108,7 @@ void AutoPlayer::OnSceneLoaded() {
 
 void AutoPlayer::OnAfterUpdate() {
   ++frame_;
+  if (setup_.paused && setup_.paused()) return;
   if (AdUp()) return;
   GameManager* gm = GameManager::Instance();
   if (!gm) return;

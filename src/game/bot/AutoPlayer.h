@@ -6,6 +6,7 @@
 // land at the start of the next frame.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -42,6 +43,8 @@ struct AutoPlayerSetup {
   int bandShowFrames = 12;
   // Logs every decision (taps, grabs, wraps, throws): for finding out why a level is not cleared.
   bool trace = false;
+  // While this answers true another touch source has the screen and the bot does nothing.
+  std::function<bool()> paused;
 };
 
 class AutoPlayer : public sky::SceneSystem {

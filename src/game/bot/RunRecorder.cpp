@@ -108,6 +108,7 @@ RunRecorder::RunRecorder(sky::Scene& scene, RunRecorderSetup setup)
     : scene_(scene), setup_(std::move(setup)) {}
 
 void RunRecorder::OnSceneLoaded() {
+  if (setup_.paused && setup_.paused()) return;
   // A reload before a result (the space key, a replay from a screen) still ends the attempt.
   if (running_ && !ended_) Finish("abandoned");
   if (running_) Report();

@@ -55,6 +55,9 @@ struct RunRecorderSetup {
   // (game time stands still under an ad, so only the screens' own steps count).
   float reloadGraceSeconds = 40.0f;
   std::function<void(const AttemptRecord&)> onAttempt;
+  // While this answers true no attempt is timed (a touch storm has the screen); the first scene
+  // load after it starts the first attempt.
+  std::function<bool()> paused;
 };
 
 class RunRecorder : public sky::SceneSystem {

@@ -16,7 +16,9 @@ class CoinManager : public sky::Component {
   int LevelCoin() const { return levelCoin; }
   void SetLevelCoin(int value) { levelCoin = value; }
 
-  // The saved total (default 0).
+  // A negative saved total (a damaged store) is reported and reset to 0.
+  void Awake() override;
+  // The saved total (default 0; never negative).
   int GetTotalCoin() const;
   // Adds `coin` to the level's coins (`increase`) and/or to the saved total (`save`).
   void UpdateCoin(int coin, bool increase, bool save);

@@ -109,11 +109,10 @@ std::string CheckSkin(const nrbf::Graph& graph, const nrbf::Value& slot, int pos
   return {};
 }
 
-std::string DecodeSkins(std::string_view bytes, std::vector<FileManager::GunDataPtr>& skins,
-                        int& version) {
-  nrbf::ReadResult read = nrbf::Read(bytes);
-  if (!read.graph) return "not a valid skin stream (" + read.error + ")";
-  const nrbf::Graph& graph = *read.graph;
+// The skins of a graph's list. Whole: every counted record must be a good skin, or the problem
+// is returned. Rescue (the readable part of a damaged stream): a record that fails is left null.
+std::string SkinsOfGraph(const nrbf::Graph& graph, bool rescue,
+                         std::vector<FileManager::GunDataPtr>& skins, int& version) {
   const nrbf::Object* root = graph.Find(graph.rootId);
   if (!root) return "the root object is missing (a null root)";
   std::string_view type, assembly;
@@ -138,13 +137,28 @@ std::string DecodeSkins(std::string_view bytes, std::vector<FileManager::GunData
   for (int i = 0; i < static_cast<int>(size->integer); ++i) {
     auto skin = std::make_shared<FileManager::GunData>();
     std::string problem = CheckSkin(graph, array->values[i], i, *skin);
-    if (!problem.empty()) return problem;
-    found.push_back(std::move(skin));
+    if (!problem.empty() && !rescue) return problem;
+    found.push_back(problem.empty() ? std::move(skin) : nullptr);
   }
   version = changes && changes->kind == nrbf::Value::Kind::Integer
                 ? static_cast<int>(changes->integer)
                 : 0;
   skins = std::move(found);
+  return {};
+}
+
+// The whole file, or what is wrong with it.
+std::string ReadBytes(const std::string& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::string("cannot be opened (") + std::strerror(errno) + ")";
+  char buffer[4096];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    bytes.append(buffer, static_cast<size_t>(in.gcount()));
+    if (bytes.size() > kMaxFileBytes) {
+      return "is over " + std::to_string(kMaxFileBytes) + " bytes, too large for a skin file";
+    }
+  }
+  if (in.bad()) return std::string("cannot be read (") + std::strerror(errno) + ")";
   return {};
 }
 
@@ -181,6 +195,11 @@ void FileManager::Awake() {
 }
 
 void FileManager::Save() {
+  if (keepDamagedFile) {
+    sky::Log::Error(sky::Str(FilePath(), ": not written, so that the damaged file that could not ",
+                             "be moved aside is kept; the change lasts until the game closes"));
+    return;
+  }
   // The storage layer writes a temporary file and renames it over the old one, so a crash
   // mid-write leaves the previous collection, never a cut-off file.
   sky::DataFolder::Persistent().WriteFileAtomic(gunDataPath.substr(1),
@@ -189,14 +208,37 @@ void FileManager::Save() {
 
 void FileManager::Load() {
   const std::string path = FilePath();
-  sky::DataFolder::Persistent().RemoveStaleTemps(gunDataPath.substr(1));
+  const sky::DataFolder folder = sky::DataFolder::Persistent();
+  folder.RemoveStaleTemps(gunDataPath.substr(1));
   std::vector<GunDataPtr> builtIn = gunSkins;
-  const std::string problem = ReadSkins(path, gunSkins, &listVersion);
-  if (!problem.empty()) {
-    sky::Log::Error(sky::Str(path, ": ", problem, "; keeping the built-in skins"));
+  std::string bytes;
+  std::string problem = ReadBytes(path, bytes);
+  if (problem.empty()) problem = DecodeSkins(bytes, gunSkins, &listVersion);
+  if (problem.empty()) {
+    if (!builtIn.empty() && gunSkins.size() != builtIn.size()) Reconcile(std::move(builtIn));
     return;
   }
-  if (!builtIn.empty() && gunSkins.size() != builtIn.size()) Reconcile(std::move(builtIn));
+  // A damaged file is kept for examination before anything overwrites it, and every unlock
+  // that could still be read stays with the player.
+  const int rescued = KeepUnlocks(RescueSkins(bytes));
+  sky::Log::Error(sky::Str(path, ": ", problem, "; keeping the built-in skins with the ", rescued,
+                           " unlocks still readable in it"));
+  if (!folder.MoveAside(gunDataPath.substr(1))) {
+    keepDamagedFile = true;
+    return;
+  }
+  ++listVersion;
+  Save();
+}
+
+int FileManager::KeepUnlocks(const std::vector<GunDataPtr>& rescued) {
+  int kept = 0;
+  for (size_t i = 0; i < rescued.size() && i < gunSkins.size(); ++i) {
+    if (!rescued[i] || !rescued[i]->unlocked) continue;
+    gunSkins[i]->unlocked = true;
+    ++kept;
+  }
+  return kept;
 }
 
 void FileManager::Reconcile(std::vector<GunDataPtr> builtIn) {
@@ -275,21 +317,28 @@ std::string FileManager::EncodeSkins(const std::vector<GunDataPtr>& skins, int v
 
 std::string FileManager::ReadSkins(const std::string& path, std::vector<GunDataPtr>& skins,
                                    int* version) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::string("cannot be opened (") + std::strerror(errno) + ")";
   std::string bytes;
-  char buffer[4096];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    bytes.append(buffer, static_cast<size_t>(in.gcount()));
-    if (bytes.size() > kMaxFileBytes) {
-      return "is over " + std::to_string(kMaxFileBytes) + " bytes, too large for a skin file";
-    }
-  }
-  if (in.bad()) return std::string("cannot be read (") + std::strerror(errno) + ")";
+  const std::string problem = ReadBytes(path, bytes);
+  return problem.empty() ? DecodeSkins(bytes, skins, version) : problem;
+}
+
+std::string FileManager::DecodeSkins(std::string_view bytes, std::vector<GunDataPtr>& skins,
+                                     int* version) {
+  nrbf::ReadResult read = nrbf::Read(bytes);
+  if (!read.graph) return "not a valid skin stream (" + read.error + ")";
   int stored = 0;
-  std::string problem = DecodeSkins(bytes, skins, stored);
+  std::string problem = SkinsOfGraph(*read.graph, false, skins, stored);
   if (problem.empty() && version) *version = stored;
   return problem;
+}
+
+std::vector<FileManager::GunDataPtr> FileManager::RescueSkins(std::string_view bytes) {
+  nrbf::ReadResult read = nrbf::Read(bytes);
+  const nrbf::Graph& graph = read.graph ? *read.graph : read.partial;
+  std::vector<GunDataPtr> skins;
+  int version = 0;
+  SkinsOfGraph(graph, true, skins, version);
+  return skins;
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/assets/Fields.h"
@@ -35,8 +36,10 @@ class FileManager : public sky::Component {
 
   // Writes `gunSkins` to the file; a failure is logged and the collection keeps its state.
   void Save();
-  // Replaces `gunSkins` with the stored list; a bad file is logged and left untouched, and a
-  // list of another length than the built-in one is brought to its length (and saved).
+  // Replaces `gunSkins` with the stored list; a list of another length than the built-in one is
+  // brought to its length (and saved). A damaged file is logged and moved aside as
+  // guns.data.damaged-<time>; the built-in list then keeps every unlock still readable in it and
+  // is written in its place.
   void Load();
   // Marks the skin at `index` as owned and saves; an index outside the list is ignored.
   void UnlockSkin(int index);
@@ -57,13 +60,23 @@ class FileManager : public sky::Component {
   // wrong with it, or an empty string. `skins` is only replaced on success. No scene needed.
   static std::string ReadSkins(const std::string& path, std::vector<GunDataPtr>& skins,
                                int* version = nullptr);
+  // The same for the file's bytes.
+  static std::string DecodeSkins(std::string_view bytes, std::vector<GunDataPtr>& skins,
+                                 int* version = nullptr);
+  // From a damaged file: the records still readable whole, by position; null where a record is
+  // lost. Empty when not even the list survives.
+  static std::vector<GunDataPtr> RescueSkins(std::string_view bytes);
 
  private:
   // Brings a stored list of another length to the built-in one's, keeping what was owned.
   void Reconcile(std::vector<GunDataPtr> builtIn);
 
   std::string gunDataPath = "/guns.data";
-  int listVersion = 0;  // counts changes to the list, as the stored list's counter does
+  // Marks the built-in skins owned in `rescued` as owned; returns how many it found.
+  int KeepUnlocks(const std::vector<GunDataPtr>& rescued);
+
+  int listVersion = 0;           // counts changes to the list, as the stored list's counter does
+  bool keepDamagedFile = false;  // a damaged file could not be moved aside: never overwrite it
 };
 
 }  // namespace game

@@ -284,7 +284,7 @@ void AdsManager::ShowInterstitialNow() {
 
 void AdsManager::OnInterstitialHidden() {
   interstitialVisible = false;
-  Unfreeze();
+  if (!rewardedVisible) Unfreeze();  // the game stays frozen under the other ad
   LoadInterstitial();
   SetVisible(iInterstitial.get(), false);
   RestartInterstitialDelay();
@@ -327,7 +327,7 @@ bool AdsManager::ShowRewarded(std::function<void(bool)> action) {
 
 void AdsManager::OnRewardedHidden() {
   rewardedVisible = false;
-  Unfreeze();
+  if (!interstitialVisible) Unfreeze();  // the game stays frozen under the other ad
   LoadRewarded();
   std::function<void(bool)> action = std::exchange(aRewarded, nullptr);
   if (action) action(_finishRewarded);

@@ -32,6 +32,8 @@ void Problem(std::vector<sky::AssetProblem>& problems, const std::string& file,
   problems.push_back({file, "", field, std::move(message)});
 }
 
+constexpr int kMaxInterval = 86400;
+
 constexpr const char* kOtherKeys[] = {"comment", "InterstitialInterval", "BannerDisplayOnInit",
                                       "activeLogs", "sdkKey"};
 
@@ -60,8 +62,10 @@ void ReadFields(const nlohmann::json& doc, const std::string& file, BVConfig& ou
   }
   if (doc.contains("InterstitialInterval")) {
     const nlohmann::json& v = doc["InterstitialInterval"];
-    if (!v.is_number() || v.get<double>() < 0) {
-      Problem(problems, file, "InterstitialInterval", "expected a number of seconds, 0 or more");
+    // A day at most: a longer interval is a typo, and a float cannot hold every double.
+    if (!v.is_number() || !(v.get<double>() >= 0 && v.get<double>() <= kMaxInterval)) {
+      Problem(problems, file, "InterstitialInterval",
+              sky::Str("expected a number of seconds from 0 to ", kMaxInterval));
     } else {
       out.InterstitialInterval = v.get<float>();
     }

@@ -1,5 +1,8 @@
 #include "game/widgets/UICollectables.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UIText.h"
@@ -68,13 +71,11 @@ sky::Sequence UICollectables::_UpdateCoin(int amount, bool replay) {
   }
   const int before = coins->GetTotalCoin();
   coins->UpdateCoin(amount, false, true);  // its refresh shows the new total at once
-  int counted = amount;
-  int start = before;
-  if (amount >= kCountedCoins) {
-    counted = kCountedCoins;
-    start = before + amount - kCountedCoins;
-    SetText(start);
-  }
+  // Counts up to what was booked, which is less than `amount` at the top of the range.
+  const int64_t booked = int64_t(coins->GetTotalCoin()) - before;
+  const int counted = static_cast<int>(std::clamp<int64_t>(booked, 0, kCountedCoins));
+  const int start = coins->GetTotalCoin() - counted;
+  if (booked >= kCountedCoins) SetText(start);
   for (int k = 1; k <= counted; ++k) {
     SetText(start + k);
     co_await sky::Wait(kCountStep);

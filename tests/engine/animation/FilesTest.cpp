@@ -31,6 +31,8 @@ TEST(AnimationFiles, BadClipsAndControllersAreReportedWithFileAndPlace) {
   };
   const Row rows[] = {
       {false, "not json", "is not valid JSON"},
+      {false, "[1e400]", "number overflow"},
+      {true, R"({"states": [{"name": "A", "speed": 1e400}]})", "number overflow"},
       {false, R"({"lenght": 1})", "field 'lenght': unknown key"},
       {false, R"({"tracks": [{"path": "A", "position": [[0, [1, 2]]]}]})",
        "object 'tracks[0]': field 'position[0]': expected [x, y, z]"},

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <string>
@@ -239,6 +240,48 @@ TEST(Nrbf, SmallStreamsCannotAskForHugeCopies) {
     EXPECT_FALSE(r.graph);
     EXPECT_NE(r.error.find("copied more than"), std::string::npos) << r.error;
   }
+}
+
+TEST(Nrbf, NegativeIntegersOfEveryWidthReadBackNegative) {
+  Graph g;
+  g.rootId = 1;
+  Object& root = g.objects[1];
+  root.typeName = "Game.Numbers";
+  root.library = kLib;
+  const std::vector<std::pair<Primitive, int64_t>> numbers = {
+      {Primitive::Int32, -1},        {Primitive::Int32, INT32_MIN}, {Primitive::Int32, -73},
+      {Primitive::Int16, INT16_MIN}, {Primitive::SByte, -128},      {Primitive::Int64, INT64_MIN},
+  };
+  for (const auto& [type, value] : numbers) {
+    root.memberNames.push_back("m" + std::to_string(root.memberNames.size()));
+    root.memberTypes.push_back(Prim(type));
+    root.values.push_back(Typed(type, value));
+  }
+  const ReadResult back = Read(Write(g));
+  ASSERT_TRUE(back.graph) << back.error;
+  EXPECT_EQ(*back.graph, g);
+}
+
+// The object limit counts every object and string: exactly the limit reads, one more does not.
+TEST(Nrbf, TheObjectLimitIsExact) {
+  constexpr int kRecords = 9;
+  Graph g;
+  g.rootId = 1;
+  Object& root = g.objects[1];
+  root.kind = Object::Kind::Array;
+  root.elementType = Of(BinaryType::Object);
+  for (int i = 0; i < kRecords; ++i) {
+    root.values.push_back(Value::Ref(2 + i));
+    g.objects[2 + i] = Record(i, Value::Null(), Value::Null());
+  }
+  const std::string bytes = Write(g);
+  Limits limits;
+  limits.maxObjects = kRecords + 1;
+  EXPECT_TRUE(Read(bytes, limits).graph) << Read(bytes, limits).error;
+  limits.maxObjects = kRecords;
+  const ReadResult refused = Read(bytes, limits);
+  EXPECT_FALSE(refused.graph);
+  EXPECT_NE(refused.error.find("more than 9 objects"), std::string::npos) << refused.error;
 }
 
 TEST(Nrbf, StreamsOverTheByteLimitAreRefusedUnread) {

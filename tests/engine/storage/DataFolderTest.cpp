@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -87,6 +88,17 @@ TEST(DataFolder, FailedWriteNamesFileAndReasonAndKeepsOldContent) {
   EXPECT_EQ(log.Count(LogLevel::Error, "prefs.json"), 1) << log.Text();
   EXPECT_EQ(log.Count(LogLevel::Error, "Is a directory"), 1) << log.Text();
   EXPECT_EQ(tmp.Read("prefs.json"), "old");
+}
+
+TEST(DataFolder, AFolderSyncFailingAfterTheRenameIsAWarningNotAFailedWrite) {
+  TempFolder tmp;
+  DataFolder folder(tmp.Path());
+  DataFolder::FailNextFolderSyncForTests(EIO);
+  LogCapture log;
+  EXPECT_TRUE(folder.WriteFileAtomic("prefs.json", "new"));
+  EXPECT_EQ(tmp.Read("prefs.json"), "new");
+  EXPECT_EQ(log.Count(LogLevel::Error), 0) << log.Text();
+  EXPECT_EQ(log.Count(LogLevel::Warning, "could not sync its folder"), 1) << log.Text();
 }
 
 TEST(DataFolder, RejectsNamesThatLeaveTheFolder) {

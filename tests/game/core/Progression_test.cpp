@@ -1,11 +1,13 @@
 // Which level template each session plays, what SaveLevel writes, and the start-up steps that
 // read the progression: the level-up return to the home screen and the rating prompt.
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -91,6 +93,7 @@ TEST_F(ProgressionTest, DamagedProgressIsReportedAndPlayGoesOnFromTheDefaults) {
       {"Session", -12, 1, 1, "L0", false},
       {"LevelIndex", -2, 0, 1, "L0", false},
       {"LevelIndex", 9, 3, 0, "L3", false},  // saved with a longer list: the endless phase
+      {"LevelIndex", 5, 3, 0, "L3", false},  // one past the last template: the endless phase too
       {"Level", 20, 20, 0, "L0", true},
   };
   const char* tmp = std::getenv("SKY_TEST_TMP");
@@ -178,6 +181,38 @@ TEST(LevelProgression, EndlessPhaseNeverRepeatsTheTemplateJustPlayed) {
   sky::Preferences::SetInt("LevelIndex", 9);
   EXPECT_EQ(m.GetLevelsCount(), 5);
   EXPECT_EQ(m.GetLevelIndex(), 3);
+}
+
+// Boss and bonus levels advance "Level" but not "LevelIndex", so the two drift apart; the switch
+// to the endless phase follows the level number shown, not the template index.
+TEST(LevelProgression, EndlessPhaseStartsByLevelNumberWhenTheIndexLagsBehind) {
+  struct Case {
+    int level;       // before the level just completed is counted
+    int levelIndex;  // the template just played
+    std::vector<int> next;
+  };
+  const Case cases[] = {
+      {4, 1, {2}},     // level 5 of five templates: still the list, in order
+      {5, 0, {3, 4}},  // level 6: the endless phase, although the index is only at 0
+      {5, 3, {4}},     // never the template just played
+      {9, 2, {3, 4}}, {5, 4, {3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "Level " << c.level << " LevelIndex " << c.levelIndex);
+    sky::Preferences::DeleteAll();
+    sky::Preferences::SetInt("Level", c.level);
+    sky::Preferences::SetInt("LevelIndex", c.levelIndex);
+    sky::Preferences::SetInt("Session", 12);  // neither a boss nor a bonus session at step 10
+    LevelManager m;
+    m.levels = {"L0", "L1", "L2", "L3", "L4"};
+    m.randomIndex = 3;
+    m.hasBossLevel = m.hasBonusLevel = true;
+    m.bonusLevelStep = 10;
+    m.SaveLevel();
+    EXPECT_EQ(m.GetLevel(), c.level + 1);
+    EXPECT_NE(std::find(c.next.begin(), c.next.end(), m.GetLevelIndex()), c.next.end())
+        << m.GetLevelIndex();
+  }
 }
 
 class StartUpTest : public CoreWorld {};

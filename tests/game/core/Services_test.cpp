@@ -31,7 +31,7 @@ TEST_F(ServicesTest, UpdateCoinFlagsActIndependentlyAndAlwaysRefreshTheLabels) {
   };
   const Case cases[] = {
       {5, false, false, 0, 350},  {25, true, false, 25, 350}, {10, false, true, 25, 360},
-      {-360, false, true, 25, 0}, {-5, false, true, 25, -5},  {1, true, true, 26, -4},
+      {-360, false, true, 25, 0}, {-5, false, true, 25, 0},   {1, true, true, 26, 1},
   };
   sky::Preferences::SetInt("Coin", 350);
   CoinManager coinsHere;
@@ -54,7 +54,6 @@ TEST_F(ServicesTest, CoinSumsStopAtTheEndsOfTheRangeInsteadOfWrapping) {
   };
   const Case cases[] = {
       {INT_MAX - 5, 25, INT_MAX},
-      {INT_MIN + 5, -350, INT_MIN},
       {INT_MAX, -350, INT_MAX - 350},
   };
   for (const Case& c : cases) {
@@ -66,6 +65,20 @@ TEST_F(ServicesTest, CoinSumsStopAtTheEndsOfTheRangeInsteadOfWrapping) {
     EXPECT_EQ(coinsHere.GetTotalCoin(), c.expected);
     EXPECT_EQ(coinsHere.LevelCoin(), c.expected);
   }
+}
+
+TEST_F(ServicesTest, ANegativeSavedTotalIsReportedAndCountsAsNone) {
+  sky::Preferences::SetInt("Coin", -73);
+  sky::LogCapture log;
+  sky::GameObject* object = h.Create("Coins");
+  CoinManager* coinsHere = object->AddComponent<CoinManager>();
+  EXPECT_EQ(log.Count(sky::LogLevel::Error, "\"Coin\" is -73"), 1) << log.Text();
+  EXPECT_EQ(sky::Preferences::GetInt("Coin", 0), 0);
+  coinsHere->UpdateCoin(10, false, true);
+  EXPECT_EQ(coinsHere->GetTotalCoin(), 10);
+  // A total written negative behind the manager's back still reads as none.
+  sky::Preferences::SetInt("Coin", -73);
+  EXPECT_EQ(coinsHere->GetTotalCoin(), 0);
 }
 
 TEST_F(ServicesTest, CoinTotalSurvivesARestartButLevelCoinsDoNot) {

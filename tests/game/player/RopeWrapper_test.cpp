@@ -89,6 +89,20 @@ TEST_F(RopeWrapperTest, GrowsPerFrameBuzzingEachStepThenClicksWrappedAtTheLimit)
   EXPECT_EQ(Buzzes(), 3);
 }
 
+// Once wrapped, later frames change nothing: no further shift along X, no further buzz.
+TEST_F(RopeWrapperTest, ACompletedWrapStaysStillOnLaterFrames) {
+  wrapper->StartWrap();
+  h.Step(4);
+  ASSERT_TRUE(wrapper->wrapped);
+  const glm::vec3 clicked = wrapper->transform().localPosition();
+  h.Step(30);
+  EXPECT_EQ(wrapper->transform().localPosition(), clicked);
+  EXPECT_EQ(Length(), 100.0f);
+  EXPECT_EQ(Buzzes(), 3);
+  EXPECT_EQ(band->material.name, "BandWrapped");
+  EXPECT_TRUE(wrapper->isWrapping);
+}
+
 TEST_F(RopeWrapperTest, UnwindsAtThreeTimesTheSpeedAndEndsAtZero) {
   wrapper->StartWrap();
   h.Step(4);

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +38,11 @@ std::vector<Skin> Plain(const std::vector<FileManager::GunDataPtr>& skins) {
   std::vector<Skin> out;
   for (const auto& s : skins) out.push_back({s->index, s->imagePath, s->unlocked});
   return out;
+}
+
+std::string ReadFixture(const std::string& name) {
+  std::ifstream in(std::filesystem::path(SKY_TEST_FIXTURES) / name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::vector<Skin> BuiltIn(int count = 5) {
@@ -91,6 +99,22 @@ TEST_F(FileManagerTest, AnUnlockSurvivesASceneReload) {
   reloaded->UnlockSkin(-1);
   EXPECT_EQ(Plain(reloaded->gunSkins), expected);
   EXPECT_EQ(File(), before);
+}
+
+TEST_F(FileManagerTest, NegativeNumbersInTheStreamReadBackNegative) {
+  const std::vector<FileManager::GunDataPtr> skins = {
+      std::make_shared<GunData>(GunData{0, "A", true})};
+  for (const int version : {-1, -73, INT32_MIN}) {
+    std::vector<FileManager::GunDataPtr> back;
+    int read = 0;
+    ASSERT_EQ(FileManager::DecodeSkins(FileManager::EncodeSkins(skins, version), back, &read), "");
+    EXPECT_EQ(read, version);
+  }
+  // A negative index is refused as not its position, not read as a huge one.
+  std::vector<FileManager::GunDataPtr> back;
+  const std::string problem = FileManager::DecodeSkins(
+      FileManager::EncodeSkins({std::make_shared<GunData>(GunData{-2, "A", true})}, 1), back);
+  EXPECT_NE(problem.find("index -2 at position 0"), std::string::npos) << problem;
 }
 
 TEST_F(FileManagerTest, TheStoredListReplacesTheBuiltInOne) {
@@ -255,25 +279,65 @@ std::vector<BadFile> BadFiles() {
   };
 }
 
-TEST_F(FileManagerTest, BadFilesAreLoggedAndLeftAsTheyAre) {
+// The damaged copies the folder holds, as their bytes.
+std::vector<std::string> DamagedCopies(const std::filesystem::path& folder) {
+  std::vector<std::string> copies;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    if (!e.path().filename().string().starts_with("guns.data.damaged-")) continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    copies.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return copies;
+}
+
+TEST_F(FileManagerTest, BadFilesAreLoggedKeptAsideAndReplacedByTheBuiltInList) {
   for (const BadFile& c : BadFiles()) {
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path())) {
+      std::filesystem::remove(e.path());
+    }
     dir.Write("guns.data", c.bytes);
     sky::LogCapture log;
     FileManager* files = Start();
     EXPECT_EQ(Plain(files->gunSkins), BuiltIn()) << c.name;
-    EXPECT_EQ(File(), c.bytes) << c.name;
-    EXPECT_EQ(log.Count(sky::LogLevel::Error, files->FilePath()), 1) << c.name << "\n"
+    EXPECT_EQ(DamagedCopies(dir.Path()), std::vector<std::string>{c.bytes}) << c.name;
+    std::vector<FileManager::GunDataPtr> stored;
+    EXPECT_EQ(FileManager::ReadSkins(files->FilePath(), stored), "") << c.name;
+    EXPECT_EQ(Plain(stored), BuiltIn()) << c.name;
+    EXPECT_GE(log.Count(sky::LogLevel::Error, files->FilePath()), 1) << c.name << "\n"
                                                                      << log.Text();
     EXPECT_EQ(log.Count(sky::LogLevel::Error, c.problem), 1) << c.name << "\n" << log.Text();
   }
 }
 
-TEST_F(FileManagerTest, AfterABadFileTheNextUnlockWritesTheBuiltInListWithIt) {
+// A file cut short inside its eighth record, from a player who owned all eight skins.
+TEST_F(FileManagerTest, ATruncatedFileKeepsTheUnlocksOfEveryWholeRecord) {
+  const std::string damaged = ReadFixture("truncated-guns.data");
+  dir.Write("guns.data", damaged);
+  std::vector<Skin> builtIn = BuiltIn(8);
+  sky::LogCapture log;
+  FileManager* files = Start(builtIn);
+  std::vector<Skin> expected = builtIn;
+  for (int i = 0; i < 7; ++i) expected[i].unlocked = true;
+  EXPECT_EQ(Plain(files->gunSkins), expected) << log.Text();
+  EXPECT_EQ(DamagedCopies(dir.Path()), std::vector<std::string>{damaged});
+  // The next unlock adds to the rescued skins instead of starting from the built-in list.
+  files->UnlockSkin(7);
+  for (Skin& s : expected) s.unlocked = true;
+  EXPECT_EQ(Plain(Start(builtIn)->gunSkins), expected);
+}
+
+TEST_F(FileManagerTest, ADamagedFileThatCannotBeMovedAsideIsNeverOverwritten) {
+  if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
   dir.Write("guns.data", "definitely not a skin file");
-  Start()->UnlockSkin(3);
-  std::vector<Skin> expected = BuiltIn();
-  expected[3].unlocked = true;
-  EXPECT_EQ(Plain(Start()->gunSkins), expected);
+  std::filesystem::permissions(
+      dir.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  sky::LogCapture log;
+  FileManager* files = Start();
+  files->UnlockSkin(3);
+  std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_all);
+  EXPECT_TRUE(files->gunSkins[3]->unlocked);
+  EXPECT_EQ(File(), "definitely not a skin file");
+  EXPECT_GE(log.Count(sky::LogLevel::Error, "cannot move damaged"), 1) << log.Text();
 }
 
 TEST_F(FileManagerTest, AFailedWriteIsLoggedAndTheChangeStaysInMemory) {

@@ -135,6 +135,29 @@ TEST(AdsInterstitial, CallbackRunsOnceWhenNoAdCanComeWhateverTheReason) {
   }
 }
 
+// A second ad shown before the first one closed: the game stays frozen until both are gone, then
+// gets the time scale it had before the first.
+TEST(AdsInterstitial, OverlappingAdsRestoreTheTimeScaleOnceBothAreClosed) {
+  for (const bool interstitialClosesFirst : {true, false}) {
+    SCOPED_TRACE(interstitialClosesFirst ? "interstitial closes first" : "rewarded closes first");
+    Publisher p;
+    p.ReadyForInterstitial();
+    p.services.ads->FireLoaded(AdFormat::Rewarded, kRewarded);
+    sky::Time::SetTimeScale(0.5f);
+    ASSERT_TRUE(p.ads->ShowInterstitial({}, -1.0f, false));
+    p.services.ads->FireDisplayed(AdFormat::Interstitial, kInterstitial);
+    ASSERT_TRUE(p.ads->ShowRewarded([](bool) {}));
+    p.services.ads->FireDisplayed(AdFormat::Rewarded, kRewarded);
+    EXPECT_EQ(sky::Time::timeScale(), 0.0f);
+    const auto first = interstitialClosesFirst ? AdFormat::Interstitial : AdFormat::Rewarded;
+    const auto second = interstitialClosesFirst ? AdFormat::Rewarded : AdFormat::Interstitial;
+    p.services.ads->FireHidden(first, first == AdFormat::Rewarded ? kRewarded : kInterstitial);
+    EXPECT_EQ(sky::Time::timeScale(), 0.0f);
+    p.services.ads->FireHidden(second, second == AdFormat::Rewarded ? kRewarded : kInterstitial);
+    EXPECT_EQ(sky::Time::timeScale(), 0.5f);
+  }
+}
+
 TEST(AdsInterstitial, FailedDisplayStillRunsTheCallerOnceAndReloadsAtOnce) {
   Publisher p;
   p.ReadyForInterstitial();

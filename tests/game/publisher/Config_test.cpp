@@ -40,6 +40,8 @@ TEST(PublisherConfig, DamagedFileIsNamedWithWhatIsWrongAndAdsStayOff) {
   const std::string bannerFlag = "{" + good + R"(, "BannerDisplayOnInit": 1})";
   const std::string unitNumber = "{" + good + R"(, "AndroidBanner": 5})";
   const std::string negative = "{" + good + R"(, "InterstitialInterval": -3})";
+  const std::string huge = "{" + good + R"(, "InterstitialInterval": 1e300})";
+  const std::string overflow = "{" + good + R"(, "InterstitialInterval": 1e400})";
   const Case cases[] = {
       {nullptr, "", "cannot be read"},
       {"{\"AndroidInterstitial\": \"i\",", "", "not valid JSON"},
@@ -49,6 +51,8 @@ TEST(PublisherConfig, DamagedFileIsNamedWithWhatIsWrongAndAdsStayOff) {
       {R"({"AndroidInterstitial": "i", "sdkKey": "short-key"})", "sdkKey", "86 characters"},
       {wrongInterval.c_str(), "InterstitialInterval", "seconds"},
       {negative.c_str(), "InterstitialInterval", "seconds"},
+      {huge.c_str(), "InterstitialInterval", "86400"},
+      {overflow.c_str(), "", "not valid JSON"},
       {misspelt.c_str(), "InterstitialIntervall", "unknown setting"},
       {bannerFlag.c_str(), "BannerDisplayOnInit", "true or false"},
       {unitNumber.c_str(), "AndroidBanner", "expected text"},

@@ -1,6 +1,8 @@
 // Coins flying to the counter and the counter booking and counting them.
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 #include <gtest/gtest.h>
 
@@ -46,7 +48,7 @@ class CoinEffectsTest : public RewardsWorld {
   }
   static std::vector<std::string> Range(int from, int to) {
     std::vector<std::string> out;
-    for (int v = from; v <= to; ++v) out.push_back(std::to_string(v));
+    for (int64_t v = from; v <= to; ++v) out.push_back(std::to_string(v));
     return out;
   }
 };
@@ -84,6 +86,15 @@ TEST_F(CoinEffectsTest, SmallAmountCountsEveryCoinAndReplayIsOptional) {
   EXPECT_EQ(shown, Range(501, 510));
   EXPECT_EQ(Coins(), 510);
   EXPECT_TRUE(loads.empty());
+}
+
+// At the top of the range the counter counts only what was booked, never past the largest total.
+TEST_F(CoinEffectsTest, ATotalAtTheTopOfTheRangeCountsWhatWasBooked) {
+  Counter(INT_MAX - 10);
+  events->increaseCoin.Raise(120, true);
+  UntilBooked(INT_MAX - 10);
+  EXPECT_EQ(Count(), Range(INT_MAX - 9, INT_MAX));
+  EXPECT_EQ(Coins(), INT_MAX);
 }
 
 TEST_F(CoinEffectsTest, HiddenCounterPaysNothing) {

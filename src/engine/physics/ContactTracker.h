@@ -51,6 +51,7 @@ class ContactTracker {
     uint64_t key;
     TrackedPair pair;
     float distance;
+    uint32_t order;  // arrival within the step: ties of a pair keep this order
   };
   std::vector<Sample> samples_;
   std::vector<TrackedPair> live_;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/physics/BulletAllocator.h"
 #include "engine/physics/WorldInternal.h"
 
 namespace sky {
@@ -223,7 +224,8 @@ void PhysicsWorld::Impl::CollectEvents() {
   }
 }
 
-PhysicsWorld::PhysicsWorld(const WorldDef& def) : impl_(std::make_unique<Impl>(def)) {}
+PhysicsWorld::PhysicsWorld(const WorldDef& def)
+    : impl_((InstallBulletAllocator(), std::make_unique<Impl>(def))) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 

@@ -100,6 +100,9 @@ class Scene {
   T* FindObjectOfType() const;
   template <class T>
   std::vector<T*> FindObjectsOfType() const;
+  // The same into `out` (cleared first): a list kept across frames stops allocating.
+  template <class T>
+  void FindObjectsOfType(std::vector<T*>& out) const;
   std::vector<GameObject*> roots() const;
   size_t objectCount() const { return objects_.size(); }
 
@@ -203,10 +206,16 @@ T* Scene::FindObjectOfType() const {
 template <class T>
 std::vector<T*> Scene::FindObjectsOfType() const {
   std::vector<T*> out;
+  FindObjectsOfType(out);
+  return out;
+}
+
+template <class T>
+void Scene::FindObjectsOfType(std::vector<T*>& out) const {
+  out.clear();
   for (const auto& o : objects_) {
     if (o->activeInHierarchy()) o->GetComponents(out);
   }
-  return out;
 }
 
 template <class T, class... A>

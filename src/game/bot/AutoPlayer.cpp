@@ -304,7 +304,8 @@ bool AutoPlayer::PickTarget() {
     const float d = glm::length(aim - from);
     return d < kReach && d < best ? d : -1.0f;
   };
-  for (RagdolController* enemy : scene->FindObjectsOfType<RagdolController>()) {
+  scene->FindObjectsOfType(ragdollScan_);
+  for (RagdolController* enemy : ragdollScan_) {
     if (enemy->ragdolState != RagdolState::Alive || !enemy->spine) continue;
     if (BotDuel::LeftToDuel(*enemy)) continue;
     if (!enemy->gameObject().activeInHierarchy()) continue;
@@ -322,7 +323,8 @@ bool AutoPlayer::PickTarget() {
     target_ = &enemy->gameObject();
     wrapper_ = muscle->ropeWrapper;
   }
-  for (EnemyController* enemy : scene->FindObjectsOfType<EnemyController>()) {
+  scene->FindObjectsOfType(enemyScan_);
+  for (EnemyController* enemy : enemyScan_) {
     if (!enemy->canControl || !enemy->enemy || !enemy->enemy->ropeWrapper) continue;
     const glm::vec3 aim = enemy->transform().position() + glm::vec3(0.0f, 1.0f, 0.0f);
     const float d = better(aim);
@@ -337,7 +339,8 @@ bool AutoPlayer::PickTarget() {
     wrapper_ = enemy->enemy->ropeWrapper;
   }
   if (best == std::numeric_limits<float>::max()) {
-    for (Item* item : scene->FindObjectsOfType<Item>()) {
+    scene->FindObjectsOfType(itemScan_);
+    for (Item* item : itemScan_) {
       if (!item->canControl || !item->ropeWrapper) continue;
       const glm::vec3 aim = item->transform().position();
       const float d = better(aim);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -22,6 +23,9 @@
 
 namespace game {
 
+class EnemyController;
+class Item;
+class RagdolController;
 class RopeWrapper;
 
 enum class BotMode {
@@ -124,6 +128,10 @@ class AutoPlayer : public sky::SceneSystem {
   BotRescue rescue_;         // hooks, poles and hanging hostages
   BotDoorCatTower puzzles_;  // door keys, towers and cats come before the enemies
   EncounterPick puzzle_;     // the key, tower or cat held now
+  // Candidate lists of every scan, kept for their capacity: the bot's frames allocate nothing.
+  std::vector<RagdolController*> ragdollScan_;
+  std::vector<EnemyController*> enemyScan_;
+  std::vector<Item*> itemScan_;
 };
 
 }  // namespace game

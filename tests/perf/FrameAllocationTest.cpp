@@ -11,6 +11,7 @@
 
 #include "Bootstrap.h"
 #include "engine/memory/AllocationCounter.h"
+#include "game/bot/AutoPlayer.h"
 #include "game/core/GameManager.h"
 
 namespace {
@@ -57,6 +58,7 @@ std::string DescribeTraces() {
 struct PlayResult {
   int playFrames = 0;        // steady frames of play that were counted
   int allocatingFrames = 0;  // of those, frames that allocated
+  int eventFrames = 0;       // of the allocating ones, frames that spawned, destroyed or grabbed
   std::uint64_t allocations = 0;
 };
 
@@ -90,6 +92,9 @@ PlayResult Play(const std::string& level, int frames, unsigned seed) {
     manager = now;
     state = nowState;
     const bool counted = steady >= kWarmUpFrames && game::GameManager::InPlay();
+    const game::AutoPlayer* bot = scene->GetSystem<game::AutoPlayer>();
+    const int grabs = bot ? bot->grabs() : 0;
+    const size_t objects = scene->objectCount();
     if (counted && trace) sky::SetAllocationHook(RecordTrace);
     const std::uint64_t before = sky::ThreadAllocations();
     scene->Frame(1.0 / 60.0);
@@ -99,7 +104,9 @@ PlayResult Play(const std::string& level, int frames, unsigned seed) {
     if (!counted) continue;
     ++result.playFrames;
     result.allocations += made;
-    if (made > 0) ++result.allocatingFrames;
+    if (made == 0) continue;
+    ++result.allocatingFrames;
+    if (scene->objectCount() != objects || (bot && bot->grabs() != grabs)) ++result.eventFrames;
   }
   sky::app::StopEngine(std::move(scene));
   fs::remove_all(folder);
@@ -108,8 +115,10 @@ PlayResult Play(const std::string& level, int frames, unsigned seed) {
 
 TEST(FrameAllocation, SteadyPlayOfTheBusiestLevelNeverAllocates) {
   const PlayResult r = Play("level_08", 60 * 60, 3);
-  std::printf("level_08: %d frames of play, %d allocated, %llu allocations\n", r.playFrames,
-              r.allocatingFrames, static_cast<unsigned long long>(r.allocations));
+  std::printf("level_08: %d frames of play, %d allocated (%d spawned, destroyed or grabbed), %llu "
+              "allocations\n",
+              r.playFrames, r.allocatingFrames, r.eventFrames,
+              static_cast<unsigned long long>(r.allocations));
   ASSERT_GT(r.playFrames, 600) << "the bot did not play";
   EXPECT_EQ(r.allocatingFrames, 0) << "set SKY_ALLOC_TRACE=1 to see where\n" << DescribeTraces();
 }

@@ -140,7 +140,7 @@ bool AutoPlayer::AdUp() {
   // The ad is laid out on the 1080x1920 portrait reference.
   const glm::vec2 scale(sky::Screen::width() / 1080.0f, sky::Screen::height() / 1920.0f);
   const glm::vec2 p = (ad.closeButton.min + ad.closeButton.size * 0.5f) * scale;
-  Trace(sky::Str("close the ad at ", p.x, ",", p.y));
+  TraceParts("close the ad at ", p.x, ",", p.y);
   Down(p);
   Up();
   return true;
@@ -154,14 +154,14 @@ void AutoPlayer::Screens() {
   if (const BotShop::Act act = shop_.Step(*scene, setup_.readFrames, &shopTap);
       act != BotShop::Act::None) {
     if (act == BotShop::Act::Tap) {
-      Trace(sky::Str("shop: tap at ", shopTap.x, ",", shopTap.y));
+      TraceParts("shop: tap at ", shopTap.x, ",", shopTap.y);
       Down(shopTap);
       Up();
     }
     return;
   }
   if (PlayChestRoom(screenFrames_, setup_.readFrames, [this](glm::vec2 p) {
-        Trace(sky::Str("chest room tap at ", p.x, ",", p.y));
+        TraceParts("chest room tap at ", p.x, ",", p.y);
         Down(p);
         Up();
       }))
@@ -196,7 +196,7 @@ void AutoPlayer::Screens() {
   if (++screenFrames_ < setup_.readFrames) return;
   screenFrames_ = 0;
   const glm::vec2 p = shown->gameObject().GetComponent<sky::RectTransform>()->screenRect().center();
-  Trace(sky::Str("tap ", shown->gameObject().name, " at ", p.x, ",", p.y));
+  TraceParts("tap ", shown->gameObject().name, " at ", p.x, ",", p.y);
   if (shownMessage == kMultiplyMessage) multiplyTried_ = true;
   // A tap: down this frame, up the next (Fight never runs in between: the state is not Play yet).
   Down(p);
@@ -296,7 +296,7 @@ bool AutoPlayer::PickTarget() {
     target_ = puzzle_.target;
     wrapper_ = puzzle_.wrapper;
     ++grabs_;
-    Trace(sky::Str("grab ", target_->name, " at ", puzzle_.point.x, ",", puzzle_.point.y));
+    TraceParts("grab ", target_->name, " at ", puzzle_.point.x, ",", puzzle_.point.y);
     Down(puzzle_.point);
     return true;
   }
@@ -357,7 +357,7 @@ bool AutoPlayer::PickTarget() {
   }
   if (best == std::numeric_limits<float>::max()) return PickEncounter();
   ++grabs_;
-  Trace(sky::Str("grab ", target_->name, " at ", point.x, ",", point.y, " from ", best));
+  TraceParts("grab ", target_->name, " at ", point.x, ",", point.y, " from ", best);
   Down(point);
   return true;
 }
@@ -382,8 +382,8 @@ bool AutoPlayer::CatchIncoming() {
   target_ = pick->target;
   wrapper_ = pick->wrapper;
   ++grabs_;
-  Trace(sky::Str("catch ", target_ ? target_->name : std::string("?"), " at ", pick->point.x, ",",
-                 pick->point.y));
+  TraceParts("catch ", target_ ? target_->name : std::string("?"), " at ", pick->point.x, ",",
+                 pick->point.y);
   Down(pick->point);
   phase_ = Phase::Hold;
   phaseFrames_ = 0;
@@ -402,8 +402,8 @@ bool AutoPlayer::PickEncounter() {
   target_ = pick->target;
   wrapper_ = pick->wrapper;
   ++grabs_;
-  Trace(sky::Str("use ", target_ ? target_->name : std::string("?"), " at ", pick->point.x, ",",
-                 pick->point.y));
+  TraceParts("use ", target_ ? target_->name : std::string("?"), " at ", pick->point.x, ",",
+                 pick->point.y);
   Down(pick->point);
   return true;
 }
@@ -442,8 +442,8 @@ void AutoPlayer::Hold() {
     }
     return;
   }
-  Trace(sky::Str("wrapped ", target_ ? target_->name : std::string("?"), " after ", phaseFrames_,
-                 " frames"));
+  TraceParts("wrapped ", target_ ? target_->name : std::string("?"), " after ", phaseFrames_,
+                 " frames");
   // A wrapped runner dies when let go; the boss spins, a prize bursts, a chest opens.
   if (kind_ == TargetKind::Animated || kind_ == TargetKind::Encounter) return Release(10);
   if (kind_ == TargetKind::Puzzle) {
@@ -525,7 +525,7 @@ void AutoPlayer::Release(int restFrames) {
   settledFrames_ = setup_.settleFrames;  // the player has not moved while the bot fought
 }
 
-void AutoPlayer::Trace(const std::string& line) const {
+void AutoPlayer::Trace(std::string_view line) const {
   if (setup_.trace) sky::Log::Info(sky::Str("bot @", frame_, ": ", line));
 }
 

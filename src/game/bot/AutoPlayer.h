@@ -7,11 +7,13 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"
@@ -92,7 +94,12 @@ class AutoPlayer : public sky::SceneSystem {
   // Where the target's body is: a ragdoll's spine, else the target's root.
   glm::vec3 BodyPosition() const;
 
-  void Trace(const std::string& line) const;
+  void Trace(std::string_view line) const;
+  // Builds the line only when tracing: a bot frame allocates nothing otherwise.
+  template <class... Parts>
+  void TraceParts(const Parts&... parts) const {
+    if (setup_.trace) Trace(sky::Str(parts...));
+  }
   void Down(glm::vec2 p);
   void Move(glm::vec2 p);
   void Up();

@@ -15,6 +15,12 @@
 namespace sky {
 
 PhysicsSystem::PhysicsSystem(Scene& scene, const WorldDef& def) : scene_(scene), world_(def) {
+  constexpr size_t kEvents = 256;  // a busy platform's events of one step
+  dispatchLists_.begins.reserve(kEvents);
+  dispatchLists_.ends.reserve(kEvents);
+  dispatchLists_.enters.reserve(kEvents);
+  dispatchLists_.exits.reserve(kEvents);
+  dispatchLists_.targets.reserve(64);
   touchToken_ = scene_.input().AddHitTester(kTouchPriority, [this](glm::vec2 point) {
     TouchHit hit;
     hit.object = PickObject(point);

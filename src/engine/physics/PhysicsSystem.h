@@ -126,7 +126,7 @@ class PhysicsSystem : public SceneSystem {
     std::vector<ShapePairEvent> ends, enters, exits;
     std::vector<Ref<Component>> targets;
   };
-  DispatchLists dispatchLists_;
+  DispatchLists dispatchLists_;  // reserved in the constructor
   bool dispatching_ = false;
   bool pending_ = false;
   bool hierarchyDirty_ = false;

@@ -383,7 +383,7 @@ bool AutoPlayer::CatchIncoming() {
   wrapper_ = pick->wrapper;
   ++grabs_;
   TraceParts("catch ", target_ ? target_->name : std::string("?"), " at ", pick->point.x, ",",
-                 pick->point.y);
+             pick->point.y);
   Down(pick->point);
   phase_ = Phase::Hold;
   phaseFrames_ = 0;
@@ -403,7 +403,7 @@ bool AutoPlayer::PickEncounter() {
   wrapper_ = pick->wrapper;
   ++grabs_;
   TraceParts("use ", target_ ? target_->name : std::string("?"), " at ", pick->point.x, ",",
-                 pick->point.y);
+             pick->point.y);
   Down(pick->point);
   return true;
 }
@@ -443,7 +443,7 @@ void AutoPlayer::Hold() {
     return;
   }
   TraceParts("wrapped ", target_ ? target_->name : std::string("?"), " after ", phaseFrames_,
-                 " frames");
+             " frames");
   // A wrapped runner dies when let go; the boss spins, a prize bursts, a chest opens.
   if (kind_ == TargetKind::Animated || kind_ == TargetKind::Encounter) return Release(10);
   if (kind_ == TargetKind::Puzzle) {

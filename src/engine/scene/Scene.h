@@ -160,6 +160,13 @@ class Scene {
   void DestroyNow(GameObject& object);
   void DestroyNow(Component& component);
   void PerformLoad();
+  // Calls `f` on each system there was when the pass began: a system added by a system's or a
+  // component's hook (a lazily made UISystem) joins from the next pass, and the list may grow.
+  template <class F>
+  void ForEachSystem(F f) {
+    const size_t count = systems_.size();
+    for (size_t i = 0; i < count; ++i) f(*systems_[i].second);
+  }
   void CompactLists();
   SequenceClock SeqClock() const;
 

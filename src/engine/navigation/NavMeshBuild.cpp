@@ -6,12 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/navigation/NavBuildCache.h"
 #include "engine/navigation/NavGeometry.h"
 #include "engine/navigation/NavMeshInternal.h"
 
@@ -117,9 +115,17 @@ void FloodIslands(NavMesh::Impl& m) {
   }
 }
 
-// Voxelises `geometry` and builds the Detour tile data (dtAlloc'ed) into `data`.
-bool BuildTileData(const NavGeometry& geometry, const NavMeshSettings& settings,
-                   std::string_view context, unsigned char** data, int* dataSize) {
+}  // namespace
+
+bool NavMesh::Build(const NavGeometry& geometry, const NavMeshSettings& settings,
+                    std::string_view context) {
+  Clear();
+  Impl& m = *impl_;
+  m.settings = settings;
+  if (geometry.empty()) {
+    Log::Error(Str("nav mesh of '", context, "': no geometry to build from"));
+    return false;
+  }
   BuildContext ctx(context);
   rcConfig c = MakeConfig(settings, geometry);
 
@@ -195,38 +201,12 @@ bool BuildTileData(const NavGeometry& geometry, const NavMeshSettings& settings,
   params.ch = c.ch;
   params.buildBvTree = true;
 
-  if (!dtCreateNavMeshData(&params, data, dataSize)) {
+  unsigned char* data = nullptr;
+  int dataSize = 0;
+  if (!dtCreateNavMeshData(&params, &data, &dataSize)) {
     Log::Error(Str("nav mesh of '", context, "': Detour rejected the polygon mesh (", pmesh->npolys,
                    " polygons, ", pmesh->nverts, " vertices)"));
     return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-bool NavMesh::Build(const NavGeometry& geometry, const NavMeshSettings& settings,
-                    std::string_view context) {
-  Clear();
-  Impl& m = *impl_;
-  m.settings = settings;
-  if (geometry.empty()) {
-    Log::Error(Str("nav mesh of '", context, "': no geometry to build from"));
-    return false;
-  }
-  unsigned char* data = nullptr;
-  int dataSize = 0;
-  // A level loaded again (every replay) brings the same geometry: its tile data is reused.
-  std::vector<unsigned char> key = NavBuildKey(geometry, settings);
-  std::vector<unsigned char> cached;
-  if (NavBuildCache::Shared().Find(key, cached)) {
-    dataSize = static_cast<int>(cached.size());
-    data = static_cast<unsigned char*>(dtAlloc(cached.size(), DT_ALLOC_PERM));
-    if (!data) return false;
-    std::memcpy(data, cached.data(), cached.size());
-  } else {
-    if (!BuildTileData(geometry, settings, context, &data, &dataSize)) return false;
-    NavBuildCache::Shared().Store(std::move(key), data, dataSize);
   }
   m.mesh = dtAllocNavMesh();
   if (!m.mesh || dtStatusFailed(m.mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {

@@ -132,9 +132,9 @@ TEST(FrameAllocation, SteadyPlayOfTheBusiestLevelKeepsItsAllocationBudget) {
       << DescribeTraces();
 }
 
-// The physics steps alone, strictly: bodies falling, bouncing and tumbling over a floor, fast
-// ones swept by continuous collision, contacts beginning and ending, a ray from every body each
-// step. Once warm, a step and its queries never reach the heap.
+// The physics steps alone, strictly: bodies thrown up and landing on a floor again and again,
+// contacts beginning and ending (the contact tracker's sort, the event lists), a ray from every
+// body each step (the closest hit). Once warm, a step and its queries never reach the heap.
 TEST(FrameAllocation, PhysicsStepsAndRaysDoNotAllocateOnceWarm) {
   sky::PhysicsWorld world;
   sky::ShapeDef floor;
@@ -155,11 +155,11 @@ TEST(FrameAllocation, PhysicsStepsAndRaysDoNotAllocateOnceWarm) {
   }
   auto run = [&](int steps) {
     for (int s = 0; s < steps; ++s) {
-      // A throw every 50 steps: fast enough for the continuous sweep, then a fresh landing.
+      // Every body thrown up every 50 steps, back onto the floor: they land faster than the
+      // continuous sweep's threshold, and the broadphase moves them between its sets.
       if (s % 50 == 0) {
-        for (size_t i = 0; i < bodies.size(); i += 3) {
-          world.SetLinearVelocity(bodies[i], glm::vec3(8.0f, 12.0f, -6.0f));
-        }
+        const float side = (s / 50) % 2 ? 1.5f : -1.5f;
+        for (sky::BodyId body : bodies) world.SetLinearVelocity(body, glm::vec3(side, 14.0f, 0.0f));
       }
       world.Step(1.0f / 50.0f);
       for (sky::BodyId body : bodies) {

@@ -32,8 +32,4 @@ void InstallBulletAllocator() {
   });
 }
 
-std::size_t BulletHeapBlocks() {
-  return ThePool().heapBlocks();
-}
-
 }  // namespace sky

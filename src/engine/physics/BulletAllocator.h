@@ -4,15 +4,10 @@
 // lists by size class, and blocks are kept for reuse instead of going back to the C heap. Memory
 // held is bounded by the largest set of blocks alive at once.
 
-#include <cstddef>
-
 namespace sky {
 
 // Routes Bullet's allocations through the pool; idempotent and thread-safe. Must run before
 // Bullet's first allocation (every PhysicsWorld calls it before it builds anything).
 void InstallBulletAllocator();
-
-// Blocks taken from the C heap by the pool so far (grows only while the pool warms up).
-std::size_t BulletHeapBlocks();
 
 }  // namespace sky

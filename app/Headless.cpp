@@ -1,6 +1,10 @@
 #include "Headless.h"
 
+#include <cstdint>
 #include <cstdio>
+
+#include "engine/memory/AllocationCounter.h"
+#include "game/core/GameManager.h"
 
 namespace sky::app {
 
@@ -14,15 +18,34 @@ int RunHeadless(Scene& scene, const Options& options) {
       (options.levels > 0 ? 60 * 60 * 4 * options.levels : 60 * 60 * 10) + options.touchStorm;
   const int limit = options.frames >= 0 ? options.frames : fallback;
   int frames = 0;
+  // Heap allocations of the frame loop (start-up excluded), and of the frames of play.
+  std::uint64_t allocations = 0;
+  std::uint64_t playAllocations = 0;
+  int playFrames = 0;
+  int allocatingPlayFrames = 0;
   while (frames < limit && !scene.quitRequested()) {
+    const bool inPlay = game::GameManager::InPlay();
+    const std::uint64_t before = ThreadAllocations();
     scene.Frame(kStep);
+    const std::uint64_t made = ThreadAllocations() - before;
+    allocations += made;
+    if (inPlay && game::GameManager::InPlay()) {
+      ++playFrames;
+      playAllocations += made;
+      if (made > 0) ++allocatingPlayFrames;
+    }
     ++frames;
   }
   // An attempt run prints its own lines (one per attempt) and nothing else on standard output.
   if (options.levels > 0) return 0;
-  std::printf("{\"ran\":\"%s\",\"frames\":%d,\"gameTime\":%.3f,\"objects\":%zu,\"quit\":%s}\n",
-              scene.sceneName().c_str(), frames, scene.clock().time(), scene.objectCount(),
-              scene.quitRequested() ? "true" : "false");
+  const auto per = [](std::uint64_t n, int of) { return of > 0 ? double(n) / of : 0.0; };
+  std::printf(
+      "{\"ran\":\"%s\",\"frames\":%d,\"gameTime\":%.3f,\"objects\":%zu,\"quit\":%s,"
+      "\"allocsPerFrame\":%.2f,\"playFrames\":%d,\"allocsPerPlayFrame\":%.2f,"
+      "\"allocatingPlayFrames\":%d}\n",
+      scene.sceneName().c_str(), frames, scene.clock().time(), scene.objectCount(),
+      scene.quitRequested() ? "true" : "false", per(allocations, frames), playFrames,
+      per(playAllocations, playFrames), allocatingPlayFrames);
   return 0;
 }
 

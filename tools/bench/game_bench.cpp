@@ -16,6 +16,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/Preferences.h"
 #include "game/core/GameManager.h"
+#include "game/core/LevelManager.h"
 #include "game/enemies/RagdolController.h"
 
 namespace {
@@ -73,6 +74,22 @@ void BM_LoadLongestLevel(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(scene.objectCount());
 }
 BENCHMARK(BM_LoadLongestLevel)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The five-platform templates by name (the progression's order changes as levels are added):
+// level_08 has five ordinary platforms; level_12 three, a door, a swing and a hostage platform.
+void BM_LoadLevelTemplate(benchmark::State& state, const char* name) {
+  sky::Scene& scene = Game();
+  game::LevelManager::SetTemplateOverride(name);
+  for (auto _ : state) LoadLongestLevel(scene);
+  game::LevelManager::SetTemplateOverride("");
+  state.counters["objects"] = static_cast<double>(scene.objectCount());
+}
+BENCHMARK_CAPTURE(BM_LoadLevelTemplate, level_08, "level_08")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(BM_LoadLevelTemplate, level_12, "level_12")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 // One iteration is one frame of play; a level that ends is loaded again untimed. Counters: the
 // worst frame, the mean over the frames with the most enemies alive at once, and how many times

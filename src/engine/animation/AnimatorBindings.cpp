@@ -83,6 +83,10 @@ void AnimatorBindings::Bind(GameObject& root, const AnimatorController& controll
     const AnimationClip* clip = state.clip.get();
     if (!clip || MapOf(clip)) continue;
     ClipMap map;
+    if (!spareClips_.empty()) {
+      map = std::move(spareClips_.back());
+      spareClips_.pop_back();
+    }
     map.clip = clip;
     for (const TransformTrack& track : clip->transforms) {
       map.transforms.push_back(TransformIndex(root, track));
@@ -109,6 +113,11 @@ void AnimatorBindings::RestoreDefaults() {
 void AnimatorBindings::Clear() {
   transforms_.clear();
   floats_.clear();
+  for (ClipMap& map : clips_) {
+    map.transforms.clear();
+    map.floats.clear();
+    spareClips_.push_back(std::move(map));
+  }
   clips_.clear();
   bound_ = false;
 }

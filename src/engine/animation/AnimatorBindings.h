@@ -80,6 +80,9 @@ class AnimatorBindings {
   std::vector<TransformTarget> transforms_;
   std::vector<FloatTarget> floats_;
   std::vector<ClipMap> clips_;
+  // Maps of an earlier binding, kept for their capacity: a rebind (every ragdoll death) reuses
+  // them.
+  std::vector<ClipMap> spareClips_;
   bool bound_ = false;
 };
 

@@ -23,13 +23,15 @@ void ContactTracker::Add(const ContactSample& s) {
     pair.b = s.a;
     pair.normal = -s.normal;
   }
-  samples_.push_back(Sample{KeyOf(pair), pair, s.distance});
+  samples_.push_back(Sample{KeyOf(pair), pair, s.distance, static_cast<uint32_t>(samples_.size())});
 }
 
 void ContactTracker::EndStep(std::vector<TrackedPair>& began, std::vector<TrackedPair>& ended) {
-  // Stable, so the nearest point of a pair is chosen the same way on every run.
-  std::stable_sort(samples_.begin(), samples_.end(),
-                   [](const Sample& x, const Sample& y) { return x.key < y.key; });
+  // Arrival order breaks ties, so the nearest point of a pair is chosen the same way on every run
+  // (an in-place sort: std::stable_sort takes a heap buffer every step).
+  std::sort(samples_.begin(), samples_.end(), [](const Sample& x, const Sample& y) {
+    return x.key != y.key ? x.key < y.key : x.order < y.order;
+  });
 
   next_.clear();
   size_t live = 0;

@@ -31,6 +31,12 @@ class ContactTracker {
  public:
   static constexpr float kBeginSlop = 0.01f;
 
+  // Room for `samples` points a step (and as many live pairs) before anything grows.
+  void Reserve(size_t samples) {
+    samples_.reserve(samples);
+    live_.reserve(samples);
+    next_.reserve(samples);
+  }
   // Starts collecting a step's samples.
   void BeginStep() { samples_.clear(); }
   // One point of one manifold. Amortised O(1).
@@ -51,6 +57,7 @@ class ContactTracker {
     uint64_t key;
     TrackedPair pair;
     float distance;
+    uint32_t order;  // arrival within the step: ties of a pair keep this order
   };
   std::vector<Sample> samples_;
   std::vector<TrackedPair> live_;

@@ -264,16 +264,29 @@ void PhysicsSystem::OnBeforeUpdate() {
 }
 
 void PhysicsSystem::Dispatch() {
+  if (world_.ContactBegins().empty() && world_.ContactEnds().empty() &&
+      world_.TriggerBegins().empty() && world_.TriggerEnds().empty()) {
+    return;
+  }
+  DispatchLists fresh;
+  DispatchLists& lists = dispatching_ ? fresh : dispatchLists_;
+  const bool outer = !dispatching_;
+  dispatching_ = true;
   // Copied first: handlers may create or destroy colliders, or query the world.
-  const std::vector<ContactBeginEvent> begins(world_.ContactBegins().begin(),
-                                              world_.ContactBegins().end());
-  const std::vector<ShapePairEvent> ends(world_.ContactEnds().begin(), world_.ContactEnds().end());
-  const std::vector<ShapePairEvent> enters(world_.TriggerBegins().begin(),
-                                           world_.TriggerBegins().end());
-  const std::vector<ShapePairEvent> exits(world_.TriggerEnds().begin(), world_.TriggerEnds().end());
-  if (begins.empty() && ends.empty() && enters.empty() && exits.empty()) return;
+  lists.begins.assign(world_.ContactBegins().begin(), world_.ContactBegins().end());
+  lists.ends.assign(world_.ContactEnds().begin(), world_.ContactEnds().end());
+  lists.enters.assign(world_.TriggerBegins().begin(), world_.TriggerBegins().end());
+  lists.exits.assign(world_.TriggerEnds().begin(), world_.TriggerEnds().end());
+  DeliverEvents(lists);
+  if (outer) dispatching_ = false;
+}
 
-  std::vector<Ref<Component>> targets;
+void PhysicsSystem::DeliverEvents(DispatchLists& lists) {
+  const std::vector<ContactBeginEvent>& begins = lists.begins;
+  const std::vector<ShapePairEvent>& ends = lists.ends;
+  const std::vector<ShapePairEvent>& enters = lists.enters;
+  const std::vector<ShapePairEvent>& exits = lists.exits;
+  std::vector<Ref<Component>>& targets = lists.targets;
   auto side = [&](ShapeId self, ShapeId other, const ContactBeginEvent* e, float sign, bool exit) {
     Collider* mine = ColliderOf(self);
     Collider* theirs = ColliderOf(other);

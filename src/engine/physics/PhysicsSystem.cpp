@@ -1,4 +1,3 @@
-// The physics system's bookkeeping: which components are live, and building their bodies, shapes
 // and joints in the world (lazily, in one pass before the next step or query).
 
 #include "engine/physics/PhysicsSystem.h"
@@ -6,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/InPlaceSort.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ComponentDefs.h"
@@ -15,6 +15,12 @@
 namespace sky {
 
 PhysicsSystem::PhysicsSystem(Scene& scene, const WorldDef& def) : scene_(scene), world_(def) {
+  constexpr size_t kEvents = 256;  // a busy platform's events of one step
+  dispatchLists_.begins.reserve(kEvents);
+  dispatchLists_.ends.reserve(kEvents);
+  dispatchLists_.enters.reserve(kEvents);
+  dispatchLists_.exits.reserve(kEvents);
+  dispatchLists_.targets.reserve(64);
   touchToken_ = scene_.input().AddHitTester(kTouchPriority, [this](glm::vec2 point) {
     TouchHit hit;
     hit.object = PickObject(point);
@@ -242,10 +248,10 @@ void PhysicsSystem::SortBodies() {
     for (const Transform* t = ref->transform().parent(); t != nullptr; t = t->parent()) ++depth;
     ref->rt_->depth = depth;
   }
-  std::stable_sort(bodies_.begin(), bodies_.end(),
-                   [](const Ref<RigidBody>& a, const Ref<RigidBody>& b) {
-                     return a->rt_->depth < b->rt_->depth;
-                   });
+  StableSortInPlace(bodies_.begin(), bodies_.end(),
+                    [](const Ref<RigidBody>& a, const Ref<RigidBody>& b) {
+                      return a->rt_->depth < b->rt_->depth;
+                    });
 }
 
 }  // namespace sky

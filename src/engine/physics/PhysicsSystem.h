@@ -103,6 +103,8 @@ class PhysicsSystem : public SceneSystem {
   void SyncJoints();
   void WriteBack();
   void Dispatch();
+  struct DispatchLists;
+  void DeliverEvents(DispatchLists& lists);
   void SortBodies();
 
   Scene& scene_;
@@ -117,6 +119,15 @@ class PhysicsSystem : public SceneSystem {
   // World handle index -> component, for events and hits.
   std::vector<Ref<Collider>> shapeOwners_;
   std::vector<Ref<RigidBody>> bodyOwners_;
+  // The event lists a dispatch copies out of the world, kept for their capacity. A handler that
+  // steps the world again dispatches with fresh lists.
+  struct DispatchLists {
+    std::vector<ContactBeginEvent> begins;
+    std::vector<ShapePairEvent> ends, enters, exits;
+    std::vector<Ref<Component>> targets;
+  };
+  DispatchLists dispatchLists_;  // reserved in the constructor
+  bool dispatching_ = false;
   bool pending_ = false;
   bool hierarchyDirty_ = false;
   bool bodiesUnsorted_ = false;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/physics/BulletAllocator.h"
 #include "engine/physics/WorldInternal.h"
 
 namespace sky {
@@ -101,6 +102,15 @@ PhysicsWorld::Impl::Impl(const WorldDef& d) : def(d) {
   world->setGravity(ToBt(def.gravity));
   // Static shapes update their boxes when moved; only active objects need it every step.
   world->setForceUpdateAllAabbs(false);
+  // Room for a busy platform's contact events up front, so steps do not grow them in play.
+  constexpr size_t kEvents = 256;
+  contactBegins.reserve(kEvents);
+  contactEnds.reserve(kEvents);
+  triggerBegins.reserve(kEvents);
+  triggerEnds.reserve(kEvents);
+  began.reserve(kEvents);
+  ended.reserve(kEvents);
+  tracker.Reserve(4 * kEvents);
   btContactSolverInfo& info = world->getSolverInfo();
   info.m_numIterations = def.solverIterations > 0 ? def.solverIterations : 10;
   world->getDispatchInfo().m_useContinuous = true;
@@ -223,7 +233,8 @@ void PhysicsWorld::Impl::CollectEvents() {
   }
 }
 
-PhysicsWorld::PhysicsWorld(const WorldDef& def) : impl_(std::make_unique<Impl>(def)) {}
+PhysicsWorld::PhysicsWorld(const WorldDef& def)
+    : impl_((InstallBulletAllocator(), std::make_unique<Impl>(def))) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 

@@ -78,11 +78,14 @@ class RayCollector : public btCollisionWorld::RayResultCallback {
     }
     m_closestHitFraction = r.m_hitFraction;
     m_collisionObject = r.m_collisionObject;
-    hits.assign(1, MakeHit(world_, shape, point, normal, distance));
+    closest = MakeHit(world_, shape, point, normal, distance);
+    found = true;
     return r.m_hitFraction;
   }
 
-  std::vector<ShapeHit> hits;
+  std::vector<ShapeHit> hits;  // every hit, in a cast for all
+  ShapeHit closest;            // the nearest accepted hit, in a cast for one (no heap)
+  bool found = false;
 
  private:
   const PhysicsWorld::Impl& world_;
@@ -143,8 +146,8 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDista
   const btVector3 to = ToBt(origin + direction * maxDistance);
   RayCollector collector(*impl_, filter, from, to, false);
   impl_->world->rayTest(from, to, collector);
-  if (collector.hits.empty()) return false;
-  if (hit != nullptr) *hit = collector.hits.front();
+  if (!collector.found) return false;
+  if (hit != nullptr) *hit = collector.closest;
   return true;
 }
 

@@ -300,12 +300,12 @@ void Scene::Frame(double realSeconds) {
   RunFixedSteps(steps);
   input_.BeginFrame();
   input_.Dispatch();
-  for (auto& [type, system] : systems_) system->OnBeforeUpdate();
+  ForEachSystem([&](SceneSystem& system) { system.OnBeforeUpdate(); });
   RunUpdates(updateList_, &Component::Update);
   sequencer_.ResumeFrame(SeqClock());
-  for (auto& [type, system] : systems_) system->OnAfterUpdate();
+  ForEachSystem([&](SceneSystem& system) { system.OnAfterUpdate(); });
   RunUpdates(lateList_, &Component::LateUpdate);
-  for (auto& [type, system] : systems_) system->OnLateUpdate();
+  ForEachSystem([&](SceneSystem& system) { system.OnLateUpdate(); });
   FlushDestroys();
   onEndFrame_.Raise();
   inFrame_ = false;
@@ -340,7 +340,7 @@ void Scene::RunFixedSteps(int steps) {
     sequencer_.SetClock(SeqClock());
     RunUpdates(fixedList_, &Component::FixedUpdate);
     const float dt = static_cast<float>(clock_.fixedDeltaTime());
-    for (auto& [type, system] : systems_) system->OnFixedStep(dt);
+    ForEachSystem([&](SceneSystem& system) { system.OnFixedStep(dt); });
     sequencer_.ResumeFixedStep(SeqClock());
     clock_.EndFixedStep();
   }
@@ -498,7 +498,7 @@ void Scene::LoadScene(std::string name) {
 
 void Scene::PerformLoad() {
   std::string name = pendingLoad_;
-  for (auto& [type, system] : systems_) system->OnSceneUnloading();
+  ForEachSystem([&](SceneSystem& system) { system.OnSceneUnloading(); });
   inFrame_ = true;  // a LoadScene from an OnDestroy waits for the next frame
   // Rounds: an OnDestroy may spawn new roots (an explosion), which go too.
   for (int round = 0; round < kMaxDestroyRounds; ++round) {
@@ -519,7 +519,7 @@ void Scene::PerformLoad() {
   } else if (!setup_.loader(*this, sceneName_)) {
     Log::Error(Str("cannot load scene '", sceneName_, "': there is no such scene"));
   }
-  for (auto& [type, system] : systems_) system->OnSceneLoaded();
+  ForEachSystem([&](SceneSystem& system) { system.OnSceneLoaded(); });
 }
 
 // ---- finding -------------------------------------------------------------------------------

@@ -100,6 +100,9 @@ class Scene {
   T* FindObjectOfType() const;
   template <class T>
   std::vector<T*> FindObjectsOfType() const;
+  // The same into `out` (cleared first): a list kept across frames stops allocating.
+  template <class T>
+  void FindObjectsOfType(std::vector<T*>& out) const;
   std::vector<GameObject*> roots() const;
   size_t objectCount() const { return objects_.size(); }
 
@@ -157,6 +160,13 @@ class Scene {
   void DestroyNow(GameObject& object);
   void DestroyNow(Component& component);
   void PerformLoad();
+  // Calls `f` on each system there was when the pass began: a system added by a system's or a
+  // component's hook (a lazily made UISystem) joins from the next pass, and the list may grow.
+  template <class F>
+  void ForEachSystem(F f) {
+    const size_t count = systems_.size();
+    for (size_t i = 0; i < count; ++i) f(*systems_[i].second);
+  }
   void CompactLists();
   SequenceClock SeqClock() const;
 
@@ -203,10 +213,16 @@ T* Scene::FindObjectOfType() const {
 template <class T>
 std::vector<T*> Scene::FindObjectsOfType() const {
   std::vector<T*> out;
+  FindObjectsOfType(out);
+  return out;
+}
+
+template <class T>
+void Scene::FindObjectsOfType(std::vector<T*>& out) const {
+  out.clear();
   for (const auto& o : objects_) {
     if (o->activeInHierarchy()) o->GetComponents(out);
   }
-  return out;
 }
 
 template <class T, class... A>

@@ -1,5 +1,8 @@
 #include "engine/sequences/Sequence.h"
 
+#include <new>
+
+#include "engine/core/BlockPool.h"
 #include "engine/sequences/Sequencer.h"
 
 namespace sky {
@@ -8,6 +11,25 @@ std::coroutine_handle<> Sequence::FinalAwaiter::await_suspend(Handle h) noexcept
   // A failed child leaves its parent parked; the sequencer then frees the whole chain.
   if (h.promise().continuation && !h.promise().failed) return h.promise().continuation;
   return std::noop_coroutine();
+}
+
+namespace {
+
+BlockPool& FramePool() {
+  static BlockPool* pool = new BlockPool;  // never destroyed: frames may outlive static teardown
+  return *pool;
+}
+
+}  // namespace
+
+void* Sequence::promise_type::operator new(std::size_t size) {
+  void* frame = FramePool().Allocate(size);
+  if (!frame) throw std::bad_alloc();
+  return frame;
+}
+
+void Sequence::promise_type::operator delete(void* frame) noexcept {
+  FramePool().Free(frame);
 }
 
 void Sequence::promise_type::unhandled_exception() {

@@ -14,6 +14,7 @@
 // allocated once at start; resuming a wait allocates nothing.
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -48,6 +49,10 @@ class [[nodiscard]] Sequence {
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
+    // Coroutine frames come from a pool of recycled blocks: starting a sequence in a steady
+    // frame does not reach the heap once a frame of that size has been used and freed.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame) noexcept;
   };
 
   Sequence() = default;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/InPlaceSort.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -64,7 +65,7 @@ void UISystem::Remove(Canvas& canvas) {
 
 void UISystem::Layout() {
   std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
-  std::stable_sort(
+  StableSortInPlace(
       canvases_.begin(), canvases_.end(),
       [](const Ref<Canvas>& a, const Ref<Canvas>& b) { return a->sortOrder < b->sortOrder; });
   const glm::vec2 screen(Screen::width(), Screen::height());

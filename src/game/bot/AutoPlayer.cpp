@@ -141,7 +141,7 @@ bool AutoPlayer::AdUp() {
   // The ad is laid out on the 1080x1920 portrait reference.
   const glm::vec2 scale(sky::Screen::width() / 1080.0f, sky::Screen::height() / 1920.0f);
   const glm::vec2 p = (ad.closeButton.min + ad.closeButton.size * 0.5f) * scale;
-  Trace(sky::Str("close the ad at ", p.x, ",", p.y));
+  TraceParts("close the ad at ", p.x, ",", p.y);
   Down(p);
   Up();
   return true;
@@ -155,14 +155,14 @@ void AutoPlayer::Screens() {
   if (const BotShop::Act act = shop_.Step(*scene, setup_.readFrames, &shopTap);
       act != BotShop::Act::None) {
     if (act == BotShop::Act::Tap) {
-      Trace(sky::Str("shop: tap at ", shopTap.x, ",", shopTap.y));
+      TraceParts("shop: tap at ", shopTap.x, ",", shopTap.y);
       Down(shopTap);
       Up();
     }
     return;
   }
   if (PlayChestRoom(screenFrames_, setup_.readFrames, [this](glm::vec2 p) {
-        Trace(sky::Str("chest room tap at ", p.x, ",", p.y));
+        TraceParts("chest room tap at ", p.x, ",", p.y);
         Down(p);
         Up();
       }))
@@ -197,7 +197,7 @@ void AutoPlayer::Screens() {
   if (++screenFrames_ < setup_.readFrames) return;
   screenFrames_ = 0;
   const glm::vec2 p = shown->gameObject().GetComponent<sky::RectTransform>()->screenRect().center();
-  Trace(sky::Str("tap ", shown->gameObject().name, " at ", p.x, ",", p.y));
+  TraceParts("tap ", shown->gameObject().name, " at ", p.x, ",", p.y);
   if (shownMessage == kMultiplyMessage) multiplyTried_ = true;
   // A tap: down this frame, up the next (Fight never runs in between: the state is not Play yet).
   Down(p);
@@ -297,7 +297,7 @@ bool AutoPlayer::PickTarget() {
     target_ = puzzle_.target;
     wrapper_ = puzzle_.wrapper;
     ++grabs_;
-    Trace(sky::Str("grab ", target_->name, " at ", puzzle_.point.x, ",", puzzle_.point.y));
+    TraceParts("grab ", target_->name, " at ", puzzle_.point.x, ",", puzzle_.point.y);
     Down(puzzle_.point);
     return true;
   }
@@ -305,7 +305,8 @@ bool AutoPlayer::PickTarget() {
     const float d = glm::length(aim - from);
     return d < kReach && d < best ? d : -1.0f;
   };
-  for (RagdolController* enemy : scene->FindObjectsOfType<RagdolController>()) {
+  scene->FindObjectsOfType(ragdollScan_);
+  for (RagdolController* enemy : ragdollScan_) {
     if (enemy->ragdolState != RagdolState::Alive || !enemy->spine) continue;
     if (BotDuel::LeftToDuel(*enemy)) continue;
     if (!enemy->gameObject().activeInHierarchy()) continue;
@@ -323,7 +324,8 @@ bool AutoPlayer::PickTarget() {
     target_ = &enemy->gameObject();
     wrapper_ = muscle->ropeWrapper;
   }
-  for (EnemyController* enemy : scene->FindObjectsOfType<EnemyController>()) {
+  scene->FindObjectsOfType(enemyScan_);
+  for (EnemyController* enemy : enemyScan_) {
     if (!enemy->canControl || !enemy->enemy || !enemy->enemy->ropeWrapper) continue;
     const glm::vec3 aim = enemy->transform().position() + glm::vec3(0.0f, 1.0f, 0.0f);
     const float d = better(aim);
@@ -338,7 +340,8 @@ bool AutoPlayer::PickTarget() {
     wrapper_ = enemy->enemy->ropeWrapper;
   }
   if (best == std::numeric_limits<float>::max()) {
-    for (Item* item : scene->FindObjectsOfType<Item>()) {
+    scene->FindObjectsOfType(itemScan_);
+    for (Item* item : itemScan_) {
       if (!item->canControl || !item->ropeWrapper) continue;
       const glm::vec3 aim = item->transform().position();
       const float d = better(aim);
@@ -355,7 +358,7 @@ bool AutoPlayer::PickTarget() {
   }
   if (best == std::numeric_limits<float>::max()) return PickEncounter();
   ++grabs_;
-  Trace(sky::Str("grab ", target_->name, " at ", point.x, ",", point.y, " from ", best));
+  TraceParts("grab ", target_->name, " at ", point.x, ",", point.y, " from ", best);
   Down(point);
   return true;
 }
@@ -380,8 +383,8 @@ bool AutoPlayer::CatchIncoming() {
   target_ = pick->target;
   wrapper_ = pick->wrapper;
   ++grabs_;
-  Trace(sky::Str("catch ", target_ ? target_->name : std::string("?"), " at ", pick->point.x, ",",
-                 pick->point.y));
+  TraceParts("catch ", target_ ? target_->name : std::string("?"), " at ", pick->point.x, ",",
+             pick->point.y);
   Down(pick->point);
   phase_ = Phase::Hold;
   phaseFrames_ = 0;
@@ -400,8 +403,8 @@ bool AutoPlayer::PickEncounter() {
   target_ = pick->target;
   wrapper_ = pick->wrapper;
   ++grabs_;
-  Trace(sky::Str("use ", target_ ? target_->name : std::string("?"), " at ", pick->point.x, ",",
-                 pick->point.y));
+  TraceParts("use ", target_ ? target_->name : std::string("?"), " at ", pick->point.x, ",",
+             pick->point.y);
   Down(pick->point);
   return true;
 }
@@ -440,8 +443,8 @@ void AutoPlayer::Hold() {
     }
     return;
   }
-  Trace(sky::Str("wrapped ", target_ ? target_->name : std::string("?"), " after ", phaseFrames_,
-                 " frames"));
+  TraceParts("wrapped ", target_ ? target_->name : std::string("?"), " after ", phaseFrames_,
+             " frames");
   // A wrapped runner dies when let go; the boss spins, a prize bursts, a chest opens.
   if (kind_ == TargetKind::Animated || kind_ == TargetKind::Encounter) return Release(10);
   if (kind_ == TargetKind::Puzzle) {
@@ -523,7 +526,7 @@ void AutoPlayer::Release(int restFrames) {
   settledFrames_ = setup_.settleFrames;  // the player has not moved while the bot fought
 }
 
-void AutoPlayer::Trace(const std::string& line) const {
+void AutoPlayer::Trace(std::string_view line) const {
   if (setup_.trace) sky::Log::Info(sky::Str("bot @", frame_, ": ", line));
 }
 

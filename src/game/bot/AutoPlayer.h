@@ -8,10 +8,13 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"
@@ -23,6 +26,9 @@
 
 namespace game {
 
+class EnemyController;
+class Item;
+class RagdolController;
 class RopeWrapper;
 
 enum class BotMode {
@@ -91,7 +97,12 @@ class AutoPlayer : public sky::SceneSystem {
   // Where the target's body is: a ragdoll's spine, else the target's root.
   glm::vec3 BodyPosition() const;
 
-  void Trace(const std::string& line) const;
+  void Trace(std::string_view line) const;
+  // Builds the line only when tracing: a bot frame allocates nothing otherwise.
+  template <class... Parts>
+  void TraceParts(const Parts&... parts) const {
+    if (setup_.trace) Trace(sky::Str(parts...));
+  }
   void Down(glm::vec2 p);
   void Move(glm::vec2 p);
   void Up();
@@ -127,6 +138,10 @@ class AutoPlayer : public sky::SceneSystem {
   BotRescue rescue_;         // hooks, poles and hanging hostages
   BotDoorCatTower puzzles_;  // door keys, towers and cats come before the enemies
   EncounterPick puzzle_;     // the key, tower or cat held now
+  // Candidate lists of every scan, kept for their capacity: the bot's frames allocate nothing.
+  std::vector<RagdolController*> ragdollScan_;
+  std::vector<EnemyController*> enemyScan_;
+  std::vector<Item*> itemScan_;
 };
 
 }  // namespace game

@@ -26,6 +26,11 @@ void Coin::Describe(sky::FieldSet<Coin>& f) {
       .Field("showParticle", &Coin::showParticle);
 }
 
+void Coin::Start() {
+  if (showText) increaseText.get();
+  if (showParticle) particle.get();
+}
+
 void Coin::OnTriggerEnter(sky::Collider& other) {
   if (!other.gameObject().CompareTag("Player")) return;
   sky::Collider* box = GetComponent<sky::Collider>();

@@ -16,6 +16,9 @@ class Coin : public sky::Component {
 
   static void Describe(sky::FieldSet<Coin>& f);
 
+  // Reads the effect templates with the level, not from disk in the frame of the pick-up.
+  void Start() override;
+
   // The player's collider: pay, buzz, animate, switch the collider off, go after 0.45 s.
   void OnTriggerEnter(sky::Collider& other) override;
 

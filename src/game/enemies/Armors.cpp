@@ -60,6 +60,8 @@ void Armors::SpawnLoosePiece(const std::string& name) {
 }
 
 void Armors::Start() {
+  // The loose pieces are read now, with the level, not from disk in the frame of the hit.
+  for (const sky::AssetRef<sky::Prefab>& piece : spawnPieces) piece.get();
   ragdolController = GetComponent<RagdolController>();
   if (ragdolController && ragdolController->spine) spine = &ragdolController->spine->transform();
 }

@@ -162,6 +162,10 @@ sky::Sequence Enemy::ScaleHead() {
 }
 
 void Enemy::Start() {
+  // The death templates are read now, with the level, not from disk in the frame of the death.
+  spinRagdol.get();
+  ragdol.get();
+  holeEffect.get();
   player = GameManager::LevelPlayer();
   sky::Transform* parent = transform().parent();
   platform = parent ? parent->gameObject().GetComponent<Platform>() : nullptr;

@@ -21,6 +21,7 @@ class SoundManager : public sky::Component {
   std::string hit;
   std::string manScream;
   std::string womanScream;
+  std::string whoosh;  // a body let go into its spin
 
   static void Describe(sky::FieldSet<SoundManager>& f);
 

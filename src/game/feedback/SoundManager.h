@@ -22,6 +22,7 @@ class SoundManager : public sky::Component {
   std::string manScream;
   std::string womanScream;
   std::string whoosh;  // a body let go into its spin
+  std::string coin;    // a coin icon arriving in the counter
 
   static void Describe(sky::FieldSet<SoundManager>& f);
 

@@ -123,7 +123,7 @@ def key(i):
 
 def room():
     return node("ChestRoom", active=False, components=[
-        stretch(), image("#151a38fc", 0),
+        stretch(), image("#151a38ff", 0),
         {"type": "ChestPanel", "chests": [f"{ROOM}/Chests/Chest{i}" for i in range(CHESTS)],
          "keys": [f"{ROOM}/Keys/Key{i}" for i in range(KEYS)], "keysContainer": ROOM + "/Keys",
          "noThanksButton": ROOM + "/NoThanksButton",

@@ -883,7 +883,8 @@ def game_scene():
     sound = node("SoundManager", components=[
         {"type": "SoundManager", "shoot": "rope_shot", "manDeath": "male_death",
          "womanDeath": "female_death", "hit": "wrap_click", "manScream": "male_scream",
-         "womanScream": "female_scream"}])
+         "womanScream": "female_scream", "whoosh": "whoosh",
+         "coin": "coin"}])
     network = node("NetworkManager", components=[{"type": "NetworkManager"}])
     # Where the player's camera rig settles at the start (the player stands at z = -3.2).
     camera = node("Main Camera", tag="MainCamera", position=[0, 9, -11.2], rotation=[33, 0, 0],

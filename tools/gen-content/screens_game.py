@@ -52,8 +52,9 @@ def hud_panel():
             caption("LevelText", "LEVEL 1", (0.5, 0), (0, 150), (800, 110), 80),
             caption("Tip", "TOUCH AN ENEMY!", (0.5, 1), (0, -420), (1000, 120), 72,
                     color="#ffe88a"),
-            node("Damage", active=False, components=[stretch(), image("#ff2a2a60", 0,
-                                                                      raycast=False)]),
+            node("Damage", active=False,
+                 components=[stretch(), dict(image("#ff2a2a60", 0, raycast=False),
+                                             passTouches=True)]),
             tap_tip(p + "/TapTip"),
             power_slider(p + "/PowerSlider"),
             caption("SlideTip", "SLIDE TO FREE", (0.5, 1), (0, -420), (900, 110), 66,
@@ -177,13 +178,14 @@ def rate_panel():
             ])])
 
 
-# The no-connection strip across the top. Touches pass through it: the game plays on offline.
+# The no-connection strip across the bottom, where the banner sits while there is a network (so
+# it covers neither the status bar nor the HUD). Touches pass through it: the game plays on.
 def network_panel():
     return node("NetworkPanel", active=False, components=[
-        rect((0, 0), (0, 0), (0, 64), (0.5, 0), anchor_max=(1, 0)),
-        image("#c0203ae0", 0, raycast=False)],
-        children=[node("Label", components=[stretch(), text("NO INTERNET CONNECTION", 42,
-                                                            outline=3)])])
+        rect((0, 1), (0, 0), (0, 120), (0.5, 1), anchor_max=(1, 1)),
+        image("#b01830f4", 0, raycast=False)],
+        children=[node("Label", components=[stretch(), text("NO INTERNET CONNECTION", 54,
+                                                            outline=4)])])
 
 
 # The screens this module puts on the game canvas, in drawing order.

@@ -17,6 +17,9 @@ class UIGraphic : public Component {
   glm::vec4 color{1.0f};
   // Touches on this graphic stop here instead of reaching the world (modal backgrounds).
   bool raycastTarget = false;
+  // A shown image that covers the whole screen is a backdrop and stops touches even without
+  // `raycastTarget`; set this on a full-screen flash drawn over the play (a hit tint).
+  bool passTouches = false;
   // Set by a button's normal / pressed / disabled look; multiplies `color`.
   glm::vec4 tint{1.0f};
 
@@ -28,7 +31,9 @@ class UIGraphic : public Component {
 
 template <class T>
 void DescribeGraphic(FieldSet<T>& f) {
-  f.Field("color", &UIGraphic::color).Field("raycastTarget", &UIGraphic::raycastTarget);
+  f.Field("color", &UIGraphic::color)
+      .Field("raycastTarget", &UIGraphic::raycastTarget)
+      .Field("passTouches", &UIGraphic::passTouches);
 }
 
 }  // namespace sky

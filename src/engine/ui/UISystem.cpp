@@ -1,13 +1,18 @@
 #include "engine/ui/UISystem.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/InPlaceSort.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIGraphic.h"
+#include "engine/ui/UIImage.h"
 #include "engine/ui/UISlider.h"
 #include "engine/ui/UITrigger2D.h"
 #include "engine/ui/UiFont.h"
@@ -21,17 +26,43 @@ bool Live(const RectTransform& rt) {
   return rt.laidOut() && rt.gameObject().activeInHierarchy();
 }
 
-// Whether an element stops touches: buttons and sliders (interactable or greyed out) and
-// graphics marked as touch targets, under groups that do not let touches pass.
+// A screen's backdrop: an image over the whole screen. Its own colour may be clear (a screen
+// that only dims the world a little is still a screen).
+bool IsBackdrop(const UIGraphic& g, const RectTransform& rt) {
+  if (g.passTouches || !dynamic_cast<const UIImage*>(&g)) return false;
+  const UiRect r = rt.screenRect();
+  constexpr float kSlack = 1.0f;  // pixels lost to rounding in the layout
+  return r.min.x <= kSlack && r.min.y <= kSlack &&
+         r.max().x >= static_cast<float>(Screen::width()) - kSlack &&
+         r.max().y >= static_cast<float>(Screen::height()) - kSlack;
+}
+
+// Whether an element stops touches: buttons and sliders (interactable or greyed out), graphics
+// marked as touch targets and full-screen backdrops, under groups that do not let touches pass.
 bool StopsTouches(const RectTransform& rt) {
   if (!rt.blocksRaycasts()) return false;
   for (const auto& c : rt.gameObject().components()) {
     if (!c->isActiveAndEnabled()) continue;
     if (dynamic_cast<const UIButton*>(c.get()) || dynamic_cast<const UISlider*>(c.get()))
       return true;
-    if (auto* g = dynamic_cast<const UIGraphic*>(c.get()); g && g->raycastTarget) return true;
+    auto* g = dynamic_cast<const UIGraphic*>(c.get());
+    if (g && (g->raycastTarget || IsBackdrop(*g, rt))) return true;
   }
   return false;
+}
+
+// Turns what an element just drew by its own z rotation and its parents', each about its own
+// pivot. Layout and touches stay axis-aligned: rotation is for looks (a spinner, a tilted badge).
+void ApplyRotations(UiMesh& mesh, size_t first, const RectTransform& rt) {
+  if (first == mesh.vertices().size()) return;
+  for (const Transform* t = &rt.transform(); t; t = t->parent()) {
+    const auto* e = t->gameObject().GetComponent<RectTransform>();
+    if (!e || !e->laidOut()) break;
+    const float angle = glm::roll(t->localRotation());
+    if (std::abs(angle) < 1e-5f) continue;
+    const UiRect r = e->screenRect();
+    mesh.Rotate(first, r.min + e->pivot * r.size, angle);
+  }
 }
 
 }  // namespace
@@ -200,10 +231,12 @@ const UiMesh& UISystem::BuildMesh(glm::ivec2 viewport) {
       const RectTransform* rt = e.get();
       if (!rt || !Live(*rt)) continue;
       if (const UIButton* b = rt->GetComponent<UIButton>()) b->ApplyLook();
+      const size_t first = mesh_.vertices().size();
       for (const auto& comp : rt->gameObject().components()) {
         const auto* g = dynamic_cast<const UIGraphic*>(comp.get());
         if (g && g->isActiveAndEnabled()) g->Build(mesh_, *rt);
       }
+      ApplyRotations(mesh_, first, *rt);
     }
   }
   // Layout is in screen pixels; a differently sized target gets the picture scaled to fit.

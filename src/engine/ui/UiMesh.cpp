@@ -152,4 +152,12 @@ void UiMesh::AddQuad(const UiRect& r, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec
   draws_.back().count += 6;
 }
 
+void UiMesh::Rotate(size_t first, glm::vec2 center, float radians) {
+  const float c = std::cos(radians), s = std::sin(radians);
+  for (size_t i = first; i < vertices_.size(); ++i) {
+    const glm::vec2 d = vertices_[i].position - center;
+    vertices_[i].position = center + glm::vec2(d.x * c + d.y * s, -d.x * s + d.y * c);
+  }
+}
+
 }  // namespace sky

@@ -61,6 +61,10 @@ class UiMesh {
     for (UiVertex& v : vertices_) v.position *= k;
   }
 
+  // Turns the vertices from index `first` on by `radians` about `center` (screen pixels, y
+  // down; positive turns anticlockwise as seen). O(vertices turned).
+  void Rotate(size_t first, glm::vec2 center, float radians);
+
   std::span<const UiVertex> vertices() const { return vertices_; }
   std::span<const UiDraw> draws() const { return draws_; }
 

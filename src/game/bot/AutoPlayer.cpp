@@ -519,6 +519,7 @@ void AutoPlayer::Drag() {
 }
 
 void AutoPlayer::Release(int restFrames) {
+  Trace(sky::Str("let go ", target_ ? target_->name : std::string("?")));
   Up();
   phase_ = Phase::Rest;
   phaseFrames_ = 0;

@@ -5,6 +5,8 @@
 #include "engine/services/Services.h"
 #include "game/core/GameManager.h"
 #include "game/core/PanelManager.h"
+#include "game/publisher/BVManager.h"
+#include "game/publisher/NoInternetManager.h"
 
 namespace game {
 
@@ -23,12 +25,24 @@ void NetworkManager::WatchNetwork() {
   StartSequence(_WatchNetwork());
 }
 
+bool NetworkManager::ShowsStrip() {
+  if (Reachable()) return false;
+  // One offline notice at a time: the publisher's notice, while it is up, says it already.
+  BVManager* publisher = BVManager::Instance.get();
+  const NoInternetManager* notice = publisher ? publisher->noInternetManager.get() : nullptr;
+  return !(notice && notice->IsShown());
+}
+
+void NetworkManager::Refresh() {
+  GameManager* game = GameManager::Instance();
+  if (game && game->panelManager) {
+    game->panelManager->ChangeState(Panels::NetworkPanel, ShowsStrip(), 0.0f);
+  }
+}
+
 sky::Sequence NetworkManager::_WatchNetwork() {
   for (;;) {
-    GameManager* game = GameManager::Instance();
-    if (game && game->panelManager) {
-      game->panelManager->ChangeState(Panels::NetworkPanel, !Reachable(), 0.0f);
-    }
+    Refresh();
     co_await sky::Wait(1.0f);
   }
 }

@@ -16,6 +16,11 @@ class NetworkManager : public sky::Component {
   bool CheckInternetConnection() const;
   // The same answer without a watcher (screens asking before an interstitial). One service query.
   static bool Reachable();
+  // Whether the no-connection strip belongs on screen: offline, and the publisher's own offline
+  // notice is not up.
+  static bool ShowsStrip();
+  // Shows or hides the strip now (the publisher's notice opening or closing).
+  static void Refresh();
   // Starts the once-a-second overlay check.
   void WatchNetwork();
   sky::Sequence _WatchNetwork();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/assets/AssetDatabase.h"  // the prefab lookup behind AssetRef<Prefab>
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/Log.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSurface.h"  // completes the agent header's surface Ref
@@ -40,6 +41,9 @@ constexpr float kArmoredPoseLift = 0.3f;  // armour pieces make the body stand t
 // volume it would fall for ever, and its platform could never be cleared.
 constexpr float kFallOutDepth = 40.0f;
 const glm::vec3 kSmokeOffset{0.0f, -1.0f, 0.0f};
+// The hard landing's jolt: small next to the view of the island, over within a quarter second.
+constexpr float kLandingShake = 0.12f;
+constexpr float kLandingShakeSeconds = 0.25f;
 const glm::vec3 kItemHitTextOffset{0.5f, 2.0f, 0.0f};
 
 bool IsHead(const sky::Ref<sky::Transform>& part) {
@@ -158,6 +162,7 @@ void RagdolController::SetDefault() {
 
   hasThrown = true;
   StopControllable();
+  PlayVoice(&SoundManager::whoosh);
   if (spine) {
     if (Muscle* spineMuscle = spine->GetComponent<Muscle>()) spineMuscle->SetSpin(true);
   }
@@ -219,6 +224,11 @@ void RagdolController::ChangeActiveOfParticle(bool spin, bool damagable) {
                      glm::quat(1, 0, 0, 0));
   }
   SpawnHitParticle(false);
+  // A damaging landing jolts the view a little.
+  Player* p = GameManager::LevelPlayer();
+  if (sky::VirtualCamera* camera = p ? p->virtualCamera.get() : nullptr) {
+    camera->Shake(kLandingShake, kLandingShakeSeconds);
+  }
 }
 
 void RagdolController::SpawnHitParticle(bool fromItem) {

@@ -15,7 +15,9 @@ void SoundManager::Describe(sky::FieldSet<SoundManager>& f) {
       .Field("womanDeath", &SoundManager::womanDeath)
       .Field("hit", &SoundManager::hit)
       .Field("manScream", &SoundManager::manScream)
-      .Field("womanScream", &SoundManager::womanScream);
+      .Field("womanScream", &SoundManager::womanScream)
+      .Field("whoosh", &SoundManager::whoosh)
+      .Field("coin", &SoundManager::coin);
 }
 
 void SoundManager::PlaySingle(const std::string& clip, float volume, float pitch) {
@@ -84,7 +86,7 @@ void SoundManager::Start() {
   // Clips load here rather than on the first shot, which would stall that frame on file reads.
   if (sky::Audio* audio = sky::Audio::Main()) {
     for (const std::string* clip :
-         {&shoot, &manDeath, &womanDeath, &hit, &manScream, &womanScream}) {
+         {&shoot, &manDeath, &womanDeath, &hit, &manScream, &womanScream, &whoosh, &coin}) {
       if (!clip->empty() && !audio->Find(*clip)) audio->Load(*clip);
     }
   }

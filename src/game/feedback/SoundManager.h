@@ -21,6 +21,8 @@ class SoundManager : public sky::Component {
   std::string hit;
   std::string manScream;
   std::string womanScream;
+  std::string whoosh;  // a body let go into its spin
+  std::string coin;    // a coin icon arriving in the counter
 
   static void Describe(sky::FieldSet<SoundManager>& f);
 

@@ -19,10 +19,12 @@ void NoInternetManager::CheckInternet() {
   sky::GameObject* c = canvas.get();
   if (!c) return;
   c->SetActive(BVDataManager::GetAdsShow() && !NetworkManager::Reachable());
+  NetworkManager::Refresh();
 }
 
 void NoInternetManager::Close() {
   if (sky::GameObject* c = canvas.get()) c->SetActive(false);
+  NetworkManager::Refresh();  // the strip takes over while the network stays away
 }
 
 bool NoInternetManager::IsShown() const {

@@ -21,6 +21,7 @@ class SpreadCollectable : public sky::Component {
   int spreadSpeed = 2;  // scatter rate, drawn on creation
   float startSize = 1.0f;
   int spawnCount = 9;  // a burst makes spawnCount + 1 icons
+  int arrived = 0;     // icons of this burst in the counter so far (each ticks a little higher)
 
   static void Describe(sky::FieldSet<SpreadCollectable>& f);
 

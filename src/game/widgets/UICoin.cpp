@@ -13,6 +13,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameManager.h"
+#include "game/feedback/SoundManager.h"
 #include "game/feedback/TapticManager.h"
 #include "game/widgets/SpreadCollectable.h"
 
@@ -20,6 +21,10 @@ namespace game {
 namespace {
 
 constexpr float kLifetime = 2.5f;  // longer than both waits (at most 2 s): every icon pulses once
+// Each arriving icon ticks a step higher than the last, up to kTickSteps steps.
+constexpr float kTickStep = 0.06f;
+constexpr int kTickSteps = 10;
+constexpr float kTickVolume = 0.6f;
 
 // Moves `rt` under `parent` so that it stays where it is drawn. Anchors and pivot sit at the
 // centre, so the anchored position is the offset from the parent's centre. Elements that were
@@ -82,6 +87,17 @@ sky::Sequence UICoin::_Send() {
   if (TapticManager* taptic = game ? game->tapticManager.get() : nullptr) {
     taptic->Impact(HapticTypes::LightImpact, 0.0f, 1);
   }
+  Tick();
+}
+
+void UICoin::Tick() {
+  SpreadCollectable* burst = spreadCollectable.get();
+  if (!burst) return;
+  // Steps of a fixed size, so the few pitches are resampled once and reused.
+  const int step = std::min(burst->arrived++, kTickSteps);
+  SoundManager* sound = SoundManager::Instance.get();
+  if (sound)
+    sound->PlaySingle(sound->coin, kTickVolume, 1.0f + kTickStep * static_cast<float>(step));
 }
 
 void UICoin::LateUpdate() {

@@ -34,6 +34,8 @@ class UICoin : public sky::Component {
 
  private:
   sky::Sequence _Send();
+  // The arrival tick, pitched by how many icons of the burst came before.
+  void Tick();
 };
 
 }  // namespace game

@@ -126,6 +126,7 @@ TEST_F(CoinEffectsTest, BurstIconsFlyToTheCounterAndAreGoneAfterTwoAndAHalfSecon
   const auto light = std::count(services.haptics->played.begin(), services.haptics->played.end(),
                                 sky::HapticPreset::LightImpact);
   EXPECT_EQ(light, 10);
+  EXPECT_EQ(burst->arrived, 10);  // each arrival ticked a step higher than the one before
   h.StepSeconds(0.35);
   EXPECT_EQ(h.scene().FindObjectsOfType<UICoin>().size(), 10u);
   h.StepSeconds(0.1);

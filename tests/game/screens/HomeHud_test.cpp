@@ -102,7 +102,7 @@ TEST_F(HomeHudTest, HudHintsCaptionsAndDamageFlash) {
 
 TEST_F(HomeHudTest, GameOverShowsTitleThenReplayButtonAndReplaysOffline) {
   network->reachable = false;
-  Start({{"Level", 2}});
+  Start({{"Level", 2}, kNoOfflineNotice});
   Frames(2);
   Game().gameState = GameState::GameOver;
   Game().panelManager->ChangeState(Panels::GameOverPanel, true, 0.0f);

@@ -29,6 +29,9 @@ namespace game::testing {
 class ShippedGame : public ::testing::Test {
  protected:
   using Prefs = std::vector<std::pair<std::string, int>>;
+  // Ads bought off: the publisher's offline notice (a modal screen that holds every touch) never
+  // comes up, for tests that play on offline without pressing it away.
+  inline static const std::pair<std::string, int> kNoOfflineNotice{"NO_ADS1", 1};
 
   ~ShippedGame() override {
     if (scene_) sky::app::StopEngine(std::move(scene_));

@@ -31,7 +31,7 @@ class ShopTest : public ShippedGame {
   // The game on level 2 (the shop button is up) with `coins` and the skins `owned` (skin 0 is
   // always owned), the shop opened from the home screen.
   void OpenShop(int coins, std::vector<int> owned = {}, Prefs more = {}) {
-    Prefs prefs{{"Level", 2}, {"Coin", coins}};
+    Prefs prefs{{"Level", 2}, {"Coin", coins}, kNoOfflineNotice};
     prefs.insert(prefs.end(), more.begin(), more.end());
     Start(prefs);
     Frames(2);

@@ -41,7 +41,7 @@ class ThemesTest : public ShippedGame {
 };
 
 TEST_F(ThemesTest, TheShopsThemeButtonRestylesTheScreensAndARestartKeepsIt) {
-  Start({{"Level", 2}});
+  Start({{"Level", 2}, kNoOfflineNotice});
   Seconds(1.0);
   ASSERT_GE(Themes().skins.size(), 2u);
   ExpectTheme(0);

@@ -115,7 +115,7 @@ TEST_F(WidgetsTest, TapHintsShowEachHintOncePerPassAndStopForGoodWhenHidden) {
 }
 
 TEST_F(WidgetsTest, NoConnectionStripFollowsTheNetworkAndLetsTouchesThrough) {
-  Start({{"Level", 2}});
+  Start({{"Level", 2}, kNoOfflineNotice});
   Seconds(1.5);
   EXPECT_FALSE(Shown(Panels::NetworkPanel));
   network->reachable = false;

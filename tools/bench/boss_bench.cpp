@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "BenchGame.h"
 #include "Bootstrap.h"
 #include "Options.h"
 #include "engine/core/Log.h"
@@ -31,19 +32,8 @@ constexpr int kUnbeatable = 1000000;
 using Clock = std::chrono::steady_clock;
 
 sky::Scene& Game() {
-  static std::unique_ptr<sky::Scene> scene = [] {
-    sky::Log::SetMinLevel(sky::LogLevel::Error);
-    const auto data = std::filesystem::temp_directory_path() / "skytether-boss-bench";
-    std::filesystem::remove_all(data);
-    sky::app::Options options;
-    options.headless = true;
-    options.fixedFrame = true;
-    options.seed = 1;
-    options.dataDir = data.string();
-    options.autoplay = true;
-    options.levelTemplate = "boss_level_01";
-    return sky::app::StartEngine(options, false);
-  }();
+  static std::unique_ptr<sky::Scene> scene =
+      bench::StartGame("skytether-boss-bench", "boss_level_01");
   return *scene;
 }
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "BenchGame.h"
 #include "Bootstrap.h"
 #include "Options.h"
 #include "engine/core/Log.h"
@@ -29,19 +30,7 @@ using Clock = std::chrono::steady_clock;
 
 // One engine for the whole run, started once as the game starts it, with the bot playing.
 sky::Scene& Game() {
-  static std::unique_ptr<sky::Scene> scene = [] {
-    // Only errors reach the terminal: start-up lines would interleave with the table.
-    sky::Log::SetMinLevel(sky::LogLevel::Error);
-    const auto data = std::filesystem::temp_directory_path() / "skytether-game-bench";
-    std::filesystem::remove_all(data);
-    sky::app::Options options;
-    options.headless = true;
-    options.fixedFrame = true;
-    options.seed = 1;
-    options.dataDir = data.string();
-    options.autoplay = true;
-    return sky::app::StartEngine(options, false);
-  }();
+  static std::unique_ptr<sky::Scene> scene = bench::StartGame("skytether-game-bench");
   return *scene;
 }
 

@@ -12,6 +12,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "BenchGame.h"
 #include "Bootstrap.h"
 #include "Options.h"
 #include "engine/core/Log.h"
@@ -30,17 +31,8 @@ using Clock = std::chrono::steady_clock;
 
 sky::Scene& Game() {
   static std::unique_ptr<sky::Scene> scene = [] {
-    sky::Log::SetMinLevel(sky::LogLevel::Error);
-    const auto data = std::filesystem::temp_directory_path() / "skytether-tower-bench";
-    std::filesystem::remove_all(data);
-    sky::app::Options options;
-    options.headless = true;
-    options.fixedFrame = true;
-    options.seed = 1;
-    options.dataDir = data.string();
-    options.autoplay = true;
-    options.levelTemplate = "level_tower_square";
-    std::unique_ptr<sky::Scene> started = sky::app::StartEngine(options, false);
+    std::unique_ptr<sky::Scene> started =
+        bench::StartGame("skytether-tower-bench", "level_tower_square");
     started->LoadScene("Game");
     return started;
   }();

@@ -15,7 +15,6 @@
 #include "Options.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
-#include "engine/storage/Preferences.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/enemies/RagdolController.h"
@@ -23,8 +22,10 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr int kLongestLevelIndex = 7;  // level_08: four platforms, the fort and the gauntlet
-constexpr int kBusyEnemies = 4;        // frames with at least this many live ragdolls
+// The campaign's longest chain: six platforms, a swing, a hostage pole and a hanging rig. By name,
+// since the campaign's order changes as levels are added.
+constexpr const char* kLongestLevel = "level_21";
+constexpr int kBusyEnemies = 4;  // frames with at least this many live ragdolls
 
 using Clock = std::chrono::steady_clock;
 
@@ -34,10 +35,9 @@ sky::Scene& Game() {
   return *scene;
 }
 
-// Loads the game scene on the longest level and runs the frames until the level is built.
-void LoadLongestLevel(sky::Scene& scene) {
-  sky::Preferences::SetInt("Level", kLongestLevelIndex + 1);
-  sky::Preferences::SetInt("LevelIndex", kLongestLevelIndex);
+// Loads the game scene on the template the override names and runs the frames until the level is
+// built.
+void LoadLevel(sky::Scene& scene) {
   scene.LoadScene("Game");
   scene.Frame(kFrame);  // the load itself runs at the end of this frame
   scene.Frame(kFrame);  // creation and start steps: the level assembles its platforms
@@ -57,22 +57,17 @@ int LiveRagdolls(sky::Scene& scene) {
   return live;
 }
 
-void BM_LoadLongestLevel(benchmark::State& state) {
-  sky::Scene& scene = Game();
-  for (auto _ : state) LoadLongestLevel(scene);
-  state.counters["objects"] = static_cast<double>(scene.objectCount());
-}
-BENCHMARK(BM_LoadLongestLevel)->Unit(benchmark::kMillisecond)->Iterations(20);
-
-// The five-platform templates by name (the progression's order changes as levels are added):
-// level_08 has five ordinary platforms; level_12 three, a door, a swing and a hostage platform.
+// Scene load, assembly, nav-mesh build, spawns and the first frames of one template.
 void BM_LoadLevelTemplate(benchmark::State& state, const char* name) {
   sky::Scene& scene = Game();
   game::LevelManager::SetTemplateOverride(name);
-  for (auto _ : state) LoadLongestLevel(scene);
+  for (auto _ : state) LoadLevel(scene);
   game::LevelManager::SetTemplateOverride("");
   state.counters["objects"] = static_cast<double>(scene.objectCount());
 }
+BENCHMARK_CAPTURE(BM_LoadLevelTemplate, longest_level_21, kLongestLevel)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 BENCHMARK_CAPTURE(BM_LoadLevelTemplate, level_08, "level_08")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
@@ -85,14 +80,15 @@ BENCHMARK_CAPTURE(BM_LoadLevelTemplate, level_12, "level_12")
 // the level ended (won or lost) within the run.
 void BM_PlayFrameOfLongestLevel(benchmark::State& state) {
   sky::Scene& scene = Game();
-  LoadLongestLevel(scene);
+  game::LevelManager::SetTemplateOverride(kLongestLevel);
+  LoadLevel(scene);
   double worst = 0.0, busyTotal = 0.0;
   int busyFrames = 0, endings = 0;
   for (auto _ : state) {
     if (LevelOver()) {
       ++endings;
       state.PauseTiming();
-      LoadLongestLevel(scene);
+      LoadLevel(scene);
       state.ResumeTiming();
     }
     const bool busy = LiveRagdolls(scene) >= kBusyEnemies;
@@ -106,6 +102,7 @@ void BM_PlayFrameOfLongestLevel(benchmark::State& state) {
       ++busyFrames;
     }
   }
+  game::LevelManager::SetTemplateOverride("");
   state.counters["levels_ended"] = endings;
   state.counters["worst_ms"] = worst * 1e3;
   state.counters["busy_frames"] = busyFrames;

@@ -133,13 +133,25 @@ void ShopPanel::BuySkin() {
   }
   // A hidden buy button keeps this from happening; a stale one must not take coins for nothing.
   if (locked.empty()) return;
+  // The skin is drawn and written to the skin file before the coins are taken: a game killed
+  // during the flashing pick has paid for a skin it owns (or, killed before the coins were saved,
+  // keeps both), never coins for nothing. The pick then only shows the way to it.
+  chosen_ = locked[sky::Random::Range(0, static_cast<int>(locked.size()))];
+  if (FileManager* files = game->fileManager.get(); files && chosen_->skinData) {
+    files->UnlockSkin(chosen_->skinData->index);
+  }
   coins->UpdateCoin(-kPrice, false, true);
   LightPulse();
   clickable = false;
-  StartSequence(_RandomPick(std::move(locked)));
+  std::vector<sky::Ref<UIShopItem>> others;
+  for (const sky::Ref<UIShopItem>& tile : locked) {
+    if (tile != chosen_) others.push_back(tile);
+  }
+  StartSequence(_RandomPick(others.empty() ? std::move(locked) : std::move(others)));
 }
 
-sky::Sequence ShopPanel::_RandomPick(std::vector<sky::Ref<UIShopItem>> locked) {
+sky::Sequence ShopPanel::_RandomPick(std::vector<sky::Ref<UIShopItem>> flashed) {
+  const std::vector<sky::Ref<UIShopItem>> locked = flashed;
   pickPool_ = locked;
   const int steps = std::min(kFlashes, static_cast<int>(locked.size()));
   for (int step = 0; step < steps; ++step) {
@@ -157,13 +169,9 @@ sky::Sequence ShopPanel::_RandomPick(std::vector<sky::Ref<UIShopItem>> locked) {
 
 void ShopPanel::Award() {
   LightPulse();
-  std::vector<sky::Ref<UIShopItem>> pool = std::move(pickPool_);
   pickPool_.clear();
-  if (!pool.empty()) {
-    if (UIShopItem* won = pool[sky::Random::Range(0, static_cast<int>(pool.size()))].get()) {
-      won->UnlockSkin(true);
-    }
-  }
+  if (UIShopItem* won = chosen_.get()) won->UnlockSkin(true);
+  chosen_ = {};
   RefreshBuyButton();
   clickable = true;
 }

@@ -60,13 +60,15 @@ class ShopPanel : public sky::Component {
   void OnDisable() override;
 
  private:
-  sky::Sequence _RandomPick(std::vector<sky::Ref<UIShopItem>> locked);
-  // The pick's end: one of the tiles left in the pool is owned and selected.
+  // Flashes tiles of `flashed` one after another, then shows the chosen skin (Award).
+  sky::Sequence _RandomPick(std::vector<sky::Ref<UIShopItem>> flashed);
+  // The pick's end: the chosen skin's tile shows as owned and is selected.
   void Award();
   UIShopItem* Tile(int index) const;
   int Count() const;  // skins both the collection and the tiles have
 
-  std::vector<sky::Ref<UIShopItem>> pickPool_;  // the candidates still in the running pick
+  std::vector<sky::Ref<UIShopItem>> pickPool_;  // the tiles the running pick may still flash
+  sky::Ref<UIShopItem> chosen_;  // the skin paid for, already in the skin file; shown at the end
 };
 
 }  // namespace game

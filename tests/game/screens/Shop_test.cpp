@@ -164,6 +164,23 @@ TEST_F(ShopTest, TheRandomPickFlashesThreeOthersThenHandsOutAndSelectsOne) {
   EXPECT_TRUE(Shop().buyButton->activeSelf());
 }
 
+TEST_F(ShopTest, APaidSkinIsInTheSkinFileWhileThePickIsStillFlashing) {
+  // A game killed during the pick must not have paid for nothing: the file on disk already
+  // holds the skin the coins went for.
+  OpenShop(350);
+  Tap(Shop().buyButton.get());
+  Frames();
+  ASSERT_FALSE(Shop().clickable) << "the pick is running";
+  std::vector<FileManager::GunDataPtr> onDisk;
+  ASSERT_EQ(FileManager::ReadSkins(Game().fileManager->FilePath(), onDisk), "");
+  int owned = 0;
+  for (const FileManager::GunDataPtr& skin : onDisk) owned += skin->unlocked;
+  EXPECT_EQ(owned, 2);
+  Seconds(1.0);
+  ASSERT_TRUE(Shop().clickable);
+  EXPECT_EQ(Owned(), 2) << "the pick hands out the skin it paid for, not another";
+}
+
 TEST_F(ShopTest, TheLastLockedSkinFlashesOnceAndTheBuyButtonGoes) {
   OpenShop(400, {1, 2, 3, 4, 6, 7});
   Tap(Shop().buyButton.get());

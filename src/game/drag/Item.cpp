@@ -114,23 +114,8 @@ void Item::OnTouchDown() {
   held_ = true;
   moveToTarget = false;
   if (rigidbody) rigidbody->SetKinematic(false);
-  if (sky::ConfigurableJoint* j = joint.get()) {
-    j->transform().SetPosition(transform().position());
-    j->SetConnectedBody(rigidbody.get());
-  }
-  player->SetTargets(ropeWrapper ? &ropeWrapper->transform() : nullptr,
-                     joint ? &joint->transform() : nullptr);
-  if (RopeWrapper* wrapper = ropeWrapper.get()) {
-    // The templates keep the band asleep until the first grab; asleep, it would never wrap.
-    wrapper->gameObject().SetActive(true);
-    wrapper->StartWrap();
-  }
-  player->ThrowRope();
-  if (DragController* drag = dragController.get()) {
-    drag->indicatorChild = joint ? &joint->gameObject() : nullptr;
-    drag->SetStartZ();
-    drag->SetEnabled(true);
-  }
+  throwable::TakeHold({joint, ropeWrapper, player, dragController}, transform().position(),
+                      rigidbody.get());
 }
 
 void Item::OnTouchDrag() {

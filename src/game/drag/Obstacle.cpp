@@ -64,26 +64,8 @@ void Obstacle::OnTouchDown() {
   if (!Touchable()) return;
   if (!dragController && platform) dragController = platform->dragController;
   held_ = true;
-  Player* p = player.get();
-  if (p) {
-    p->SetTargets(ropeWrapper ? &ropeWrapper->transform() : nullptr,
-                  joint ? &joint->transform() : nullptr);
-  }
-  if (RopeWrapper* wrapper = ropeWrapper.get()) {
-    // The templates keep the band asleep until the first grab; asleep, it would never wrap.
-    wrapper->gameObject().SetActive(true);
-    wrapper->StartWrap();
-  }
-  if (sky::ConfigurableJoint* j = joint.get()) {
-    j->transform().SetPosition(transform().position());
-    j->SetConnectedBody(GetComponent<sky::RigidBody>());
-  }
-  if (p) p->ThrowRope();
-  if (DragController* drag = dragController.get()) {
-    drag->indicatorChild = joint ? &joint->gameObject() : nullptr;
-    drag->SetEnabled(true);
-    drag->SetStartZ();
-  }
+  throwable::TakeHold({joint, ropeWrapper, player, dragController}, transform().position(),
+                      GetComponent<sky::RigidBody>());
 }
 
 void Obstacle::OnTouchDrag() {

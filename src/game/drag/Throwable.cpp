@@ -45,6 +45,31 @@ sky::ConfigurableJoint* MakeHandle(sky::Component& owner,
   return joint;
 }
 
+void TakeHold(const Hold& hold, const glm::vec3& at, sky::RigidBody* body) {
+  sky::ConfigurableJoint* joint = hold.joint.get();
+  if (joint) {
+    joint->transform().SetPosition(at);
+    joint->SetConnectedBody(body);
+  }
+  Player* player = hold.player.get();
+  RopeWrapper* wrapper = hold.ropeWrapper.get();
+  if (player) {
+    player->SetTargets(wrapper ? &wrapper->transform() : nullptr,
+                       joint ? &joint->transform() : nullptr);
+  }
+  if (wrapper) {
+    // The templates keep the band asleep until the first grab; asleep, it would never wrap.
+    wrapper->gameObject().SetActive(true);
+    wrapper->StartWrap();
+  }
+  if (player) player->ThrowRope();
+  if (DragController* drag = hold.dragController.get()) {
+    drag->indicatorChild = joint ? &joint->gameObject() : nullptr;
+    drag->SetEnabled(true);
+    drag->SetStartZ();
+  }
+}
+
 void LetGo(const Hold& hold) {
   if (sky::ConfigurableJoint* joint = hold.joint.get()) joint->SetConnectedBody(nullptr);
   if (RopeWrapper* wrapper = hold.ropeWrapper.get()) wrapper->DisableWrap();

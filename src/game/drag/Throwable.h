@@ -2,6 +2,8 @@
 // What items and obstacles share: the game-state gate of their touches, the level's player, the
 // drag handle they hang on and the way they break on a hit.
 
+#include <glm/vec3.hpp>
+
 #include "engine/assets/Assets.h"
 #include "engine/assets/Prefab.h"
 #include "engine/scene/Ref.h"
@@ -9,6 +11,7 @@
 namespace sky {
 class Component;
 class ConfigurableJoint;
+class RigidBody;
 }  // namespace sky
 
 namespace game {
@@ -34,6 +37,10 @@ struct Hold {
   sky::Ref<Player> player;
   sky::Ref<DragController> dragController;
 };
+// The grab of a touch-down: the handle's joint placed at `at` and holding `body`, the band woken
+// and winding, the rope shot at it, and the drag enabled on the handle (controllable only once
+// the holder says so).
+void TakeHold(const Hold& hold, const glm::vec3& at, sky::RigidBody* body);
 // Joint off, band hidden, rope back and the drag idle and not controllable.
 void LetGo(const Hold& hold);
 

@@ -43,23 +43,10 @@ void DoorKey::OnTouchDown() {
   if (!Touchable()) return;
   if (!dragController && platform) dragController = platform->dragController;
   held_ = true;
-  if (sky::ConfigurableJoint* j = joint.get()) {
-    j->transform().SetPosition(transform().position());
-    j->SetConnectedBody(rigidbody.get());
-  }
-  player->SetTargets(ropeWrapper ? &ropeWrapper->transform() : nullptr,
-                     joint ? &joint->transform() : nullptr);
-  if (RopeWrapper* wrapper = ropeWrapper.get()) {
-    wrapper->gameObject().SetActive(true);
-    wrapper->StartWrap();
-  }
-  player->ThrowRope();
-  if (DragController* drag = dragController.get()) {
-    drag->indicatorChild = joint ? &joint->gameObject() : nullptr;
-    drag->SetEnabled(true);
-    drag->SetStartZ();
-    drag->controllable = true;
-  }
+  throwable::TakeHold({joint, ropeWrapper, player, dragController}, transform().position(),
+                      rigidbody.get());
+  // A key is dragged at once: it flies to the lock whether or not the band completed.
+  if (DragController* drag = dragController.get()) drag->controllable = true;
   door->SelectKey(this);
 }
 

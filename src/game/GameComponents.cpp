@@ -34,6 +34,8 @@
 #include "game/enemies/RagdolMovement.h"
 #include "game/feedback/SoundManager.h"
 #include "game/feedback/TapticManager.h"
+#include "game/feedback/ThrowTrails.h"
+#include "game/feedback/TouchRing.h"
 #include "game/platforms/FinishArch.h"
 #include "game/platforms/Platform.h"
 #include "game/platforms/PlatformSpawner.h"
@@ -90,6 +92,8 @@ void RegisterGameComponents() {
   sky::ComponentRegistry::Register<RagdolMovement>("RagdolMovement");
   sky::ComponentRegistry::Register<SoundManager>("SoundManager");
   sky::ComponentRegistry::Register<TapticManager>("TapticManager");
+  sky::ComponentRegistry::Register<ThrowTrails>("ThrowTrails");
+  sky::ComponentRegistry::Register<TouchRing>("TouchRing");
   sky::ComponentRegistry::Register<Platform>("Platform");
   sky::ComponentRegistry::Register<FinishArch>("FinishArch");
   sky::ComponentRegistry::Register<PlatformSpawner>("PlatformSpawner");

@@ -425,16 +425,27 @@ def animated_enemy(name, speed=1.8):
         children=[body])
 
 
+def dead_faces(parts):
+    """The bodies left by a dead runner wear the dead face, not the runner's angry one."""
+    for part in parts:
+        if part.get("name") == "Face":
+            for comp in part.get("components", []):
+                comp["material"] = "Face/Dead"
+        dead_faces(part.get("children", []))
+    return parts
+
+
 def plain_ragdoll(name):
-    parts = ragdoll_parts("Puppet", "Enemy/Dead", "Male", with_muscles=False, tag="Untagged")
+    parts = dead_faces(ragdoll_parts("Puppet", "Enemy/Dead", "Male", with_muscles=False,
+                                     tag="Untagged"))
     return node(name, children=[node("Puppet", components=[
         {"type": "Puppet", "state": "Dead", "pinWeight": 0, "muscleWeight": 0.2,
          "description": {"propBone": ""}}], children=parts)])
 
 
 def spin_ragdoll(name):
-    parts = ragdoll_parts("Body/Puppet", "Enemy/ShirtOrange", "Male", with_muscles=False,
-                          tag="Untagged")
+    parts = dead_faces(ragdoll_parts("Body/Puppet", "Enemy/ShirtOrange", "Male",
+                                     with_muscles=False, tag="Untagged"))
     return node(name, components=[
         {"type": "RigidBody", "mass": 30, "useGravity": False},
         {"type": "Ragdol", "rb": "Body", "tornadoEffect": "Tornado", "hitParticle": "fx_hit_burst",
@@ -475,6 +486,8 @@ def effects():
                                             0.0, 0.6, up=False))
     write("prefabs/fx/fx_coin_text.json", burst("fx_coin_text", GOLD, "#ffe06600", 8, 2.5, 0.15,
                                                 1.0, 0.6))
+    write("prefabs/fx/fx_death_puff.json", burst("fx_death_puff", "#f7f4ee", "#d8d2c800", 32, 3.2,
+                                                 1.0, -0.8, 0.8, up=False))
     write("prefabs/fx/fx_hole.json", node("fx_hole", components=[
         mesh("cylinder", material="Fx/Hole", radius=0.7, height=0.02)]))
     armor_piece_prefabs()
@@ -876,6 +889,7 @@ def game_scene():
          "bossLevels": boss_bonus.BOSS_LEVELS, "bonusLevels": boss_bonus.BONUS_LEVELS,
          "hasBossLevel": True, "hasBonusLevel": True, "bonusLevelStep": 10},
         {"type": "CoinManager"}, {"type": "TapticManager"}, {"type": "EventManager"},
+        {"type": "TouchRing"}, {"type": "ThrowTrails"},
         {"type": "FileManager", "gunSkins": [
             {"index": i, "imagePath": name, "unlocked": i == 0}
             for i, name in enumerate(sprites.gun_skin_names())]},
@@ -884,7 +898,7 @@ def game_scene():
         {"type": "SoundManager", "shoot": "rope_shot", "manDeath": "male_death",
          "womanDeath": "female_death", "hit": "wrap_click", "manScream": "male_scream",
          "womanScream": "female_scream", "whoosh": "whoosh",
-         "coin": "coin"}])
+         "coin": "coin", "tick": "wrap_tick", "puff": "death_puff"}])
     network = node("NetworkManager", components=[{"type": "NetworkManager"}])
     # Where the player's camera rig settles at the start (the player stands at z = -3.2).
     camera = node("Main Camera", tag="MainCamera", position=[0, 9, -11.2], rotation=[33, 0, 0],

@@ -223,6 +223,39 @@ PcmClip Whoosh() {
   return Finish(std::move(out), 0.8f, 9);
 }
 
+// One notch of the band winding on: a tiny dry wooden tick, short enough to sound every frame.
+PcmClip WrapTick() {
+  constexpr float kLength = 0.035f;
+  Buffer out = Silence(kLength);
+  Noise noise(67);
+  Biquad wood, edge;
+  wood.SetBandPass(1900, 12);
+  edge.SetHighPass(4000, 0.7f);
+  for (size_t i = 0; i < out.size(); ++i) {
+    const float t = TimeOf(i);
+    const float exciter = noise.White() * AttackDecay(t, 0.0003f, 0.0012f);
+    out[i] = 7.0f * wood.Process(exciter) + 0.3f * edge.Process(exciter);
+  }
+  return Finish(std::move(out), 0.7f, 10);
+}
+
+// A body vanishing in a cloud below the island: a soft low "poof" of air with a muffled thump.
+PcmClip DeathPuff() {
+  constexpr float kLength = 0.45f;
+  Buffer out = Silence(kLength);
+  Noise noise(71);
+  Biquad air;
+  Sine thump;
+  for (size_t i = 0; i < out.size(); ++i) {
+    const float t = TimeOf(i);
+    if (i % 16 == 0) air.SetBandPass(Glide(t, 1400, 300, 0.25f), 1.1f);
+    const float breath = air.Process(noise.White()) * AttackDecay(t, 0.012f, 0.11f);
+    const float body = 0.6f * thump.Next(Glide(t, 120, 55, 0.12f)) * AttackDecay(t, 0.004f, 0.06f);
+    out[i] = 2.2f * breath + body;
+  }
+  return Finish(std::move(out), 0.8f, 11);
+}
+
 constexpr BuiltinSound kSounds[] = {
     {"rope_shot", "rope fired from the gun: airy thwip over a taut twang", RopeShot},
     {"wrap_click", "rope band closes: bright latch click-clack", WrapClick},
@@ -233,6 +266,8 @@ constexpr BuiltinSound kSounds[] = {
     {"coin", "two-note coin chime", Coin},
     {"button_tap", "soft UI pop", ButtonTap},
     {"whoosh", "swelling swept-noise whoosh", Whoosh},
+    {"wrap_tick", "band winding on: tiny dry wooden tick", WrapTick},
+    {"death_puff", "body gone in a cloud: soft low poof", DeathPuff},
 };
 
 }  // namespace

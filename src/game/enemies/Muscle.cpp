@@ -170,7 +170,7 @@ void Muscle::OnCollisionEnter(const sky::Collision& collision) {
 void Muscle::OnTriggerEnter(sky::Collider& other) {
   RagdolController* ctrl = ragdolController.get();
   if (!ctrl || ctrl->ragdolState == RagdolState::Dead) return;
-  if (other.gameObject().CompareTag("Death")) ctrl->Dead();
+  if (other.gameObject().CompareTag("Death")) ctrl->FellOff();
 }
 
 }  // namespace game

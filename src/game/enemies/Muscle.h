@@ -58,7 +58,7 @@ class Muscle : public sky::Component, public IDamageAble {
   void OnTouchUp() override;
   // A held or thrown enemy striking another enemy's part.
   void OnCollisionEnter(const sky::Collision& collision) override;
-  // A "Death" volume kills the enemy outright.
+  // A "Death" volume kills the enemy outright, in a puff of cloud.
   void OnTriggerEnter(sky::Collider& other) override;
 
  private:

@@ -25,6 +25,7 @@
 #include "game/enemies/PropManager.h"
 #include "game/enemies/RagdolMovement.h"
 #include "game/feedback/SoundManager.h"
+#include "game/feedback/ThrowTrails.h"
 #include "game/platforms/Platform.h"
 #include "game/player/Player.h"
 #include "game/widgets/TipManager.h"
@@ -45,6 +46,7 @@ const glm::vec3 kSmokeOffset{0.0f, -1.0f, 0.0f};
 constexpr float kLandingShake = 0.12f;
 constexpr float kLandingShakeSeconds = 0.25f;
 const glm::vec3 kItemHitTextOffset{0.5f, 2.0f, 0.0f};
+constexpr float kPuffSeconds = 1.5f;  // the death puff's object outlives its particles
 
 bool IsHead(const sky::Ref<sky::Transform>& part) {
   if (!part) return false;
@@ -80,6 +82,7 @@ void RagdolController::Describe(sky::FieldSet<RagdolController>& f) {
       .Field("headshotTextParticle", &RagdolController::headshotTextParticle)
       .Field("hitTextParticle", &RagdolController::hitTextParticle)
       .Field("vomitParticle", &RagdolController::vomitParticle)
+      .Field("deathPuff", &RagdolController::deathPuff)
       .Field("joint", &RagdolController::joint);
 }
 
@@ -163,6 +166,7 @@ void RagdolController::SetDefault() {
   hasThrown = true;
   StopControllable();
   PlayVoice(&SoundManager::whoosh);
+  if (ThrowTrails* trails = ThrowTrails::Of()) trails->Follow(TrailBody());
   if (spine) {
     if (Muscle* spineMuscle = spine->GetComponent<Muscle>()) spineMuscle->SetSpin(true);
   }
@@ -283,6 +287,24 @@ void RagdolController::Dead() {
   if (platform) platform->CheckPersonLeft();
 }
 
+void RagdolController::FellOff() {
+  if (ragdolState == RagdolState::Dead) return;
+  if (spine && deathPuff) {
+    sky::GameObject* puff =
+        sky::Instantiate(*deathPuff, spine->transform().position(), glm::quat(1, 0, 0, 0));
+    sky::Destroy(puff, kPuffSeconds);
+  }
+  PlayVoice(&SoundManager::puff);
+  Dead();
+}
+
+sky::Transform* RagdolController::TrailBody() const {
+  if (puppet) {
+    if (sky::GameObject* hips = puppet->hips()) return &hips->transform();
+  }
+  return spine ? &spine->transform() : nullptr;
+}
+
 void RagdolController::LeavePlatform() {
   Platform* plat = platform.get();
   if (!plat) return;
@@ -355,7 +377,7 @@ void RagdolController::Start() {
 void RagdolController::Update() {
   if (ragdolState == RagdolState::Alive && spine &&
       spine->transform().position().y < defaultYPosition - kFallOutDepth) {
-    Dead();
+    FellOff();
     return;
   }
   if (setDefaultPosition || !ragdolMovement) return;

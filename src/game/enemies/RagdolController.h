@@ -41,6 +41,7 @@ class RagdolController : public sky::Component, public IControlAble {
   sky::Ref<sky::GameObject> headshotTextParticle;
   sky::AssetRef<sky::Prefab> hitTextParticle;
   sky::Ref<sky::GameObject> vomitParticle;
+  sky::AssetRef<sky::Prefab> deathPuff{"fx_death_puff"};  // the cloud of a body lost off the island
   sky::Ref<sky::ConfigurableJoint> joint;
   bool isDragging = false;
   bool hasThrown = false;
@@ -103,6 +104,9 @@ class RagdolController : public sky::Component, public IControlAble {
   void StandUp();
   // Death: leaves the platform's lists, dead look, removal 2 s later.
   void Dead();
+  // Death off the island (the rim's death volume, or fallen out of the world): a puff of
+  // cloud where the body is and its sound, then `Dead`.
+  void FellOff();
   // After 0.3 s (0 on a boss platform) hands the camera back to the nearest-enemy weighting.
   void LookClosestEnemy();
   sky::Sequence _LookClosestEnemy();
@@ -124,6 +128,8 @@ class RagdolController : public sky::Component, public IControlAble {
   void OnDestroy() override;
 
  private:
+  // The body part a throw's trail follows: the puppet's hips, else the spine.
+  sky::Transform* TrailBody() const;
   // Out of the platform's enemies and icontrolAbles; no clearance check.
   void LeavePlatform();
 

@@ -17,7 +17,9 @@ void SoundManager::Describe(sky::FieldSet<SoundManager>& f) {
       .Field("manScream", &SoundManager::manScream)
       .Field("womanScream", &SoundManager::womanScream)
       .Field("whoosh", &SoundManager::whoosh)
-      .Field("coin", &SoundManager::coin);
+      .Field("coin", &SoundManager::coin)
+      .Field("tick", &SoundManager::tick)
+      .Field("puff", &SoundManager::puff);
 }
 
 void SoundManager::PlaySingle(const std::string& clip, float volume, float pitch) {
@@ -85,8 +87,8 @@ void SoundManager::Awake() {
 void SoundManager::Start() {
   // Clips load here rather than on the first shot, which would stall that frame on file reads.
   if (sky::Audio* audio = sky::Audio::Main()) {
-    for (const std::string* clip :
-         {&shoot, &manDeath, &womanDeath, &hit, &manScream, &womanScream, &whoosh, &coin}) {
+    for (const std::string* clip : {&shoot, &manDeath, &womanDeath, &hit, &manScream, &womanScream,
+                                    &whoosh, &coin, &tick, &puff}) {
       if (!clip->empty() && !audio->Find(*clip)) audio->Load(*clip);
     }
   }

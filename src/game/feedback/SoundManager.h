@@ -23,6 +23,8 @@ class SoundManager : public sky::Component {
   std::string womanScream;
   std::string whoosh;  // a body let go into its spin
   std::string coin;    // a coin icon arriving in the counter
+  std::string tick;    // one step of a band winding on, pitched up as the wrap fills
+  std::string puff;    // an enemy gone in a cloud below the island
 
   static void Describe(sky::FieldSet<SoundManager>& f);
 

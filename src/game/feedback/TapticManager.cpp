@@ -2,14 +2,25 @@
 
 #include "engine/services/Services.h"
 #include "engine/storage/Preferences.h"
+#include "engine/time/Time.h"
 
 namespace game {
 
-void TapticManager::Impact(HapticTypes type, float delay, int count) {
+bool TapticManager::CanPlay() {
   const auto& haptics = sky::Services::Current().haptics;
-  if (!haptics || !haptics->Supported()) return;
-  if (sky::Preferences::GetInt("Vibration", 1) != 1) return;
-  StartSequence(_Impact(type, delay, count));
+  if (!haptics || !haptics->Supported()) return false;
+  return sky::Preferences::GetInt("Vibration", 1) == 1;
+}
+
+void TapticManager::Impact(HapticTypes type, float delay, int count) {
+  if (CanPlay()) StartSequence(_Impact(type, delay, count));
+}
+
+void TapticManager::ImpactLimited(HapticTypes type, float minGap) {
+  const double now = sky::Time::unscaledTime();
+  if (now - lastLimitedPulse_ < minGap || !CanPlay()) return;
+  lastLimitedPulse_ = now;
+  sky::Services::Current().haptics->Play(GetType(type));
 }
 
 sky::Sequence TapticManager::_Impact(HapticTypes type, float delay, int count) {

@@ -1,9 +1,13 @@
 #include "game/player/RopeWrapper.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/constants.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/time/Time.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
@@ -17,6 +21,14 @@ namespace {
 constexpr float kDefaultSpeed = 40.0f;   // growth of the band length per frame
 constexpr float kShrinkFactor = 3.0f;    // the band unwinds three times as fast as it grew
 constexpr float kWrappedShift = 0.075f;  // the finished band settles along its own X
+// Winding feedback: a tick per step rising from pitch 1 to 1 + kTickRise as the band fills, and
+// a light tap no more often than kTapGap real seconds (a tap every frame would be a buzz).
+constexpr float kTickRise = 0.6f;
+constexpr float kTickVolume = 0.7f;
+constexpr float kTapGap = 0.06f;
+// The click into the wrapped state swells the band's girth to kPopScale and back.
+constexpr float kPopScale = 1.15f;
+constexpr float kPopSeconds = 0.15f;
 
 // Band colours when no materials are named: yellow while winding, vivid green once wrapped.
 constexpr glm::vec4 kBandColours[] = {{1.0f, 0.85f, 0.1f, 1.0f}, {0.2f, 0.95f, 0.3f, 1.0f}};
@@ -30,6 +42,7 @@ void RopeWrapper::Describe(sky::FieldSet<RopeWrapper>& f) {
 }
 
 void RopeWrapper::StartWrap() {
+  EndPop();
   transform().SetLocalPosition(defaultPosition);
   ChangeRopeMat(0);
   wrap = true;
@@ -37,12 +50,14 @@ void RopeWrapper::StartWrap() {
 }
 
 void RopeWrapper::StartUnwrap() {
+  EndPop();
   ChangeRopeMat(0);
   wrap = false;
   wrapped = false;
 }
 
 void RopeWrapper::DisableWrap() {
+  EndPop();
   ChangeRopeMat(0);
   wrap = false;
   wrapped = false;
@@ -73,6 +88,7 @@ void RopeWrapper::Awake() {
   sky::MeshRenderer* band = Band();
   if (band && !mesh.empty()) band->SetMesh(mesh);
   defaultPosition = transform().localPosition();
+  restGirth_ = glm::vec2(transform().localScale());
   // Which colour the band shows as built, so the first change to it is recognised.
   if (band) {
     auto it = std::find(ropeMat.begin(), ropeMat.end(), band->material.name);
@@ -112,9 +128,8 @@ void RopeWrapper::Grow() {
   if (wrapped) return;
   const float length = transform().localScale().z;
   if (length < limit) {
-    GameManager* gm = GameManager::Instance();
-    if (gm && gm->tapticManager) gm->tapticManager->Impact(HapticTypes::LightImpact, 0.0f, 1);
     SetLength(length + speed);
+    WindingTick(std::min(transform().localScale().z / limit, 1.0f));
     return;
   }
   if (SoundManager* sound = SoundManager::Instance.get()) sound->PlaySingle(sound->hit, 1.0f, 1.0f);
@@ -123,6 +138,36 @@ void RopeWrapper::Grow() {
   sky::Transform& t = transform();
   t.SetPosition(t.position() + t.rotation() * glm::vec3(kWrappedShift, 0.0f, 0.0f));
   SetLength(limit);
+  popSequence_ = StartSequence(_Pop());
+}
+
+void RopeWrapper::WindingTick(float fill) {
+  GameManager* gm = GameManager::Instance();
+  if (gm && gm->tapticManager) gm->tapticManager->ImpactLimited(HapticTypes::LightImpact, kTapGap);
+  if (SoundManager* sound = SoundManager::Instance.get()) {
+    sound->PlaySingle(sound->tick, kTickVolume, 1.0f + kTickRise * fill);
+  }
+}
+
+sky::Sequence RopeWrapper::_Pop() {
+  for (float elapsed = 0.0f; elapsed < kPopSeconds; elapsed += sky::Time::deltaTime()) {
+    // Up and back down on a half sine: no jump at either end.
+    SetGirth(1.0f + (kPopScale - 1.0f) * std::sin(glm::pi<float>() * elapsed / kPopSeconds));
+    co_await sky::Wait(0.0f);
+  }
+  SetGirth(1.0f);
+}
+
+void RopeWrapper::EndPop() {
+  if (!popSequence_) return;
+  StopSequence(popSequence_);
+  SetGirth(1.0f);
+}
+
+void RopeWrapper::SetGirth(float factor) {
+  sky::Transform& t = transform();
+  const glm::vec3 scale = t.localScale();
+  t.SetLocalScale({restGirth_.x * factor, restGirth_.y * factor, scale.z});
 }
 
 void RopeWrapper::Shrink() {

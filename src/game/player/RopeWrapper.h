@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/assets/Fields.h"
@@ -53,6 +54,14 @@ class RopeWrapper : public sky::Component {
  private:
   // One frame of growth: a light buzz per step, the click into `wrapped` at full length.
   void Grow();
+  // The tick (pitched up by `fill`, 0..1) and the rate-limited light tap of one winding step.
+  void WindingTick(float fill);
+  // The wrapped band's girth swells and settles back over a short moment.
+  sky::Sequence _Pop();
+  // Cuts a running pop short and puts the band's girth back.
+  void EndPop();
+  // The band's X and Y scale as `factor` times their rest values; the length is left alone.
+  void SetGirth(float factor);
   // One frame of unwinding, ending the animation at length 0.
   void Shrink();
   // The band's length (local Z scale); the band is hidden at length 0 or less.
@@ -64,7 +73,9 @@ class RopeWrapper : public sky::Component {
   // Names a wrapper that cannot work as set up; a band that cannot grow gets the usual speed.
   void CheckSettings();
 
-  int shownColour_ = -1;  // index of the band colour on show; -1 before the first change
+  glm::vec2 restGirth_{1.0f};        // the wrapper's X and Y scale as built
+  sky::SequenceHandle popSequence_;  // the running pop, if any
+  int shownColour_ = -1;             // index of the band colour on show; -1 before the first change
 };
 
 }  // namespace game

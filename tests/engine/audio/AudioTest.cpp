@@ -73,7 +73,8 @@ TEST_F(AudioClips, StartUpWritesMissingBuiltinClips) {
   for (const BuiltinSound& sound : BuiltinSounds()) {
     EXPECT_TRUE(std::filesystem::exists(SoundFilePath(folder_.string(), sound.name)));
   }
-  EXPECT_EQ(log_.Count(LogLevel::Info, "synthesised 9 missing"), 1) << log_.Text();
+  const std::string written = Str("synthesised ", BuiltinSounds().size(), " missing");
+  EXPECT_EQ(log_.Count(LogLevel::Info, written), 1) << log_.Text();
 }
 
 TEST_F(AudioClips, ReadsFilesFirstAndFallsBackToRecipes) {

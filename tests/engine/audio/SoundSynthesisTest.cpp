@@ -24,6 +24,7 @@ constexpr ExpectedClip kExpected[] = {
     {"rope_shot", 0.15f, 0.6f},   {"wrap_click", 0.04f, 0.25f}, {"male_death", 0.6f, 1.6f},
     {"female_death", 0.6f, 1.6f}, {"male_scream", 0.7f, 1.8f},  {"female_scream", 0.7f, 1.8f},
     {"coin", 0.2f, 0.8f},         {"button_tap", 0.03f, 0.2f},  {"whoosh", 0.3f, 1.0f},
+    {"wrap_tick", 0.015f, 0.06f}, {"death_puff", 0.2f, 0.8f},
 };
 
 TEST(BuiltinSounds, EveryClipIsAudibleUnclippedAndOfPlausibleLength) {

@@ -1,15 +1,18 @@
-// The wrapping band: frame-by-frame growth with a light buzz per step, the click into the
-// wrapped state with its colour change, unwinding at three times the speed, and hiding at once.
+// The wrapping band: frame-by-frame growth with a rising tick and light taps no closer than a
+// few frames apart, the click into the wrapped state with its colour change and girth pop,
+// unwinding at three times the speed, and hiding at once.
 
 #include <memory>
 
 #include <gtest/gtest.h>
 
 #include "../platforms/PlatformWorld.h"
+#include "engine/audio/Audio.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TubeRenderer.h"
 #include "engine/services/Services.h"
 #include "engine/services/doubles/ServiceDoubles.h"
+#include "game/feedback/SoundManager.h"
 #include "game/player/RopeWrapper.h"
 
 namespace game::testing {
@@ -17,6 +20,8 @@ namespace {
 
 class RopeWrapperTest : public PlatformWorld {
  protected:
+  static constexpr glm::vec2 kRestGirth{0.8f, 1.2f};
+
   RopeWrapperTest() {
     previousHaptics = sky::Services::Current().haptics;
     sky::Services services = sky::Services::Current();  // only the haptics are replaced
@@ -31,7 +36,7 @@ class RopeWrapperTest : public PlatformWorld {
     sky::GameObject* wrapperObject = h.Create("RopeWrapper", thing);
     wrapperObject->SetActive(false);
     wrapperObject->transform().SetLocalPosition({0.1f, 0.5f, 0.0f});
-    wrapperObject->transform().SetLocalScale({1.0f, 1.0f, 0.0f});
+    wrapperObject->transform().SetLocalScale({kRestGirth.x, kRestGirth.y, 0.0f});
     band = h.Create("Band", wrapperObject)->AddComponent<sky::MeshRenderer>();
     wrapper = wrapperObject->AddComponent<RopeWrapper>();
     wrapper->limit = 100.0f;
@@ -46,6 +51,7 @@ class RopeWrapperTest : public PlatformWorld {
   }
 
   float Length() const { return wrapper->transform().localScale().z; }
+  glm::vec2 Girth() const { return glm::vec2(wrapper->transform().localScale()); }
   int Buzzes() const { return static_cast<int>(haptics->played.size()); }
 
   std::shared_ptr<sky::HapticsDouble> haptics = std::make_shared<sky::HapticsDouble>();
@@ -63,7 +69,7 @@ TEST_F(RopeWrapperTest, TakesThePlayersMaterialsAndRestPosition) {
   EXPECT_FALSE(band->enabled()) << "a band of no length is not drawn";
 }
 
-TEST_F(RopeWrapperTest, GrowsPerFrameBuzzingEachStepThenClicksWrappedAtTheLimit) {
+TEST_F(RopeWrapperTest, GrowsPerFrameTappingOnceThenClicksWrappedAtTheLimit) {
   wrapper->StartWrap();
   EXPECT_EQ(band->material.name, "BandOut");
   const glm::vec3 before = wrapper->transform().position();
@@ -72,13 +78,13 @@ TEST_F(RopeWrapperTest, GrowsPerFrameBuzzingEachStepThenClicksWrappedAtTheLimit)
     EXPECT_EQ(Length(), expected);
     EXPECT_FALSE(wrapper->wrapped);
   }
-  EXPECT_EQ(Buzzes(), 3);
+  EXPECT_EQ(Buzzes(), 1) << "three frames of growth are closer together than two taps may be";
   EXPECT_TRUE(band->enabled());
 
   h.Step();
   EXPECT_EQ(Length(), 100.0f);
   EXPECT_TRUE(wrapper->GetWrapped());
-  EXPECT_EQ(Buzzes(), 3) << "the click frame does not buzz";
+  EXPECT_EQ(Buzzes(), 1) << "the click frame does not tap";
   EXPECT_EQ(band->material.name, "BandWrapped");
   EXPECT_EQ(hose->material.name, "RopeWrapped") << "the rope follows the band's colour";
   EXPECT_FALSE(player->tapeRotate);
@@ -86,7 +92,7 @@ TEST_F(RopeWrapperTest, GrowsPerFrameBuzzingEachStepThenClicksWrappedAtTheLimit)
 
   h.Step(5);
   EXPECT_EQ(Length(), 100.0f) << "wrapped holds";
-  EXPECT_EQ(Buzzes(), 3);
+  EXPECT_EQ(Buzzes(), 1);
 }
 
 // Once wrapped, later frames change nothing: no further shift along X, no further buzz.
@@ -98,7 +104,7 @@ TEST_F(RopeWrapperTest, ACompletedWrapStaysStillOnLaterFrames) {
   h.Step(30);
   EXPECT_EQ(wrapper->transform().localPosition(), clicked);
   EXPECT_EQ(Length(), 100.0f);
-  EXPECT_EQ(Buzzes(), 3);
+  EXPECT_EQ(Buzzes(), 1);
   EXPECT_EQ(band->material.name, "BandWrapped");
   EXPECT_TRUE(wrapper->isWrapping);
 }
@@ -182,6 +188,97 @@ TEST_F(RopeWrapperTest, SameColourAgainLeavesTheRopeAlone) {
   player->ChangeRopeColor(1);  // someone else turned the rope
   wrapper->ChangeRopeMat(0);   // the band already shows colour 0
   EXPECT_EQ(hose->material.name, "RopeWrapped");
+}
+
+// Taps follow the winding but never come closer than four frames (60 ms) apart, however many
+// frames the band takes; a second wrap soon after the first waits out the same gap.
+TEST_F(RopeWrapperTest, TapsWhileWindingAreRateLimited) {
+  struct Case {
+    float limit, speed;
+    int growthFrames, taps;
+  };
+  for (const Case c :
+       {Case{1.0f, 0.125f, 8, 2}, Case{1.0f, 0.015625f, 64, 16}, Case{100.0f, 10.0f, 10, 3}}) {
+    SCOPED_TRACE(c.growthFrames);
+    wrapper->DisableWrap();
+    h.Step(10);  // well past the gap left by the previous case
+    haptics->played.clear();
+    wrapper->limit = c.limit;
+    wrapper->speed = c.speed;
+    wrapper->StartWrap();
+    h.Step(c.growthFrames);
+    EXPECT_FALSE(wrapper->wrapped);
+    h.Step();
+    EXPECT_TRUE(wrapper->wrapped);
+    EXPECT_EQ(Buzzes(), c.taps);
+    for (sky::HapticPreset p : haptics->played) EXPECT_EQ(p, sky::HapticPreset::LightImpact);
+  }
+  wrapper->DisableWrap();
+  h.Step(10);
+  haptics->played.clear();
+  wrapper->limit = 1.0f;
+  wrapper->speed = 0.125f;
+  wrapper->StartWrap();
+  h.Step(2);
+  wrapper->DisableWrap();
+  wrapper->StartWrap();
+  h.Step(2);
+  EXPECT_EQ(Buzzes(), 1) << "a quick re-wrap tapped again within the gap";
+}
+
+// Each winding step ticks a little higher than the one before; the click itself is unpitched.
+TEST_F(RopeWrapperTest, WindingTicksRiseInPitchStepByStep) {
+  sky::AudioSetup setup;
+  setup.driver = "dummy";
+  setup.writeMissingSounds = false;
+  sky::Audio audio(setup);
+  if (!audio.DeviceOpen()) GTEST_SKIP() << "SDL has no dummy audio driver here";
+  SoundManager* sound = h.Create("SoundManager")->AddComponent<SoundManager>();
+  sound->tick = "wrap_tick";
+  sound->hit = "wrap_click";
+  h.Step();
+  ASSERT_EQ(SoundManager::Instance.get(), sound);
+  const sky::AudioClipId tick = audio.Find("wrap_tick");
+  const sky::AudioClipId click = audio.Find("wrap_click");
+  ASSERT_TRUE(tick && click);
+
+  wrapper->StartWrap();
+  h.Step(3);
+  EXPECT_EQ(audio.PitchedCopies(tick), 3) << "three steps, three pitches above the clip's own";
+  h.Step();
+  ASSERT_TRUE(wrapper->wrapped);
+  EXPECT_EQ(audio.PitchedCopies(tick), 3) << "the click frame does not tick";
+  EXPECT_EQ(audio.PitchedCopies(click), 0) << "the click plays at its own pitch";
+  SoundManager::Instance.reset();
+}
+
+// The click swells the band's girth for a moment and puts it back exactly; the length is the
+// wrap's own. Letting go during the pop puts the girth back at once.
+TEST_F(RopeWrapperTest, CompletedWrapPopsTheBandAndSettlesBack) {
+  wrapper->StartWrap();
+  h.Step(4);
+  ASSERT_TRUE(wrapper->wrapped);
+  float widest = 0.0f;
+  for (int i = 0; i < 12; ++i) {
+    widest = std::max(widest, Girth().x / kRestGirth.x);
+    EXPECT_NEAR(Girth().y / Girth().x, kRestGirth.y / kRestGirth.x, 1e-4f) << "swells evenly";
+    EXPECT_EQ(Length(), 100.0f);
+    h.Step();
+  }
+  EXPECT_GT(widest, 1.1f);
+  EXPECT_LE(widest, 1.15f + 1e-4f);
+  EXPECT_EQ(Girth(), kRestGirth) << "back to its rest girth after the pop";
+
+  wrapper->DisableWrap();
+  h.Step();
+  wrapper->StartWrap();
+  h.Step(5);
+  ASSERT_TRUE(wrapper->wrapped);
+  ASSERT_GT(Girth().x, kRestGirth.x);
+  wrapper->StartUnwrap();
+  EXPECT_EQ(Girth(), kRestGirth);
+  h.Step(12);
+  EXPECT_EQ(Girth(), kRestGirth) << "the cut-short pop did not come back";
 }
 
 }  // namespace

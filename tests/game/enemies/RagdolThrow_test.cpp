@@ -15,7 +15,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/puppet/Puppet.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleBurst.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/scene/Scene.h"
 #include "game/GameComponents.h"
@@ -28,6 +30,7 @@
 #include "game/enemies/Muscle.h"
 #include "game/enemies/RagdolController.h"
 #include "game/enemies/RagdolMovement.h"
+#include "game/feedback/ThrowTrails.h"
 #include "game/platforms/Platform.h"
 #include "game/player/Player.h"
 #include "support/SceneHarness.h"
@@ -319,6 +322,84 @@ TEST_F(ShippedRagdollTest, ArmourComesOffInTheFirstFastFlightThenLandingsHurt) {
   }
   EXPECT_EQ(e->ragdolState, RagdolState::Dead);
   EXPECT_FALSE(Listed(alive));
+}
+
+// An enemy lost off the island goes in a puff of cloud where its body is; one killed by a hard
+// landing on the island does not.
+struct PuffCase {
+  const char* name;
+  bool volume;  // the rim's death volume under it, or only the fall out of the world
+  bool offTheRim;
+};
+
+class ShippedPuffTest : public ShippedRagdollTest,
+                        public ::testing::WithParamInterface<PuffCase> {};
+
+TEST_P(ShippedPuffTest, LostOffTheIslandItGoesInAPuffButALandingDeathDoesNot) {
+  const PuffCase& c = GetParam();
+  deathVolume->SetActive(c.volume);
+  RagdolController* e = Spawn("enemy_male", {c.offTheRim ? 4.0f : 0.0f, 0, 0}, c.offTheRim ? 9 : 1);
+  h.Step(30);
+  Throw(e, MuscleType::Hip, {0, c.offTheRim ? 2.0f : 4.0f, 0}, 1.0f);
+  if (c.offTheRim) Throw(e, MuscleType::Hip, {8, 0, 0}, 0.5f);
+  ASSERT_TRUE(StepUntil([&] { return e->ragdolState == RagdolState::Dead; }, 8.0));
+  const glm::vec3 body = PartOf(e, MuscleType::Spine)->transform().position();
+  sky::GameObject* puff = h.scene().Find("fx_death_puff");
+  EXPECT_EQ(puff != nullptr, c.offTheRim);
+  if (puff) {
+    EXPECT_LT(glm::distance(puff->transform().position(), body), 1.0f) << "where the body is";
+    EXPECT_NE(puff->GetComponent<sky::ParticleBurst>(), nullptr);
+  }
+  h.StepSeconds(2.5);
+  EXPECT_EQ(h.scene().Find("fx_death_puff"), nullptr) << "the puff's object is cleared away";
+}
+
+INSTANTIATE_TEST_SUITE_P(Deaths, ShippedPuffTest,
+                         ::testing::Values(PuffCase{"DeathVolume", true, true},
+                                           PuffCase{"OutOfTheWorld", false, true},
+                                           PuffCase{"HardLanding", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The let-go leaves a trail behind the thrown body's hips that ends and frees within a second.
+TEST_F(ShippedRagdollTest, TheThrowLeavesATrailBehindTheHips) {
+  gameManager->gameObject().SetActive(false);
+  ThrowTrails* trails = gameManager->gameObject().AddComponent<ThrowTrails>();
+  gameManager->gameObject().SetActive(true);
+  RagdolController* e = Spawn("enemy_male", {0, 0, 0}, 5);
+  h.Step(30);
+  Muscle* spine = PartOf(e, MuscleType::Spine);
+  spine->OnTouchDown();
+  Carry(e, {0, 4, 0}, 0.5f);
+  EXPECT_EQ(trails->Active(), 0) << "no trail while held";
+  spine->OnTouchUp();
+  ASSERT_EQ(trails->Active(), 1);
+  h.Step(6);
+  const sky::LineRenderer* line = trails->Lines()[0].get();
+  const sky::Transform& hips = e->puppet->hips()->transform();
+  EXPECT_EQ(line->GetPosition(line->positionCount() - 1), hips.position());
+  EXPECT_GT(glm::distance(line->GetPosition(0), hips.position()), 0.05f) << "the body moved on";
+  h.StepSeconds(1.0);
+  EXPECT_EQ(trails->Active(), 0);
+}
+
+// Runners leave plain or spinning ragdolls when they die; those bodies wear the dead face like a
+// dead ragdoll enemy does.
+TEST_F(ShippedRagdollTest, BodiesLeftByDeadEnemiesWearTheDeadFace) {
+  for (const char* name : {"ragdoll_plain", "ragdoll_spin", "ragdoll_boss"}) {
+    SCOPED_TRACE(name);
+    const sky::Prefab* prefab = sky::AssetDatabase::Instance().FindPrefab(name);
+    ASSERT_NE(prefab, nullptr);
+    sky::GameObject* body = sky::Instantiate(*prefab);
+    int faces = 0;
+    for (sky::MeshRenderer* r : body->GetComponentsInChildren<sky::MeshRenderer>()) {
+      if (r->gameObject().name != "Face") continue;
+      ++faces;
+      EXPECT_EQ(r->material.name, "Face/Dead");
+    }
+    EXPECT_EQ(faces, 1);
+    sky::Destroy(body);
+    h.Step();
+  }
 }
 
 }  // namespace

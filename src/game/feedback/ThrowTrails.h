@@ -22,12 +22,13 @@ namespace game {
 class ThrowTrails : public sky::Component {
  public:
   int capacity = 4;  // trails at once; a throw beyond that takes over the oldest
-  int points = 16;   // places kept along the ribbon (one per frame)
+  int points = 24;   // places kept along the ribbon (one per frame: the whole follow at 60 fps)
   float followSeconds = 0.4f;
   float fadeSeconds = 0.15f;
-  float width = 0.22f;  // metres at the head
-  glm::vec4 headColor{1.0f, 1.0f, 1.0f, 0.8f};
-  glm::vec4 tailColor{1.0f, 1.0f, 1.0f, 0.0f};
+  float width = 0.4f;  // metres at the head
+  // Warm against the pale sky and the green islands alike.
+  glm::vec4 headColor{1.0f, 0.93f, 0.55f, 0.95f};
+  glm::vec4 tailColor{1.0f, 0.75f, 0.3f, 0.0f};
 
   static void Describe(sky::FieldSet<ThrowTrails>& f);
 

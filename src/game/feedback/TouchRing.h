@@ -22,7 +22,7 @@ class TouchRing : public sky::Component {
   // Sizes are pixels of the 1920-tall reference screen; the ring scales with the screen.
   float startRadius = 28.0f;
   float endRadius = 80.0f;
-  float width = 7.0f;
+  float width = 9.0f;
   float seconds = 0.3f;  // real time, so a ring finishes while the game is frozen too
   glm::vec4 color{1.0f, 1.0f, 1.0f, 0.85f};
 

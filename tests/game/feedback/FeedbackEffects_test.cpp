@@ -39,6 +39,7 @@ class FeedbackEffectsTest : public ::testing::Test {
     ring = managers->AddComponent<TouchRing>();
     trails = managers->AddComponent<ThrowTrails>();
     trails->capacity = 2;
+    trails->points = 16;  // fewer than a follow lasts, so the oldest places go
     GameManager::instance = managers->AddComponent<GameManager>();
     managers->SetActive(true);
     body = &h.Create("Hips")->transform();

@@ -129,7 +129,8 @@ void RopeWrapper::Grow() {
   const float length = transform().localScale().z;
   if (length < limit) {
     SetLength(length + speed);
-    WindingTick(std::min(transform().localScale().z / limit, 1.0f));
+    // A band re-wound from an overshoot below zero can still be short of a limit of 0.
+    WindingTick(limit > 0.0f ? std::clamp((length + speed) / limit, 0.0f, 1.0f) : 1.0f);
     return;
   }
   if (SoundManager* sound = SoundManager::Instance.get()) sound->PlaySingle(sound->hit, 1.0f, 1.0f);

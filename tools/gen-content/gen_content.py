@@ -486,8 +486,9 @@ def effects():
                                             0.0, 0.6, up=False))
     write("prefabs/fx/fx_coin_text.json", burst("fx_coin_text", GOLD, "#ffe06600", 8, 2.5, 0.15,
                                                 1.0, 0.6))
-    write("prefabs/fx/fx_death_puff.json", burst("fx_death_puff", "#f7f4ee", "#d8d2c800", 32, 3.2,
-                                                 1.0, -0.8, 0.8, up=False))
+    # Big enough to read from the island: the body is far below it when it goes.
+    write("prefabs/fx/fx_death_puff.json", burst("fx_death_puff", "#f7f4ee", "#d8d2c800", 40, 3.5,
+                                                 1.4, -0.8, 1.0, up=False))
     write("prefabs/fx/fx_hole.json", node("fx_hole", components=[
         mesh("cylinder", material="Fx/Hole", radius=0.7, height=0.02)]))
     armor_piece_prefabs()

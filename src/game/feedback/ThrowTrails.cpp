@@ -71,7 +71,8 @@ void ThrowTrails::Push(sky::LineRenderer& line, glm::vec3 at) const {
 }
 
 sky::Sequence ThrowTrails::_Trail(int slot, sky::Ref<sky::Transform> body) {
-  sky::LineRenderer* line = lines_[size_t(slot)].get();
+  // Checked after every wait: the line lives on a child object that could go first.
+  const sky::Ref<sky::LineRenderer> line = lines_[size_t(slot)];
   if (!line) co_return;
   line->SetPositionCount(0);
   line->width = width;
@@ -81,6 +82,7 @@ sky::Sequence ThrowTrails::_Trail(int slot, sky::Ref<sky::Transform> body) {
   for (float t = 0.0f; t < followSeconds && body; t += sky::Time::deltaTime()) {
     Push(*line, body->position());
     co_await sky::Wait(0.0f);
+    if (!line) co_return;
   }
   // The ribbon stays where the body left it and thins out: colour and points go together.
   const float fade = std::max(fadeSeconds, 1e-3f);
@@ -90,6 +92,7 @@ sky::Sequence ThrowTrails::_Trail(int slot, sky::Ref<sky::Transform> body) {
     line->width = width * k;
     if (line->positionCount() > 2) line->positions.erase(line->positions.begin());
     co_await sky::Wait(0.0f);
+    if (!line) co_return;
   }
   line->SetPositionCount(0);
   line->SetEnabled(false);

@@ -60,7 +60,7 @@ sky::Sequence TouchRing::_Ring(glm::vec2 screenPoint) {
     line_->SetEnabled(true);
     co_await sky::NextFrame();
   }
-  line_->SetEnabled(false);
+  if (line_) line_->SetEnabled(false);
 }
 
 bool TouchRing::Place(glm::vec2 screenPoint, float radius, float alpha) {

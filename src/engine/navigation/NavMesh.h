@@ -33,6 +33,10 @@ struct NavMeshSettings {
   float detailSampleDistance = 1.2f;  // metres between height samples of the detail mesh
   float detailSampleMaxError = 0.1f;  // metres the detail mesh may stray from the real surface
   bool monotonePartition = false;     // faster build, longer thinner polygons
+  // Builds each island (triangles with air around them) in a heightfield of its own footprint and
+  // joins the pieces: the same polygons as one heightfield over everything, for the cost of the
+  // islands' cells instead of the whole chain's. False builds the one heightfield.
+  bool splitIslands = true;
 };
 
 // A point on the mesh: the polygon it lies on and its position on the surface.

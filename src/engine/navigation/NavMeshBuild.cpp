@@ -1,5 +1,5 @@
 // Recast build of a NavMesh: voxelise the triangle soup, keep what an agent can stand on, trace
-// regions into polygons and hand them to Detour as one tile.
+// regions into polygons island by island (NavMeshIslands.h) and hand them to Detour as one tile.
 
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/navigation/NavGeometry.h"
 #include "engine/navigation/NavMeshInternal.h"
+#include "engine/navigation/NavMeshIslands.h"
 
 namespace sky {
 namespace {
@@ -47,6 +48,16 @@ struct PolyMeshDeleter {
 };
 struct DetailDeleter {
   void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
+};
+
+// Cells of air kept around an island's footprint: the detail pass reads a cell past a polygon.
+constexpr int kIslandMargin = 2;
+
+struct Island {
+  NavCellRect rect;
+  std::unique_ptr<rcCompactHeightfield, CompactDeleter> chf;
+  std::unique_ptr<rcPolyMesh, PolyMeshDeleter> pmesh;  // null: nothing walkable on it
+  std::unique_ptr<rcPolyMeshDetail, DetailDeleter> dmesh;
 };
 
 rcConfig MakeConfig(const NavMeshSettings& s, const NavGeometry& g) {
@@ -115,6 +126,45 @@ void FloodIslands(NavMesh::Impl& m) {
   }
 }
 
+// Steps that only look at an island's own cells, up to its distance field.
+bool BuildIslandField(BuildContext& ctx, const rcConfig& c, const NavMeshSettings& settings,
+                      rcHeightfield& solid, Island& island) {
+  island.chf.reset(rcAllocCompactHeightfield());
+  if (!island.chf ||
+      !rcBuildCompactHeightfield(&ctx, c.walkableHeight, c.walkableClimb, solid, *island.chf)) {
+    return false;
+  }
+  if (!rcErodeWalkableArea(&ctx, c.walkableRadius, *island.chf)) return false;
+  return settings.monotonePartition || rcBuildDistanceField(&ctx, *island.chf);
+}
+
+// Regions to detail mesh. `maxDistance` is the deepest distance of the whole level: the watershed
+// steps down from it, and starting every island at the same level keeps its regions as a
+// whole-grid build draws them.
+bool BuildIslandPolygons(BuildContext& ctx, const rcConfig& c, const NavMeshSettings& settings,
+                         unsigned short maxDistance, Island& island) {
+  rcCompactHeightfield& chf = *island.chf;
+  if (chf.spanCount == 0) return true;
+  if (settings.monotonePartition) {
+    if (!rcBuildRegionsMonotone(&ctx, chf, 0, c.minRegionArea, c.mergeRegionArea)) return false;
+  } else {
+    chf.maxDistance = maxDistance;
+    if (!rcBuildRegions(&ctx, chf, 0, c.minRegionArea, c.mergeRegionArea)) return false;
+  }
+  std::unique_ptr<rcContourSet, ContourDeleter> cset(rcAllocContourSet());
+  if (!cset || !rcBuildContours(&ctx, chf, c.maxSimplificationError, c.maxEdgeLen, *cset)) {
+    return false;
+  }
+  if (cset->nconts == 0) return true;
+  island.pmesh.reset(rcAllocPolyMesh());
+  if (!island.pmesh || !rcBuildPolyMesh(&ctx, *cset, c.maxVertsPerPoly, *island.pmesh)) {
+    return false;
+  }
+  island.dmesh.reset(rcAllocPolyMeshDetail());
+  return island.dmesh && rcBuildPolyMeshDetail(&ctx, *island.pmesh, chf, c.detailSampleDist,
+                                               c.detailSampleMaxError, *island.dmesh);
+}
+
 }  // namespace
 
 bool NavMesh::Build(const NavGeometry& geometry, const NavMeshSettings& settings,
@@ -141,62 +191,65 @@ bool NavMesh::Build(const NavGeometry& geometry, const NavMeshSettings& settings
                             areas.data(), geometry.triangleCount(), *solid, c.walkableClimb)) {
     return false;
   }
+  // Both filters work column by column, so they run once over the whole grid.
   rcFilterLowHangingWalkableObstacles(&ctx, c.walkableClimb, *solid);
   // No ledge filter: a drop deeper than the climb already disconnects the cells, so erosion keeps
   // agents a radius away from it, and the filter would cost a tenth of the build.
   rcFilterWalkableLowHeightSpans(&ctx, c.walkableHeight, *solid);
 
-  std::unique_ptr<rcCompactHeightfield, CompactDeleter> chf(rcAllocCompactHeightfield());
-  if (!chf || !rcBuildCompactHeightfield(&ctx, c.walkableHeight, c.walkableClimb, *solid, *chf)) {
-    return false;
+  const NavCellRect wholeGrid{0, 0, c.width - 1, c.height - 1};
+  const std::vector<NavCellRect> footprints = settings.splitIslands
+                                                  ? FindIslandFootprints(geometry, c, kIslandMargin)
+                                                  : std::vector<NavCellRect>{wholeGrid};
+  std::vector<Island> islands(footprints.size());
+  unsigned short maxDistance = 0;
+  for (size_t i = 0; i < islands.size(); ++i) {
+    islands[i].rect = footprints[i];
+    rcHeightfield* own = solid.get();
+    std::unique_ptr<rcHeightfield, HeightfieldDeleter> copy;
+    if (footprints.size() > 1) {
+      copy.reset(rcAllocHeightfield());
+      if (!copy || !CopyIsland(ctx, *solid, footprints[i], *copy)) return false;
+      own = copy.get();
+    }
+    if (!BuildIslandField(ctx, c, settings, *own, islands[i])) return false;
+    maxDistance = std::max(maxDistance, islands[i].chf->maxDistance);
   }
   solid.reset();
-  if (!rcErodeWalkableArea(&ctx, c.walkableRadius, *chf)) return false;
-  if (settings.monotonePartition) {
-    if (!rcBuildRegionsMonotone(&ctx, *chf, 0, c.minRegionArea, c.mergeRegionArea)) return false;
-  } else {
-    if (!rcBuildDistanceField(&ctx, *chf)) return false;
-    if (!rcBuildRegions(&ctx, *chf, 0, c.minRegionArea, c.mergeRegionArea)) return false;
+  NavJoinedMesh joined;
+  for (Island& island : islands) {
+    if (!BuildIslandPolygons(ctx, c, settings, maxDistance, island)) return false;
+    if (island.pmesh && island.dmesh) joined.Append(*island.pmesh, *island.dmesh, island.rect, c);
   }
-
-  std::unique_ptr<rcContourSet, ContourDeleter> cset(rcAllocContourSet());
-  if (!cset || !rcBuildContours(&ctx, *chf, c.maxSimplificationError, c.maxEdgeLen, *cset)) {
-    return false;
-  }
-  std::unique_ptr<rcPolyMesh, PolyMeshDeleter> pmesh(rcAllocPolyMesh());
-  if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, c.maxVertsPerPoly, *pmesh)) return false;
-  std::unique_ptr<rcPolyMeshDetail, DetailDeleter> dmesh(rcAllocPolyMeshDetail());
-  if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, c.detailSampleDist,
-                                       c.detailSampleMaxError, *dmesh)) {
-    return false;
-  }
-  if (pmesh->npolys == 0) {
+  if (joined.polyCount() == 0) {
     Log::Error(Str("nav mesh of '", context, "': nothing walkable in ", geometry.triangleCount(),
                    " triangles (check the walkable layers and the agent size)"));
     return false;
   }
-  for (int i = 0; i < pmesh->npolys; ++i) {
-    pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+  for (int i = 0; i < joined.polyCount(); ++i) {
+    joined.flags[i] = joined.areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
   }
 
   dtNavMeshCreateParams params{};
-  params.verts = pmesh->verts;
-  params.vertCount = pmesh->nverts;
-  params.polys = pmesh->polys;
-  params.polyAreas = pmesh->areas;
-  params.polyFlags = pmesh->flags;
-  params.polyCount = pmesh->npolys;
-  params.nvp = pmesh->nvp;
-  params.detailMeshes = dmesh->meshes;
-  params.detailVerts = dmesh->verts;
-  params.detailVertsCount = dmesh->nverts;
-  params.detailTris = dmesh->tris;
-  params.detailTriCount = dmesh->ntris;
+  params.verts = joined.verts.data();
+  params.vertCount = joined.vertCount();
+  params.polys = joined.polys.data();
+  params.polyAreas = joined.areas.data();
+  params.polyFlags = joined.flags.data();
+  params.polyCount = joined.polyCount();
+  params.nvp = joined.nvp;
+  params.detailMeshes = joined.detailMeshes.data();
+  params.detailVerts = joined.detailVerts.data();
+  params.detailVertsCount = static_cast<int>(joined.detailVerts.size() / 3);
+  params.detailTris = joined.detailTris.data();
+  params.detailTriCount = static_cast<int>(joined.detailTris.size() / 4);
   params.walkableHeight = settings.agentHeight;
   params.walkableRadius = settings.agentRadius;
   params.walkableClimb = settings.agentMaxClimb;
-  rcVcopy(params.bmin, pmesh->bmin);
-  rcVcopy(params.bmax, pmesh->bmax);
+  // The bounds a whole-grid polygon mesh carries: the grid's, raised by the agent's height.
+  rcVcopy(params.bmin, c.bmin);
+  rcVcopy(params.bmax, c.bmax);
+  params.bmax[1] += c.walkableHeight * c.ch;
   params.cs = c.cs;
   params.ch = c.ch;
   params.buildBvTree = true;
@@ -204,8 +257,8 @@ bool NavMesh::Build(const NavGeometry& geometry, const NavMeshSettings& settings
   unsigned char* data = nullptr;
   int dataSize = 0;
   if (!dtCreateNavMeshData(&params, &data, &dataSize)) {
-    Log::Error(Str("nav mesh of '", context, "': Detour rejected the polygon mesh (", pmesh->npolys,
-                   " polygons, ", pmesh->nverts, " vertices)"));
+    Log::Error(Str("nav mesh of '", context, "': Detour rejected the polygon mesh (",
+                   joined.polyCount(), " polygons, ", joined.vertCount(), " vertices)"));
     return false;
   }
   m.mesh = dtAllocNavMesh();

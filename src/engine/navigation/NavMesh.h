@@ -37,6 +37,9 @@ struct NavMeshSettings {
   // joins the pieces: the same polygons as one heightfield over everything, for the cost of the
   // islands' cells instead of the whole chain's. False builds the one heightfield.
   bool splitIslands = true;
+  // Threads the islands are built on, the caller's among them; 0: one per core. The mesh is the
+  // same for any count.
+  int buildThreads = 0;
 };
 
 // A point on the mesh: the polygon it lies on and its position on the surface.

@@ -5,9 +5,13 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <atomic>
+#include <barrier>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/navigation/NavGeometry.h"
@@ -20,18 +24,17 @@ namespace {
 constexpr unsigned short kWalkFlag = 1;
 constexpr int kMaxQueryNodes = 2048;
 
-// Forwards Recast's own complaints to the log with the builder's context.
+// Keeps Recast's own complaints; the builder logs them from its own thread once the islands are
+// done (workers never touch the log).
 class BuildContext : public rcContext {
  public:
-  explicit BuildContext(std::string_view who) : rcContext(true), who_(who) {}
+  BuildContext() : rcContext(true) {}
+  std::vector<std::string> errors;
 
  protected:
   void doLog(const rcLogCategory category, const char* msg, const int) override {
-    if (category == RC_LOG_ERROR) Log::Error(Str("nav mesh of '", who_, "': ", msg));
+    if (category == RC_LOG_ERROR) errors.emplace_back(msg);
   }
-
- private:
-  std::string who_;
 };
 
 struct HeightfieldDeleter {
@@ -54,7 +57,9 @@ struct DetailDeleter {
 constexpr int kIslandMargin = 2;
 
 struct Island {
-  NavCellRect rect;
+  NavIsland source;
+  BuildContext ctx;
+  bool ok = false;
   std::unique_ptr<rcCompactHeightfield, CompactDeleter> chf;
   std::unique_ptr<rcPolyMesh, PolyMeshDeleter> pmesh;  // null: nothing walkable on it
   std::unique_ptr<rcPolyMeshDetail, DetailDeleter> dmesh;
@@ -126,9 +131,43 @@ void FloodIslands(NavMesh::Impl& m) {
   }
 }
 
-// Steps that only look at an island's own cells, up to its distance field.
-bool BuildIslandField(BuildContext& ctx, const rcConfig& c, const NavMeshSettings& settings,
-                      rcHeightfield& solid, Island& island) {
+// Steps that only look at an island's own cells, up to its distance field. Its triangles are
+// rasterised on the level's whole grid, so the same arithmetic puts them in the same cells as one
+// build over everything would; the island's footprint is then cut out of it.
+bool BuildIslandField(const NavGeometry& g, const std::vector<unsigned char>& areas,
+                      const rcConfig& c, const NavMeshSettings& settings, bool wholeGrid,
+                      Island& island) {
+  BuildContext& ctx = island.ctx;
+  std::unique_ptr<rcHeightfield, HeightfieldDeleter> level(rcAllocHeightfield());
+  if (!level || !rcCreateHeightfield(&ctx, *level, c.width, c.height, c.bmin, c.bmax, c.cs, c.ch)) {
+    ctx.errors.push_back(Str("out of memory for a ", c.width, "x", c.height, " heightfield"));
+    return false;
+  }
+  const std::vector<int>& triangles = island.source.triangles;
+  std::vector<int> tris;
+  std::vector<unsigned char> triAreas;
+  tris.reserve(triangles.size() * 3);
+  triAreas.reserve(triangles.size());
+  for (int t : triangles) {
+    for (int k = 0; k < 3; ++k) tris.push_back(static_cast<int>(g.indices()[t * 3 + k]));
+    triAreas.push_back(areas[t]);
+  }
+  if (!rcRasterizeTriangles(&ctx, &g.vertices()[0].x, g.vertexCount(), tris.data(), triAreas.data(),
+                            static_cast<int>(triangles.size()), *level, c.walkableClimb)) {
+    return false;
+  }
+  std::unique_ptr<rcHeightfield, HeightfieldDeleter> own;
+  if (!wholeGrid) {
+    own.reset(rcAllocHeightfield());
+    if (!own || !CopyIsland(ctx, *level, island.source.rect, *own)) return false;
+    level.reset();
+  }
+  rcHeightfield& solid = own ? *own : *level;
+  rcFilterLowHangingWalkableObstacles(&ctx, c.walkableClimb, solid);
+  // No ledge filter: a drop deeper than the climb already disconnects the cells, so erosion keeps
+  // agents a radius away from it, and the filter would cost a tenth of the build.
+  rcFilterWalkableLowHeightSpans(&ctx, c.walkableHeight, solid);
+
   island.chf.reset(rcAllocCompactHeightfield());
   if (!island.chf ||
       !rcBuildCompactHeightfield(&ctx, c.walkableHeight, c.walkableClimb, solid, *island.chf)) {
@@ -138,11 +177,37 @@ bool BuildIslandField(BuildContext& ctx, const rcConfig& c, const NavMeshSetting
   return settings.monotonePartition || rcBuildDistanceField(&ctx, *island.chf);
 }
 
+// Runs first(i) for every island, then between() once, then second(i) for every island, spread
+// over up to `threads` threads (the caller's among them). Islands share nothing, so the result
+// does not depend on the thread count.
+template <class First, class Between, class Second>
+void ForEachIsland(int count, int threads, First first, Between between, Second second) {
+  const int workers = std::clamp(threads, 1, std::max(count, 1));
+  std::atomic<int> nextFirst{0}, nextSecond{0};
+  std::barrier sync(workers, [&]() noexcept { between(); });
+  auto work = [&] {
+    for (int i; (i = nextFirst.fetch_add(1)) < count;) first(i);
+    sync.arrive_and_wait();
+    for (int i; (i = nextSecond.fetch_add(1)) < count;) second(i);
+  };
+  std::vector<std::thread> pool;
+  pool.reserve(workers - 1);
+  for (int w = 1; w < workers; ++w) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
+}
+
+int BuildThreads(const NavMeshSettings& settings) {
+  if (settings.buildThreads > 0) return settings.buildThreads;
+  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
 // Regions to detail mesh. `maxDistance` is the deepest distance of the whole level: the watershed
 // steps down from it, and starting every island at the same level keeps its regions as a
 // whole-grid build draws them.
-bool BuildIslandPolygons(BuildContext& ctx, const rcConfig& c, const NavMeshSettings& settings,
+bool BuildIslandPolygons(const rcConfig& c, const NavMeshSettings& settings,
                          unsigned short maxDistance, Island& island) {
+  BuildContext& ctx = island.ctx;
   rcCompactHeightfield& chf = *island.chf;
   if (chf.spanCount == 0) return true;
   if (settings.monotonePartition) {
@@ -176,51 +241,48 @@ bool NavMesh::Build(const NavGeometry& geometry, const NavMeshSettings& settings
     Log::Error(Str("nav mesh of '", context, "': no geometry to build from"));
     return false;
   }
-  BuildContext ctx(context);
-  rcConfig c = MakeConfig(settings, geometry);
-
-  std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
-  if (!solid || !rcCreateHeightfield(&ctx, *solid, c.width, c.height, c.bmin, c.bmax, c.cs, c.ch)) {
-    Log::Error(Str("nav mesh of '", context, "': out of memory for a ", c.width, "x", c.height,
-                   " heightfield"));
-    return false;
-  }
+  BuildContext ctx;
+  const rcConfig c = MakeConfig(settings, geometry);
   const std::vector<unsigned char> areas = TriangleAreas(ctx, geometry, c);
-  const int* tris = reinterpret_cast<const int*>(geometry.indices().data());
-  if (!rcRasterizeTriangles(&ctx, &geometry.vertices()[0].x, geometry.vertexCount(), tris,
-                            areas.data(), geometry.triangleCount(), *solid, c.walkableClimb)) {
-    return false;
-  }
-  // Both filters work column by column, so they run once over the whole grid.
-  rcFilterLowHangingWalkableObstacles(&ctx, c.walkableClimb, *solid);
-  // No ledge filter: a drop deeper than the climb already disconnects the cells, so erosion keeps
-  // agents a radius away from it, and the filter would cost a tenth of the build.
-  rcFilterWalkableLowHeightSpans(&ctx, c.walkableHeight, *solid);
 
-  const NavCellRect wholeGrid{0, 0, c.width - 1, c.height - 1};
-  const std::vector<NavCellRect> footprints = settings.splitIslands
-                                                  ? FindIslandFootprints(geometry, c, kIslandMargin)
-                                                  : std::vector<NavCellRect>{wholeGrid};
-  std::vector<Island> islands(footprints.size());
+  std::vector<NavIsland> found;
+  if (settings.splitIslands) {
+    found = FindIslands(geometry, c, kIslandMargin);
+  } else {
+    found.push_back({{0, 0, c.width - 1, c.height - 1}, {}});
+    for (int t = 0; t < geometry.triangleCount(); ++t) found.back().triangles.push_back(t);
+  }
+  std::vector<Island> islands(found.size());
+  for (size_t i = 0; i < found.size(); ++i) islands[i].source = std::move(found[i]);
+  const bool wholeGrid = !settings.splitIslands;
   unsigned short maxDistance = 0;
-  for (size_t i = 0; i < islands.size(); ++i) {
-    islands[i].rect = footprints[i];
-    rcHeightfield* own = solid.get();
-    std::unique_ptr<rcHeightfield, HeightfieldDeleter> copy;
-    if (footprints.size() > 1) {
-      copy.reset(rcAllocHeightfield());
-      if (!copy || !CopyIsland(ctx, *solid, footprints[i], *copy)) return false;
-      own = copy.get();
-    }
-    if (!BuildIslandField(ctx, c, settings, *own, islands[i])) return false;
-    maxDistance = std::max(maxDistance, islands[i].chf->maxDistance);
-  }
-  solid.reset();
+  bool fieldsOk = true;
+  ForEachIsland(
+      static_cast<int>(islands.size()), BuildThreads(settings),
+      [&](int i) {
+        islands[i].ok = BuildIslandField(geometry, areas, c, settings, wholeGrid, islands[i]);
+      },
+      [&] {
+        for (const Island& island : islands) {
+          fieldsOk = fieldsOk && island.ok;
+          if (island.ok) maxDistance = std::max(maxDistance, island.chf->maxDistance);
+        }
+      },
+      [&](int i) {
+        if (fieldsOk) islands[i].ok = BuildIslandPolygons(c, settings, maxDistance, islands[i]);
+      });
+
   NavJoinedMesh joined;
+  bool ok = true;
   for (Island& island : islands) {
-    if (!BuildIslandPolygons(ctx, c, settings, maxDistance, island)) return false;
-    if (island.pmesh && island.dmesh) joined.Append(*island.pmesh, *island.dmesh, island.rect, c);
+    for (const std::string& e : island.ctx.errors)
+      Log::Error(Str("nav mesh of '", context, "': ", e));
+    ok = ok && island.ok;
+    if (ok && island.pmesh && island.dmesh) {
+      joined.Append(*island.pmesh, *island.dmesh, island.source.rect, c);
+    }
   }
+  if (!ok) return false;
   if (joined.polyCount() == 0) {
     Log::Error(Str("nav mesh of '", context, "': nothing walkable in ", geometry.triangleCount(),
                    " triangles (check the walkable layers and the agent size)"));

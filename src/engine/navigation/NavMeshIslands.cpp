@@ -24,43 +24,46 @@ int CellOf(float v, float origin, float ics, int cells) {
 
 }  // namespace
 
-std::vector<NavCellRect> FindIslandFootprints(const NavGeometry& g, const rcConfig& c, int margin) {
-  std::vector<NavCellRect> islands;
+std::vector<NavIsland> FindIslands(const NavGeometry& g, const rcConfig& c, int margin) {
+  std::vector<NavIsland> islands;
   const float ics = 1.0f / c.cs;
   const std::vector<glm::vec3>& v = g.vertices();
   const std::vector<uint32_t>& idx = g.indices();
-  for (size_t t = 0; t + 2 < idx.size(); t += 3) {
-    glm::vec3 lo = v[idx[t]], hi = v[idx[t]];
-    for (size_t k = 1; k < 3; ++k) {
-      lo = glm::min(lo, v[idx[t + k]]);
-      hi = glm::max(hi, v[idx[t + k]]);
+  for (int t = 0; t < g.triangleCount(); ++t) {
+    glm::vec3 lo = v[idx[t * 3]], hi = lo;
+    for (int k = 1; k < 3; ++k) {
+      lo = glm::min(lo, v[idx[t * 3 + k]]);
+      hi = glm::max(hi, v[idx[t * 3 + k]]);
     }
-    NavCellRect r{CellOf(lo.x, c.bmin[0], ics, c.width) - margin,
-                  CellOf(lo.z, c.bmin[2], ics, c.height) - margin,
-                  CellOf(hi.x, c.bmin[0], ics, c.width) + margin,
-                  CellOf(hi.z, c.bmin[2], ics, c.height) + margin};
+    NavIsland grown{{CellOf(lo.x, c.bmin[0], ics, c.width) - margin,
+                     CellOf(lo.z, c.bmin[2], ics, c.height) - margin,
+                     CellOf(hi.x, c.bmin[0], ics, c.width) + margin,
+                     CellOf(hi.z, c.bmin[2], ics, c.height) + margin},
+                    {t}};
     // Absorb every island the growing footprint touches until it touches none.
-    for (bool grew = true; grew;) {
-      grew = false;
-      for (size_t i = 0; i < islands.size(); ++i) {
-        if (!Overlap(r, islands[i])) continue;
-        r = Union(r, islands[i]);
-        islands[i] = islands.back();
-        islands.pop_back();
-        grew = true;
-        break;
+    for (size_t i = 0; i < islands.size();) {
+      if (!Overlap(grown.rect, islands[i].rect)) {
+        ++i;
+        continue;
       }
+      grown.rect = Union(grown.rect, islands[i].rect);
+      grown.triangles.insert(grown.triangles.end(), islands[i].triangles.begin(),
+                             islands[i].triangles.end());
+      islands[i] = std::move(islands.back());
+      islands.pop_back();
+      i = 0;
     }
-    islands.push_back(r);
+    islands.push_back(std::move(grown));
   }
-  for (NavCellRect& r : islands) {
-    r.x0 = std::max(r.x0, 0);
-    r.z0 = std::max(r.z0, 0);
-    r.x1 = std::min(r.x1, c.width - 1);
-    r.z1 = std::min(r.z1, c.height - 1);
+  for (NavIsland& island : islands) {
+    NavCellRect& r = island.rect;
+    r = {std::max(r.x0, 0), std::max(r.z0, 0), std::min(r.x1, c.width - 1),
+         std::min(r.z1, c.height - 1)};
+    // Rasterised in the level's order, so spans that meet in a column merge as they did.
+    std::sort(island.triangles.begin(), island.triangles.end());
   }
-  std::sort(islands.begin(), islands.end(), [](const NavCellRect& a, const NavCellRect& b) {
-    return a.z0 != b.z0 ? a.z0 < b.z0 : a.x0 < b.x0;
+  std::sort(islands.begin(), islands.end(), [](const NavIsland& a, const NavIsland& b) {
+    return a.rect.z0 != b.rect.z0 ? a.rect.z0 < b.rect.z0 : a.rect.x0 < b.rect.x0;
   });
   return islands;
 }

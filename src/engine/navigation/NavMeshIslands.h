@@ -21,11 +21,17 @@ struct NavCellRect {
   int height() const { return z1 - z0 + 1; }
 };
 
-// Footprints of the groups of triangles whose cells, grown by `margin`, overlap, clamped to the
+// A group of triangles and the cells it covers.
+struct NavIsland {
+  NavCellRect rect;
+  std::vector<int> triangles;  // indices into the geometry's triangles, ascending
+};
+
+// The groups of triangles whose cells, grown by `margin`, overlap, their footprints clamped to the
 // grid of `c`; sorted by row, then column (the order Recast meets them scanning the grid). Spans of
-// two footprints are at least 2 * margin + 1 cells apart, so no pass links them. O(triangles x
-// islands).
-std::vector<NavCellRect> FindIslandFootprints(const NavGeometry& g, const rcConfig& c, int margin);
+// two islands are at least 2 * margin + 1 cells apart, so no pass links them.
+// O(triangles x islands).
+std::vector<NavIsland> FindIslands(const NavGeometry& g, const rcConfig& c, int margin);
 
 // Copies the spans of `rect` out of the level heightfield `from` into `to`, created here on the
 // same grid (same cell size and height origin, its corner on the cell at rect's corner). False when

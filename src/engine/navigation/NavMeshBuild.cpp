@@ -138,9 +138,12 @@ bool BuildIslandField(const NavGeometry& g, const std::vector<unsigned char>& ar
                       const rcConfig& c, const NavMeshSettings& settings, bool wholeGrid,
                       Island& island) {
   BuildContext& ctx = island.ctx;
+  // The level's grid from its corner up to the island's far cell: cells past it would stay empty.
+  const int width = island.source.rect.x1 + 1, height = island.source.rect.z1 + 1;
+  const float bmax[3] = {c.bmin[0] + width * c.cs, c.bmax[1], c.bmin[2] + height * c.cs};
   std::unique_ptr<rcHeightfield, HeightfieldDeleter> level(rcAllocHeightfield());
-  if (!level || !rcCreateHeightfield(&ctx, *level, c.width, c.height, c.bmin, c.bmax, c.cs, c.ch)) {
-    ctx.errors.push_back(Str("out of memory for a ", c.width, "x", c.height, " heightfield"));
+  if (!level || !rcCreateHeightfield(&ctx, *level, width, height, c.bmin, bmax, c.cs, c.ch)) {
+    ctx.errors.push_back(Str("out of memory for a ", width, "x", height, " heightfield"));
     return false;
   }
   const std::vector<int>& triangles = island.source.triangles;

@@ -22,8 +22,9 @@ struct NavMeshSettings {
   float agentHeight = 1.8f;    // clearance needed under overhangs
   float agentMaxClimb = 0.4f;  // steps up to this height are walkable
   float agentMaxSlope = 45.0f;
-  // Horizontal voxel size: cost grows with the square of 1 / cellSize (six platforms: 0.25 builds
-  // in about 8 ms, 0.2 in about 13 ms). Edges are eroded by whole cells: radius 0.4 erodes 0.5.
+  // Horizontal voxel size: cost grows with the square of 1 / cellSize (navigation_bench, six
+  // platforms on one thread: 0.25 about 6 ms, 0.2 about 9 ms). Edges are eroded by whole cells:
+  // radius 0.4 erodes 0.5.
   float cellSize = 0.25f;
   float cellHeight = 0.1f;
   float minRegionArea = 2.0f;     // square metres: smaller isolated patches (crate tops) dropped

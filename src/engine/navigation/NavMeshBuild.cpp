@@ -53,6 +53,8 @@ struct DetailDeleter {
   void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
 };
 
+constexpr int kMaxJoinedIndex = 0xfffe;  // 0xffff marks "none" in Recast's index arrays
+
 // Cells of air kept around an island's footprint: the detail pass reads a cell past a polygon.
 constexpr int kIslandMargin = 2;
 
@@ -132,8 +134,8 @@ void FloodIslands(NavMesh::Impl& m) {
 }
 
 // Steps that only look at an island's own cells, up to its distance field. Its triangles are
-// rasterised on the level's whole grid, so the same arithmetic puts them in the same cells as one
-// build over everything would; the island's footprint is then cut out of it.
+// rasterised on the level's grid (its corner and cell size), so the same arithmetic puts them in
+// the same cells as one build over everything would; the island's footprint is then cut out.
 bool BuildIslandField(const NavGeometry& g, const std::vector<unsigned char>& areas,
                       const rcConfig& c, const NavMeshSettings& settings, bool wholeGrid,
                       Island& island) {
@@ -281,9 +283,15 @@ bool NavMesh::Build(const NavGeometry& geometry, const NavMeshSettings& settings
     for (const std::string& e : island.ctx.errors)
       Log::Error(Str("nav mesh of '", context, "': ", e));
     ok = ok && island.ok;
-    if (ok && island.pmesh && island.dmesh) {
-      joined.Append(*island.pmesh, *island.dmesh, island.source.rect, c);
+    if (!ok || !island.pmesh || !island.dmesh) continue;
+    // Detour indexes vertices and polygons with 16 bits, as one heightfield's mesh would.
+    if (joined.vertCount() + island.pmesh->nverts > kMaxJoinedIndex ||
+        joined.polyCount() + island.pmesh->npolys > kMaxJoinedIndex) {
+      Log::Error(Str("nav mesh of '", context, "': more than ", kMaxJoinedIndex,
+                     " vertices or polygons (raise the cell size)"));
+      return false;
     }
+    joined.Append(*island.pmesh, *island.dmesh, island.source.rect, c);
   }
   if (!ok) return false;
   if (joined.polyCount() == 0) {

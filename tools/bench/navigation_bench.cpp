@@ -38,10 +38,14 @@ NavGeometry SixPlatformLevel() {
   return g;
 }
 
+// Arg 0: cell size in centimetres. Arg 1: 0 one heightfield over the whole chain, 1 island by
+// island on one thread, 2 island by island on every core (the default).
 void BM_BuildSixPlatformLevel(benchmark::State& state) {
   const NavGeometry level = SixPlatformLevel();
   NavMeshSettings settings;
   settings.cellSize = static_cast<float>(state.range(0)) / 100.0f;
+  settings.splitIslands = state.range(1) > 0;
+  settings.buildThreads = state.range(1) == 1 ? 1 : 0;
   NavMesh mesh;
   for (auto _ : state) {
     benchmark::DoNotOptimize(mesh.Build(level, settings, "bench"));
@@ -49,7 +53,9 @@ void BM_BuildSixPlatformLevel(benchmark::State& state) {
   state.counters["polys"] = mesh.polygonCount();
   state.counters["islands"] = mesh.islandCount();
 }
-BENCHMARK(BM_BuildSixPlatformLevel)->Arg(20)->Arg(25)->Arg(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildSixPlatformLevel)
+    ->ArgsProduct({{20, 25, 30}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond);
 
 class LevelSource : public Component, public NavMeshSource {
  public:

@@ -22,8 +22,9 @@ struct NavMeshSettings {
   float agentHeight = 1.8f;    // clearance needed under overhangs
   float agentMaxClimb = 0.4f;  // steps up to this height are walkable
   float agentMaxSlope = 45.0f;
-  // Horizontal voxel size: cost grows with the square of 1 / cellSize (six platforms: 0.25 builds
-  // in about 8 ms, 0.2 in about 13 ms). Edges are eroded by whole cells: radius 0.4 erodes 0.5.
+  // Horizontal voxel size: cost grows with the square of 1 / cellSize (navigation_bench, six
+  // platforms on one thread: 0.25 about 6 ms, 0.2 about 9 ms). Edges are eroded by whole cells:
+  // radius 0.4 erodes 0.5.
   float cellSize = 0.25f;
   float cellHeight = 0.1f;
   float minRegionArea = 2.0f;     // square metres: smaller isolated patches (crate tops) dropped
@@ -33,6 +34,13 @@ struct NavMeshSettings {
   float detailSampleDistance = 1.2f;  // metres between height samples of the detail mesh
   float detailSampleMaxError = 0.1f;  // metres the detail mesh may stray from the real surface
   bool monotonePartition = false;     // faster build, longer thinner polygons
+  // Builds each island (triangles with air around them) in a heightfield of its own footprint and
+  // joins the pieces: the same polygons as one heightfield over everything, for the cost of the
+  // islands' cells instead of the whole chain's. False builds the one heightfield.
+  bool splitIslands = true;
+  // Threads the islands are built on, the caller's among them; 0: one per core. The mesh is the
+  // same for any count.
+  int buildThreads = 0;
 };
 
 // A point on the mesh: the polygon it lies on and its position on the surface.

@@ -1,17 +1,22 @@
 // Recast build of a NavMesh: voxelise the triangle soup, keep what an agent can stand on, trace
-// regions into polygons and hand them to Detour as one tile.
+// regions into polygons island by island (NavMeshIslands.h) and hand them to Detour as one tile.
 
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
 #include <algorithm>
+#include <atomic>
+#include <barrier>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/navigation/NavGeometry.h"
 #include "engine/navigation/NavMeshInternal.h"
+#include "engine/navigation/NavMeshIslands.h"
 
 namespace sky {
 namespace {
@@ -19,18 +24,17 @@ namespace {
 constexpr unsigned short kWalkFlag = 1;
 constexpr int kMaxQueryNodes = 2048;
 
-// Forwards Recast's own complaints to the log with the builder's context.
+// Keeps Recast's own complaints; the builder logs them from its own thread once the islands are
+// done (workers never touch the log).
 class BuildContext : public rcContext {
  public:
-  explicit BuildContext(std::string_view who) : rcContext(true), who_(who) {}
+  BuildContext() : rcContext(true) {}
+  std::vector<std::string> errors;
 
  protected:
   void doLog(const rcLogCategory category, const char* msg, const int) override {
-    if (category == RC_LOG_ERROR) Log::Error(Str("nav mesh of '", who_, "': ", msg));
+    if (category == RC_LOG_ERROR) errors.emplace_back(msg);
   }
-
- private:
-  std::string who_;
 };
 
 struct HeightfieldDeleter {
@@ -47,6 +51,20 @@ struct PolyMeshDeleter {
 };
 struct DetailDeleter {
   void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
+};
+
+constexpr int kMaxJoinedIndex = 0xfffe;  // 0xffff marks "none" in Recast's index arrays
+
+// Cells of air kept around an island's footprint: the detail pass reads a cell past a polygon.
+constexpr int kIslandMargin = 2;
+
+struct Island {
+  NavIsland source;
+  BuildContext ctx;
+  bool ok = false;
+  std::unique_ptr<rcCompactHeightfield, CompactDeleter> chf;
+  std::unique_ptr<rcPolyMesh, PolyMeshDeleter> pmesh;  // null: nothing walkable on it
+  std::unique_ptr<rcPolyMeshDetail, DetailDeleter> dmesh;
 };
 
 rcConfig MakeConfig(const NavMeshSettings& s, const NavGeometry& g) {
@@ -115,6 +133,108 @@ void FloodIslands(NavMesh::Impl& m) {
   }
 }
 
+// Steps that only look at an island's own cells, up to its distance field. Its triangles are
+// rasterised on the level's grid (its corner and cell size), so the same arithmetic puts them in
+// the same cells as one build over everything would; the island's footprint is then cut out.
+bool BuildIslandField(const NavGeometry& g, const std::vector<unsigned char>& areas,
+                      const rcConfig& c, const NavMeshSettings& settings, bool wholeGrid,
+                      Island& island) {
+  BuildContext& ctx = island.ctx;
+  // The level's grid from its corner up to the island's far cell: cells past it would stay empty.
+  const int width = island.source.rect.x1 + 1, height = island.source.rect.z1 + 1;
+  const float bmax[3] = {c.bmin[0] + width * c.cs, c.bmax[1], c.bmin[2] + height * c.cs};
+  std::unique_ptr<rcHeightfield, HeightfieldDeleter> level(rcAllocHeightfield());
+  if (!level || !rcCreateHeightfield(&ctx, *level, width, height, c.bmin, bmax, c.cs, c.ch)) {
+    ctx.errors.push_back(Str("out of memory for a ", width, "x", height, " heightfield"));
+    return false;
+  }
+  const std::vector<int>& triangles = island.source.triangles;
+  std::vector<int> tris;
+  std::vector<unsigned char> triAreas;
+  tris.reserve(triangles.size() * 3);
+  triAreas.reserve(triangles.size());
+  for (int t : triangles) {
+    for (int k = 0; k < 3; ++k) tris.push_back(static_cast<int>(g.indices()[t * 3 + k]));
+    triAreas.push_back(areas[t]);
+  }
+  if (!rcRasterizeTriangles(&ctx, &g.vertices()[0].x, g.vertexCount(), tris.data(), triAreas.data(),
+                            static_cast<int>(triangles.size()), *level, c.walkableClimb)) {
+    return false;
+  }
+  std::unique_ptr<rcHeightfield, HeightfieldDeleter> own;
+  if (!wholeGrid) {
+    own.reset(rcAllocHeightfield());
+    if (!own || !CopyIsland(ctx, *level, island.source.rect, *own)) return false;
+    level.reset();
+  }
+  rcHeightfield& solid = own ? *own : *level;
+  rcFilterLowHangingWalkableObstacles(&ctx, c.walkableClimb, solid);
+  // No ledge filter: a drop deeper than the climb already disconnects the cells, so erosion keeps
+  // agents a radius away from it, and the filter would cost a tenth of the build.
+  rcFilterWalkableLowHeightSpans(&ctx, c.walkableHeight, solid);
+
+  island.chf.reset(rcAllocCompactHeightfield());
+  if (!island.chf ||
+      !rcBuildCompactHeightfield(&ctx, c.walkableHeight, c.walkableClimb, solid, *island.chf)) {
+    return false;
+  }
+  if (!rcErodeWalkableArea(&ctx, c.walkableRadius, *island.chf)) return false;
+  return settings.monotonePartition || rcBuildDistanceField(&ctx, *island.chf);
+}
+
+// Runs first(i) for every island, then between() once, then second(i) for every island, spread
+// over up to `threads` threads (the caller's among them). Islands share nothing, so the result
+// does not depend on the thread count.
+template <class First, class Between, class Second>
+void ForEachIsland(int count, int threads, First first, Between between, Second second) {
+  const int workers = std::clamp(threads, 1, std::max(count, 1));
+  std::atomic<int> nextFirst{0}, nextSecond{0};
+  std::barrier sync(workers, [&]() noexcept { between(); });
+  auto work = [&] {
+    for (int i; (i = nextFirst.fetch_add(1)) < count;) first(i);
+    sync.arrive_and_wait();
+    for (int i; (i = nextSecond.fetch_add(1)) < count;) second(i);
+  };
+  std::vector<std::thread> pool;
+  pool.reserve(workers - 1);
+  for (int w = 1; w < workers; ++w) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
+}
+
+int BuildThreads(const NavMeshSettings& settings) {
+  if (settings.buildThreads > 0) return settings.buildThreads;
+  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+// Regions to detail mesh. `maxDistance` is the deepest distance of the whole level: the watershed
+// steps down from it, and starting every island at the same level keeps its regions as a
+// whole-grid build draws them.
+bool BuildIslandPolygons(const rcConfig& c, const NavMeshSettings& settings,
+                         unsigned short maxDistance, Island& island) {
+  BuildContext& ctx = island.ctx;
+  rcCompactHeightfield& chf = *island.chf;
+  if (chf.spanCount == 0) return true;
+  if (settings.monotonePartition) {
+    if (!rcBuildRegionsMonotone(&ctx, chf, 0, c.minRegionArea, c.mergeRegionArea)) return false;
+  } else {
+    chf.maxDistance = maxDistance;
+    if (!rcBuildRegions(&ctx, chf, 0, c.minRegionArea, c.mergeRegionArea)) return false;
+  }
+  std::unique_ptr<rcContourSet, ContourDeleter> cset(rcAllocContourSet());
+  if (!cset || !rcBuildContours(&ctx, chf, c.maxSimplificationError, c.maxEdgeLen, *cset)) {
+    return false;
+  }
+  if (cset->nconts == 0) return true;
+  island.pmesh.reset(rcAllocPolyMesh());
+  if (!island.pmesh || !rcBuildPolyMesh(&ctx, *cset, c.maxVertsPerPoly, *island.pmesh)) {
+    return false;
+  }
+  island.dmesh.reset(rcAllocPolyMeshDetail());
+  return island.dmesh && rcBuildPolyMeshDetail(&ctx, *island.pmesh, chf, c.detailSampleDist,
+                                               c.detailSampleMaxError, *island.dmesh);
+}
+
 }  // namespace
 
 bool NavMesh::Build(const NavGeometry& geometry, const NavMeshSettings& settings,
@@ -126,77 +246,83 @@ bool NavMesh::Build(const NavGeometry& geometry, const NavMeshSettings& settings
     Log::Error(Str("nav mesh of '", context, "': no geometry to build from"));
     return false;
   }
-  BuildContext ctx(context);
-  rcConfig c = MakeConfig(settings, geometry);
-
-  std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
-  if (!solid || !rcCreateHeightfield(&ctx, *solid, c.width, c.height, c.bmin, c.bmax, c.cs, c.ch)) {
-    Log::Error(Str("nav mesh of '", context, "': out of memory for a ", c.width, "x", c.height,
-                   " heightfield"));
-    return false;
-  }
+  BuildContext ctx;
+  const rcConfig c = MakeConfig(settings, geometry);
   const std::vector<unsigned char> areas = TriangleAreas(ctx, geometry, c);
-  const int* tris = reinterpret_cast<const int*>(geometry.indices().data());
-  if (!rcRasterizeTriangles(&ctx, &geometry.vertices()[0].x, geometry.vertexCount(), tris,
-                            areas.data(), geometry.triangleCount(), *solid, c.walkableClimb)) {
-    return false;
-  }
-  rcFilterLowHangingWalkableObstacles(&ctx, c.walkableClimb, *solid);
-  // No ledge filter: a drop deeper than the climb already disconnects the cells, so erosion keeps
-  // agents a radius away from it, and the filter would cost a tenth of the build.
-  rcFilterWalkableLowHeightSpans(&ctx, c.walkableHeight, *solid);
 
-  std::unique_ptr<rcCompactHeightfield, CompactDeleter> chf(rcAllocCompactHeightfield());
-  if (!chf || !rcBuildCompactHeightfield(&ctx, c.walkableHeight, c.walkableClimb, *solid, *chf)) {
-    return false;
-  }
-  solid.reset();
-  if (!rcErodeWalkableArea(&ctx, c.walkableRadius, *chf)) return false;
-  if (settings.monotonePartition) {
-    if (!rcBuildRegionsMonotone(&ctx, *chf, 0, c.minRegionArea, c.mergeRegionArea)) return false;
+  std::vector<NavIsland> found;
+  if (settings.splitIslands) {
+    found = FindIslands(geometry, c, kIslandMargin);
   } else {
-    if (!rcBuildDistanceField(&ctx, *chf)) return false;
-    if (!rcBuildRegions(&ctx, *chf, 0, c.minRegionArea, c.mergeRegionArea)) return false;
+    found.push_back({{0, 0, c.width - 1, c.height - 1}, {}});
+    for (int t = 0; t < geometry.triangleCount(); ++t) found.back().triangles.push_back(t);
   }
+  std::vector<Island> islands(found.size());
+  for (size_t i = 0; i < found.size(); ++i) islands[i].source = std::move(found[i]);
+  const bool wholeGrid = !settings.splitIslands;
+  unsigned short maxDistance = 0;
+  bool fieldsOk = true;
+  ForEachIsland(
+      static_cast<int>(islands.size()), BuildThreads(settings),
+      [&](int i) {
+        islands[i].ok = BuildIslandField(geometry, areas, c, settings, wholeGrid, islands[i]);
+      },
+      [&] {
+        for (const Island& island : islands) {
+          fieldsOk = fieldsOk && island.ok;
+          if (island.ok) maxDistance = std::max(maxDistance, island.chf->maxDistance);
+        }
+      },
+      [&](int i) {
+        if (fieldsOk) islands[i].ok = BuildIslandPolygons(c, settings, maxDistance, islands[i]);
+      });
 
-  std::unique_ptr<rcContourSet, ContourDeleter> cset(rcAllocContourSet());
-  if (!cset || !rcBuildContours(&ctx, *chf, c.maxSimplificationError, c.maxEdgeLen, *cset)) {
-    return false;
+  NavJoinedMesh joined;
+  bool ok = true;
+  for (Island& island : islands) {
+    for (const std::string& e : island.ctx.errors)
+      Log::Error(Str("nav mesh of '", context, "': ", e));
+    ok = ok && island.ok;
+    if (!ok || !island.pmesh || !island.dmesh) continue;
+    // Detour indexes vertices and polygons with 16 bits, as one heightfield's mesh would.
+    if (joined.vertCount() + island.pmesh->nverts > kMaxJoinedIndex ||
+        joined.polyCount() + island.pmesh->npolys > kMaxJoinedIndex) {
+      Log::Error(Str("nav mesh of '", context, "': more than ", kMaxJoinedIndex,
+                     " vertices or polygons (raise the cell size)"));
+      return false;
+    }
+    joined.Append(*island.pmesh, *island.dmesh, island.source.rect, c);
   }
-  std::unique_ptr<rcPolyMesh, PolyMeshDeleter> pmesh(rcAllocPolyMesh());
-  if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, c.maxVertsPerPoly, *pmesh)) return false;
-  std::unique_ptr<rcPolyMeshDetail, DetailDeleter> dmesh(rcAllocPolyMeshDetail());
-  if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, c.detailSampleDist,
-                                       c.detailSampleMaxError, *dmesh)) {
-    return false;
-  }
-  if (pmesh->npolys == 0) {
+  if (!ok) return false;
+  if (joined.polyCount() == 0) {
     Log::Error(Str("nav mesh of '", context, "': nothing walkable in ", geometry.triangleCount(),
                    " triangles (check the walkable layers and the agent size)"));
     return false;
   }
-  for (int i = 0; i < pmesh->npolys; ++i) {
-    pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+  for (int i = 0; i < joined.polyCount(); ++i) {
+    joined.flags[i] = joined.areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
   }
 
   dtNavMeshCreateParams params{};
-  params.verts = pmesh->verts;
-  params.vertCount = pmesh->nverts;
-  params.polys = pmesh->polys;
-  params.polyAreas = pmesh->areas;
-  params.polyFlags = pmesh->flags;
-  params.polyCount = pmesh->npolys;
-  params.nvp = pmesh->nvp;
-  params.detailMeshes = dmesh->meshes;
-  params.detailVerts = dmesh->verts;
-  params.detailVertsCount = dmesh->nverts;
-  params.detailTris = dmesh->tris;
-  params.detailTriCount = dmesh->ntris;
+  params.verts = joined.verts.data();
+  params.vertCount = joined.vertCount();
+  params.polys = joined.polys.data();
+  params.polyAreas = joined.areas.data();
+  params.polyFlags = joined.flags.data();
+  params.polyCount = joined.polyCount();
+  params.nvp = joined.nvp;
+  params.detailMeshes = joined.detailMeshes.data();
+  params.detailVerts = joined.detailVerts.data();
+  params.detailVertsCount = static_cast<int>(joined.detailVerts.size() / 3);
+  params.detailTris = joined.detailTris.data();
+  params.detailTriCount = static_cast<int>(joined.detailTris.size() / 4);
   params.walkableHeight = settings.agentHeight;
   params.walkableRadius = settings.agentRadius;
   params.walkableClimb = settings.agentMaxClimb;
-  rcVcopy(params.bmin, pmesh->bmin);
-  rcVcopy(params.bmax, pmesh->bmax);
+  // The bounds a whole-grid polygon mesh carries: the grid's, raised by the agent's height.
+  rcVcopy(params.bmin, c.bmin);
+  rcVcopy(params.bmax, c.bmax);
+  params.bmax[1] += c.walkableHeight * c.ch;
   params.cs = c.cs;
   params.ch = c.ch;
   params.buildBvTree = true;
@@ -204,8 +330,8 @@ bool NavMesh::Build(const NavGeometry& geometry, const NavMeshSettings& settings
   unsigned char* data = nullptr;
   int dataSize = 0;
   if (!dtCreateNavMeshData(&params, &data, &dataSize)) {
-    Log::Error(Str("nav mesh of '", context, "': Detour rejected the polygon mesh (", pmesh->npolys,
-                   " polygons, ", pmesh->nverts, " vertices)"));
+    Log::Error(Str("nav mesh of '", context, "': Detour rejected the polygon mesh (",
+                   joined.polyCount(), " polygons, ", joined.vertCount(), " vertices)"));
     return false;
   }
   m.mesh = dtAllocNavMesh();

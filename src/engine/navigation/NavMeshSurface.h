@@ -1,8 +1,8 @@
 #pragma once
 // The level's nav mesh. Build() gathers the world triangles under this object — static colliders on
 // the collected layers, NavMeshSource components — and builds a Recast/Detour mesh at run time
-// (about 8 ms for a six-platform level), plus the crowd that the agents on it walk in. Agents and
-// links pick a rebuilt mesh up by themselves.
+// (island by island on worker threads; a six-platform level in a few milliseconds), plus the crowd
+// that the agents on it walk in. Agents and links pick a rebuilt mesh up by themselves.
 
 #include <cstdint>
 #include <memory>

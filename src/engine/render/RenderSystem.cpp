@@ -23,9 +23,25 @@ RenderSystem* RenderSystem::Current() {
 }
 
 namespace {
+// Holes left by earlier removals that one removal may step over before the list is closed up.
+constexpr int kHolesBeforeCompaction = 32;
+
+// Leaves a hole where `item` was, found by id (no table reads), and closes the holes (and entries
+// of destroyed targets) in one ordered pass once a search steps over many: a scene unload removes
+// thousands of renderers, front first, and stays linear instead of quadratic.
 template <class T>
 void Erase(std::vector<Ref<T>>& list, T* item) {
-  std::erase_if(list, [item](const Ref<T>& r) { return !r || r.get() == item; });
+  const ObjectId id = Ref<T>(item).id();
+  int holes = 0;
+  for (Ref<T>& r : list) {
+    if (r.id() == id) {
+      r.reset();
+      break;
+    }
+    if (!r.id()) ++holes;
+  }
+  if (holes < kHolesBeforeCompaction) return;
+  std::erase_if(list, [](const Ref<T>& r) { return !r; });
 }
 }  // namespace
 

@@ -75,6 +75,33 @@ TEST_F(SceneRenderTest, DrawsEnabledRenderersOnlyAndBatchesThemByMeshAndPipeline
   EXPECT_EQ(Draw().objects, 8);
 }
 
+// Scene unloads switch off thousands of renderers in a row: whatever the order, every renderer
+// still on is drawn once, and one switched on again is drawn once more, not twice.
+TEST_F(SceneRenderTest, ManyRenderersLeaveAndComeBackInAnyOrder) {
+  constexpr int kCount = 150;
+  struct Order {
+    const char* name;
+    int (*pick)(int step);  // the renderer switched off at step `step` of kCount / 2
+  };
+  const Order orders[] = {
+      {"front first", [](int step) { return step; }},
+      {"back first", [](int step) { return kCount - 1 - step; }},
+      {"every other", [](int step) { return step * 2 + 1; }},
+  };
+  for (const Order& order : orders) {
+    SCOPED_TRACE(order.name);
+    std::vector<MeshRenderer*> meshes;
+    for (int i = 0; i < kCount; ++i) meshes.push_back(AddMesh("Ball", {(i % 10) * 0.3f, 0, 4}));
+    ASSERT_EQ(Draw().objects, kCount);
+    for (int step = 0; step < kCount / 2; ++step) meshes[order.pick(step)]->SetEnabled(false);
+    EXPECT_EQ(Draw().objects, kCount / 2);
+    for (int step = 0; step < kCount / 2; step += 3) meshes[order.pick(step)]->SetEnabled(true);
+    EXPECT_EQ(Draw().objects, kCount / 2 + (kCount / 2 + 2) / 3);
+    for (MeshRenderer* m : meshes) h.scene().Destroy(&m->gameObject());
+    EXPECT_EQ(Draw().objects, 0);
+  }
+}
+
 TEST_F(SceneRenderTest, MainCameraConvertsBetweenWorldAndScreenBothWays) {
   GameObject* other = h.Create("Other");
   other->AddComponent<Camera>();  // enabled later, but the tagged camera stays main

@@ -79,6 +79,11 @@ void PhysicsSystem::SyncBodies() {
       applied.drag = b->drag;
       applied.angularDrag = b->angularDrag;
     }
+    if (b->sleepSpeed != applied.sleepSpeed || b->sleepAngularSpeed != applied.sleepAngularSpeed) {
+      world_.SetSleepThresholds(id, b->sleepSpeed, b->sleepAngularSpeed);
+      applied.sleepSpeed = b->sleepSpeed;
+      applied.sleepAngularSpeed = b->sleepAngularSpeed;
+    }
     if (b->constraints != applied.constraints) {
       world_.SetConstraints(id, b->constraints);
       applied.constraints = b->constraints;

@@ -139,9 +139,12 @@ void PhysicsSystem::CreateBody(RigidBody& b) {
   def.layer = LayerOf(b.gameObject(), true);
   b.rt_->body = world_.CreateBody(def);
   if (!b.continuous) world_.SetContinuous(b.rt_->body, 0.0f, 0.0f);
+  world_.SetSleepThresholds(b.rt_->body, b.sleepSpeed, b.sleepAngularSpeed);
   b.rt_->applied = RigidBody::Applied{world_.GetMass(b.rt_->body),
                                       b.drag,
                                       b.angularDrag,
+                                      b.sleepSpeed,
+                                      b.sleepAngularSpeed,
                                       b.useGravity,
                                       b.isKinematic,
                                       b.continuous,

@@ -145,7 +145,10 @@ TEST_F(PuppetTest, DeadPuppetStaysLimpAndNeverGetsUp) {
   EXPECT_EQ(p->mode(), PuppetMode::Limp);
   EXPECT_EQ(signalBack + signalFront + probe->back + probe->front, 0);
   EXPECT_LT(Pos(p->hips()).y, 0.5f) << "a limp body falls down";
-  for (const PuppetBody& b : p->bodies()) EXPECT_FALSE(b.rigidbody->isKinematic) << b.bone;
+  for (const PuppetBody& b : p->bodies()) {
+    EXPECT_FALSE(b.rigidbody->isKinematic) << b.bone;
+    EXPECT_TRUE(b.rigidbody->IsSleeping()) << b.bone << ": a limp body at rest costs nothing";
+  }
 }
 
 // Revived while still held by the drag handle: hanging still is not lying, so it waits until the

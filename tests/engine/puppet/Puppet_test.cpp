@@ -145,10 +145,18 @@ TEST_F(PuppetTest, DeadPuppetStaysLimpAndNeverGetsUp) {
   EXPECT_EQ(p->mode(), PuppetMode::Limp);
   EXPECT_EQ(signalBack + signalFront + probe->back + probe->front, 0);
   EXPECT_LT(Pos(p->hips()).y, 0.5f) << "a limp body falls down";
-  for (const PuppetBody& b : p->bodies()) {
-    EXPECT_FALSE(b.rigidbody->isKinematic) << b.bone;
-    EXPECT_TRUE(b.rigidbody->IsSleeping()) << b.bone << ": a limp body at rest costs nothing";
-  }
+  for (const PuppetBody& b : p->bodies()) EXPECT_FALSE(b.rigidbody->isKinematic) << b.bone;
+}
+
+TEST_F(PuppetTest, LimpBodyAtRestSleepsOnItsPartsSleepSpeeds) {
+  Puppet* p = MakePuppet({0, 0, 0});
+  h.Step();
+  p->SetState(PuppetState::Dead);
+  p->Knock({0, 0, 2});
+  // Down and still but for swaying limbs: asleep at about 2.8 s; on the world's stricter speeds
+  // it would sway awake until about 4 s.
+  h.StepSeconds(3.3);
+  for (const PuppetBody& b : p->bodies()) EXPECT_TRUE(b.rigidbody->IsSleeping()) << b.bone;
 }
 
 // Revived while still held by the drag handle: hanging still is not lying, so it waits until the

@@ -65,6 +65,19 @@ class Collider : public Component {
     glm::vec3 lastCenter{0.0f};
     std::shared_ptr<const CollisionMesh> fromFields;  // mesh made from meshVertices
     bool registered = false;
+    // The fields the shape was last checked against: while they stay the same (and the scale
+    // within float noise of turning), a step skips rebuilding the shape setup to compare it.
+    struct Inputs {
+      ColliderShape shape = ColliderShape::Box;
+      glm::vec3 size{0.0f};
+      float radius = 0.0f, height = 0.0f, friction = 0.0f, bounciness = 0.0f;
+      int direction = 0;
+      bool isTrigger = false, touchable = false;
+      const CollisionMesh* mesh = nullptr;
+      bool operator==(const Inputs&) const = default;
+    };
+    Inputs inputs;
+    glm::vec3 inputScale{0.0f};
   };
   ResetOnCopy<Runtime> rt_;
 };

@@ -173,6 +173,12 @@ JointDef MakeJointDef(const ConfigurableJoint& j) {
   return d;
 }
 
+bool ScaleNear(glm::vec3 a, glm::vec3 b) {
+  const glm::vec3 d = glm::abs(a - b);
+  const float reach = 1e-5f * std::max(1.0f, Largest(glm::abs(a)));
+  return d.x <= reach && d.y <= reach && d.z <= reach;
+}
+
 bool PoseNear(const Pose& a, const Pose& b) {
   const glm::vec3 dp = glm::abs(a.position - b.position);
   const float reach = 1e-6f * std::max(1.0f, Largest(glm::abs(a.position)));

@@ -29,6 +29,8 @@ Pose WorldPoseOf(const Collider& c);
 JointDef MakeJointDef(const ConfigurableJoint& j);
 // Equal up to float noise from the transform hierarchy's matrix round trips.
 bool PoseNear(const Pose& a, const Pose& b);
+// Scales equal up to the noise a turning transform gives them (far below what rebuilds a shape).
+bool ScaleNear(glm::vec3 a, glm::vec3 b);
 // Everything in two shape setups that needs a rebuild when it changes (not pose, layer,
 // material or user data).
 bool SameGeometry(const ShapeDef& a, const ShapeDef& b);

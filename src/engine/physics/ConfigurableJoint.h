@@ -76,6 +76,7 @@ class ConfigurableJoint : public Component {
   struct Runtime {
     JointId joint;
     BodyId ownBody;         // the body it was built on
+    Ref<RigidBody> own;     // its component, so that a step needs no component search
     ObjectId connectedRef;  // the connected body it was built with
     JointDef built;         // settings it was built from (bodies and anchors aside)
     bool registered = false;

@@ -79,6 +79,11 @@ void PhysicsSystem::SyncBodies() {
       applied.drag = b->drag;
       applied.angularDrag = b->angularDrag;
     }
+    if (b->sleepSpeed != applied.sleepSpeed || b->sleepAngularSpeed != applied.sleepAngularSpeed) {
+      world_.SetSleepThresholds(id, b->sleepSpeed, b->sleepAngularSpeed);
+      applied.sleepSpeed = b->sleepSpeed;
+      applied.sleepAngularSpeed = b->sleepAngularSpeed;
+    }
     if (b->constraints != applied.constraints) {
       world_.SetConstraints(id, b->constraints);
       applied.constraints = b->constraints;
@@ -139,34 +144,62 @@ void PhysicsSystem::PrepareQuery() {
   syncedStamp_ = Transform::ChangeStamp();
 }
 
+// Runs for every query between two moves: two plain comparisons per collider, the handle is
+// checked only for one that changed.
 void PhysicsSystem::SyncColliderFields() {
   for (const Ref<Collider>& ref : colliders_) {
     Collider* c = ref.get();
-    if (c == nullptr || !world_.IsValid(c->rt_->shape)) continue;
-    if (c->gameObject().layer != int(c->rt_->built.layer) || c->center != c->rt_->lastCenter) {
-      SyncColliderPose(*c);
-    }
+    if (c == nullptr) continue;
+    const Collider::Runtime& rt = c->rt_.value;
+    if (c->gameObject().layer == int(rt.built.layer) && c->center == rt.lastCenter) continue;
+    if (world_.IsValid(rt.shape)) SyncColliderPose(*c);
   }
+}
+
+Collider::Runtime::Inputs PhysicsSystem::InputsOf(const Collider& c) {
+  Collider::Runtime::Inputs in;
+  in.shape = c.shape;
+  in.size = c.size;
+  in.radius = c.radius;
+  in.height = c.height;
+  in.friction = c.friction;
+  in.bounciness = c.bounciness;
+  in.direction = c.direction;
+  in.isTrigger = c.isTrigger;
+  in.touchable = c.touchable;
+  in.mesh = c.mesh.get();
+  return in;
 }
 
 void PhysicsSystem::SyncColliders() {
   for (const Ref<Collider>& ref : colliders_) {
     Collider* c = ref.get();
     if (c == nullptr || !world_.IsValid(c->rt_->shape)) continue;
-    const ShapeId id = c->rt_->shape;
-    ShapeDef wanted = MakeShapeDef(*c, c->rt_->fromFields, false);
-    ShapeDef& built = c->rt_->built;
-    if (!SameGeometry(wanted, built)) {
-      DropCollider(*c);  // rebuilt by the flush before the step
-      continue;
-    }
-    if (wanted.friction != built.friction || wanted.bounciness != built.bounciness) {
-      world_.SetShapeMaterial(id, wanted.friction, wanted.bounciness);
-      built.friction = wanted.friction;
-      built.bounciness = wanted.bounciness;
+    const Collider::Runtime::Inputs inputs = InputsOf(*c);
+    const glm::vec3 scale = c->transform().lossyScale();
+    if (!(inputs == c->rt_->inputs) || !ScaleNear(scale, c->rt_->inputScale)) {
+      if (!SyncColliderSetup(*c)) continue;
+      c->rt_->inputs = inputs;
+      c->rt_->inputScale = scale;
     }
     SyncColliderPose(*c);
   }
+}
+
+// False when the shape changed and was dropped for the flush before the step to rebuild.
+bool PhysicsSystem::SyncColliderSetup(Collider& c) {
+  ShapeDef wanted = MakeShapeDef(c, c.rt_->fromFields, false);
+  ShapeDef& built = c.rt_->built;
+  if (!SameGeometry(wanted, built)) {
+    DropCollider(c);
+    return false;
+  }
+  if (wanted.friction != built.friction || wanted.bounciness != built.bounciness) {
+    world_.SetShapeMaterial(c.rt_->shape, wanted.friction, wanted.bounciness);
+    built.friction = wanted.friction;
+    built.bounciness = wanted.bounciness;
+  }
+  return true;
 }
 
 void PhysicsSystem::SyncColliderPoses() {
@@ -202,7 +235,7 @@ void PhysicsSystem::SyncJoints() {
     ConfigurableJoint* j = ref.get();
     if (j == nullptr || !world_.IsValid(j->rt_->joint)) continue;
     const JointId id = j->rt_->joint;
-    const RigidBody* own = j->GetComponent<RigidBody>();
+    RigidBody* own = j->rt_->own.get();
     if (own == nullptr || own->rt_->body != j->rt_->ownBody) {
       DropJoint(*j);
       continue;
@@ -218,7 +251,7 @@ void PhysicsSystem::SyncJoints() {
         other && other != own && world_.IsValid(other->rt_->body) ? other->rt_->body : BodyId{};
     if (!(connected == world_.GetJointDef(id)->connectedBody) ||
         !(j->connectedBody.id() == j->rt_->connectedRef)) {
-      Teleport(*j->GetComponent<RigidBody>());
+      Teleport(*own);
       if (RigidBody* o = j->connectedBody.get(); o && connected) Teleport(*o);
       world_.SetJointConnectedBody(id, connected);
       j->rt_->connectedRef = j->connectedBody.id();

@@ -139,9 +139,12 @@ void PhysicsSystem::CreateBody(RigidBody& b) {
   def.layer = LayerOf(b.gameObject(), true);
   b.rt_->body = world_.CreateBody(def);
   if (!b.continuous) world_.SetContinuous(b.rt_->body, 0.0f, 0.0f);
+  world_.SetSleepThresholds(b.rt_->body, b.sleepSpeed, b.sleepAngularSpeed);
   b.rt_->applied = RigidBody::Applied{world_.GetMass(b.rt_->body),
                                       b.drag,
                                       b.angularDrag,
+                                      b.sleepSpeed,
+                                      b.sleepAngularSpeed,
                                       b.useGravity,
                                       b.isKinematic,
                                       b.continuous,
@@ -181,6 +184,8 @@ void PhysicsSystem::BuildCollider(Collider& c) {
   c.rt_->built = def;  // as asked for, so the next step's comparison sees no change
   c.rt_->builtPose = def.local;
   c.rt_->lastCenter = c.center;
+  c.rt_->inputs = InputsOf(c);
+  c.rt_->inputScale = c.transform().lossyScale();
   const uint32_t index = c.rt_->shape.index;
   if (shapeOwners_.size() <= index) shapeOwners_.resize(index + 1);
   shapeOwners_[index] = &c;
@@ -218,6 +223,7 @@ void PhysicsSystem::BuildJoint(ConfigurableJoint& j) {
   if (def.connectedBody) def.connectedAnchor *= SafeScale(other->transform().lossyScale());
   j.rt_->joint = world_.CreateJoint(def);
   j.rt_->ownBody = def.body;
+  j.rt_->own = own;
   j.rt_->connectedRef = j.connectedBody.id();
   j.rt_->built = def;
   ReadBackAnchor(j);

@@ -16,6 +16,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Scene.h"
 
@@ -97,6 +98,8 @@ class PhysicsSystem : public SceneSystem {
   void SyncBodies();
   void SyncBodyPoses();
   void SyncColliders();
+  static Collider::Runtime::Inputs InputsOf(const Collider& collider);
+  bool SyncColliderSetup(Collider& collider);
   void SyncColliderPoses();
   void SyncColliderFields();
   bool SyncColliderPose(Collider& collider);

@@ -180,6 +180,22 @@ void PhysicsWorld::Impl::RefreshProxies() {
   for (int i = 0; i < objects.size(); ++i) world->refreshBroadphaseProxy(objects[i]);
 }
 
+bool PhysicsWorld::Impl::OneShapeEach(const btCollisionObject* o) const {
+  if (o->getUserIndex2() != kBodyObject) return true;
+  const uint32_t index = static_cast<uint32_t>(o->getUserIndex());
+  return index < bodies.size() && bodies[index].solidShapes.size() <= 1;
+}
+
+void PhysicsWorld::Impl::AddSample(const btCollisionObject* o0, const btCollisionObject* o1,
+                                   const btManifoldPoint& p, bool trigger) {
+  const ShapeId s0 = ShapeOf(o0, p.m_index0);
+  const ShapeId s1 = ShapeOf(o1, p.m_index1);
+  if (!s0 || !s1) return;
+  const btVector3 middle = (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f;
+  tracker.Add(
+      ContactSample{s0, s1, ToGlm(middle), ToGlm(p.m_normalWorldOnB), p.getDistance(), trigger});
+}
+
 void PhysicsWorld::Impl::CollectEvents() {
   contactBegins.clear();
   contactEnds.clear();
@@ -195,15 +211,19 @@ void PhysicsWorld::Impl::CollectEvents() {
     const btCollisionObject* o1 = m->getBody1();
     const bool trigger =
         o0->getUserIndex2() == kTriggerObject || o1->getUserIndex2() == kTriggerObject;
-    for (int k = 0; k < points; ++k) {
-      const btManifoldPoint& p = m->getContactPoint(k);
-      const ShapeId s0 = ShapeOf(o0, p.m_index0);
-      const ShapeId s1 = ShapeOf(o1, p.m_index1);
-      if (!s0 || !s1) continue;
-      const btVector3 middle = (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f;
-      tracker.Add(ContactSample{s0, s1, ToGlm(middle), ToGlm(p.m_normalWorldOnB), p.getDistance(),
-                                trigger});
+    if (OneShapeEach(o0) && OneShapeEach(o1)) {
+      // Every point is of the same two shapes and the tracker keeps only the nearest (the first
+      // of equals): that one alone goes in.
+      int nearest = 0;
+      for (int k = 1; k < points; ++k) {
+        if (m->getContactPoint(k).getDistance() < m->getContactPoint(nearest).getDistance()) {
+          nearest = k;
+        }
+      }
+      AddSample(o0, o1, m->getContactPoint(nearest), trigger);
+      continue;
     }
+    for (int k = 0; k < points; ++k) AddSample(o0, o1, m->getContactPoint(k), trigger);
   }
   began.clear();
   ended.clear();

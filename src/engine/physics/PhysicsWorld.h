@@ -94,6 +94,8 @@ class PhysicsWorld {
   bool IsSleeping(BodyId id) const;
   void WakeUp(BodyId id);
   void Sleep(BodyId id);
+  // Speeds below which this body counts as at rest; 0 (or less) takes the world's.
+  void SetSleepThresholds(BodyId id, float linear, float angular);
   // Continuous collision (a swept sphere) for bodies that may cross their own size in a step.
   // Set automatically from the body's smallest shape; radius 0 switches it off.
   void SetContinuous(BodyId id, float sweptRadius, float motionThreshold);

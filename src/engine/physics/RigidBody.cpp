@@ -18,7 +18,9 @@ void RigidBody::Describe(FieldSet<RigidBody>& f) {
       .Field("isKinematic", &RigidBody::isKinematic)
       .Field("interpolation", &RigidBody::interpolation)
       .Field("constraints", &RigidBody::constraints)
-      .Field("continuous", &RigidBody::continuous);
+      .Field("continuous", &RigidBody::continuous)
+      .Field("sleepSpeed", &RigidBody::sleepSpeed)
+      .Field("sleepAngularSpeed", &RigidBody::sleepAngularSpeed);
 }
 
 void RigidBody::OnEnable() {

@@ -34,6 +34,10 @@ class RigidBody : public Component {
   uint32_t constraints = kFreezeNone;  // BodyConstraints flags
   // Sweeps fast bodies so that they cannot pass through thin geometry in one step.
   bool continuous = true;
+  // Below both speeds (units and radians per second) long enough, the body and everything
+  // touching or jointed to it fall asleep and cost nothing; 0 takes the world's.
+  float sleepSpeed = 0.0f;
+  float sleepAngularSpeed = 0.0f;
 
   static void Describe(FieldSet<RigidBody>& f);
 
@@ -76,7 +80,7 @@ class RigidBody : public Component {
  private:
   friend class PhysicsSystem;
   struct Applied {
-    float mass = 0, drag = 0, angularDrag = 0;
+    float mass = 0, drag = 0, angularDrag = 0, sleepSpeed = 0, sleepAngularSpeed = 0;
     bool useGravity = true, isKinematic = false, continuous = true;
     uint32_t constraints = 0;
     int layer = 0;

@@ -529,6 +529,14 @@ void PhysicsWorld::Sleep(BodyId id) {
   b->rb->forceActivationState(ISLAND_SLEEPING);
 }
 
+void PhysicsWorld::SetSleepThresholds(BodyId id, float linear, float angular) {
+  BodyRecord* b = impl_->Body(id);
+  if (b == nullptr) return;
+  const WorldDef& def = impl_->def;
+  b->rb->setSleepingThresholds(linear > 0.0f ? linear : def.linearSleepThreshold,
+                               angular > 0.0f ? angular : def.angularSleepThreshold);
+}
+
 void PhysicsWorld::SetContinuous(BodyId id, float sweptRadius, float motionThreshold) {
   BodyRecord* b = impl_->Body(id);
   if (b == nullptr) return;

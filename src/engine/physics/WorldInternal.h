@@ -172,6 +172,10 @@ struct PhysicsWorld::Impl {
   void FinishKinematicMoves();
   void RefreshProxies();
   void CollectEvents();
+  // Every contact point of the object is of one shape (not a body of several).
+  bool OneShapeEach(const btCollisionObject* object) const;
+  void AddSample(const btCollisionObject* o0, const btCollisionObject* o1,
+                 const btManifoldPoint& point, bool trigger);
 };
 
 // Mass-like volume of a shape, for distributing a body's mass over its shapes.

@@ -51,6 +51,8 @@ void Puppet::Describe(FieldSet<Puppet>& f) {
       .Field("groundProbe", &Puppet::groundProbe)
       .Field("groundMask", &Puppet::groundMask)
       .Field("getUpTime", &Puppet::getUpTime)
+      .Field("sleepSpeed", &Puppet::sleepSpeed)
+      .Field("sleepAngularSpeed", &Puppet::sleepAngularSpeed)
       .Field("getUpBackMessage", &Puppet::getUpBackMessage)
       .Field("getUpFrontMessage", &Puppet::getUpFrontMessage)
       .Field("eventReceiver", &Puppet::eventReceiver)

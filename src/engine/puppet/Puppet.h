@@ -90,6 +90,11 @@ class Puppet : public Component {
   float groundProbe = 0.6f;
   uint32_t groundMask = ~(1u << 2);  // every layer but "Ignore Raycast"
   float getUpTime = 0.6f;            // blend from lying to standing
+  // Sleep speeds of the built parts (units and radians per second): a limp body whose parts all
+  // stay below them for the world's sleep time stops costing anything until it is touched.
+  // Limbs of a body at rest still sway at a fair speed, so these are well above the world's.
+  float sleepSpeed = 1.6f;
+  float sleepAngularSpeed = 2.5f;
   // Handlers called (SendMessage) on the puppet's object, the pose root and `eventReceiver` at
   // the moment the puppet is up again.
   std::string getUpBackMessage = "OnGetUpBack";

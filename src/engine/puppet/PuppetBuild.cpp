@@ -126,6 +126,8 @@ void Puppet::BuildFromDescription() {
     rb->angularDrag = 0.5f;
     rb->isKinematic = pinWeight >= 1.0f && state == PuppetState::Alive;
     rb->interpolation = RigidbodyInterpolation::Interpolate;
+    rb->sleepSpeed = sleepSpeed;
+    rb->sleepAngularSpeed = sleepAngularSpeed;
     b.rigidbody = rb;
 
     if (b.parent >= 0) {

@@ -5,10 +5,7 @@
 namespace sky {
 namespace {
 
-struct Slot {
-  Object* object = nullptr;
-  uint32_t generation = 1;
-};
+using ObjectRegistry::Slot;
 
 struct Table {
   std::vector<Slot> slots{Slot{}};  // slot 0 stays empty: the null id
@@ -31,6 +28,8 @@ ObjectId Register(Object* object) {
   } else {
     index = static_cast<uint32_t>(t.slots.size());
     t.slots.push_back({});
+    ObjectRegistry::slotData = t.slots.data();
+    ObjectRegistry::slotCount = static_cast<uint32_t>(t.slots.size());
   }
   t.slots[index].object = object;
   ++t.live;
@@ -52,13 +51,6 @@ Object::Object() : id_(Register(this)) {}
 Object::Object(const Object&) : id_(Register(this)) {}
 Object::~Object() {
   Unregister(id_);
-}
-
-Object* ObjectRegistry::Resolve(ObjectId id) {
-  const Table& t = table();
-  if (id.index == 0 || id.index >= t.slots.size()) return nullptr;
-  const Slot& slot = t.slots[id.index];
-  return slot.generation == id.generation ? slot.object : nullptr;
 }
 
 uint32_t ObjectRegistry::LiveCount() {

@@ -35,8 +35,21 @@ class Object {
 };
 
 namespace ObjectRegistry {
-// The live object with this id, or null once it was destroyed. O(1): one array read and compare.
-Object* Resolve(ObjectId id);
+struct Slot {
+  Object* object = nullptr;
+  uint32_t generation = 1;
+};
+// The slot table as Resolve reads it; Object.cpp keeps both up to date as the table grows.
+inline const Slot* slotData = nullptr;
+inline uint32_t slotCount = 0;
+
+// The live object with this id, or null once it was destroyed. O(1): one array read and compare,
+// inline because every Ref read goes through it.
+inline Object* Resolve(ObjectId id) {
+  if (id.index == 0 || id.index >= slotCount) return nullptr;
+  const Slot& slot = slotData[id.index];
+  return slot.generation == id.generation ? slot.object : nullptr;
+}
 // Number of live objects (tests and leak checks).
 uint32_t LiveCount();
 }  // namespace ObjectRegistry

@@ -18,8 +18,13 @@ void Transform::MarkDirty() {
 
 void Transform::UpdateWorld() const {
   if (!dirty_) return;
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                    glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
+  // Translation * rotation * scale written out: the same numbers as the three matrix products.
+  glm::mat4 local = glm::mat4_cast(localRotation_);
+  local[0] *= localScale_.x;
+  local[1] *= localScale_.y;
+  local[2] *= localScale_.z;
+  local[3] = glm::vec4(localPosition_, 1.0f);
+  inverseDirty_ = true;
   if (parent_) {
     world_ = parent_->localToWorldMatrix() * local;
     worldRotation_ = parent_->rotation() * localRotation_;
@@ -95,7 +100,12 @@ const glm::mat4& Transform::localToWorldMatrix() const {
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const {
-  return glm::inverse(localToWorldMatrix());
+  UpdateWorld();
+  if (inverseDirty_) {
+    inverseWorld_ = glm::inverse(world_);
+    inverseDirty_ = false;
+  }
+  return inverseWorld_;
 }
 
 glm::vec3 Transform::forward() const {

@@ -91,6 +91,10 @@ class Transform final : public Object {
   mutable glm::mat4 world_{1.0f};
   mutable glm::quat worldRotation_{1, 0, 0, 0};
   mutable bool dirty_ = true;
+  // The inverse of world_, made on the first ask after a change: a parent whose children are all
+  // placed in world space in one go inverts once, not once per child.
+  mutable glm::mat4 inverseWorld_{1.0f};
+  mutable bool inverseDirty_ = true;
   static inline uint64_t changeStamp_ = 0;
 };
 

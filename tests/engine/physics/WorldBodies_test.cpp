@@ -104,6 +104,25 @@ TEST_F(WorldTest, RestingBodyFallsAsleepAndWakesOnAPush) {
   EXPECT_GT(world.GetPose(box).position.z, 0.1f);
 }
 
+TEST(WorldBodies, SleepSpeedsArePerBody) {
+  // Drifting at 1 unit per second, above the world's sleep speed.
+  struct Row {
+    float linear, angular;  // the body's own; 0 takes the world's
+    bool asleep;
+  };
+  const Row rows[] = {
+      {0.0f, 0.0f, false}, {1.6f, 2.5f, true}, {0.8f, 0.0f, false}, {1.2f, 0.0f, true}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.linear);
+    PhysicsWorld world;
+    const BodyId body = Floating(world);
+    world.SetLinearVelocity(body, {1, 0, 0});
+    world.SetSleepThresholds(body, r.linear, r.angular);
+    for (int i = 0; i < 150; ++i) world.Step(kStep);
+    EXPECT_EQ(world.IsSleeping(body), r.asleep);
+  }
+}
+
 TEST_F(WorldTest, MovingTheGroundWakesWhatSleepsOnIt) {
   const ShapeId ground = Ground();
   const BodyId box = world.CreateBody(BodyDef{.pose = {{0, 0.5f, 0}, {1, 0, 0, 0}}});

@@ -148,6 +148,17 @@ TEST_F(PuppetTest, DeadPuppetStaysLimpAndNeverGetsUp) {
   for (const PuppetBody& b : p->bodies()) EXPECT_FALSE(b.rigidbody->isKinematic) << b.bone;
 }
 
+TEST_F(PuppetTest, LimpBodyAtRestSleepsOnItsPartsSleepSpeeds) {
+  Puppet* p = MakePuppet({0, 0, 0});
+  h.Step();
+  p->SetState(PuppetState::Dead);
+  p->Knock({0, 0, 2});
+  // Down and still but for swaying limbs: asleep at about 2.8 s; on the world's stricter speeds
+  // it would sway awake until about 4 s.
+  h.StepSeconds(3.3);
+  for (const PuppetBody& b : p->bodies()) EXPECT_TRUE(b.rigidbody->IsSleeping()) << b.bone;
+}
+
 // Revived while still held by the drag handle: hanging still is not lying, so it waits until the
 // handle lets go and it has landed.
 TEST_F(PuppetTest, HeldPuppetWaitsForTheGroundBeforeGettingUp) {

@@ -39,6 +39,27 @@ TEST(Transform, WorldPoseFollowsTheParentChain) {
   ExpectNear(child.localPosition(), parent.InverseTransformPoint({0, 0, 0}));
 }
 
+TEST(Transform, WorldSettersSeeTheLatestMoveOfEveryAncestor) {
+  // Children placed in world space one after another share their parent's inverse until the
+  // parent or one above it moves.
+  testing::SceneHarness h;
+  Transform& top = h.Create("top")->transform();
+  Transform& parent = h.Create("parent", &top.gameObject())->transform();
+  Transform& a = h.Create("a", &parent.gameObject())->transform();
+  Transform& b = h.Create("b", &parent.gameObject())->transform();
+  parent.SetLocalPosition({0, 1, 0});
+  parent.SetLocalEulerAngles({0, 90, 0});
+  a.SetPosition({1, 2, 3});
+  top.SetLocalPosition({5, 0, 0});
+  b.SetPosition({1, 2, 3});
+  ExpectNear(b.position(), {1, 2, 3});
+  ExpectNear(a.position(), {6, 2, 3});  // carried along by the move above
+  parent.SetLocalScale(glm::vec3(2.0f));
+  a.SetPositionAndRotation({0, 0, 0}, glm::quat(1, 0, 0, 0));
+  ExpectNear(a.position(), {0, 0, 0});
+  ExpectNear(top.InverseTransformPoint({5, 0, 0}), {0, 0, 0});
+}
+
 TEST(Transform, ReparentingKeepsWorldOrLocalAsAsked) {
   testing::SceneHarness h;
   Transform& a = h.Create("a")->transform();

@@ -708,7 +708,9 @@ def platform(name, *, shape="box", width=12.0, enemies, items=(), kind="Normal",
     rng = random.Random(seed)
     near, far = DEPTH
     visuals, ground = island(shape, width, rng)
-    children = [node("Island", children=visuals + decor(rng, width, 4))] + ground
+    # The island never moves apart: its parts are drawn merged, one mesh per material.
+    children = [node("Island", children=visuals + decor(rng, width, 4),
+                     components=[{"type": "StaticBatch"}])] + ground
     children.append(node("PlayerTarget", position=[0, 0, 0]))
     children.append(node("EnemySpawns", children=[
         node(f"E{i}", position=[x, 0, z]) for i, (x, z) in enumerate(enemy_pos)]))

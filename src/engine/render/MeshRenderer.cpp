@@ -141,7 +141,7 @@ void MeshRenderer::Submit(Renderer& r, RenderSystem& system) {
     Resolve(r);
   }
   const Transform& t = transform();
-  r.Draw(meshId_, materialId_, t.localToWorldMatrix(), color);
+  if (!batched_) r.Draw(meshId_, materialId_, t.localToWorldMatrix(), color);
   if (!castShadow) return;
   const glm::vec3 scale = t.lossyScale();
   const float radius = shadowRadius > 0.0f

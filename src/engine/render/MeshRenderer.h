@@ -61,6 +61,7 @@ class MeshRenderer : public Component {
 
  private:
   friend class RenderSystem;
+  friend class StaticBatch;
   // Resolves names on first use and submits the object; false when nothing could be drawn.
   void Submit(Renderer& renderer, RenderSystem& system);
   void Resolve(Renderer& renderer);
@@ -70,6 +71,7 @@ class MeshRenderer : public Component {
   MaterialId materialId_;
   bool ownsMaterial_ = false;  // materialId_ is a private instance
   bool resolved_ = false;
+  bool batched_ = false;  // a StaticBatch draws the geometry; this one only casts its shadow
   float footprint_ = 0.5f;
 };
 

@@ -295,7 +295,7 @@ elseif(CHECK STREQUAL "shop")
 elseif(CHECK STREQUAL "framing")
   # The camera keeps the fight in view: over the bot's run of the normal levels at least 95 % of
   # the fight frames show every enemy of the platform and the roped body, and no enemy is ever
-  # drawn smaller than 5 % of the screen height.
+  # drawn smaller than 7 % of the screen height.
   list(APPEND extra --framing)
   play(lines play)
   attempt_lines(attempts "${lines}")
@@ -320,9 +320,9 @@ elseif(CHECK STREQUAL "framing")
   math(EXPR share_k "${framed} / ${frames}")
   message(STATUS "framing: ${share_k}/1000 of ${frames} fight frames in view, smallest enemy "
                  "${smallest}/1000 of the screen height")
-  if(share_k LESS 950 OR smallest LESS 50)
+  if(share_k LESS 950 OR smallest LESS 70)
     message(FATAL_ERROR "the camera lost the fight: ${share_k}/1000 of the frames in view "
-                        "(at least 950), smallest enemy ${smallest}/1000 (at least 50)")
+                        "(at least 950), smallest enemy ${smallest}/1000 (at least 70)")
   endif()
 elseif(CHECK STREQUAL "template_wins")
   # Every attempt plays TEMPLATE; the bot must win it at least once in LEVELS attempts.

@@ -48,12 +48,17 @@ void AppendMoved(MeshData& out, const MeshData& source, const glm::mat4& pose, g
   for (uint32_t index : source.indices) out.indices.push_back(base + index);
 }
 
-// The geometry a member draws, as the renderer resolved it: its mesh asset, or its shape built
-// again (shapes are cheap to build and keeping a copy of each would double their memory).
-// Null when the drawn mesh has no CPU copy to merge (made elsewhere under the asset's name).
-const MeshData* MemberGeometry(Renderer& r, MeshRenderer& m, MeshData& built) {
-  if (!m.mesh.name.empty() && m.meshId() == r.FindMesh(m.mesh.name)) return m.mesh.get();
-  if (m.meshId() != r.GetShape(m.shape)) return nullptr;
+// Whether the mesh a member draws has a CPU copy to merge: its mesh asset, or its shape. Not so
+// for a mesh made elsewhere under the asset's name.
+bool Mergeable(Renderer& r, const MeshRenderer& m) {
+  if (!m.mesh.name.empty() && m.meshId() == r.FindMesh(m.mesh.name)) return m.mesh.get() != nullptr;
+  return m.meshId() == r.GetShape(m.shape);
+}
+
+// The geometry of a mergeable member: its mesh asset, or its shape built again into `built`
+// (shapes are cheap to build, and keeping a copy of each would double their memory).
+const MeshData* MemberGeometry(const MeshRenderer& m, MeshData& built) {
+  if (const MeshData* asset = m.mesh.name.empty() ? nullptr : m.mesh.get()) return asset;
   built = BuildShape(m.shape);
   return &built;
 }
@@ -81,13 +86,12 @@ void StaticBatch::OnDestroy() {
 
 void StaticBatch::Collect(Renderer& r) {
   const glm::mat4 inverseRoot = glm::inverse(transform().localToWorldMatrix());
-  MeshData built;
   for (MeshRenderer* m : gameObject().GetComponentsInChildren<MeshRenderer>()) {
     if (!m->isActiveAndEnabled() || m->batched_) continue;
     if (!m->resolved_ || !r.Materials().Get(m->materialId_)) m->Resolve(r);
     const Material* material = r.Materials().Get(m->materialId_);
     if (m->ownsMaterial_ || !material || material->transparent) continue;
-    if (!MemberGeometry(r, *m, built)) continue;
+    if (!Mergeable(r, *m)) continue;
     m->batched_ = true;
     members_.push_back({m, m->meshId_, m->materialId_, m->color,
                         inverseRoot * m->transform().localToWorldMatrix()});
@@ -114,13 +118,18 @@ void StaticBatch::Rebuild(Renderer& r) {
     scratch_.Clear();
     for (; end < members_.size() && members_[end].material == members_[first].material; ++end) {
       const Member& member = members_[end];
-      if (const MeshData* source = MemberGeometry(r, *member.renderer, built))
-        AppendMoved(scratch_, *source, member.relative, member.tint);
+      AppendMoved(scratch_, *MemberGeometry(*member.renderer, built), member.relative, member.tint);
     }
     const MeshId mesh = r.CreateMesh(scratch_, Str("static batch of ", gameObject().name));
-    if (mesh) groups_.push_back({members_[first].material, mesh});
+    if (mesh) {
+      groups_.push_back({members_[first].material, mesh});
+    } else {
+      // Not drawable merged (the error is logged): these members draw themselves again.
+      for (size_t i = first; i < end; ++i) members_[i].renderer->batched_ = false;
+    }
     first = end;
   }
+  std::erase_if(members_, [](const Member& member) { return !member.renderer->batched_; });
 }
 
 void StaticBatch::Submit(Renderer& r) {

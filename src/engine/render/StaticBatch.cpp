@@ -48,17 +48,17 @@ void AppendMoved(MeshData& out, const MeshData& source, const glm::mat4& pose, g
   for (uint32_t index : source.indices) out.indices.push_back(base + index);
 }
 
-// Whether the mesh a member draws has a CPU copy to merge: its mesh asset, or its shape. Not so
+// Whether the mesh a member draws has a CPU copy to merge: its shape, or its mesh asset. Not so
 // for a mesh made elsewhere under the asset's name.
 bool Mergeable(Renderer& r, const MeshRenderer& m) {
-  if (!m.mesh.name.empty() && m.meshId() == r.FindMesh(m.mesh.name)) return m.mesh.get() != nullptr;
-  return m.meshId() == r.GetShape(m.shape);
+  if (m.drawsShape()) return true;
+  return !m.mesh.name.empty() && m.meshId() == r.FindMesh(m.mesh.name) && m.mesh.get();
 }
 
-// The geometry of a mergeable member: its mesh asset, or its shape built again into `built`
-// (shapes are cheap to build, and keeping a copy of each would double their memory).
+// The geometry of a mergeable member at its full size: its mesh asset, or its shape built again
+// into `built` (shapes are cheap to build, and keeping a copy of each would double their memory).
 const MeshData* MemberGeometry(const MeshRenderer& m, MeshData& built) {
-  if (const MeshData* asset = m.mesh.name.empty() ? nullptr : m.mesh.get()) return asset;
+  if (!m.drawsShape()) return m.mesh.get();
   built = BuildShape(m.shape);
   return &built;
 }

@@ -106,8 +106,8 @@ void MeshRenderer::SetMesh(std::string_view meshName) {
 
 void MeshRenderer::Resolve(Renderer& r) {
   resolved_ = true;
-  fromShape_ = false;
-  shapeScale_ = glm::vec3(1.0f);
+  // A mesh kept from before (a new material only) keeps its stretch; SetShape and SetMesh clear
+  // meshId_ so that both are chosen again.
   if (!mesh.name.empty()) {
     meshId_ = r.FindMesh(mesh.name);
     if (!meshId_) {
@@ -116,6 +116,8 @@ void MeshRenderer::Resolve(Renderer& r) {
     if (!meshId_)
       Log::Warning(Str("MeshRenderer on \"", gameObject().name, "\": no mesh named \"", mesh.name,
                        "\"; drawing its shape instead"));
+    fromShape_ = false;
+    shapeScale_ = glm::vec3(1.0f);
   }
   if (!meshId_) {
     meshId_ = r.GetShape(UnitShape(shape, &shapeScale_));

@@ -95,6 +95,19 @@ TEST_F(SceneRenderTest, PropsOfAStretchableKindShareOneDrawWhateverTheirSize) {
   const FrameStats& s = Draw();
   EXPECT_EQ(s.opaqueBatches, 5) << "spheres, boxes, cylinders and two capsules";
   EXPECT_EQ(s.triangles, triangles);
+
+  // Each keeps its size through a change of material (the band turning green): a small ball
+  // just past the edge of the view stays culled, where the unit ball would reach into it.
+  MeshRenderer* ball = AddMesh("Ball", {0, 0, 0});
+  ball->SetShape({.kind = ShapeKind::Sphere, .radius = 0.1f});
+  const Ray left = camera->ScreenPointToRay({0.0f, Screen::height() / 2.0f});
+  const glm::vec3 edge = left.origin + left.direction * 6.0f;
+  ball->transform().SetPosition(edge - camera->transform().right() * 0.3f);
+  const int culled = Draw().culled;
+  ball->SetMaterial("Unlit");
+  EXPECT_EQ(Draw().culled, culled);
+  ball->SetShape({.kind = ShapeKind::Sphere, .radius = 0.5f});
+  EXPECT_EQ(Draw().culled, culled - 1) << "a new shape is stretched anew";
 }
 
 TEST_F(SceneRenderTest, MainCameraConvertsBetweenWorldAndScreenBothWays) {

@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "FrameDraws.h"
+#include "engine/input/Input.h"
 #include "engine/memory/AllocationCounter.h"
 #include "game/core/GameManager.h"
 
 namespace sky::app {
 
-int RunHeadless(Scene& scene, const Options& options) {
+int RunHeadless(Scene& scene, const AdOverlay& ads, const Options& options) {
   constexpr double kStep = 1.0 / 60.0;
   // Without --frames a headless run stops on its own after ten minutes of game time, so that a
   // scene that never quits cannot hang CI.
@@ -23,6 +25,9 @@ int RunHeadless(Scene& scene, const Options& options) {
   std::uint64_t playAllocations = 0;
   int playFrames = 0;
   int allocatingPlayFrames = 0;
+  // --draw-stats: every frame is drawn with no device, outside the allocation count.
+  std::unique_ptr<FrameDraws> drawer;
+  if (options.drawStats) drawer = std::make_unique<FrameDraws>(scene, ads, UiDeviceKind::None);
   while (frames < limit && !scene.quitRequested()) {
     const bool inPlay = game::GameManager::InPlay();
     const std::uint64_t before = ThreadAllocations();
@@ -34,8 +39,10 @@ int RunHeadless(Scene& scene, const Options& options) {
       playAllocations += made;
       if (made > 0) ++allocatingPlayFrames;
     }
+    if (drawer) drawer->Draw({Screen::width(), Screen::height()});
     ++frames;
   }
+  if (drawer) std::printf("{\"busiestDrawCalls\":%d}\n", drawer->busiest());
   // An attempt run prints its own lines (one per attempt) and nothing else on standard output.
   if (options.levels > 0) return 0;
   const auto per = [](std::uint64_t n, int of) { return of > 0 ? double(n) / of : 0.0; };

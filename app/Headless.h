@@ -6,7 +6,10 @@
 
 namespace sky::app {
 
-// Runs frames until --frames is reached or the scene asks to quit; prints what it ran.
-int RunHeadless(Scene& scene, const Options& options);
+class AdOverlay;
+
+// Runs frames until --frames is reached or the scene asks to quit; prints what it ran (and,
+// with --draw-stats, a line with the busiest frame's draw calls before that).
+int RunHeadless(Scene& scene, const AdOverlay& ads, const Options& options);
 
 }  // namespace sky::app

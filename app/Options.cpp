@@ -38,6 +38,8 @@ const char* Usage() {
          "  --level-template NAME  every attempt plays the level template NAME\n"
          "  --dump-guns FILE    print the skins stored in FILE as JSON lines, then exit\n"
          "  --touch-storm N     inject N random touches (seeded by --seed) before the bot plays\n"
+         "  --draw-stats        headless: draw every frame with no device, print the busiest\n"
+         "                      frame's draw calls (world and interface)\n"
          "  --help              this text\n";
 }
 
@@ -69,6 +71,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       o.hapticsLog = true;
     } else if (arg == "--framing") {
       o.framing = true;
+    } else if (arg == "--draw-stats") {
+      o.drawStats = true;
     } else if (arg == "--autoplay") {
       o.autoplay = true;
     } else if (arg == "--bot") {

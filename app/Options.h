@@ -40,6 +40,8 @@ struct Options {
   std::string dumpGuns;
   // Random touches injected before the bot (if any) takes over; 0: none.
   int touchStorm = 0;
+  // Headless: draw every frame with no device and print the busiest frame's draw calls.
+  bool drawStats = false;
 };
 
 // Parses argv; on a bad flag returns nullopt and sets `error` to a line for the user.

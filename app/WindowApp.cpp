@@ -4,11 +4,10 @@
 
 #include <cstdio>
 
+#include "FrameDraws.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/ui/UISystem.h"
-#include "engine/ui/UiRenderer.h"
 
 namespace sky::app {
 namespace {
@@ -31,8 +30,7 @@ int RunWindow(Scene& scene, Window& window, const AdOverlay& ads, const Options&
   window.SetTouchCallback([&scene](const TouchEvent& e) { scene.input().Feed(e); });
   window.SetKeyCallback([&scene](int key) { scene.input().FeedKey(key); });
   RenderSystem* render = scene.GetSystem<RenderSystem>();
-  std::unique_ptr<UiRenderer> ui = UiRenderer::Create(UiDeviceKind::Gles);
-  UiMesh overlay;
+  FrameDraws drawer(scene, ads, UiDeviceKind::Gles);
 
   const Uint64 start = SDL_GetPerformanceCounter();
   Uint64 last = start;
@@ -45,11 +43,7 @@ int RunWindow(Scene& scene, Window& window, const AdOverlay& ads, const Options&
     const double dt = options.fixedFrame ? kFrame : Seconds(now - last);
     last = now;
     scene.Frame(dt);
-    if (render) render->DrawFrame(size);
-    if (UISystem* screens = scene.GetSystem<UISystem>()) screens->DrawFrame(*ui, size);
-    overlay.Clear();
-    ads.Build(overlay, size);
-    if (!overlay.vertices().empty()) ui->Draw(overlay, size);
+    drawer.Draw(size);
     ++frames;
     if (frames == 1) {
       const Uint64 shown = SDL_GetPerformanceCounter();
@@ -70,8 +64,11 @@ int RunWindow(Scene& scene, Window& window, const AdOverlay& ads, const Options&
   const double wall = Seconds(SDL_GetPerformanceCounter() - start);
   if (render && frames > 0) {
     const FrameStats& s = render->stats();
-    std::printf("{\"frames\":%d,\"fps\":%.1f,\"drawCalls\":%d,\"triangles\":%lld}\n", frames,
-                frames / (wall > 0 ? wall : 1), s.drawCalls, static_cast<long long>(s.triangles));
+    std::printf(
+        "{\"frames\":%d,\"fps\":%.1f,\"drawCalls\":%d,\"triangles\":%lld,"
+        "\"busiestDrawCalls\":%d}\n",
+        frames, frames / (wall > 0 ? wall : 1), s.drawCalls, static_cast<long long>(s.triangles),
+        drawer.busiest());
   }
   return code;
 }

@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
   {
     sky::app::AdOverlay ads(*scene);
     code = window ? sky::app::RunWindow(*scene, *window, ads, *options)
-                  : sky::app::RunHeadless(*scene, *options);
+                  : sky::app::RunHeadless(*scene, ads, *options);
   }
   sky::app::StopEngine(std::move(scene));  // before the window: GPU objects live in its context
   return code;

@@ -107,6 +107,20 @@ function(check_chain lines)
   endforeach()
 endfunction()
 
+# A share from 0 to 1 as whole thousandths into `out`, since CMake's math is integer only. The
+# JSON reader drops trailing zeros ("0.070" reads as 0.07), so the digits are padded.
+function(thousandths out value)
+  if(value MATCHES "^1(\\.0*)?$")
+    set(${out} 1000 PARENT_SCOPE)
+  elseif(value MATCHES "^0?(\\.([0-9]*))?$")
+    string(SUBSTRING "${CMAKE_MATCH_2}000" 0 3 digits)
+    math(EXPR k "1${digits} - 1000")
+    set(${out} ${k} PARENT_SCOPE)
+  else()
+    message(FATAL_ERROR "not a share from 0 to 1: '${value}'")
+  endif()
+endfunction()
+
 # The scene's normal templates in list order (LevelManager.levels of the game scene) into `out`.
 function(scene_levels out)
   file(READ ${ASSETS}/scenes/Game.json scene)
@@ -295,7 +309,7 @@ elseif(CHECK STREQUAL "shop")
 elseif(CHECK STREQUAL "framing")
   # The camera keeps the fight in view: over the bot's run of the normal levels at least 95 % of
   # the fight frames show every enemy of the platform and the roped body, and no enemy is ever
-  # drawn smaller than 5 % of the screen height.
+  # drawn smaller than 7 % of the screen height.
   list(APPEND extra --framing)
   play(lines play)
   attempt_lines(attempts "${lines}")
@@ -306,11 +320,8 @@ elseif(CHECK STREQUAL "framing")
     string(JSON n GET "${line}" framing frames)
     string(JSON share GET "${line}" framing framed)
     string(JSON height GET "${line}" framing minEnemyHeight)
-    # Thousandths, since CMake's math is integer only.
-    string(REGEX REPLACE "^0?\\.([0-9][0-9][0-9]).*$" "\\1" share_k "${share}")
-    string(REGEX REPLACE "^1\\.0+$" "1000" share_k "${share_k}")
-    string(REGEX REPLACE "^0?\\.([0-9][0-9][0-9]).*$" "\\1" height_k "${height}")
-    string(REGEX REPLACE "^1\\.0+$" "1000" height_k "${height_k}")
+    thousandths(share_k "${share}")
+    thousandths(height_k "${height}")
     math(EXPR frames "${frames} + ${n}")
     math(EXPR framed "${framed} + ${n} * ${share_k}")
     if(height_k LESS smallest)
@@ -320,9 +331,9 @@ elseif(CHECK STREQUAL "framing")
   math(EXPR share_k "${framed} / ${frames}")
   message(STATUS "framing: ${share_k}/1000 of ${frames} fight frames in view, smallest enemy "
                  "${smallest}/1000 of the screen height")
-  if(share_k LESS 950 OR smallest LESS 50)
+  if(share_k LESS 950 OR smallest LESS 70)
     message(FATAL_ERROR "the camera lost the fight: ${share_k}/1000 of the frames in view "
-                        "(at least 950), smallest enemy ${smallest}/1000 (at least 50)")
+                        "(at least 950), smallest enemy ${smallest}/1000 (at least 70)")
   endif()
 elseif(CHECK STREQUAL "template_wins")
   # Every attempt plays TEMPLATE; the bot must win it at least once in LEVELS attempts.

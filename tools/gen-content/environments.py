@@ -305,10 +305,16 @@ def manager():
     }
 
 
+def _still(landscape):
+    """A landscape never moves: its props are drawn merged, one mesh per material."""
+    landscape.setdefault("components", []).append({"type": "StaticBatch"})
+    return landscape
+
+
 def scene_objects():
     """The landscapes, all hidden: the environment manager shows the one in use."""
-    return [node("Environments", children=[make() for _, make, *_ in NORMAL]
-                 + [boss(), bonus(), cat(), pisa()])]
+    return [node("Environments", children=[_still(make()) for _, make, *_ in NORMAL]
+                 + [_still(e) for e in (boss(), bonus(), cat(), pisa())])]
 
 
 # ---------------------------------------------------------------------------------------------

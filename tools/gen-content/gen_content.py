@@ -622,9 +622,11 @@ def player():
                 # High behind the player, looking down on the island: the rig backs away and
                 # turns to the middle of everything it must show (every enemy of the platform
                 # and, while the rope is out, the roped body), so nothing leaves the frame.
-                {"type": "VirtualCamera", "follow": "/", "followOffset": [0, 9, -8],
-                 "followDamping": [0.6, 0.6, 0.6], "lookAtDamping": 0.4, "fieldOfView": 55,
-                 "frameGroup": True, "groupFramingSize": 0.98, "groupCentring": 1.0,
+                # A longish lens from a little farther back keeps the far edge of the island
+                # from shrinking (an enemy there stays over 7 % of the screen height).
+                {"type": "VirtualCamera", "follow": "/", "followOffset": [0, 8, -9],
+                 "followDamping": [0.6, 0.6, 0.6], "lookAtDamping": 0.4, "fieldOfView": 45,
+                 "frameGroup": True, "groupFramingSize": 1.0, "groupCentring": 1.0,
                  "topInset": 0.1, "bottomInset": 0.08,  # the level caption, the ad banner
                  "keepInViewRadius": 0.3, "framingDamping": 0.6, "framingOutDamping": 0.15},
                 {"type": "Animator", "controller": "PlayerCamera"}]),
@@ -722,7 +724,9 @@ def platform(name, *, shape="box", width=12.0, enemies, items=(), kind="Normal",
     rng = random.Random(seed)
     near, far = DEPTH
     visuals, ground = island(shape, width, rng)
-    children = [node("Island", children=visuals + decor(rng, width, 4))] + ground
+    # The island never moves apart: its parts are drawn merged, one mesh per material.
+    children = [node("Island", children=visuals + decor(rng, width, 4),
+                     components=[{"type": "StaticBatch"}])] + ground
     children.append(node("PlayerTarget", position=[0, 0, 0]))
     children.append(node("EnemySpawns", children=[
         node(f"E{i}", position=[x, 0, z]) for i, (x, z) in enumerate(enemy_pos)]))

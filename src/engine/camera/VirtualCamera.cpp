@@ -95,9 +95,12 @@ template <class Visit>
 void VirtualCamera::ForEachFramed(Visit&& visit) const {
   if (const Transform* target = lookAt.get()) {
     if (const TargetGroup* group = target->gameObject().GetComponent<TargetGroup>()) {
+      const bool clamp = clampGroup && clampKeepInView;
       for (const TargetGroupMember& m : group->members) {
         const Transform* t = m.target.get();
-        if (t && t->gameObject().activeInHierarchy()) visit(t->position(), m.radius);
+        if (!t || !t->gameObject().activeInHierarchy()) continue;
+        const glm::vec3 at = t->position();
+        visit(clamp ? glm::clamp(at, keepInViewMin, keepInViewMax) : at, m.radius);
       }
     }
   }

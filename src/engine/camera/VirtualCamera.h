@@ -61,6 +61,10 @@ class VirtualCamera : public Component {
   bool clampKeepInView = false;
   glm::vec3 keepInViewMin{0.0f};
   glm::vec3 keepInViewMax{0.0f};
+  // With `clampKeepInView`, the group's members too are framed only inside that box: an enemy
+  // thrown off the island, or the root of a ragdoll left at a drag limit past the rim, does not
+  // pull the camera back after it.
+  bool clampGroup = false;
   // The camera object it drives; empty: the object tagged "MainCamera", else its own transform.
   Ref<Transform> output;
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/assets/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
@@ -104,6 +106,8 @@ void MeshRenderer::SetMesh(std::string_view meshName) {
 
 void MeshRenderer::Resolve(Renderer& r) {
   resolved_ = true;
+  // A mesh kept from before (a new material only) keeps its stretch; SetShape and SetMesh clear
+  // meshId_ so that both are chosen again.
   if (!mesh.name.empty()) {
     meshId_ = r.FindMesh(mesh.name);
     if (!meshId_) {
@@ -112,8 +116,13 @@ void MeshRenderer::Resolve(Renderer& r) {
     if (!meshId_)
       Log::Warning(Str("MeshRenderer on \"", gameObject().name, "\": no mesh named \"", mesh.name,
                        "\"; drawing its shape instead"));
+    fromShape_ = false;
+    shapeScale_ = glm::vec3(1.0f);
   }
-  if (!meshId_) meshId_ = r.GetShape(shape);
+  if (!meshId_) {
+    meshId_ = r.GetShape(UnitShape(shape, &shapeScale_));
+    fromShape_ = true;
+  }
   if (!ownsMaterial_)
     materialId_ = material.name.empty() ? r.Materials().Default()
                                         : r.Materials().FindOrDefault(material.name);
@@ -141,7 +150,11 @@ void MeshRenderer::Submit(Renderer& r, RenderSystem& system) {
     Resolve(r);
   }
   const Transform& t = transform();
-  r.Draw(meshId_, materialId_, t.localToWorldMatrix(), color);
+  if (!batched_) {
+    const glm::mat4& world = t.localToWorldMatrix();
+    r.Draw(meshId_, materialId_,
+           shapeScale_ == glm::vec3(1.0f) ? world : glm::scale(world, shapeScale_), color);
+  }
   if (!castShadow) return;
   const glm::vec3 scale = t.lossyScale();
   const float radius = shadowRadius > 0.0f

@@ -54,6 +54,8 @@ class MeshRenderer : public Component {
   // The mesh and material drawn (resolved on first draw); null handles before that.
   MeshId meshId() const { return meshId_; }
   MaterialId materialId() const { return materialId_; }
+  // Whether the drawn mesh is `shape`'s (its unit-size mesh, stretched as it is drawn).
+  bool drawsShape() const { return fromShape_; }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -61,6 +63,7 @@ class MeshRenderer : public Component {
 
  private:
   friend class RenderSystem;
+  friend class StaticBatch;
   // Resolves names on first use and submits the object; false when nothing could be drawn.
   void Submit(Renderer& renderer, RenderSystem& system);
   void Resolve(Renderer& renderer);
@@ -70,6 +73,9 @@ class MeshRenderer : public Component {
   MaterialId materialId_;
   bool ownsMaterial_ = false;  // materialId_ is a private instance
   bool resolved_ = false;
+  bool batched_ = false;    // a StaticBatch draws the geometry; this one only casts its shadow
+  bool fromShape_ = false;  // meshId_ is the unit mesh of `shape`, drawn stretched by:
+  glm::vec3 shapeScale_{1.0f};
   float footprint_ = 0.5f;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/render/MeshData.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleBurst.h"
+#include "engine/render/StaticBatch.h"
 #include "engine/render/TubeRenderer.h"
 
 namespace sky {
@@ -63,6 +64,7 @@ void RegisterRenderComponents() {
   ComponentRegistry::Register<LineRenderer>("LineRenderer");
   ComponentRegistry::Register<ParticleBurst>("ParticleBurst");
   ComponentRegistry::Register<TubeRenderer>("TubeRenderer");
+  ComponentRegistry::Register<StaticBatch>("StaticBatch");
   AddBuiltinMaterials();
   AssetDatabase& db = AssetDatabase::Instance();
   db.AddLoader("materials", ".json", LoadMaterialFile);

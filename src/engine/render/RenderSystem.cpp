@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/StaticBatch.h"
 #include "engine/render/TubeRenderer.h"
 #include "engine/time/Time.h"
 
@@ -64,6 +65,13 @@ void RenderSystem::Remove(TubeRenderer& r) {
   Erase(tubes_, &r);
 }
 
+void RenderSystem::Add(StaticBatch& b) {
+  batches_.push_back(&b);
+}
+void RenderSystem::Remove(StaticBatch& b) {
+  Erase(batches_, &b);
+}
+
 void RenderSystem::OnLateUpdate() {
   renderer_->Particles().Update(Time::deltaTime());
 }
@@ -82,6 +90,9 @@ void RenderSystem::DrawFrame(glm::ivec2 viewport) {
     r.BeginFrame(MakeCameraView(none));
   }
   // Components leave the lists in OnDisable, so every entry is live; the check is a seatbelt.
+  // Batches go first: a member that leaves its batch this frame is drawn by itself below.
+  for (const Ref<StaticBatch>& b : batches_)
+    if (StaticBatch* batch = b.get()) batch->Submit(r);
   for (const Ref<MeshRenderer>& m : meshes_)
     if (MeshRenderer* mesh = m.get()) mesh->Submit(r, *this);
   for (const Ref<TubeRenderer>& t : tubes_)

@@ -20,6 +20,7 @@ namespace sky {
 
 class MeshRenderer;
 class LineRenderer;
+class StaticBatch;
 class TubeRenderer;
 
 // Where a blob shadow lands for an object at `from`: the ground point below it, or nothing
@@ -60,6 +61,8 @@ class RenderSystem : public SceneSystem {
   void Remove(LineRenderer& r);
   void Add(TubeRenderer& r);
   void Remove(TubeRenderer& r);
+  void Add(StaticBatch& b);
+  void Remove(StaticBatch& b);
   // A blob shadow for an object at `position` this frame.
   void CastShadow(glm::vec3 position, float radius);
 
@@ -68,6 +71,7 @@ class RenderSystem : public SceneSystem {
   std::vector<Ref<MeshRenderer>> meshes_;
   std::vector<Ref<LineRenderer>> lines_;
   std::vector<Ref<TubeRenderer>> tubes_;
+  std::vector<Ref<StaticBatch>> batches_;
   ShadowProjector projector_;
 };
 

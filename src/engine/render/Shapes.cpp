@@ -290,6 +290,34 @@ MeshData BuildShape(const ShapeDesc& in) {
   return mesh;
 }
 
+ShapeDesc UnitShape(const ShapeDesc& in, glm::vec3* scale) {
+  const ShapeDesc d = Clamped(in);
+  ShapeDesc unit = d;
+  switch (d.kind) {
+    case ShapeKind::Box:
+      *scale = d.size;
+      unit.size = glm::vec3(1.0f);
+      return unit;
+    case ShapeKind::Plane:
+      *scale = glm::vec3(d.size.x, 1.0f, d.size.z);
+      unit.size = glm::vec3(1.0f);
+      return unit;
+    case ShapeKind::Sphere:
+      *scale = glm::vec3(d.radius);
+      unit.radius = 1.0f;
+      return unit;
+    case ShapeKind::Cylinder:
+    case ShapeKind::Cone:
+      *scale = glm::vec3(d.radius, d.height, d.radius);
+      unit.radius = 1.0f;
+      unit.height = 1.0f;
+      return unit;
+    default:
+      *scale = glm::vec3(1.0f);
+      return in;
+  }
+}
+
 std::string ShapeKey(const ShapeDesc& in) {
   const ShapeDesc d = Clamped(in);
   std::string key = Str(ShapeKindName(d.kind), d.faceted ? "/f" : "/s", d.shade);

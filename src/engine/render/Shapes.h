@@ -33,6 +33,11 @@ struct ShapeDesc {
 // Builds the mesh. Out-of-range parameters are clamped to the nearest buildable value.
 // Cost: O(segments * rings).
 MeshData BuildShape(const ShapeDesc& desc);
+// The same shape at unit size and, in `scale`, the stretch that gives it back: a box, plane,
+// sphere, cylinder or cone of any size is exactly its unit shape scaled (normals, shading and
+// uvs do not depend on the size), so props of different sizes share one mesh and one instanced
+// draw. The other kinds come back as they are, with a scale of 1.
+ShapeDesc UnitShape(const ShapeDesc& desc, glm::vec3* scale);
 // A stable text key of the parameters that matter for the kind: equal keys, equal meshes.
 std::string ShapeKey(const ShapeDesc& desc);
 // "box", "roundedBox", "sphere", ... (case-insensitive); nothing for an unknown name.

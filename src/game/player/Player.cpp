@@ -78,7 +78,11 @@ void Player::MoveToTarget(sky::Transform* target, bool isSwinging) {
   this->target = target;
   move = true;
   // On the way the camera keeps the player in the picture too; at the fight it frames the enemies.
-  if (sky::VirtualCamera* camera = virtualCamera.get()) camera->followFramingRadius = kWalkFraming;
+  // The box of the island left behind must not hold the next island's enemies.
+  if (sky::VirtualCamera* camera = virtualCamera.get()) {
+    camera->followFramingRadius = kWalkFraming;
+    camera->clampGroup = false;
+  }
 }
 
 void Player::MoveToGun(sky::Transform* gun) {
@@ -104,6 +108,7 @@ void Player::ThrowRope() {
     const sky::Bounds island =
         currentPlatform ? IslandBounds(currentPlatform->gameObject(), &found) : sky::Bounds{};
     camera->clampKeepInView = found;
+    camera->clampGroup = found;
     camera->keepInViewMin = island.min;
     camera->keepInViewMax = island.max + glm::vec3(0.0f, kFramedThrowHeight, 0.0f);
   }

@@ -142,6 +142,33 @@ TEST_F(Rig, AKeptThingIsFramedButNotAimedAt) {
   EXPECT_LT(glm::distance(mainCamera->position(), restingAt), 1e-2f);
 }
 
+// Past the island only its edge is framed: the kept thing, and with `clampGroup` the members
+// too (a ragdoll's root left at a drag limit past the rim), count as if at their clamped points.
+TEST_F(Rig, AClampedViewFramesWhatLeftTheBoxAtTheBoxEdge) {
+  Member({-2, 0, 7});
+  Transform& left = Member({11, 4, 8});  // left behind past the rim
+  Transform& roped = h.Create("Roped body")->transform();
+  vcam->keepInView = &roped;
+  vcam->clampKeepInView = true;
+  vcam->keepInViewMin = {-6, 0, 0};
+  vcam->keepInViewMax = {6, 4, 14};
+  const glm::vec3 aim(0, 1, 7);
+  const glm::vec3 back = glm::normalize(glm::vec3(0, 9, -8));
+  const auto need = [&](glm::vec3 member, glm::vec3 kept, bool clampGroup) {
+    left.SetPosition(member);
+    roped.SetPosition(kept);
+    vcam->clampGroup = clampGroup;
+    return vcam->FrustumDistance(aim, back);
+  };
+  const float atEdge = need({6, 4, 8}, {6, 4, 9}, true);
+  EXPECT_NEAR(need({11, 4, 8}, {12, 6, 9}, true), atEdge, 1e-4f);
+  EXPECT_NEAR(need({11, 4, 8}, {6, 4, 9}, false), need({11, 4, 8}, {12, 6, 9}, false), 1e-4f)
+      << "the kept thing is clamped either way";
+  EXPECT_GT(need({11, 4, 8}, {12, 6, 9}, false), atEdge + 5.0f) << "members unclamped";
+  vcam->clampKeepInView = false;
+  EXPECT_GT(need({6, 4, 8}, {12, 6, 9}, true), atEdge + 5.0f) << "no box, nothing clamped";
+}
+
 TEST_F(Rig, FramedThingsKeepClearOfTheBandsAtTheTopAndBottom) {
   Member({-3, 0, 4});
   Member({3, 2, 12});

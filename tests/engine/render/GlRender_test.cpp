@@ -13,6 +13,7 @@
 #include "BusyScene.h"
 #include "GlTestContext.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Shapes.h"
 #include "engine/render/TubeMesh.h"
 
 namespace sky {
@@ -189,6 +190,49 @@ TEST_F(GlRenderTest, RopeAndLinesAppearWhereTheyAreAndFollowUpdates) {
   EXPECT_LT(Distance(PixelAt(shot, {0, 1, 6}), {1, 0.9f, 0.1f}), 0.02f) << "rope where rebuilt";
   EXPECT_GT(Distance(PixelAt(shot, {0, 2, 6}), {1, 0.9f, 0.1f}), 0.2f) << "not where it was";
   EXPECT_LT(Distance(PixelAt(shot, {0, 3, 6}), {0, 0, 1}), 0.05f) << "line";
+}
+
+// Props of any size share their kind's unit mesh, stretched as they are drawn: on screen that
+// must be the shape built at its size, normals, shading and faceting included.
+TEST_F(GlRenderTest, StretchedUnitShapesLookLikeShapesBuiltAtTheirSize) {
+  const ShapeDesc shapes[] = {
+      {.kind = ShapeKind::Box, .size = {1.2f, 2.0f, 0.6f}},
+      {.kind = ShapeKind::Sphere, .radius = 0.8f},
+      {.kind = ShapeKind::Cylinder, .radius = 0.35f, .height = 1.8f},
+      {.kind = ShapeKind::Cone, .radius = 0.7f, .height = 1.5f, .segments = 7, .faceted = true},
+      {.kind = ShapeKind::Plane, .size = {3.0f, 1.0f, 1.5f}},
+  };
+  Material lit;
+  lit.name = "LitGrey";
+  lit.color = {0.8f, 0.7f, 0.6f, 1};
+  const MaterialId grey = renderer->Materials().Define(lit);
+  // Turned towards the camera and tipped, so the light falls on several faces.
+  const glm::mat4 pose = test::Pose({0, 1.5f, 5}, {-25, 35, 10});
+  renderer->BeginFrame(camera);
+  renderer->EndFrame();
+  const Image sky = window->ReadPixels();
+  for (const ShapeDesc& shape : shapes) {
+    SCOPED_TRACE(std::string(ShapeKindName(shape.kind)));
+    glm::vec3 scale;
+    const ShapeDesc unit = UnitShape(shape, &scale);
+    renderer->BeginFrame(camera);
+    renderer->Draw(renderer->GetShape(shape), grey, pose);
+    renderer->EndFrame();
+    const Image atSize = window->ReadPixels();
+    renderer->BeginFrame(camera);
+    renderer->Draw(renderer->GetShape(unit), grey, glm::scale(pose, scale));
+    renderer->EndFrame();
+    const Image stretched = window->ReadPixels();
+    int differing = 0, covered = 0;
+    for (int y = 0; y < atSize.height; ++y) {
+      for (int x = 0; x < atSize.width; ++x) {
+        if (Distance(atSize.Get(x, y), glm::vec3(stretched.Get(x, y))) > 2.5f / 255.0f) ++differing;
+        if (Distance(atSize.Get(x, y), glm::vec3(sky.Get(x, y))) > 0.05f) ++covered;
+      }
+    }
+    EXPECT_GT(covered, 500) << "the shape is in the picture";
+    EXPECT_LE(differing, covered / 200) << "pixels that differ from the shape built at size";
+  }
 }
 
 TEST_F(GlRenderTest, ScreenshotRoundTripsAsPng) {

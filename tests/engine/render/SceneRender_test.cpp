@@ -15,6 +15,7 @@
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Shapes.h"
 #include "engine/render/TubeRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
@@ -100,6 +101,40 @@ TEST_F(SceneRenderTest, ManyRenderersLeaveAndComeBackInAnyOrder) {
     for (MeshRenderer* m : meshes) h.scene().Destroy(&m->gameObject());
     EXPECT_EQ(Draw().objects, 0);
   }
+}
+
+TEST_F(SceneRenderTest, PropsOfAStretchableKindShareOneDrawWhateverTheirSize) {
+  const ShapeDesc shapes[] = {
+      {.kind = ShapeKind::Sphere, .radius = 0.3f},
+      {.kind = ShapeKind::Sphere, .radius = 0.9f},
+      {.kind = ShapeKind::Box, .size = {0.5f, 1, 2}},
+      {.kind = ShapeKind::Box, .size = {1, 0.2f, 1}},
+      {.kind = ShapeKind::Cylinder, .radius = 0.1f, .height = 2},
+      {.kind = ShapeKind::Cylinder, .radius = 0.4f, .height = 0.5f},
+      {.kind = ShapeKind::Capsule, .radius = 0.2f, .height = 1},  // rounded ends: not stretchable
+      {.kind = ShapeKind::Capsule, .radius = 0.3f, .height = 1},
+  };
+  int64_t triangles = 1;  // the sky
+  for (int i = 0; i < 8; ++i) {
+    AddMesh("Prop", {i * 0.8f - 3.0f, 0, 6})->SetShape(shapes[i]);
+    triangles += int64_t(BuildShape(shapes[i]).TriangleCount());
+  }
+  const FrameStats& s = Draw();
+  EXPECT_EQ(s.opaqueBatches, 5) << "spheres, boxes, cylinders and two capsules";
+  EXPECT_EQ(s.triangles, triangles);
+
+  // Each keeps its size through a change of material (the band turning green): a small ball
+  // just past the edge of the view stays culled, where the unit ball would reach into it.
+  MeshRenderer* ball = AddMesh("Ball", {0, 0, 0});
+  ball->SetShape({.kind = ShapeKind::Sphere, .radius = 0.1f});
+  const Ray left = camera->ScreenPointToRay({0.0f, Screen::height() / 2.0f});
+  const glm::vec3 edge = left.origin + left.direction * 6.0f;
+  ball->transform().SetPosition(edge - camera->transform().right() * 0.3f);
+  const int culled = Draw().culled;
+  ball->SetMaterial("Unlit");
+  EXPECT_EQ(Draw().culled, culled);
+  ball->SetShape({.kind = ShapeKind::Sphere, .radius = 0.5f});
+  EXPECT_EQ(Draw().culled, culled - 1) << "a new shape is stretched anew";
 }
 
 TEST_F(SceneRenderTest, MainCameraConvertsBetweenWorldAndScreenBothWays) {

@@ -1,0 +1,168 @@
+#include "engine/render/StaticBatch.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shapes.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+
+namespace sky {
+
+namespace {
+
+// Movement smaller than this (metres, or the matching share of a rotation or scale) is float
+// noise from the parent chain, not a member moving.
+constexpr float kPoseTolerance = 1e-3f;
+
+bool SamePose(const glm::mat4& a, const glm::mat4& b) {
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r)
+      if (std::abs(a[c][r] - b[c][r]) > kPoseTolerance) return false;
+  return true;
+}
+
+// Appends `source` moved by `pose`, its vertex colours times `tint`. The triangles keep their
+// order, so a mirrored member looks exactly as it does drawn alone.
+void AppendMoved(MeshData& out, const MeshData& source, const glm::mat4& pose, glm::vec4 tint) {
+  const uint32_t base = uint32_t(out.vertices.size());
+  const glm::mat3 normalPose = glm::transpose(glm::inverse(glm::mat3(pose)));
+  for (const Vertex& v : source.vertices) {
+    Vertex moved = v;
+    moved.position = glm::vec3(pose * glm::vec4(v.position, 1.0f));
+    const glm::vec3 n = normalPose * v.normal;
+    const float length = glm::length(n);
+    moved.normal = length > 1e-8f ? n / length : v.normal;
+    moved.color = v.color * tint;
+    out.vertices.push_back(moved);
+  }
+  for (uint32_t index : source.indices) out.indices.push_back(base + index);
+}
+
+// Whether the mesh a member draws has a CPU copy to merge: its shape, or its mesh asset. Not so
+// for a mesh made elsewhere under the asset's name.
+bool Mergeable(Renderer& r, const MeshRenderer& m) {
+  if (m.drawsShape()) return true;
+  return !m.mesh.name.empty() && m.meshId() == r.FindMesh(m.mesh.name) && m.mesh.get();
+}
+
+// The geometry of a mergeable member at its full size: its mesh asset, or its shape built again
+// into `built` (shapes are cheap to build, and keeping a copy of each would double their memory).
+const MeshData* MemberGeometry(const MeshRenderer& m, MeshData& built) {
+  if (!m.drawsShape()) return m.mesh.get();
+  built = BuildShape(m.shape);
+  return &built;
+}
+
+}  // namespace
+
+// The render system of this object's scene (its merged meshes live in that one's renderer).
+RenderSystem* StaticBatch::System() const {
+  Scene* scene = gameObject().scene();
+  return scene ? scene->GetSystem<RenderSystem>() : nullptr;
+}
+
+void StaticBatch::OnEnable() {
+  if (RenderSystem* system = System()) system->Add(*this);
+}
+
+void StaticBatch::OnDisable() {
+  if (RenderSystem* system = System()) system->Remove(*this);
+  ReleaseAll();
+}
+
+void StaticBatch::OnDestroy() {
+  ReleaseAll();
+}
+
+void StaticBatch::Collect(Renderer& r) {
+  const glm::mat4 inverseRoot = glm::inverse(transform().localToWorldMatrix());
+  for (MeshRenderer* m : gameObject().GetComponentsInChildren<MeshRenderer>()) {
+    if (!m->isActiveAndEnabled() || m->batched_) continue;
+    if (!m->resolved_ || !r.Materials().Get(m->materialId_)) m->Resolve(r);
+    const Material* material = r.Materials().Get(m->materialId_);
+    if (m->ownsMaterial_ || !material || material->transparent) continue;
+    if (!Mergeable(r, *m)) continue;
+    m->batched_ = true;
+    members_.push_back({m, m->meshId_, m->materialId_, m->color,
+                        inverseRoot * m->transform().localToWorldMatrix()});
+  }
+}
+
+bool StaticBatch::StillMatches(const Member& member, const glm::mat4& inverseRoot) const {
+  const MeshRenderer* m = member.renderer.get();
+  return m && m->batched_ && m->isActiveAndEnabled() && m->resolved_ && !m->ownsMaterial_ &&
+         m->meshId_ == member.mesh && m->materialId_ == member.material &&
+         m->color == member.tint &&
+         SamePose(inverseRoot * m->transform().localToWorldMatrix(), member.relative);
+}
+
+void StaticBatch::Rebuild(Renderer& r) {
+  DestroyGroups();
+  std::sort(members_.begin(), members_.end(), [](const Member& a, const Member& b) {
+    return a.material.index != b.material.index ? a.material.index < b.material.index
+                                                : a.material.generation < b.material.generation;
+  });
+  MeshData built;
+  for (size_t first = 0; first < members_.size();) {
+    size_t end = first;
+    scratch_.Clear();
+    for (; end < members_.size() && members_[end].material == members_[first].material; ++end) {
+      const Member& member = members_[end];
+      AppendMoved(scratch_, *MemberGeometry(*member.renderer, built), member.relative, member.tint);
+    }
+    const MeshId mesh = r.CreateMesh(scratch_, Str("static batch of ", gameObject().name));
+    if (mesh) {
+      groups_.push_back({members_[first].material, mesh});
+    } else {
+      // Not drawable merged (the error is logged): these members draw themselves again.
+      for (size_t i = first; i < end; ++i) members_[i].renderer->batched_ = false;
+    }
+    first = end;
+  }
+  std::erase_if(members_, [](const Member& member) { return !member.renderer->batched_; });
+}
+
+void StaticBatch::Submit(Renderer& r) {
+  if (!collected_) {
+    collected_ = true;
+    Collect(r);
+    Rebuild(r);
+  } else {
+    const glm::mat4 inverseRoot = glm::inverse(transform().localToWorldMatrix());
+    const size_t removed = std::erase_if(members_, [&](const Member& member) {
+      if (StillMatches(member, inverseRoot)) return false;
+      if (MeshRenderer* m = member.renderer.get()) m->batched_ = false;
+      return true;
+    });
+    if (removed > 0) Rebuild(r);
+  }
+  const glm::mat4& root = transform().localToWorldMatrix();
+  for (const Group& group : groups_) r.Draw(group.mesh, group.material, root);
+}
+
+void StaticBatch::ReleaseAll() {
+  for (const Member& member : members_)
+    if (MeshRenderer* m = member.renderer.get()) m->batched_ = false;
+  members_.clear();
+  DestroyGroups();
+  collected_ = false;
+}
+
+void StaticBatch::DestroyGroups() {
+  RenderSystem* system = System();
+  for (const Group& group : groups_)
+    if (system) system->renderer().DestroyMesh(group.mesh);
+  groups_.clear();
+}
+
+}  // namespace sky

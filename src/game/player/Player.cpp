@@ -1,5 +1,8 @@
 #include "game/player/Player.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/geometric.hpp>
 
 #include "engine/animation/Animator.h"
@@ -16,6 +19,7 @@
 #include "game/feedback/SoundManager.h"
 #include "game/platforms/IslandBounds.h"
 #include "game/platforms/Platform.h"
+#include "game/player/SwingArc.h"
 #include "game/screens/HUDPanel.h"
 #include "game/widgets/LevelSlider.h"
 
@@ -51,6 +55,13 @@ LevelSlider* HudLevelSlider() {
   return first ? first->gameObject().GetComponent<LevelSlider>() : nullptr;
 }
 
+// Turns the body about the vertical towards its horizontal travel.
+void FaceAlong(sky::Transform& body, const glm::vec3& travel) {
+  const glm::vec2 flat(travel.x, travel.z);
+  if (glm::length(flat) < 1e-4f) return;
+  body.SetRotation(glm::angleAxis(std::atan2(flat.x, flat.y), glm::vec3(0.0f, 1.0f, 0.0f)));
+}
+
 bool ValidColour(int index) {
   return index >= 0 && index < 2;
 }
@@ -69,7 +80,8 @@ void Player::Describe(sky::FieldSet<Player>& f) {
       .Field("tape", &Player::tape)
       .Field("tapeRope", &Player::tapeRope)
       .Field("wind", &Player::wind)
-      .Field("Controllable", &Player::Controllable);
+      .Field("Controllable", &Player::Controllable)
+      .Field("swingSpeed", &Player::swingSpeed);
 }
 
 void Player::MoveToTarget(sky::Transform* target, bool isSwinging) {
@@ -77,6 +89,8 @@ void Player::MoveToTarget(sky::Transform* target, bool isSwinging) {
   this->isSwinging = isSwinging;
   this->target = target;
   move = true;
+  // A swing's crossing is ridden on the rope by _Swing; every other crossing the agent moves.
+  if (agent) agent->autoTraverseOffMeshLink = !isSwinging;
   // On the way the camera keeps the player in the picture too; at the fight it frames the enemies.
   if (sky::VirtualCamera* camera = virtualCamera.get()) camera->followFramingRadius = kWalkFraming;
 }
@@ -256,13 +270,49 @@ void Player::FixedUpdate() {
 }
 
 void Player::Walk() {
-  if (!move || !target) return;
+  if (!move || !target || inSwing_) return;
   // The agent crosses between platforms (and onto hooks) over the off-mesh links.
   if (agent) agent->SetDestination(target->position());
+  if (isSwinging && agent && agent->isOnOffMeshLink()) {
+    Swing();
+    return;
+  }
   if (glm::distance(transform().position(), target->position()) >= kArriveDistance) return;
   if (sky::VirtualCamera* camera = virtualCamera.get()) camera->followFramingRadius = 0.0f;
   Arrive();
   move = false;
+}
+
+void Player::Swing() {
+  const glm::vec3 landing = agent->currentOffMeshLinkData().endPosition;
+  if (!ropeTarget) {  // nothing holds the rope: the agent crosses on its own
+    agent->CompleteOffMeshLink();
+    return;
+  }
+  inSwing_ = true;
+  StartSequence(_Swing(landing));
+}
+
+sky::Sequence Player::_Swing(glm::vec3 landing) {
+  sky::Transform& body = transform();
+  const glm::vec3 takeOff = body.position();
+  const glm::vec3 feet(0.0f, agent ? agent->baseOffset : 0.0f, 0.0f);
+  const SwingArc arc = MakeSwingArc(ropeTarget->position(), takeOff, landing + feet, swingSpeed);
+  const float start = sky::Time::time();
+  float progress = 0.0f;
+  while (progress < 1.0f) {
+    co_await sky::NextFrame();
+    progress = std::min(1.0f, (sky::Time::time() - start) / arc.duration);
+    // The hook may be gone with its platform: the arc then keeps the pivot it started from.
+    const glm::vec3 pivot = ropeTarget ? ropeTarget->position() : arc.pivot;
+    const glm::vec3 was = body.position();
+    const glm::vec3 now = arc.PointAt(progress, pivot);
+    body.SetPosition(now);
+    FaceAlong(body, now - was);
+  }
+  inSwing_ = false;
+  // The agent takes over at the link's far end: in the air below a hook, or on the next island.
+  if (agent) agent->CompleteOffMeshLink();
 }
 
 void Player::Arrive() {

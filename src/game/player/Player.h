@@ -49,11 +49,15 @@ class Player : public sky::Component {
   sky::Ref<sky::GameObject> wind;
   bool Controllable = true;
   sky::Ref<sky::Transform> ropeTargetHost;
+  float swingSpeed = 9.0f;  // along the rope's arc, units per second
 
   static void Describe(sky::FieldSet<Player>& f);
 
-  // Walks (or swings, with the wind effect) to `target`.
+  // Walks (or swings, with the wind effect) to `target`. A swing runs to the edge, then rides
+  // the rope's arc from there to the link's far end below the roped thing (`ropeTarget`).
   void MoveToTarget(sky::Transform* target, bool isSwinging);
+  // True while the player hangs on the rope between take-off and landing.
+  bool InSwing() const { return inSwing_; }
   // Walks to the grappling gun, leaving the swing state and wind effect as they are.
   void MoveToGun(sky::Transform* gun);
   // Where the rope end sticks and where the gun hand aims.
@@ -89,6 +93,9 @@ class Player : public sky::Component {
  private:
   // Walking towards `target`; arrival within 1.5 hands the platform its controls.
   void Walk();
+  // At a link's start on the way to a swing: the ride on the rope to the link's far end.
+  void Swing();
+  sky::Sequence _Swing(glm::vec3 landing);
   // Arrival on `platform`: controls on, then the hook route's next step where there is one.
   void Arrive();
   // The rope end flies out (and the tape roll spins) or rests at the hand.
@@ -102,6 +109,7 @@ class Player : public sky::Component {
   void RecoverThrowPoint();
 
   bool hadThrowPoint_ = false;  // the template gave the rope an end: keep one for the level
+  bool inSwing_ = false;        // a swing sequence owns the transform and the agent's crossing
 };
 
 }  // namespace game

@@ -89,8 +89,6 @@ void Player::MoveToTarget(sky::Transform* target, bool isSwinging) {
   this->isSwinging = isSwinging;
   this->target = target;
   move = true;
-  // A swing's crossing is ridden on the rope by _Swing; every other crossing the agent moves.
-  if (agent) agent->autoTraverseOffMeshLink = !isSwinging;
   // On the way the camera keeps the player in the picture too; at the fight it frames the enemies.
   if (sky::VirtualCamera* camera = virtualCamera.get()) camera->followFramingRadius = kWalkFraming;
 }
@@ -273,7 +271,7 @@ void Player::Walk() {
   if (!move || !target || inSwing_) return;
   // The agent crosses between platforms (and onto hooks) over the off-mesh links.
   if (agent) agent->SetDestination(target->position());
-  if (isSwinging && agent && agent->isOnOffMeshLink()) {
+  if (isSwinging && agent && agent->isOnOffMeshLink() && CrossingLeadsToTarget()) {
     Swing();
     return;
   }
@@ -283,12 +281,16 @@ void Player::Walk() {
   move = false;
 }
 
+bool Player::CrossingLeadsToTarget() const {
+  const sky::OffMeshLinkData crossing = agent->currentOffMeshLinkData();
+  return glm::distance(crossing.endPosition, target->position()) < kArriveDistance;
+}
+
 void Player::Swing() {
+  if (!ropeTarget) return;  // nothing holds the rope: the agent crosses on its own
   const glm::vec3 landing = agent->currentOffMeshLinkData().endPosition;
-  if (!ropeTarget) {  // nothing holds the rope: the agent crosses on its own
-    agent->CompleteOffMeshLink();
-    return;
-  }
+  // From here the swing moves the player; the agent waits on the link until it lands.
+  agent->autoTraverseOffMeshLink = false;
   inSwing_ = true;
   StartSequence(_Swing(landing));
 }
@@ -312,7 +314,9 @@ sky::Sequence Player::_Swing(glm::vec3 landing) {
   }
   inSwing_ = false;
   // The agent takes over at the link's far end: in the air below a hook, or on the next island.
-  if (agent) agent->CompleteOffMeshLink();
+  if (!agent) co_return;
+  agent->CompleteOffMeshLink();
+  agent->autoTraverseOffMeshLink = true;
 }
 
 void Player::Arrive() {

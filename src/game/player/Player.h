@@ -54,7 +54,7 @@ class Player : public sky::Component {
   static void Describe(sky::FieldSet<Player>& f);
 
   // Walks (or swings, with the wind effect) to `target`. A swing runs to the edge, then rides
-  // the rope's arc from there to the link's far end below the roped thing (`ropeTarget`).
+  // the rope's arc over the link that ends at `target`, hanging from `ropeTarget`.
   void MoveToTarget(sky::Transform* target, bool isSwinging);
   // True while the player hangs on the rope between take-off and landing.
   bool InSwing() const { return inSwing_; }
@@ -93,7 +93,9 @@ class Player : public sky::Component {
  private:
   // Walking towards `target`; arrival within 1.5 hands the platform its controls.
   void Walk();
-  // At a link's start on the way to a swing: the ride on the rope to the link's far end.
+  // The link being crossed ends at `target` (not a crossing on the way there).
+  bool CrossingLeadsToTarget() const;
+  // On the link to the roped hook: the ride on the rope to the link's far end.
   void Swing();
   sky::Sequence _Swing(glm::vec3 landing);
   // Arrival on `platform`: controls on, then the hook route's next step where there is one.

@@ -3,7 +3,9 @@
 // the last one walks on to the next platform, where that platform's things come alive. Every
 // swing is started by a touch on the hook, as a player starts it.
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -32,7 +34,8 @@ class HookRouteTest : public PlatformWorld {
           {"type": "Collider", "size": [1, 1, 1], "touchable": true}],
           "children": [{"name": "Look"}, {"name": "Link", "components": [{"type": "OffMeshLink"}]},
             {"name": "Tip", "active": false},
-            {"name": "Band", "scale": [1, 1, 0], "components": [{"type": "RopeWrapper",
+            {"name": "Band", "position": [0, 2.4, 0], "scale": [1, 1, 0],
+             "components": [{"type": "RopeWrapper",
               "limit": 1, "speed": 0.125}], "children": [{"name": "Strip"}]}]})"},
         {"TestHostage", R"({"name": "Hostage", "components": [{"type": "Hostage"}]})"},
         {"TestRig", R"({"name": "Rig", "components": [{"type": "HangingTurbo", "hook": "RigHook",
@@ -149,6 +152,22 @@ class HookRouteTest : public PlatformWorld {
     EXPECT_FALSE(player->throwRope);
   }
 
+  // The player's positions on every frame of the swing that a wrapped release starts, up to
+  // and including the landing frame.
+  std::vector<glm::vec3> RecordSwing(Hook* hook) {
+    Rope(hook);
+    std::vector<glm::vec3> path;
+    bool was = false;
+    for (int i = 0; i < 600 && player->move; ++i) {
+      h.Step();
+      const bool now = player->InSwing();
+      if (now || was) path.push_back(player->transform().position());
+      if (was && !now) break;
+      was = now;
+    }
+    return path;
+  }
+
   // After the last hook: on to the next platform, its things live, the ridden hooks dead.
   void ExpectOnNext(const std::vector<Hook*>& ridden) {
     ASSERT_TRUE(RunUntil([&] { return !onNext->switches.empty(); }, 15))
@@ -181,6 +200,47 @@ TEST_F(HookRouteTest, ThePlayerSwingsOverEveryHookAndWalksOnToTheNextPlatform) {
   ExpectOnNext(hooks);
 }
 
+TEST_F(HookRouteTest, EachSwingRidesTheRopeOnAnArcAndLandsBelowTheHook) {
+  BuildRoute(PlatformType::Hook, "TestHook", 2);
+  ArriveOnRoute();
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i == 0 ? "from the rim" : "from the first hook");
+    Hook* hook = route.spawner->GetItemByIndex(i)->gameObject().GetComponent<Hook>();
+    const glm::vec3 pivot = hook->ropeWrapper->transform().position();
+    const glm::vec3 landing = hook->transform().position();
+    const std::vector<glm::vec3> path = RecordSwing(hook);
+    ASSERT_GT(path.size(), 20u) << "a swing, not a jump";
+    EXPECT_TRUE(player->throwRope) << "the rope holds the player until it lands";
+    EXPECT_EQ(player->ropeTarget.get(), &hook->ropeWrapper->transform());
+    const glm::vec3 takeOff = path.front();
+    // On the rope: never farther from the hook than at take-off, reeled in a little each frame,
+    // down to the hang length at the landing.
+    float rope = glm::distance(takeOff, pivot);
+    float deepest = 0.0f;  // below the straight line from take-off to landing
+    const float across = glm::length(glm::vec2(landing.x - takeOff.x, landing.z - takeOff.z));
+    for (const glm::vec3& p : path) {
+      const float now = glm::distance(p, pivot);
+      EXPECT_LE(now, rope + 1e-3f);
+      rope = now;
+      const float gone = glm::length(glm::vec2(p.x - takeOff.x, p.z - takeOff.z));
+      const float line = glm::mix(takeOff.y, landing.y, glm::clamp(gone / across, 0.0f, 1.0f));
+      deepest = std::max(deepest, line - p.y);
+      // Over the island (its rim at z 7) the feet stay on or above the floor.
+      if (p.z < 7.0f) EXPECT_GT(p.y, -0.05f) << "through the island at z " << p.z;
+    }
+    EXPECT_GT(deepest, 0.75f) << "the path dips as a pendulum does";
+    EXPECT_NEAR(glm::distance(path.back(), landing), 0.0f, 0.01f);
+    EXPECT_NEAR(rope, glm::distance(landing, pivot), 0.01f);
+    h.Step();
+    EXPECT_FALSE(player->move) << "landed";
+    EXPECT_FALSE(player->throwRope) << "the rope comes in on landing";
+    EXPECT_FALSE(player->agent->isOnOffMeshLink()) << "the agent holds the hook's link end";
+  }
+  ASSERT_TRUE(RunUntil([&] { return !onNext->switches.empty(); }, 15));
+  EXPECT_TRUE(RunUntil([&] { return player->agent->isOnNavMesh(); }, 5))
+      << "the agent walks the next island's mesh again";
+}
+
 TEST_F(HookRouteTest, ALetGoBeforeTheBandIsCompleteDropsTheRopeAndThePlayerStays) {
   BuildRoute(PlatformType::Hook, "TestHook", 2);
   ArriveOnRoute();
@@ -192,7 +252,10 @@ TEST_F(HookRouteTest, ALetGoBeforeTheBandIsCompleteDropsTheRopeAndThePlayerStays
   EXPECT_FALSE(first->ropeWrapper->wrapped);
   EXPECT_FALSE(player->throwRope) << "the rope is pulled back";
   EXPECT_FALSE(player->move);
-  h.Step(60);
+  for (int i = 0; i < 60; ++i) {
+    h.Step();
+    ASSERT_FALSE(player->InSwing()) << "no swing on a band left incomplete";
+  }
   EXPECT_FALSE(player->isSwinging);
   EXPECT_LT(player->transform().position().y, 0.5f) << "still on the ground";
   EXPECT_TRUE(first->controllable) << "it can be roped again";

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <glm/geometric.hpp>
+#include <glm/gtx/quaternion.hpp>
 
 #include "engine/animation/Animator.h"
 #include "engine/camera/VirtualCamera.h"
@@ -55,11 +56,14 @@ LevelSlider* HudLevelSlider() {
   return first ? first->gameObject().GetComponent<LevelSlider>() : nullptr;
 }
 
-// Turns the body about the vertical towards its horizontal travel.
-void FaceAlong(sky::Transform& body, const glm::vec3& travel) {
+// Hangs the body along the rope (its up towards the pivot), facing its horizontal travel. Right
+// below the pivot, where the swing lands, that is upright again.
+void HangAlong(sky::Transform& body, const glm::vec3& travel, const glm::vec3& toPivot) {
   const glm::vec2 flat(travel.x, travel.z);
-  if (glm::length(flat) < 1e-4f) return;
-  body.SetRotation(glm::angleAxis(std::atan2(flat.x, flat.y), glm::vec3(0.0f, 1.0f, 0.0f)));
+  if (glm::length(flat) < 1e-4f || glm::length(toPivot) < 1e-4f) return;
+  const glm::quat facing = glm::angleAxis(std::atan2(flat.x, flat.y), glm::vec3(0.0f, 1.0f, 0.0f));
+  const glm::quat lean = glm::rotation(glm::vec3(0.0f, 1.0f, 0.0f), glm::normalize(toPivot));
+  body.SetRotation(lean * facing);
 }
 
 bool ValidColour(int index) {
@@ -310,7 +314,7 @@ sky::Sequence Player::_Swing(glm::vec3 landing) {
     const glm::vec3 was = body.position();
     const glm::vec3 now = arc.PointAt(progress, pivot);
     body.SetPosition(now);
-    FaceAlong(body, now - was);
+    HangAlong(body, now - was, pivot - now);
   }
   inSwing_ = false;
   // The agent takes over at the link's far end: in the air below a hook, or on the next island.

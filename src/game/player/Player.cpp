@@ -309,12 +309,10 @@ sky::Sequence Player::_Swing(glm::vec3 landing) {
   while (progress < 1.0f) {
     co_await sky::NextFrame();
     progress = std::min(1.0f, (sky::Time::time() - start) / arc.duration);
-    // The hook may be gone with its platform: the arc then keeps the pivot it started from.
-    const glm::vec3 pivot = ropeTarget ? ropeTarget->position() : arc.pivot;
     const glm::vec3 was = body.position();
-    const glm::vec3 now = arc.PointAt(progress, pivot);
+    const glm::vec3 now = arc.PointAt(progress);
     body.SetPosition(now);
-    HangAlong(body, now - was, pivot - now);
+    HangAlong(body, now - was, arc.pivot - now);
   }
   inSwing_ = false;
   // The agent takes over at the link's far end: in the air below a hook, or on the next island.

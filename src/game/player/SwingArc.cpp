@@ -37,9 +37,9 @@ float SwingArc::RopeLengthAt(float progress) const {
   return glm::mix(fromLength, toLength, std::clamp(progress, 0.0f, 1.0f));
 }
 
-glm::vec3 SwingArc::PointAt(float progress, const glm::vec3& pivotNow) const {
+glm::vec3 SwingArc::PointAt(float progress) const {
   const float t = std::clamp(progress, 0.0f, 1.0f);
-  return pivotNow + TurnTowards(fromDirection, toDirection, SmoothStep(t)) * RopeLengthAt(t);
+  return pivot + TurnTowards(fromDirection, toDirection, SmoothStep(t)) * RopeLengthAt(t);
 }
 
 SwingArc MakeSwingArc(const glm::vec3& pivot, const glm::vec3& from, const glm::vec3& to,
@@ -51,9 +51,9 @@ SwingArc MakeSwingArc(const glm::vec3& pivot, const glm::vec3& from, const glm::
   arc.toDirection = DirectionOr(to - pivot, arc.toLength, kDown);
   arc.fromDirection = DirectionOr(from - pivot, arc.fromLength, arc.toDirection);
   float length = 0.0f;
-  glm::vec3 last = arc.PointAt(0.0f, pivot);
+  glm::vec3 last = arc.PointAt(0.0f);
   for (int i = 1; i <= kLengthSamples; ++i) {
-    const glm::vec3 p = arc.PointAt(static_cast<float>(i) / kLengthSamples, pivot);
+    const glm::vec3 p = arc.PointAt(static_cast<float>(i) / kLengthSamples);
     length += glm::distance(last, p);
     last = p;
   }

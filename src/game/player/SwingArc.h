@@ -17,8 +17,8 @@ struct SwingArc {
   float toLength = 0.0f;                       // rope length at the landing
   float duration = 0.0f;                       // seconds of game time
 
-  // Point of the path at `progress` in [0, 1], relative to `pivotNow` (the hook may move).
-  glm::vec3 PointAt(float progress, const glm::vec3& pivotNow) const;
+  // Point of the path at `progress` in [0, 1].
+  glm::vec3 PointAt(float progress) const;
   // Rope length at `progress` in [0, 1].
   float RopeLengthAt(float progress) const;
 };

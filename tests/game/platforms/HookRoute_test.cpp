@@ -15,8 +15,6 @@
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "engine/render/Camera.h"
-#include "engine/render/CameraView.h"
 #include "game/encounters/HangingTurbo.h"
 #include "game/encounters/Hook.h"
 #include "game/player/RopeWrapper.h"
@@ -59,27 +57,13 @@ class HookRouteTest : public PlatformWorld {
     agent->radius = 0.35f;
     agent->avoidance = false;
     player->transform().SetPosition({0, 0, -33});
-    // A fixed eye high behind the route: every hook is in view and touches are picked through it.
-    sky::PhysicsSystem::Of(h.scene()).SetTouchCamera([]() -> std::optional<sky::TouchCamera> {
-      const sky::Camera* eye = sky::Camera::main();
-      if (!eye) return std::nullopt;
-      const sky::CameraView view = eye->View();
-      return sky::TouchCamera{view.viewProjection, view.viewport};
-    });
-    sky::GameObject* eye = h.Create("MainCamera");
-    eye->transform().SetPosition({0.0f, 14.0f, -40.0f});
-    eye->transform().LookAt({0.0f, 3.0f, 15.0f});
-    eyeCamera = eye->AddComponent<sky::Camera>();
-  }
-
-  glm::vec2 ScreenOf(const Hook* hook) const {
-    const glm::vec3 p = eyeCamera->WorldToScreenPoint(hook->transform().position());
-    return {p.x, p.y};
+    // A fixed eye high behind the route: every hook is in view.
+    MakeTouchEye({0.0f, 14.0f, -40.0f}, {0.0f, 3.0f, 15.0f});
   }
 
   // A finger on the hook until its band is complete (or `frames` have passed), then lifted.
   void Rope(Hook* hook, int frames = 60) {
-    const glm::vec2 finger = ScreenOf(hook);
+    const glm::vec2 finger = ScreenOf(hook->transform().position());
     h.TouchDown(finger);
     for (int i = 0; i < frames && !hook->ropeWrapper->wrapped; ++i) {
       h.Step();
@@ -183,7 +167,6 @@ class HookRouteTest : public PlatformWorld {
   Switchable* onStart = nullptr;
   Switchable* onRoute = nullptr;
   Switchable* onNext = nullptr;
-  sky::Camera* eyeCamera = nullptr;
 };
 
 TEST_F(HookRouteTest, ThePlayerSwingsOverEveryHookAndWalksOnToTheNextPlatform) {

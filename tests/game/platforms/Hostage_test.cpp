@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <functional>
-#include <optional>
 
 #include <gtest/gtest.h>
 #include <glm/gtc/quaternion.hpp>
@@ -20,8 +19,6 @@
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/render/Camera.h"
-#include "engine/render/CameraView.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/RenderAssets.h"
 #include "game/encounters/HangingTurbo.h"
@@ -90,16 +87,7 @@ class HostageTest : public PlatformWorld {
     platform->limits = {Marker("MinX", {-50, 0, 0}), Marker("MaxX", {50, 0, 0}),
                         Marker("MinY", {0, 0.5f, 0}), Marker("MaxY", {0, 8, 0})};
     // Touches are picked through an eye in front of the platform, looking at the rig and pole.
-    sky::PhysicsSystem::Of(h.scene()).SetTouchCamera([]() -> std::optional<sky::TouchCamera> {
-      const sky::Camera* eye = sky::Camera::main();
-      if (!eye) return std::nullopt;
-      const sky::CameraView view = eye->View();
-      return sky::TouchCamera{view.viewProjection, view.viewport};
-    });
-    sky::GameObject* eye = h.Create("MainCamera");
-    eye->transform().SetPosition({0.0f, 4.0f, -14.0f});
-    eye->transform().LookAt({0.0f, 3.0f, kRigZ});
-    eyeCamera = eye->AddComponent<sky::Camera>();
+    MakeTouchEye({0.0f, 4.0f, -14.0f}, {0.0f, 3.0f, kRigZ});
     player->gameObject().AddComponent<sky::NavMeshAgent>();
     HUDPanel* screen = hud->AddComponent<HUDPanel>();
     screen->slideTip = h.Create("SlideTip", hud);
@@ -200,11 +188,6 @@ class HostageTest : public PlatformWorld {
     return false;
   }
 
-  glm::vec2 ScreenOf(const glm::vec3& world) const {
-    const glm::vec3 p = eyeCamera->WorldToScreenPoint(world);
-    return {p.x, p.y};
-  }
-
   // A finger goes down on the screen where `world` is seen.
   void Press(const glm::vec3& world) {
     finger = ScreenOf(world);
@@ -256,7 +239,6 @@ class HostageTest : public PlatformWorld {
   PoleController* poleHandle = nullptr;
   sky::GameObject* handleTip = nullptr;
   Hook* rigHook = nullptr;
-  sky::Camera* eyeCamera = nullptr;
   glm::vec2 finger{0.0f};
 };
 

@@ -40,6 +40,11 @@ constexpr float kFramedThrowHeight = 4.0f;
 constexpr float kWalkFraming = 1.0f;  // radius framed around the walking player  // how high over
                                       // the island the camera follows a drag
 constexpr float kGameOverScreenDelay = 2.0f;
+// The hop off the last hook: its apex rises this much (plus a little per unit of the hop) over
+// the straight line, and it lasts at least this long.
+constexpr float kDropLift = 0.6f;
+constexpr float kDropLiftPerUnit = 0.05f;
+constexpr float kMinDrop = 0.35f;
 
 // Rope colours when no materials are named: yellow while winding, vivid green once wrapped.
 constexpr glm::vec4 kRopeColours[] = {{1.0f, 0.85f, 0.1f, 1.0f}, {0.2f, 0.95f, 0.3f, 1.0f}};
@@ -272,12 +277,21 @@ void Player::FixedUpdate() {
 }
 
 void Player::Walk() {
-  if (!move || !target || inSwing_) return;
+  if (!move || !target || riding_) return;
   // The agent crosses between platforms (and onto hooks) over the off-mesh links.
   if (agent) agent->SetDestination(target->position());
-  if (isSwinging && agent && agent->isOnOffMeshLink() && CrossingLeadsToTarget()) {
-    Swing();
-    return;
+  if (agent && agent->isOnOffMeshLink()) {
+    if (isSwinging && CrossingLeadsToTarget()) {
+      Swing();
+      return;
+    }
+    if (!isSwinging && hanging_) {
+      hanging_ = false;
+      riding_ = true;
+      agent->autoTraverseOffMeshLink = false;
+      StartSequence(_Drop(agent->currentOffMeshLinkData().endPosition));
+      return;
+    }
   }
   if (glm::distance(transform().position(), target->position()) >= kArriveDistance) return;
   if (sky::VirtualCamera* camera = virtualCamera.get()) camera->followFramingRadius = 0.0f;
@@ -295,7 +309,7 @@ void Player::Swing() {
   const glm::vec3 landing = agent->currentOffMeshLinkData().endPosition;
   // From here the swing moves the player; the agent waits on the link until it lands.
   agent->autoTraverseOffMeshLink = false;
-  inSwing_ = true;
+  riding_ = true;
   StartSequence(_Swing(landing));
 }
 
@@ -314,9 +328,35 @@ sky::Sequence Player::_Swing(glm::vec3 landing) {
     body.SetPosition(now);
     HangAlong(body, now - was, arc.pivot - now);
   }
-  inSwing_ = false;
+  hanging_ = true;
+  Land();
+}
+
+sky::Sequence Player::_Drop(glm::vec3 landing) {
+  sky::Transform& body = transform();
+  const glm::vec3 from = body.position();
+  const glm::vec3 to = landing + glm::vec3(0.0f, agent->baseOffset, 0.0f);
+  const float length = glm::distance(from, to);
+  const float height = kDropLift + kDropLiftPerUnit * length;
+  const float duration = std::max(kMinDrop, length / std::max(agent->speed, 0.1f));
+  const float start = sky::Time::time();
+  float progress = 0.0f;
+  while (progress < 1.0f) {
+    co_await sky::NextFrame();
+    progress = std::min(1.0f, (sky::Time::time() - start) / duration);
+    const glm::vec3 was = body.position();
+    const glm::vec3 now = glm::mix(from, to, progress) +
+                          glm::vec3(0.0f, 4.0f * height * progress * (1.0f - progress), 0.0f);
+    body.SetPosition(now);
+    HangAlong(body, now - was, glm::vec3(0.0f, 1.0f, 0.0f));
+  }
+  Land();
+}
+
+void Player::Land() {
+  riding_ = false;
   // The agent takes over at the link's far end: in the air below a hook, or on the next island.
-  if (!agent) co_return;
+  if (!agent) return;
   agent->CompleteOffMeshLink();
   agent->autoTraverseOffMeshLink = true;
 }

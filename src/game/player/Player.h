@@ -57,7 +57,7 @@ class Player : public sky::Component {
   // the rope's arc over the link that ends at `target`, hanging from `ropeTarget`.
   void MoveToTarget(sky::Transform* target, bool isSwinging);
   // True while the player hangs on the rope between take-off and landing.
-  bool InSwing() const { return inSwing_; }
+  bool InSwing() const { return riding_ && isSwinging; }
   // Walks to the grappling gun, leaving the swing state and wind effect as they are.
   void MoveToGun(sky::Transform* gun);
   // Where the rope end sticks and where the gun hand aims.
@@ -98,6 +98,10 @@ class Player : public sky::Component {
   // On the link to the roped hook: the ride on the rope to the link's far end.
   void Swing();
   sky::Sequence _Swing(glm::vec3 landing);
+  // Off a hook onto the next island: a hop over the link instead of a glide through the air.
+  sky::Sequence _Drop(glm::vec3 landing);
+  // Gives the agent back its crossing at the link's far end.
+  void Land();
   // Arrival on `platform`: controls on, then the hook route's next step where there is one.
   void Arrive();
   // The rope end flies out (and the tape roll spins) or rests at the hand.
@@ -111,7 +115,8 @@ class Player : public sky::Component {
   void RecoverThrowPoint();
 
   bool hadThrowPoint_ = false;  // the template gave the rope an end: keep one for the level
-  bool inSwing_ = false;        // a swing sequence owns the transform and the agent's crossing
+  bool riding_ = false;   // a swing or drop sequence owns the transform and the agent's crossing
+  bool hanging_ = false;  // landed below a hook: the next plain crossing is a drop
 };
 
 }  // namespace game

@@ -183,7 +183,7 @@ TEST_F(HookRouteTest, ThePlayerSwingsOverEveryHookAndWalksOnToTheNextPlatform) {
   ExpectOnNext(hooks);
 }
 
-TEST_F(HookRouteTest, EachSwingRidesTheRopeOnAnArcAndLandsBelowTheHook) {
+TEST_F(HookRouteTest, EachSwingRidesTheRopeOnAnArcAndLandsBelowTheHookThenHopsOn) {
   BuildRoute(PlatformType::Hook, "TestHook", 2);
   ArriveOnRoute();
   for (int i = 0; i < 2; ++i) {
@@ -219,9 +219,22 @@ TEST_F(HookRouteTest, EachSwingRidesTheRopeOnAnArcAndLandsBelowTheHook) {
     EXPECT_FALSE(player->throwRope) << "the rope comes in on landing";
     EXPECT_FALSE(player->agent->isOnOffMeshLink()) << "the agent holds the hook's link end";
   }
+  // Off the last hook: a hop over the link (rising over the straight line) onto the next island.
+  std::vector<glm::vec3> drop;
+  for (int i = 0; i < 900 && !player->agent->isOnNavMesh(); ++i) {
+    h.Step();
+    if (player->agent->isOnOffMeshLink()) drop.push_back(player->transform().position());
+  }
+  ASSERT_TRUE(player->agent->isOnNavMesh()) << "the agent walks the next island's mesh again";
+  ASSERT_GT(drop.size(), 10u);
+  float highest = 0.0f;
+  for (const glm::vec3& p : drop) {
+    const float t = glm::clamp(
+        glm::distance(p, drop.front()) / glm::distance(drop.back(), drop.front()), 0.0f, 1.0f);
+    highest = std::max(highest, p.y - glm::mix(drop.front().y, drop.back().y, t));
+  }
+  EXPECT_GT(highest, 0.5f) << "a hop, not a glide";
   ASSERT_TRUE(RunUntil([&] { return !onNext->switches.empty(); }, 15));
-  EXPECT_TRUE(RunUntil([&] { return player->agent->isOnNavMesh(); }, 5))
-      << "the agent walks the next island's mesh again";
 }
 
 TEST_F(HookRouteTest, ALetGoBeforeTheBandIsCompleteDropsTheRopeAndThePlayerStays) {

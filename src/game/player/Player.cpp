@@ -40,11 +40,6 @@ constexpr float kFramedThrowHeight = 4.0f;
 constexpr float kWalkFraming = 1.0f;  // radius framed around the walking player  // how high over
                                       // the island the camera follows a drag
 constexpr float kGameOverScreenDelay = 2.0f;
-// The hop off the last hook: its apex rises this much (plus a little per unit of the hop) over
-// the straight line, and it lasts at least this long.
-constexpr float kDropLift = 0.6f;
-constexpr float kDropLiftPerUnit = 0.05f;
-constexpr float kMinDrop = 0.35f;
 
 // Rope colours when no materials are named: yellow while winding, vivid green once wrapped.
 constexpr glm::vec4 kRopeColours[] = {{1.0f, 0.85f, 0.1f, 1.0f}, {0.2f, 0.95f, 0.3f, 1.0f}};
@@ -286,10 +281,7 @@ void Player::Walk() {
       return;
     }
     if (!isSwinging && hanging_) {
-      hanging_ = false;
-      riding_ = true;
-      agent->autoTraverseOffMeshLink = false;
-      StartSequence(_Drop(agent->currentOffMeshLinkData().endPosition));
+      Drop();
       return;
     }
   }
@@ -304,51 +296,41 @@ bool Player::CrossingLeadsToTarget() const {
   return glm::distance(crossing.endPosition, target->position()) < kArriveDistance;
 }
 
+glm::vec3 Player::LinkLanding() const {
+  return agent->currentOffMeshLinkData().endPosition + glm::vec3(0.0f, agent->baseOffset, 0.0f);
+}
+
 void Player::Swing() {
   if (!ropeTarget) return;  // nothing holds the rope: the agent crosses on its own
-  const glm::vec3 landing = agent->currentOffMeshLinkData().endPosition;
-  // From here the swing moves the player; the agent waits on the link until it lands.
+  hanging_ = true;          // once landed
+  Ride(MakeSwingArc(ropeTarget->position(), transform().position(), LinkLanding(), swingSpeed));
+}
+
+void Player::Drop() {
+  hanging_ = false;
+  Ride(MakeHopArc(transform().position(), LinkLanding(), agent->speed));
+}
+
+template <class Path>
+void Player::Ride(const Path& path) {
+  // From here the sequence moves the player; the agent waits on the link until it lands.
   agent->autoTraverseOffMeshLink = false;
   riding_ = true;
-  StartSequence(_Swing(landing));
+  StartSequence(_Ride(path));
 }
 
-sky::Sequence Player::_Swing(glm::vec3 landing) {
+template <class Path>
+sky::Sequence Player::_Ride(Path path) {
   sky::Transform& body = transform();
-  const glm::vec3 takeOff = body.position();
-  const glm::vec3 feet(0.0f, agent ? agent->baseOffset : 0.0f, 0.0f);
-  const SwingArc arc = MakeSwingArc(ropeTarget->position(), takeOff, landing + feet, swingSpeed);
   const float start = sky::Time::time();
   float progress = 0.0f;
   while (progress < 1.0f) {
     co_await sky::NextFrame();
-    progress = std::min(1.0f, (sky::Time::time() - start) / arc.duration);
+    progress = std::min(1.0f, (sky::Time::time() - start) / path.duration);
     const glm::vec3 was = body.position();
-    const glm::vec3 now = arc.PointAt(progress);
+    const glm::vec3 now = path.PointAt(progress);
     body.SetPosition(now);
-    HangAlong(body, now - was, arc.pivot - now);
-  }
-  hanging_ = true;
-  Land();
-}
-
-sky::Sequence Player::_Drop(glm::vec3 landing) {
-  sky::Transform& body = transform();
-  const glm::vec3 from = body.position();
-  const glm::vec3 to = landing + glm::vec3(0.0f, agent->baseOffset, 0.0f);
-  const float length = glm::distance(from, to);
-  const float height = kDropLift + kDropLiftPerUnit * length;
-  const float duration = std::max(kMinDrop, length / std::max(agent->speed, 0.1f));
-  const float start = sky::Time::time();
-  float progress = 0.0f;
-  while (progress < 1.0f) {
-    co_await sky::NextFrame();
-    progress = std::min(1.0f, (sky::Time::time() - start) / duration);
-    const glm::vec3 was = body.position();
-    const glm::vec3 now = glm::mix(from, to, progress) +
-                          glm::vec3(0.0f, 4.0f * height * progress * (1.0f - progress), 0.0f);
-    body.SetPosition(now);
-    HangAlong(body, now - was, glm::vec3(0.0f, 1.0f, 0.0f));
+    HangAlong(body, now - was, path.UpAt(now));
   }
   Land();
 }

@@ -95,11 +95,17 @@ class Player : public sky::Component {
   void Walk();
   // The link being crossed ends at `target` (not a crossing on the way there).
   bool CrossingLeadsToTarget() const;
+  // Where the body stands at the far end of the link being crossed.
+  glm::vec3 LinkLanding() const;
   // On the link to the roped hook: the ride on the rope to the link's far end.
   void Swing();
-  sky::Sequence _Swing(glm::vec3 landing);
   // Off a hook onto the next island: a hop over the link instead of a glide through the air.
-  sky::Sequence _Drop(glm::vec3 landing);
+  void Drop();
+  // Rides the current link along `path` (a SwingArc or HopArc) in place of the agent.
+  template <class Path>
+  void Ride(const Path& path);
+  template <class Path>
+  sky::Sequence _Ride(Path path);
   // Gives the agent back its crossing at the link's far end.
   void Land();
   // Arrival on `platform`: controls on, then the hook route's next step where there is one.

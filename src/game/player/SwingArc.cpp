@@ -8,6 +8,9 @@ namespace game {
 namespace {
 
 constexpr float kTinyLength = 1e-4f;
+constexpr float kHopLift = 0.6f;
+constexpr float kHopLiftPerUnit = 0.05f;
+constexpr float kMinHop = 0.35f;
 constexpr int kLengthSamples = 16;
 const glm::vec3 kDown(0.0f, -1.0f, 0.0f);
 
@@ -59,6 +62,17 @@ SwingArc MakeSwingArc(const glm::vec3& pivot, const glm::vec3& from, const glm::
   }
   arc.duration = std::max(minDuration, speed > 0.0f ? length / speed : minDuration);
   return arc;
+}
+
+glm::vec3 HopArc::PointAt(float progress) const {
+  const float t = std::clamp(progress, 0.0f, 1.0f);
+  return glm::mix(from, to, t) + glm::vec3(0.0f, 4.0f * lift * t * (1.0f - t), 0.0f);
+}
+
+HopArc MakeHopArc(const glm::vec3& from, const glm::vec3& to, float speed) {
+  const float length = glm::distance(from, to);
+  const float duration = speed > 0.0f ? length / speed : kMinHop;
+  return {from, to, kHopLift + kHopLiftPerUnit * length, std::max(kMinHop, duration)};
 }
 
 }  // namespace game

@@ -14,6 +14,7 @@ ROPE_BROWN = "#8a5a2b"
 STAND_LAYER = 10  # stand pads: the hanging hostage's landing test sees only these
 ABYSS_LAYER = 11  # the hostage death zone, which the landing guide reaches over the void
 HOOK_HANG = 2.4  # the ring above the hook's origin, where the player's feet hang
+HOOK_SWAY = HOOK_HANG + 2.6  # the anchor ball the chain hangs from
 
 MATERIALS = {
     "Hostage/Shirt": {"color": HOSTAGE_YELLOW},
@@ -28,16 +29,21 @@ MATERIALS = {
 
 
 def hook_prefab(g):
-    band = g.rope_band(0.09, 0.5, (0, HOOK_HANG + 0.55, 0), 1, shown_by_muscle=False)[1]
-    ring = node("Mesh", children=[
-        node("Chain", position=[0, HOOK_HANG + 1.6, 0], components=[
+    band = g.rope_band(0.09, 0.5, (0, HOOK_HANG + 0.55 - HOOK_SWAY, 0), 1,
+                       shown_by_muscle=False)[1]
+    # Chain, ring and band hang from the anchor, about which the hook's clips sway them.
+    swing = node("Swing", position=[0, HOOK_SWAY, 0], children=[
+        node("Chain", position=[0, HOOK_HANG + 1.6 - HOOK_SWAY, 0], components=[
             g.mesh("cylinder", material="Hook/Steel", radius=0.06, height=1.8)]),
         # Upright, facing the player: a ring to throw the rope through.
-        node("Ring", position=[0, HOOK_HANG, 0], rotation=[90, 0, 0], components=[
+        node("Ring", position=[0, HOOK_HANG - HOOK_SWAY, 0], rotation=[90, 0, 0], components=[
             g.mesh("torus", material="Hook/Ring", radius=0.38, thickness=0.08, segments=20)]),
-        node("Barb", position=[0.3, HOOK_HANG - 0.3, 0], rotation=[0, 0, 35], components=[
-            g.mesh("cone", material="Hook/Ring", radius=0.09, height=0.3)]),
-        node("Anchor", position=[0, HOOK_HANG + 2.6, 0], components=[
+        node("Barb", position=[0.3, HOOK_HANG - 0.3 - HOOK_SWAY, 0], rotation=[0, 0, 35],
+             components=[g.mesh("cone", material="Hook/Ring", radius=0.09, height=0.3)]),
+        band])
+    ring = node("Mesh", components=[{"type": "Animator", "controller": "Hook"}], children=[
+        swing,
+        node("Anchor", position=[0, HOOK_SWAY, 0], components=[
             g.mesh("sphere", material="Hook/Steel", radius=0.22, shadow=True)]),
     ])
     tip = node("Tip", position=[0, HOOK_HANG + 0.1, -0.5], active=False, children=[
@@ -47,9 +53,9 @@ def hook_prefab(g):
     write("prefabs/items/hook.json", node("hook", components=[
         # Touched at the ring; the player's feet hang at the hook's origin once it swings over.
         g.box_collider((1.3, 1.6, 0.8), (0, HOOK_HANG + 0.3, 0), touchable=True),
-        {"type": "Hook", "ropeWrapper": "RopeWrapper", "lookTarget": "Look", "mesh": "Mesh",
-         "offMeshLink": "Link", "tip": "Tip"}],
-        children=[ring, band, tip, node("Look", position=[0, HOOK_HANG, 0]),
+        {"type": "Hook", "ropeWrapper": "Mesh/Swing/RopeWrapper", "lookTarget": "Look",
+         "mesh": "Mesh", "offMeshLink": "Link", "tip": "Tip", "animator": "Mesh"}],
+        children=[ring, tip, node("Look", position=[0, HOOK_HANG, 0]),
                   node("Link", components=[{"type": "OffMeshLink", "biDirectional": False}])]))
 
 
@@ -57,30 +63,43 @@ def hook_prefab(g):
 # Hostages
 
 
-def hostage_body(g, gender, centre_y):
-    """Yellow clothes, arms up to the rope; shapes about the body centre at `centre_y`."""
+WRISTS = 1.17  # the tied wrists above the body's centre: the pivot the hostage's clips move about
+
+
+def hostage_body(g, gender, c):
+    """Yellow clothes, arms up to the rope; shapes about the body centre at `c`. Each arm hangs
+    from its shoulder, so the clips can spread them for a cheer or flail them in a fall."""
     hair = g.HAIR_F if gender == "Female" else g.HAIR_M
-    c = centre_y
+
+    def arm(name, x, lean):
+        return node(name, position=[x, c + 0.55, 0], rotation=[0, 0, lean], children=[
+            node("Arm", position=[0, 0.3, 0], components=[
+                g.mesh("capsule", material="Hostage/Shirt", radius=0.06, height=0.6)]),
+            node("Hand", position=[0, 0.63, 0], components=[
+                g.mesh("sphere", material="Enemy/Skin", radius=0.07)])])
     looks = [
         node("Torso", position=[0, c + 0.15, 0], components=[
             g.mesh("capsule", material="Hostage/Shirt", radius=0.24, height=0.7, shadow=True)]),
-        node("Legs", position=[0, c - 0.5, 0], components=[
-            g.mesh("capsule", color=HOSTAGE_PANTS, radius=0.19, height=0.8)]),
+        node("Legs", position=[0, c - 0.1, 0], children=[
+            node("Shape", position=[0, -0.4, 0], components=[
+                g.mesh("capsule", color=HOSTAGE_PANTS, radius=0.19, height=0.8)])]),
         node("Head", position=[0, c + 0.72, 0], components=[
             g.mesh("sphere", material="Enemy/Skin", radius=0.21, shadow=True)]),
         node("Hair", position=[0, c + 0.84, -0.03], scale=[1, 0.6, 1], components=[
             g.mesh("sphere", color=hair, radius=0.2)]),
-        node("ArmL", position=[-0.17, c + 0.85, 0], rotation=[0, 0, -10], components=[
-            g.mesh("capsule", material="Hostage/Shirt", radius=0.06, height=0.6)]),
-        node("ArmR", position=[0.17, c + 0.85, 0], rotation=[0, 0, 10], components=[
-            g.mesh("capsule", material="Hostage/Shirt", radius=0.06, height=0.6)]),
-        node("Hands", position=[0, c + 1.17, 0], components=[
-            g.mesh("sphere", material="Enemy/Skin", radius=0.09)]),
+        arm("ShoulderL", -0.17, -13), arm("ShoulderR", 0.17, 13),
     ]
     if gender == "Female":
         looks.append(node("Ponytail", position=[0, c + 0.7, -0.22], components=[
             g.mesh("capsule", color=hair, radius=0.07, height=0.3)]))
     return looks
+
+
+def hostage_model(g, gender, c, extras):
+    """The animated model: `Pose` holds the wrists, `Rig` (what the clips move) the body."""
+    rig = node("Rig", children=hostage_body(g, gender, -WRISTS) + extras)
+    return node("Model", components=[{"type": "Animator", "controller": "Hostage"}], children=[
+        node("Pose", position=[0, c + WRISTS, 0], children=[rig])])
 
 
 def emoji(g, name, color, active, extra=None):
@@ -89,10 +108,24 @@ def emoji(g, name, color, active, extra=None):
         node("Disc", components=[g.mesh("sphere", color=color, radius=0.17)])] + kids)
 
 
-def hostage_extras(g, c):
-    """Face decal, emoji, help sign and the binding rope, common to both kinds."""
+def hostage_extras(g):
+    """Face decal and binding rope (moving with the model, placed about the wrists at the
+    origin) and the emoji and help sign (steady on the body, placed about the body centre)."""
+    c = -WRISTS
     face = node("Face", position=[0, c + 0.74, 0.2], rotation=[0, 180, 0], components=[
         g.mesh("plane", material="Face/Scared", size=[0.3, 0.3, 0.3])])
+    rope = node("Rope", children=[
+        node("Coil0", position=[0, c + 0.32, 0], rotation=[90, 0, 0], components=[
+            g.mesh("torus", material="Hostage/Rope", radius=0.27, thickness=0.045)]),
+        node("Coil1", position=[0, c - 0.02, 0], rotation=[90, 0, 0], components=[
+            g.mesh("torus", material="Hostage/Rope", radius=0.27, thickness=0.045)]),
+        node("Wrists", position=[0, c + 1.12, 0], rotation=[90, 0, 0], components=[
+            g.mesh("torus", material="Hostage/Rope", radius=0.1, thickness=0.035)]),
+    ])
+    return face, rope
+
+
+def hostage_signs(g, c):
     emojis = node("Emoji", position=[0, c + 1.0, 0], children=[
         emoji(g, "Cry", "#7fc8ff", True, [node("Tear", position=[0.08, -0.12, 0.14], components=[
             g.mesh("sphere", color="#2f8ff0", radius=0.05)])]),
@@ -106,48 +139,46 @@ def hostage_extras(g, c):
         node("Dot", position=[0, -0.3, 0], components=[
             g.mesh("sphere", color="#ff4f4f", radius=0.07)]),
     ])
-    rope = node("Rope", children=[
-        node("Coil0", position=[0, c + 0.32, 0], rotation=[90, 0, 0], components=[
-            g.mesh("torus", material="Hostage/Rope", radius=0.27, thickness=0.045)]),
-        node("Coil1", position=[0, c - 0.02, 0], rotation=[90, 0, 0], components=[
-            g.mesh("torus", material="Hostage/Rope", radius=0.27, thickness=0.045)]),
-        node("Wrists", position=[0, c + 1.12, 0], rotation=[90, 0, 0], components=[
-            g.mesh("torus", material="Hostage/Rope", radius=0.1, thickness=0.035)]),
-    ])
-    return face, emojis, help_sign, rope
+    return emojis, help_sign
 
 
 def hostage_fields():
-    # The emoji, help sign and binding rope ride on the body, which falls on its own once dropped.
+    # The emoji and help sign ride on the body, which falls on its own once dropped; face and
+    # binding rope move with the animated model.
+    rig = "Body/Model/Pose/Rig"
     return {"type": "Hostage", "emojiHappy": "Body/Emoji/Happy", "emojiCry": "Body/Emoji/Cry",
-            "emojiCool": "Body/Emoji/Cool", "face": "Body/Face", "rope": "Body/Rope",
-            "confetti": "fx_confetti", "help": "Body/Help", "happyFace": "Face/Happy"}
+            "emojiCool": "Body/Emoji/Cool", "face": f"{rig}/Face", "rope": f"{rig}/Rope",
+            "confetti": "fx_confetti", "help": "Body/Help", "happyFace": "Face/Happy",
+            "animator": "Body/Model"}
 
 
 def tied_hostage(g, name, gender):
     # The origin is at the tied wrists, where the pole's rope ends; the body hangs below it.
-    c = -1.15
-    face, emojis, help_sign, rope = hostage_extras(g, c)
-    body = node("Body", components=[{"type": "HostageController"}],
-                children=hostage_body(g, gender, c) + [face, emojis, help_sign, rope])
+    c = -WRISTS
+    emojis, help_sign = hostage_signs(g, c)
+    body = node("Body", components=[{"type": "HostageController", "animator": "Body/Model"}],
+                children=[hostage_model(g, gender, c, list(hostage_extras(g))), emojis,
+                          help_sign])
     write(f"prefabs/items/{name}.json", node(name, components=[hostage_fields()],
                                              children=[body]))
 
 
 def hanging_hostage(g, name, gender):
     # The origin is the body's centre; the joint on the root holds the body until the drop.
-    face, emojis, help_sign, rope = hostage_extras(g, 0.0)
+    emojis, help_sign = hostage_signs(g, 0.0)
     band = g.rope_band(0.27, 0.6, (0, 0.1, 0), 1, shown_by_muscle=False)[1]
     body = node("Body", layer=0, components=[
         {"type": "RigidBody", "mass": 30, "angularDrag": 2, "constraints": 112},
         g.box_collider((0.6, 1.9, 0.5), (0, 0.05, 0), touchable=True),
         {"type": "HostageController", "ropeWrapper": "Body/RopeWrapper", "joint": "Joint",
-         "centerGlowParticle": "fx_glow", "standLayer": 1 << STAND_LAYER},
+         "centerGlowParticle": "fx_glow", "standLayer": 1 << STAND_LAYER,
+         "animator": "Body/Model"},
         {"type": "Projection", "lineRenderer": "Body/Guide", "layerMask": (1 << g.GROUND_LAYER)
          | (1 << STAND_LAYER) | (1 << ABYSS_LAYER), "safeColor": "#35d656"}],
-        children=hostage_body(g, gender, 0.0) + [face, band, emojis, help_sign, rope, node(
-            "Guide", components=[{"type": "LineRenderer", "width": 0.09, "startColor": "#ff4040",
-                                  "endColor": "#ff4040", "enabled": False}])])
+        children=[hostage_model(g, gender, 0.0, list(hostage_extras(g))), band, emojis,
+                  help_sign, node("Guide", components=[
+                      {"type": "LineRenderer", "width": 0.09, "startColor": "#ff4040",
+                       "endColor": "#ff4040", "enabled": False}])])
     joint = node("Joint", components=[
         {"type": "RigidBody", "isKinematic": True, "mass": 1},
         {"type": "ConfigurableJoint", "connectedBody": "Body", "xMotion": "Locked",
@@ -225,19 +256,26 @@ def stand(g, name, x):
 
 def hanging_rig(g):
     # Spawned turned about (its -z runs away from the player); the hook hangs beyond the stands.
-    turbo = node("Turbo", position=[0, 6.7, 0], children=[
+    # The rig's clips move the craft inside the turbo, which itself stays where the drop left it.
+    craft = node("Craft", children=[
         node("Hull", components=[g.mesh("roundedBox", color="#3b7be8", size=[1.3, 0.45, 0.9],
                                         cornerRadius=0.2, shadow=True)]),
         node("RotorL", position=[-0.8, 0.3, 0], components=[
-            g.mesh("cylinder", color=g.WHITE, radius=0.45, height=0.05)]),
+            g.mesh("cylinder", color=g.WHITE, radius=0.45, height=0.05)], children=[
+            node("Blade", components=[g.mesh("roundedBox", color="#1d2340",
+                                             size=[0.85, 0.03, 0.12], cornerRadius=0.01)])]),
         node("RotorR", position=[0.8, 0.3, 0], components=[
-            g.mesh("cylinder", color=g.WHITE, radius=0.45, height=0.05)]),
+            g.mesh("cylinder", color=g.WHITE, radius=0.45, height=0.05)], children=[
+            node("Blade", components=[g.mesh("roundedBox", color="#1d2340",
+                                             size=[0.85, 0.03, 0.12], cornerRadius=0.01)])]),
         node("Cable", position=[0, -0.7, 0], components=[
             g.mesh("cylinder", material="Hostage/Rope", radius=0.035, height=1.1)])])
+    turbo = node("Turbo", position=[0, 6.7, 0],
+                 components=[{"type": "Animator", "controller": "HangingRig"}], children=[craft])
     write("prefabs/items/hanging_rig.json", node("hanging_rig", components=[
         {"type": "HangingTurbo", "hostages": ["hostage_hanging_m", "hostage_hanging_f"],
          "stands": ["Stand0", "Stand1"], "spawnPositions": ["Spawn0", "Spawn1"],
-         "hook": "Hook", "turbo": "Turbo"}],
+         "hook": "Hook", "turbo": "Turbo", "animator": "Turbo"}],
         children=[
             turbo, stand(g, "Stand0", -1.7), stand(g, "Stand1", 1.7),
             node("Spawn0", position=[-4.6, 4.6, 0]), node("Spawn1", position=[4.6, 4.6, 0]),
@@ -342,10 +380,121 @@ LEVELS = [
 ]
 
 
+# ---------------------------------------------------------------------------------------------
+# Clips and controllers of the hook, the hostage and the rig
+
+
+def keys(times, values):
+    return [[t, list(v)] for t, v in zip(times, values)]
+
+
+def spin(path, length, turns=1):
+    """A rotor turning about its own vertical `turns` times per clip."""
+    n = 4 * turns
+    return {"path": path, "rotation": [[length * i / n, [0, 360.0 * i / n, 0]]
+                                       for i in range(n + 1)]}
+
+
+def shoulders(times, left, right=None):
+    right = right if right is not None else [-a for a in left]
+    return [{"path": "Pose/Rig/ShoulderL", "rotation": keys(times, ([0, 0, a] for a in left))},
+            {"path": "Pose/Rig/ShoulderR", "rotation": keys(times, ([0, 0, a] for a in right))}]
+
+
+def hostage_clips():
+    t4 = [0, 0.25, 0.5, 0.75, 1.0]
+    # 1 tied: wriggling on the pole's rope, legs kicking, arms up to the knot.
+    tied = {"loop": True, "length": 1.0, "tracks": [
+        {"path": "Pose/Rig", "rotation": keys(t4, ([0, 0, a] for a in (0, 7, 0, -7, 0)))},
+        {"path": "Pose/Rig/Legs", "rotation": keys(t4, ([a, 0, 0] for a in (0, 18, 0, -12, 0)))},
+    ] + shoulders(t4, [-13, -9, -13, -17, -13])}
+    # 2 hanging under the turbo: a slow sway and kicking legs, calling for help.
+    t6 = [0, 0.3, 0.6, 0.9, 1.2]
+    hang = {"loop": True, "length": 1.2, "tracks": [
+        {"path": "Pose/Rig", "rotation": keys(t6, ([0, 0, a] for a in (-4, 0, 4, 0, -4)))},
+        {"path": "Pose/Rig/Legs", "rotation": keys(t6, ([a, 0, 0] for a in (0, 25, 0, -20, 0)))},
+    ] + shoulders(t6, [-13, -10, -13, -16, -13])}
+    # 3 saved: jumping for joy with both arms waving over the head.
+    t3 = [0, 0.15, 0.3, 0.45, 0.6]
+    cheer = {"loop": True, "length": 0.6, "tracks": [
+        {"path": "Pose/Rig", "position": keys(t3, ([0, y, 0] for y in (0, 0.22, 0.3, 0.22, 0)))},
+        {"path": "Pose/Rig/Legs", "rotation": keys(t3, ([a, 0, 0] for a in (0, -15, -20, -15, 0)))},
+    ] + shoulders(t3, [30, 50, 30, 50, 30])}
+    # 4 falling: arms thrown out, legs flailing.
+    t2 = [0, 0.1, 0.2, 0.3, 0.4]
+    fall = {"loop": True, "length": 0.4, "tracks": [
+        {"path": "Pose/Rig/Legs", "rotation": keys(t2, ([a, 0, 0] for a in (-20, 15, -20, 15, -20)))},
+    ] + shoulders(t2, [75, 105, 75, 105, 75])}
+    # 5 landed: a knee-bend as the feet meet the stand, then standing with the arms lowered.
+    landed = {"loop": False, "length": 0.4, "tracks": [
+        {"path": "Pose/Rig", "position": keys([0, 0.15, 0.4], ([0, y, 0] for y in (0, -0.12, 0)))},
+        {"path": "Pose/Rig/Legs", "rotation": keys([0, 0.15, 0.4], ([a, 0, 0] for a in (0, 12, 0)))},
+    ] + shoulders([0, 0.4], [60, 25])}
+    clips = {"HostageTied": tied, "HostageHang": hang, "HostageCheer": cheer,
+             "HostageFall": fall, "HostageLanded": landed}
+    for name, clip in clips.items():
+        write(f"animation/clips/hostage/{name}.json", clip)
+    states = ["HostageTied", "HostageHang", "HostageCheer", "HostageFall", "HostageLanded"]
+    write("animation/controllers/Hostage.json", {
+        "parameters": [{"name": "state", "type": "int", "default": 0}],
+        "defaultState": "Tied",
+        "states": [{"name": n[len("Hostage"):], "clip": n} for n in states],
+        "transitions": [{"from": "AnyState", "to": n[len("Hostage"):], "duration": 0.15,
+                         "conditions": [{"parameter": "state", "value": i + 1}]}
+                        for i, n in enumerate(states)]})
+
+
+def hook_clips():
+    sway = [0, 1.0, 2.0]
+    idle = {"loop": True, "length": 2.0, "tracks": [
+        {"path": "Swing", "rotation": keys(sway, ([0, 0, a] for a in (-2, 2, -2)))}]}
+    # The current hook calls to be roped: its ring swells and shrinks.
+    pulse = [0, 0.4, 0.8]
+    ready = {"loop": True, "length": 0.8, "tracks": [
+        {"path": "Swing", "rotation": keys(pulse, ([0, 0, a] for a in (-1, 1, -1)))},
+        {"path": "Swing/Ring", "scale": keys(pulse, ([s, s, s] for s in (1, 1.22, 1)))}]}
+    write("animation/clips/hooks/HookIdle.json", idle)
+    write("animation/clips/hooks/HookReady.json", ready)
+    write("animation/controllers/Hook.json", {
+        "parameters": [{"name": "state", "type": "bool", "default": False}],
+        "defaultState": "Idle",
+        "states": [{"name": "Idle", "clip": "HookIdle"}, {"name": "Ready", "clip": "HookReady"}],
+        "transitions": [
+            {"from": "Idle", "to": "Ready", "duration": 0.1,
+             "conditions": [{"parameter": "state", "value": True}]},
+            {"from": "Ready", "to": "Idle", "duration": 0.2,
+             "conditions": [{"parameter": "state", "value": False}]}]})
+
+
+def rig_clips():
+    bob = [0, 0.5, 1.0]
+    hover = {"loop": True, "length": 1.0, "tracks": [
+        {"path": "Craft", "position": keys(bob, ([0, y, 0] for y in (0, 0.12, 0)))},
+        spin("Craft/RotorL", 1.0, 3), spin("Craft/RotorR", 1.0, 3)]}
+    # 1 after the save: the empty turbo climbs away out of the picture.
+    away = [0, 0.6, 1.6, 2.5]
+    fly = {"loop": False, "length": 2.5, "tracks": [
+        {"path": "Craft",
+         "position": keys(away, ([0, 0, 0], [0, 1.2, -0.5], [0, 6, -4], [0, 14, -9])),
+         "rotation": keys(away, ([0, 0, 0], [-10, 0, 0], [-14, 0, 0], [-14, 0, 0]))},
+        spin("Craft/RotorL", 2.5, 12), spin("Craft/RotorR", 2.5, 12)]}
+    write("animation/clips/hooks/RigHover.json", hover)
+    write("animation/clips/hooks/RigFlyAway.json", fly)
+    write("animation/controllers/HangingRig.json", {
+        "parameters": [{"name": "state", "type": "int", "default": 0}],
+        "defaultState": "Hover",
+        "states": [{"name": "Hover", "clip": "RigHover"}, {"name": "FlyAway", "clip": "RigFlyAway"}],
+        "transitions": [{"from": "Hover", "to": "FlyAway", "duration": 0.2,
+                         "conditions": [{"parameter": "state", "value": 1}]}]})
+
+
 def write_all(g):
     g.MATERIALS.update(MATERIALS)
     g.materials()  # again, with the hostage and hook colours
     effects(g)
+    hostage_clips()
+    hook_clips()
+    rig_clips()
     hook_prefab(g)
     for gender, suffix in (("Male", "m"), ("Female", "f")):
         tied_hostage(g, f"hostage_tied_{suffix}", gender)

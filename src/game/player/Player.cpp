@@ -1,6 +1,10 @@
 #include "game/player/Player.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/geometric.hpp>
+#include <glm/gtx/quaternion.hpp>
 
 #include "engine/animation/Animator.h"
 #include "engine/camera/VirtualCamera.h"
@@ -16,6 +20,7 @@
 #include "game/feedback/SoundManager.h"
 #include "game/platforms/IslandBounds.h"
 #include "game/platforms/Platform.h"
+#include "game/player/SwingArc.h"
 #include "game/screens/HUDPanel.h"
 #include "game/widgets/LevelSlider.h"
 
@@ -51,6 +56,16 @@ LevelSlider* HudLevelSlider() {
   return first ? first->gameObject().GetComponent<LevelSlider>() : nullptr;
 }
 
+// Hangs the body along the rope (its up towards the pivot), facing its horizontal travel. Right
+// below the pivot, where the swing lands, that is upright again.
+void HangAlong(sky::Transform& body, const glm::vec3& travel, const glm::vec3& toPivot) {
+  const glm::vec2 flat(travel.x, travel.z);
+  if (glm::length(flat) < 1e-4f || glm::length(toPivot) < 1e-4f) return;
+  const glm::quat facing = glm::angleAxis(std::atan2(flat.x, flat.y), glm::vec3(0.0f, 1.0f, 0.0f));
+  const glm::quat lean = glm::rotation(glm::vec3(0.0f, 1.0f, 0.0f), glm::normalize(toPivot));
+  body.SetRotation(lean * facing);
+}
+
 bool ValidColour(int index) {
   return index >= 0 && index < 2;
 }
@@ -69,7 +84,8 @@ void Player::Describe(sky::FieldSet<Player>& f) {
       .Field("tape", &Player::tape)
       .Field("tapeRope", &Player::tapeRope)
       .Field("wind", &Player::wind)
-      .Field("Controllable", &Player::Controllable);
+      .Field("Controllable", &Player::Controllable)
+      .Field("swingSpeed", &Player::swingSpeed);
 }
 
 void Player::MoveToTarget(sky::Transform* target, bool isSwinging) {
@@ -261,13 +277,75 @@ void Player::FixedUpdate() {
 }
 
 void Player::Walk() {
-  if (!move || !target) return;
+  if (!move || !target || riding_) return;
   // The agent crosses between platforms (and onto hooks) over the off-mesh links.
   if (agent) agent->SetDestination(target->position());
+  if (agent && agent->isOnOffMeshLink()) {
+    if (isSwinging && CrossingLeadsToTarget()) {
+      Swing();
+      return;
+    }
+    if (!isSwinging && hanging_) {
+      Drop();
+      return;
+    }
+  }
   if (glm::distance(transform().position(), target->position()) >= kArriveDistance) return;
   if (sky::VirtualCamera* camera = virtualCamera.get()) camera->followFramingRadius = 0.0f;
   Arrive();
   move = false;
+}
+
+bool Player::CrossingLeadsToTarget() const {
+  const sky::OffMeshLinkData crossing = agent->currentOffMeshLinkData();
+  return glm::distance(crossing.endPosition, target->position()) < kArriveDistance;
+}
+
+glm::vec3 Player::LinkLanding() const {
+  return agent->currentOffMeshLinkData().endPosition + glm::vec3(0.0f, agent->baseOffset, 0.0f);
+}
+
+void Player::Swing() {
+  if (!ropeTarget) return;  // nothing holds the rope: the agent crosses on its own
+  hanging_ = true;          // once landed
+  Ride(MakeSwingArc(ropeTarget->position(), transform().position(), LinkLanding(), swingSpeed));
+}
+
+void Player::Drop() {
+  hanging_ = false;
+  Ride(MakeHopArc(transform().position(), LinkLanding(), agent->speed));
+}
+
+template <class Path>
+void Player::Ride(const Path& path) {
+  // From here the sequence moves the player; the agent waits on the link until it lands.
+  agent->autoTraverseOffMeshLink = false;
+  riding_ = true;
+  StartSequence(_Ride(path));
+}
+
+template <class Path>
+sky::Sequence Player::_Ride(Path path) {
+  sky::Transform& body = transform();
+  const float start = sky::Time::time();
+  float progress = 0.0f;
+  while (progress < 1.0f) {
+    co_await sky::NextFrame();
+    progress = std::min(1.0f, (sky::Time::time() - start) / path.duration);
+    const glm::vec3 was = body.position();
+    const glm::vec3 now = path.PointAt(progress);
+    body.SetPosition(now);
+    HangAlong(body, now - was, path.UpAt(now));
+  }
+  Land();
+}
+
+void Player::Land() {
+  riding_ = false;
+  // The agent takes over at the link's far end: in the air below a hook, or on the next island.
+  if (!agent) return;
+  agent->CompleteOffMeshLink();
+  agent->autoTraverseOffMeshLink = true;
 }
 
 void Player::Arrive() {

@@ -49,11 +49,15 @@ class Player : public sky::Component {
   sky::Ref<sky::GameObject> wind;
   bool Controllable = true;
   sky::Ref<sky::Transform> ropeTargetHost;
+  float swingSpeed = 9.0f;  // along the rope's arc, units per second
 
   static void Describe(sky::FieldSet<Player>& f);
 
-  // Walks (or swings, with the wind effect) to `target`.
+  // Walks (or swings, with the wind effect) to `target`. A swing runs to the edge, then rides
+  // the rope's arc over the link that ends at `target`, hanging from `ropeTarget`.
   void MoveToTarget(sky::Transform* target, bool isSwinging);
+  // True while the player hangs on the rope between take-off and landing.
+  bool InSwing() const { return riding_ && isSwinging; }
   // Walks to the grappling gun, leaving the swing state and wind effect as they are.
   void MoveToGun(sky::Transform* gun);
   // Where the rope end sticks and where the gun hand aims.
@@ -89,6 +93,21 @@ class Player : public sky::Component {
  private:
   // Walking towards `target`; arrival within 1.5 hands the platform its controls.
   void Walk();
+  // The link being crossed ends at `target` (not a crossing on the way there).
+  bool CrossingLeadsToTarget() const;
+  // Where the body stands at the far end of the link being crossed.
+  glm::vec3 LinkLanding() const;
+  // On the link to the roped hook: the ride on the rope to the link's far end.
+  void Swing();
+  // Off a hook onto the next island: a hop over the link instead of a glide through the air.
+  void Drop();
+  // Rides the current link along `path` (a SwingArc or HopArc) in place of the agent.
+  template <class Path>
+  void Ride(const Path& path);
+  template <class Path>
+  sky::Sequence _Ride(Path path);
+  // Gives the agent back its crossing at the link's far end.
+  void Land();
   // Arrival on `platform`: controls on, then the hook route's next step where there is one.
   void Arrive();
   // The rope end flies out (and the tape roll spins) or rests at the hand.
@@ -102,6 +121,8 @@ class Player : public sky::Component {
   void RecoverThrowPoint();
 
   bool hadThrowPoint_ = false;  // the template gave the rope an end: keep one for the level
+  bool riding_ = false;   // a swing or drop sequence owns the transform and the agent's crossing
+  bool hanging_ = false;  // landed below a hook: the next plain crossing is a drop
 };
 
 }  // namespace game

@@ -3,7 +3,9 @@
 // the last one walks on to the next platform, where that platform's things come alive. Every
 // swing is started by a touch on the hook, as a player starts it.
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -13,8 +15,6 @@
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "engine/render/Camera.h"
-#include "engine/render/CameraView.h"
 #include "game/encounters/HangingTurbo.h"
 #include "game/encounters/Hook.h"
 #include "game/player/RopeWrapper.h"
@@ -32,7 +32,8 @@ class HookRouteTest : public PlatformWorld {
           {"type": "Collider", "size": [1, 1, 1], "touchable": true}],
           "children": [{"name": "Look"}, {"name": "Link", "components": [{"type": "OffMeshLink"}]},
             {"name": "Tip", "active": false},
-            {"name": "Band", "scale": [1, 1, 0], "components": [{"type": "RopeWrapper",
+            {"name": "Band", "position": [0, 2.4, 0], "scale": [1, 1, 0],
+             "components": [{"type": "RopeWrapper",
               "limit": 1, "speed": 0.125}], "children": [{"name": "Strip"}]}]})"},
         {"TestHostage", R"({"name": "Hostage", "components": [{"type": "Hostage"}]})"},
         {"TestRig", R"({"name": "Rig", "components": [{"type": "HangingTurbo", "hook": "RigHook",
@@ -56,27 +57,13 @@ class HookRouteTest : public PlatformWorld {
     agent->radius = 0.35f;
     agent->avoidance = false;
     player->transform().SetPosition({0, 0, -33});
-    // A fixed eye high behind the route: every hook is in view and touches are picked through it.
-    sky::PhysicsSystem::Of(h.scene()).SetTouchCamera([]() -> std::optional<sky::TouchCamera> {
-      const sky::Camera* eye = sky::Camera::main();
-      if (!eye) return std::nullopt;
-      const sky::CameraView view = eye->View();
-      return sky::TouchCamera{view.viewProjection, view.viewport};
-    });
-    sky::GameObject* eye = h.Create("MainCamera");
-    eye->transform().SetPosition({0.0f, 14.0f, -40.0f});
-    eye->transform().LookAt({0.0f, 3.0f, 15.0f});
-    eyeCamera = eye->AddComponent<sky::Camera>();
-  }
-
-  glm::vec2 ScreenOf(const Hook* hook) const {
-    const glm::vec3 p = eyeCamera->WorldToScreenPoint(hook->transform().position());
-    return {p.x, p.y};
+    // A fixed eye high behind the route: every hook is in view.
+    MakeTouchEye({0.0f, 14.0f, -40.0f}, {0.0f, 3.0f, 15.0f});
   }
 
   // A finger on the hook until its band is complete (or `frames` have passed), then lifted.
   void Rope(Hook* hook, int frames = 60) {
-    const glm::vec2 finger = ScreenOf(hook);
+    const glm::vec2 finger = ScreenOf(hook->transform().position());
     h.TouchDown(finger);
     for (int i = 0; i < frames && !hook->ropeWrapper->wrapped; ++i) {
       h.Step();
@@ -149,6 +136,22 @@ class HookRouteTest : public PlatformWorld {
     EXPECT_FALSE(player->throwRope);
   }
 
+  // The player's positions on every frame of the swing that a wrapped release starts, up to
+  // and including the landing frame.
+  std::vector<glm::vec3> RecordSwing(Hook* hook) {
+    Rope(hook);
+    std::vector<glm::vec3> path;
+    bool was = false;
+    for (int i = 0; i < 600 && player->move; ++i) {
+      h.Step();
+      const bool now = player->InSwing();
+      if (now || was) path.push_back(player->transform().position());
+      if (was && !now) break;
+      was = now;
+    }
+    return path;
+  }
+
   // After the last hook: on to the next platform, its things live, the ridden hooks dead.
   void ExpectOnNext(const std::vector<Hook*>& ridden) {
     ASSERT_TRUE(RunUntil([&] { return !onNext->switches.empty(); }, 15))
@@ -164,7 +167,6 @@ class HookRouteTest : public PlatformWorld {
   Switchable* onStart = nullptr;
   Switchable* onRoute = nullptr;
   Switchable* onNext = nullptr;
-  sky::Camera* eyeCamera = nullptr;
 };
 
 TEST_F(HookRouteTest, ThePlayerSwingsOverEveryHookAndWalksOnToTheNextPlatform) {
@@ -181,6 +183,60 @@ TEST_F(HookRouteTest, ThePlayerSwingsOverEveryHookAndWalksOnToTheNextPlatform) {
   ExpectOnNext(hooks);
 }
 
+TEST_F(HookRouteTest, EachSwingRidesTheRopeOnAnArcAndLandsBelowTheHookThenHopsOn) {
+  BuildRoute(PlatformType::Hook, "TestHook", 2);
+  ArriveOnRoute();
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i == 0 ? "from the rim" : "from the first hook");
+    Hook* hook = route.spawner->GetItemByIndex(i)->gameObject().GetComponent<Hook>();
+    const glm::vec3 pivot = hook->ropeWrapper->transform().position();
+    const glm::vec3 landing = hook->transform().position();
+    const std::vector<glm::vec3> path = RecordSwing(hook);
+    ASSERT_GT(path.size(), 20u) << "a swing, not a jump";
+    EXPECT_TRUE(player->throwRope) << "the rope holds the player until it lands";
+    EXPECT_EQ(player->ropeTarget.get(), &hook->ropeWrapper->transform());
+    const glm::vec3 takeOff = path.front();
+    // On the rope: never farther from the hook than at take-off, reeled in a little each frame,
+    // down to the hang length at the landing.
+    float rope = glm::distance(takeOff, pivot);
+    float deepest = 0.0f;  // below the straight line from take-off to landing
+    const float across = glm::length(glm::vec2(landing.x - takeOff.x, landing.z - takeOff.z));
+    for (const glm::vec3& p : path) {
+      const float now = glm::distance(p, pivot);
+      EXPECT_LE(now, rope + 1e-3f);
+      rope = now;
+      const float gone = glm::length(glm::vec2(p.x - takeOff.x, p.z - takeOff.z));
+      const float line = glm::mix(takeOff.y, landing.y, glm::clamp(gone / across, 0.0f, 1.0f));
+      deepest = std::max(deepest, line - p.y);
+      // Over the island (its rim at z 7) the feet stay on or above the floor.
+      if (p.z < 7.0f) EXPECT_GT(p.y, -0.05f) << "through the island at z " << p.z;
+    }
+    EXPECT_GT(deepest, 0.75f) << "the path dips as a pendulum does";
+    EXPECT_NEAR(glm::distance(path.back(), landing), 0.0f, 0.01f);
+    EXPECT_NEAR(rope, glm::distance(landing, pivot), 0.01f);
+    h.Step();
+    EXPECT_FALSE(player->move) << "landed";
+    EXPECT_FALSE(player->throwRope) << "the rope comes in on landing";
+    EXPECT_FALSE(player->agent->isOnOffMeshLink()) << "the agent holds the hook's link end";
+  }
+  // Off the last hook: a hop over the link (rising over the straight line) onto the next island.
+  std::vector<glm::vec3> drop;
+  for (int i = 0; i < 900 && !player->agent->isOnNavMesh(); ++i) {
+    h.Step();
+    if (player->agent->isOnOffMeshLink()) drop.push_back(player->transform().position());
+  }
+  ASSERT_TRUE(player->agent->isOnNavMesh()) << "the agent walks the next island's mesh again";
+  ASSERT_GT(drop.size(), 10u);
+  float highest = 0.0f;
+  for (const glm::vec3& p : drop) {
+    const float t = glm::clamp(
+        glm::distance(p, drop.front()) / glm::distance(drop.back(), drop.front()), 0.0f, 1.0f);
+    highest = std::max(highest, p.y - glm::mix(drop.front().y, drop.back().y, t));
+  }
+  EXPECT_GT(highest, 0.5f) << "a hop, not a glide";
+  ASSERT_TRUE(RunUntil([&] { return !onNext->switches.empty(); }, 15));
+}
+
 TEST_F(HookRouteTest, ALetGoBeforeTheBandIsCompleteDropsTheRopeAndThePlayerStays) {
   BuildRoute(PlatformType::Hook, "TestHook", 2);
   ArriveOnRoute();
@@ -192,7 +248,10 @@ TEST_F(HookRouteTest, ALetGoBeforeTheBandIsCompleteDropsTheRopeAndThePlayerStays
   EXPECT_FALSE(first->ropeWrapper->wrapped);
   EXPECT_FALSE(player->throwRope) << "the rope is pulled back";
   EXPECT_FALSE(player->move);
-  h.Step(60);
+  for (int i = 0; i < 60; ++i) {
+    h.Step();
+    ASSERT_FALSE(player->InSwing()) << "no swing on a band left incomplete";
+  }
   EXPECT_FALSE(player->isSwinging);
   EXPECT_LT(player->transform().position().y, 0.5f) << "still on the ground";
   EXPECT_TRUE(first->controllable) << "it can be roped again";

@@ -2,12 +2,15 @@
 // and unties the hostage at full length, which clears the platform; the hanging hostage is slid,
 // dropped onto its stand and saved once at rest, which frees the rig's hook once; the death zone
 // loses the level; the landing guide colours its line and switches the HUD hints by what lies
-// below.
+// below. Every step is driven by a finger on the screen, picked through a camera as in play: the
+// pole's handle is held, the hanging hostage is grabbed, slid by the platform's drag controller
+// and let go.
 
 #include <cmath>
 #include <functional>
 
 #include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
 
 #include "PlatformWorld.h"
 #include "engine/core/Log.h"
@@ -32,10 +35,18 @@ namespace game::testing {
 namespace {
 
 constexpr int kStandLayer = 10;
+constexpr float kRigZ = 10.0f;  // the rig hangs at the drag depth (at least 8 in front)
 
 // A band that completes after eight frames of winding.
 constexpr const char* kBand = R"({"name": "Band", "scale": [1, 1, 0], "components": [
     {"type": "RopeWrapper", "limit": 1, "speed": 0.125}], "children": [{"name": "Strip"}]})";
+
+// The platform's drag controller as shipped, idle until a grab enables it.
+constexpr const char* kDragController = R"({"name": "drag_controller", "components": [
+    {"type": "DragController", "enabled": false, "rangeType": "RECTANGLE",
+     "moveRange": [100, 100]}]})";
+// Finger travel per unit of sideways drag: the controller moves 60 units per screen width (540).
+constexpr float kPixelsPerUnit = 540.0f / 60.0f;
 
 class HostageTest : public PlatformWorld {
  protected:
@@ -43,6 +54,7 @@ class HostageTest : public PlatformWorld {
     sky::RegisterPhysicsComponents();
     sky::RegisterRenderComponents();
     LoadTemplates({
+        {"drag_controller", kDragController},
         {"TiedHostage", sky::Str(R"({"name": "Tied", "components": [{"type": "Hostage",
             "rope": "Body/Rope", "emojiCry": "Body/Cry", "emojiHappy": "Body/Happy",
             "emojiCool": "Body/Cool"}], "children": [{"name": "Body", "components": [
@@ -71,6 +83,11 @@ class HostageTest : public PlatformWorld {
     });
     platformParts = MakePlatform("Platform", {0, 0, 0}, PlatformType::Hostage);
     platform = platformParts.platform;
+    platform->controllerPrefab = "drag_controller";
+    platform->limits = {Marker("MinX", {-50, 0, 0}), Marker("MaxX", {50, 0, 0}),
+                        Marker("MinY", {0, 0.5f, 0}), Marker("MaxY", {0, 8, 0})};
+    // Touches are picked through an eye in front of the platform, looking at the rig and pole.
+    MakeTouchEye({0.0f, 4.0f, -14.0f}, {0.0f, 3.0f, kRigZ});
     player->gameObject().AddComponent<sky::NavMeshAgent>();
     HUDPanel* screen = hud->AddComponent<HUDPanel>();
     screen->slideTip = h.Create("SlideTip", hud);
@@ -78,7 +95,7 @@ class HostageTest : public PlatformWorld {
     hudPanel = screen;
   }
 
-  // A pole whose rope (length 1) hangs from y 5 and whose handle has a band.
+  // A pole whose rope (length 1) hangs from y 5 and whose touchable handle has a band.
   Pole* MakePole(float downTarget) {
     sky::GameObject* fixture = h.Create("Pole", &platform->gameObject());
     sky::GameObject* rope = h.Create("Rope", fixture);
@@ -91,6 +108,11 @@ class HostageTest : public PlatformWorld {
     pole->hostages = {"TiedHostage"};
     pole->downTarget = downTarget;
     sky::GameObject* handle = h.Create("Handle", fixture);
+    handle->transform().SetLocalPosition({2.0f, 0.0f, 0.0f});
+    sky::Collider* grip = handle->AddComponent<sky::Collider>();
+    grip->size = {0.7f, 1.6f, 0.7f};
+    grip->center = {0.0f, 0.8f, 0.0f};
+    grip->touchable = true;
     sky::GameObject* lever = h.Create("Lever", handle);
     handleTip = h.Create("Tip", handle);
     poleHandle = handle->AddComponent<PoleController>();
@@ -110,14 +132,21 @@ class HostageTest : public PlatformWorld {
     return wrapper;
   }
 
+  sky::Transform* Marker(const char* name, glm::vec3 local) {
+    sky::GameObject* m = h.Create(name, &platform->gameObject());
+    m->transform().SetLocalPosition(local);
+    return &m->transform();
+  }
+
   float RopeLength(const Pole* pole) const { return pole->rope->transform().localScale().y; }
 
-  // A rig beside a stand pad (top at y 0, x 3), a death zone far below, its hook and one hostage
-  // hanging at x 0, y 4.
+  // A rig at the drag depth: a stand pad (top at y 0, x 3), a death zone far below, its hook and
+  // one hostage hanging at x 0, y 4.
   HangingTurbo* MakeRig() {
     sky::GameObject* rigObject = h.Create("Rig", &platform->gameObject());
+    rigObject->transform().SetLocalPosition({0.0f, 0.0f, kRigZ});
     sky::GameObject* stand = h.Create("Stand", rigObject);
-    stand->transform().SetPosition({3.0f, 0.0f, 0.0f});
+    stand->transform().SetLocalPosition({3.0f, 0.0f, 0.0f});
     sky::GameObject* ground = h.Create("Ground", stand);
     ground->layer = kStandLayer;
     ground->tag = "Platform";
@@ -125,19 +154,19 @@ class HostageTest : public PlatformWorld {
     ground->AddComponent<sky::Collider>()->size = {2.0f, 1.0f, 2.0f};
     sky::GameObject* zone = h.Create("Zone", stand);
     zone->tag = "Stand";
-    zone->layer = 2;  // as shipped: the landing guide looks through it
+    zone->layer = 2;  // as shipped: the landing guide and touches look through it
     zone->transform().SetLocalPosition({0.0f, 1.5f, 0.0f});
     sky::Collider* volume = zone->AddComponent<sky::Collider>();
     volume->size = {2.2f, 3.0f, 2.2f};
     volume->isTrigger = true;
     sky::GameObject* death = h.Create("DeathZone", rigObject);
     death->tag = "HostageDeath";
-    death->transform().SetPosition({0.0f, -8.0f, 0.0f});
+    death->transform().SetLocalPosition({0.0f, -8.0f, 0.0f});
     sky::Collider* deathVolume = death->AddComponent<sky::Collider>();
-    deathVolume->size = {40.0f, 2.0f, 40.0f};
+    deathVolume->size = {80.0f, 2.0f, 40.0f};
     deathVolume->isTrigger = true;
     sky::GameObject* spawn = h.Create("Spawn", rigObject);
-    spawn->transform().SetPosition({0.0f, 4.0f, 0.0f});
+    spawn->transform().SetLocalPosition({0.0f, 4.0f, 0.0f});
     sky::GameObject* hookObject = h.Create("Hook", rigObject);
     rigHook = hookObject->AddComponent<Hook>();
     rigHook->tip = h.Create("Tip", hookObject);
@@ -147,7 +176,7 @@ class HostageTest : public PlatformWorld {
     rig->spawnPositions = {&spawn->transform()};
     rig->hook = hookObject;
     rig->turbo = h.Create("Turbo", rigObject);
-    rig->turbo->transform().SetPosition({-5.0f, 6.0f, 0.0f});
+    rig->turbo->transform().SetLocalPosition({-5.0f, 6.0f, 0.0f});
     return rig;
   }
 
@@ -159,22 +188,49 @@ class HostageTest : public PlatformWorld {
     return false;
   }
 
-  // Moves the hostage root sideways to `x` at 6 units per second, as the drag controller does.
-  void SlideTo(sky::GameObject* root, float x) {
-    sky::Transform& t = root->transform();
-    while (std::abs(t.position().x - x) > 1e-3f) {
-      glm::vec3 p = t.position();
-      p.x += glm::clamp(x - p.x, -0.1f, 0.1f);
-      t.SetPosition(p);
+  // A finger goes down on the screen where `world` is seen.
+  void Press(const glm::vec3& world) {
+    finger = ScreenOf(world);
+    h.TouchDown(finger);
+    h.Step();
+  }
+  // The finger stays down (and still) for `frames` frames, or until `done`.
+  bool Hold(int frames, const std::function<bool()>& done = {}) {
+    for (int i = 0; i < frames; ++i) {
+      h.TouchMove(finger);
       h.Step();
+      if (done && done()) return true;
     }
-    h.Step(10);
+    return false;
+  }
+  void Lift() {
+    h.TouchUp(finger);
+    h.Step();
   }
 
-  // The grab, the wrap and the release, as the body's touch handlers receive them.
+  // Presses the handle and holds it until the band is complete and the pole lowers.
+  void PressHandleUntilLowering(const Pole* pole) {
+    Press(poleHandle->transform().position() + glm::vec3(0.0f, 0.8f, 0.0f));
+    ASSERT_TRUE(Hold(30, [&] { return pole->down; })) << "the handle never took the rope";
+  }
+
+  // The hostage's body under the finger until its band is complete.
   void Grab(HostageController* body) {
-    body->OnTouchDown();
-    h.Step(10);
+    Press(body->transform().position());
+    ASSERT_TRUE(Hold(30, [&] { return body->ropeWrapper->wrapped; })) << "never wrapped";
+  }
+
+  // Slides the held finger sideways until the dragged hostage root is at `x`, at most 0.1 units
+  // of drag a frame, then holds it there a moment.
+  void SlideTo(sky::GameObject* root, float x) {
+    for (int i = 0; i < 600; ++i) {
+      const float left = x - root->transform().position().x;
+      if (std::abs(left) < 1e-3f) break;
+      finger.x += glm::clamp(left, -0.1f, 0.1f) * kPixelsPerUnit;
+      h.TouchMove(finger);
+      h.Step();
+    }
+    Hold(10);
   }
 
   PlatformParts platformParts;
@@ -183,6 +239,7 @@ class HostageTest : public PlatformWorld {
   PoleController* poleHandle = nullptr;
   sky::GameObject* handleTip = nullptr;
   Hook* rigHook = nullptr;
+  glm::vec2 finger{0.0f};
 };
 
 TEST_F(HostageTest, APoleLowersItsHostageOnlyWhileHeldAndUntiesItAtFullLength) {
@@ -195,31 +252,32 @@ TEST_F(HostageTest, APoleLowersItsHostageOnlyWhileHeldAndUntiesItAtFullLength) {
   EXPECT_FALSE(body->contrallable) << "a tied hostage is never grabbed";
   EXPECT_TRUE(tied->rope->activeSelf());
 
-  // Held for 1 s (after the wrap): 1 + 1.5 = 2.5, then let go: back in at 2.5 per second.
-  pole->ChangeDirection(true);
-  h.StepSeconds(1.0);
+  // Held for 1 s after the wrap: 1 + 1.5 = 2.5, then let go: back in at 2.5 per second.
+  PressHandleUntilLowering(pole);
+  Hold(60);
   EXPECT_NEAR(RopeLength(pole), 2.5f, 0.05f);
   EXPECT_TRUE(tied->emojiHappy->activeSelf());
-  pole->ChangeDirection(false);
+  Lift();
+  const float released = RopeLength(pole);
   h.StepSeconds(0.4);
-  EXPECT_NEAR(RopeLength(pole), 1.5f, 0.05f);
+  EXPECT_NEAR(RopeLength(pole), released - 1.0f, 0.05f);
   EXPECT_TRUE(tied->emojiCry->activeSelf());
   h.StepSeconds(1.0);
   EXPECT_FLOAT_EQ(RopeLength(pole), 1.0f) << "never shorter than 1";
 
   // From 1 to 3 takes 1.33 s of holding; the untie empties the platform's hostage list.
-  pole->ChangeDirection(true);
-  h.StepSeconds(1.25);
+  PressHandleUntilLowering(pole);
+  Hold(75);
   EXPECT_FALSE(pole->reachedTarget);
-  h.StepSeconds(0.15);
+  Hold(9);
   EXPECT_TRUE(pole->reachedTarget);
   EXPECT_TRUE(platform->hostages.empty());
   EXPECT_FALSE(tied->rope->activeSelf());
   EXPECT_TRUE(tied->emojiCool->activeSelf());
   EXPECT_EQ(tied->transform().parent(), nullptr) << "it stands on its own";
-  pole->ChangeDirection(true);
-  h.StepSeconds(1.0);
-  EXPECT_LT(RopeLength(pole), 3.0f) << "done: the empty rope draws in";
+  Hold(60);
+  EXPECT_LT(RopeLength(pole), 3.0f) << "done: the empty rope draws in, held or not";
+  Lift();
 }
 
 TEST_F(HostageTest, WithItsEnemiesDeadThePlatformMovesOnOnlyAtTheUntie) {
@@ -231,9 +289,9 @@ TEST_F(HostageTest, WithItsEnemiesDeadThePlatformMovesOnOnlyAtTheUntie) {
   platform->CheckPersonLeft();  // the last enemy died
   h.StepSeconds(1.0);
   EXPECT_NE(player->currentPlatform.get(), next.platform) << "the hostage still hangs";
-  pole->ChangeDirection(true);
-  h.StepSeconds(1.0);
-  ASSERT_TRUE(pole->reachedTarget);
+  PressHandleUntilLowering(pole);
+  ASSERT_TRUE(Hold(90, [&] { return pole->reachedTarget; }));
+  Lift();
   h.StepSeconds(0.5);
   EXPECT_EQ(player->currentPlatform.get(), next.platform);
 }
@@ -241,27 +299,26 @@ TEST_F(HostageTest, WithItsEnemiesDeadThePlatformMovesOnOnlyAtTheUntie) {
 TEST_F(HostageTest, TheHandleTiltsThePoleOnlyOnceWrappedAndShowsItsHintWhileTheHostageHangs) {
   Pole* pole = MakePole(3.0f);
   h.Step();
-  poleHandle->OnTouchDown();
+  Press(poleHandle->transform().position() + glm::vec3(0.0f, 0.8f, 0.0f));
   EXPECT_TRUE(player->throwRope);
-  for (int i = 0; i < 5; ++i) {
-    poleHandle->OnTouchDrag();
-    h.Step();
-  }
+  Hold(4);
   EXPECT_FALSE(pole->down) << "not wrapped yet";
-  for (int i = 0; i < 10; ++i) {
-    poleHandle->OnTouchDrag();
-    h.Step();
-  }
+  Hold(10);
   EXPECT_TRUE(pole->down);
   EXPECT_NE(poleHandle->mesh->localRotation(), glm::quat(1, 0, 0, 0)) << "tilting";
-  poleHandle->OnTouchUp();
+  Lift();
   EXPECT_FALSE(pole->down);
   EXPECT_FALSE(player->throwRope);
   EXPECT_FALSE(poleHandle->ropeWrapper->wrapped);
   EXPECT_TRUE(handleTip->activeSelf()) << "the hostage still hangs";
+  h.StepSeconds(1.0);
+  EXPECT_NEAR(glm::angle(poleHandle->mesh->localRotation()), 0.0f, 0.05f) << "back upright";
   gameManager->gameState = GameState::Pause;
-  poleHandle->OnTouchDown();
+  Press(poleHandle->transform().position() + glm::vec3(0.0f, 0.8f, 0.0f));
+  Hold(20);
   EXPECT_FALSE(player->throwRope) << "no touches outside play";
+  EXPECT_FALSE(pole->down);
+  Lift();
 }
 
 TEST_F(HostageTest, AHangingHostageDroppedOverItsStandIsSavedAtRestAndFreesTheHookOnce) {
@@ -276,18 +333,18 @@ TEST_F(HostageTest, AHangingHostageDroppedOverItsStandIsSavedAtRestAndFreesTheHo
   EXPECT_FALSE(rigHook->controllable);
 
   // Let go before the band is complete: it keeps hanging and can be grabbed again.
-  body->OnTouchDown();
-  h.Step(3);
-  body->OnTouchUp();
+  Press(body->transform().position());
+  Hold(2);
+  ASSERT_FALSE(body->ropeWrapper->wrapped);
+  Lift();
   h.StepSeconds(1.0);
   EXPECT_TRUE(body->contrallable);
   EXPECT_NEAR(body->transform().position().y, 4.0f, 0.1f);
 
-  // Slid over the stand (as the drag controller moves the root), wrapped, let go.
+  // Slid over the stand by the finger, wrapped, let go.
   Grab(body);
-  ASSERT_TRUE(body->ropeWrapper->wrapped);
   SlideTo(&hostage->gameObject(), 3.0f);
-  body->OnTouchUp();
+  Lift();
   EXPECT_FALSE(body->contrallable);
   EXPECT_EQ(rig->turbo->transform().parent(), nullptr) << "the turbo stays in the air";
   ASSERT_TRUE(RunFor([&] { return rigHook->controllable; }, 6.0)) << "never saved";
@@ -307,7 +364,7 @@ TEST_F(HostageTest, AHostageThatSlidesOffItsStandBeforeItRestsIsNotSaved) {
   HostageController* body = rig->spawnedHostage()->GetComponentInChildren<HostageController>();
   Grab(body);
   SlideTo(rig->spawnedHostage(), 3.0f);
-  body->OnTouchUp();
+  Lift();
   ASSERT_TRUE(RunFor([&] { return body->IsGrounded(); }, 3.0)) << "never landed";
   body->rigidbody->SetVelocity({9.0f, 0.0f, 0.0f});  // still sliding: over the edge
   ASSERT_TRUE(RunFor([&] { return gameManager->gameState == GameState::GameOver; }, 4.0));
@@ -320,7 +377,7 @@ TEST_F(HostageTest, AHangingHostageDroppedOverTheVoidLosesTheLevel) {
   h.Step(2);
   HostageController* body = rig->spawnedHostage()->GetComponentInChildren<HostageController>();
   Grab(body);
-  body->OnTouchUp();
+  Lift();
   ASSERT_TRUE(RunFor([&] { return gameManager->gameState == GameState::GameOver; }, 4.0));
   EXPECT_FALSE(rigHook->controllable);
   h.StepSeconds(1.1);
@@ -330,7 +387,7 @@ TEST_F(HostageTest, AHangingHostageDroppedOverTheVoidLosesTheLevel) {
 TEST_F(HostageTest, TheLandingGuideReadsWhatLiesBelow) {
   HangingTurbo* rig = MakeRig();
   sky::GameObject* rock = h.Create("Rock");
-  rock->transform().SetPosition({-6.0f, -0.5f, 0.0f});
+  rock->transform().SetPosition({-6.0f, -0.5f, kRigZ});
   rock->AddComponent<sky::Collider>()->size = {2.0f, 1.0f, 2.0f};
   h.Step(2);
   HostageController* body = rig->spawnedHostage()->GetComponentInChildren<HostageController>();
@@ -349,19 +406,20 @@ TEST_F(HostageTest, TheLandingGuideReadsWhatLiesBelow) {
   const Case cases[] = {{3.0f, true, true, 0.0f},
                         {-6.0f, true, false, 0.0f},
                         {-15.0f, true, false, -7.0f},
-                        {-25.0f, false, false, 0.0f}};
+                        {-45.0f, false, false, 0.0f}};
   const glm::vec4 safe(0, 1, 0, 1), warning(1, 0, 0, 1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.x);
     // Line and hints of the case before stay when nothing lies below.
     const bool slideBefore = hudPanel->slideTip->activeSelf();
     const glm::vec3 endBefore = guide->lineRenderer->GetPosition(1);
-    rig->spawnedHostage()->transform().SetPosition({c.x, 4.0f, 0.0f});
-    h.Step(2);
+    SlideTo(rig->spawnedHostage(), c.x);
     EXPECT_EQ(guide->lineRenderer->startColor, c.safe ? safe : warning);
     if (!c.hit) {
+      // Still where the death zone's rim was last seen below the hostage on the way out.
       EXPECT_EQ(hudPanel->slideTip->activeSelf(), slideBefore);
-      EXPECT_EQ(guide->lineRenderer->GetPosition(1), endBefore);
+      EXPECT_NEAR(guide->lineRenderer->GetPosition(1).y, endBefore.y, 0.05f);
+      EXPECT_GT(guide->lineRenderer->GetPosition(1).x, -40.5f) << "not under the hostage";
       continue;
     }
     EXPECT_EQ(hudPanel->releaseTip->activeSelf(), c.safe);
@@ -369,7 +427,7 @@ TEST_F(HostageTest, TheLandingGuideReadsWhatLiesBelow) {
     EXPECT_NEAR(guide->lineRenderer->GetPosition(1).y, c.endY, 0.05f) << "down to what it hit";
     EXPECT_NEAR(guide->lineRenderer->GetPosition(1).x, c.x, 0.05f);
   }
-  body->OnTouchUp();
+  Lift();
   EXPECT_FALSE(guide->lineRenderer->enabled());
   EXPECT_FALSE(hudPanel->slideTip->activeSelf());
   EXPECT_FALSE(hudPanel->releaseTip->activeSelf());

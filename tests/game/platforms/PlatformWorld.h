@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/navigation/OffMeshLink.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraView.h"
 #include "engine/storage/Preferences.h"
 #include "game/GameComponents.h"
 #include "game/core/CoinManager.h"
@@ -137,6 +141,26 @@ class PlatformWorld : public ::testing::Test {
   // Two platforms chained as the level assembly leaves them.
   void Chain(PlatformParts& from, PlatformParts& to) { from.platform->nextPlatform = to.platform; }
 
+  // A fixed eye at `at` looking at `lookAt`, through which touches are picked as in play.
+  void MakeTouchEye(glm::vec3 at, glm::vec3 lookAt) {
+    sky::PhysicsSystem::Of(h.scene()).SetTouchCamera([]() -> std::optional<sky::TouchCamera> {
+      const sky::Camera* main = sky::Camera::main();
+      if (!main) return std::nullopt;
+      const sky::CameraView view = main->View();
+      return sky::TouchCamera{view.viewProjection, view.viewport};
+    });
+    sky::GameObject* eyeObject = h.Create("MainCamera");
+    eyeObject->transform().SetPosition(at);
+    eyeObject->transform().LookAt(lookAt);
+    eye = eyeObject->AddComponent<sky::Camera>();
+  }
+
+  // Where the eye sees `world` on the screen, in touch pixels.
+  glm::vec2 ScreenOf(const glm::vec3& world) const {
+    const glm::vec3 p = eye->WorldToScreenPoint(world);
+    return {p.x, p.y};
+  }
+
   sky::GameObject* MakeOccupant(const std::string& name, Platform* on, glm::vec3 at) {
     sky::GameObject* o = h.Create(name, &on->gameObject());
     o->transform().SetPosition(at);
@@ -162,6 +186,7 @@ class PlatformWorld : public ::testing::Test {
   sky::VirtualCamera* camera = nullptr;
   Player* player = nullptr;
   Level* level = nullptr;
+  sky::Camera* eye = nullptr;  // made by MakeTouchEye
 };
 
 }  // namespace game::testing

@@ -11,6 +11,8 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/puppet/Puppet.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FaceTextures.h"
+#include "engine/render/GlProgram.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/services/Services.h"
@@ -139,6 +141,8 @@ bool PrepareEngine(const Options& options) {
     return false;
   }
   game::LevelManager::SetTemplateOverride(options.levelTemplate);
+  // Ready before the renderer asks for them (it is made on the main thread, after the window).
+  for (FaceKind kind : kAllFaces) CachedFace(kind, RendererSetup{}.faceTextureSize);
   return true;
 }
 
@@ -167,6 +171,8 @@ std::unique_ptr<Scene> StartScene(const Options& options, bool gpu) {
   CameraBrain::Of(*scene);
   RendererSetup renderer;
   renderer.device = gpu ? RenderDevice::Gles : RenderDevice::None;
+  // Linked shaders are kept between runs: compiling them is most of a cold renderer's start.
+  if (gpu) SetGlProgramCacheFolder(DataFolder::Persistent().FilePath("shader-cache"));
   scene->AddSystem<RenderSystem>(Renderer::Create(renderer));
   scene->onEndFrame().Connect([] { Preferences::Flush(); });
   AddPlayers(*scene, options);

@@ -193,6 +193,13 @@ class GlBackend final : public RenderBackend {
     textures_.erase(it);
   }
 
+  void Clear(glm::ivec2 viewport, glm::vec3 color) override {
+    glViewport(0, 0, viewport.x, viewport.y);
+    glDepthMask(GL_TRUE);
+    glClearColor(color.r, color.g, color.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+
   void Render(const FramePacket& f) override {
     glViewport(0, 0, f.camera.viewport.x, f.camera.viewport.y);
     glDepthMask(GL_TRUE);

@@ -365,6 +365,11 @@ void Renderer::EndFrame() {
   CountFrame();
 }
 
+void Renderer::ClearFrame(glm::ivec2 viewport) {
+  backend_->Clear(viewport, settings_.skyHorizon);
+  stats_ = {};
+}
+
 void Renderer::CountFrame() {
   FrameStats s;
   s.drawCalls = 1;  // the sky

@@ -160,7 +160,7 @@ bool Audio::AwaitDevice() const {
   DeviceOpening result = opening_.get();
   deviceOpen_ = result.open;
   if (!result.message.empty()) Log::Info(result.message);
-  if (AwaitDevice()) Mix_MasterVolume(MixVolume(listenerVolume_));
+  if (deviceOpen_) Mix_MasterVolume(MixVolume(listenerVolume_));
   return deviceOpen_;
 }
 

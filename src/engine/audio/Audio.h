@@ -46,8 +46,9 @@ struct DeviceOpening {
 
 class Audio {
  public:
-  // Opens the device (one info line and silence when there is none) and, if asked, writes any
-  // missing built-in clips. Never throws.
+  // Starts opening the device on a worker thread (or takes over the one PrepareDevice started);
+  // the first call that needs it waits, and logs one info line when there is none (silence
+  // then). If asked, writes any missing built-in clips first. Never throws.
   explicit Audio(const AudioSetup& setup = {});
   ~Audio();
   Audio(const Audio&) = delete;

@@ -182,6 +182,7 @@ void Store(const DataFolder& folder, const std::string& name, GLuint program, ui
   Append(bytes, static_cast<uint32_t>(binary.size()));
   Append(bytes, Fnv1a(binary));
   bytes += binary;
+  folder.RemoveStaleTemps(name);        // left by a run killed while writing this program
   folder.WriteFileAtomic(name, bytes);  // logs the file and the reason when it fails
 }
 

@@ -139,6 +139,9 @@ TEST_F(GlProgramCacheTest, UnusableFileIsReportedIgnoredAndReplaced) {
        },
        "cut short"},
   };
+  // A write cut off by a kill left its temporary file; rewriting the program clears it.
+  const fs::path stale = file.string() + ".tmp-999999999";
+  WriteAll(stale, "half a program");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WriteAll(file, c.damage(good));
@@ -152,6 +155,7 @@ TEST_F(GlProgramCacheTest, UnusableFileIsReportedIgnoredAndReplaced) {
     }
     EXPECT_EQ(GlProgramCacheCounts().rejected, 1);
     EXPECT_EQ(GlProgramCacheCounts().compiled, 1);
+    EXPECT_FALSE(fs::exists(stale));
     // The file was replaced: the next start loads it without a word.
     LogCapture quiet;
     EXPECT_EQ(BuildAndDraw(1.0f), 255);

@@ -11,6 +11,8 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/puppet/Puppet.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FaceTextures.h"
+#include "engine/render/GlProgram.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/services/Services.h"
@@ -81,6 +83,10 @@ void AddPlayers(Scene& scene, const Options& options) {
   }
 }
 
+std::string AssetRoot(const Options& options) {
+  return options.assets.empty() ? AssetDatabase::DefaultRoot() : options.assets;
+}
+
 }  // namespace
 
 void RegisterTypes() {
@@ -95,22 +101,29 @@ void RegisterTypes() {
   game::RegisterGameComponents();
 }
 
-std::unique_ptr<Scene> StartEngine(const Options& options, bool gpu) {
+AudioSetup AudioFor(const Options& options) {
+  AudioSetup audio;
+  audio.soundsFolder = AssetRoot(options) + "/sounds";
+  audio.openDevice = !options.headless;
+  return audio;
+}
+
+bool PrepareEngine(const Options& options) {
   RegisterTypes();
   if (!options.dataDir.empty()) DataFolder::SetOverride(options.dataDir);
   Preferences::Open(DataFolder::Resolve());
   Random::InitState(options.seed.value_or(static_cast<uint64_t>(std::random_device{}())));
 
   AssetDatabase& assets = AssetDatabase::Instance();
-  const std::string root = options.assets.empty() ? AssetDatabase::DefaultRoot() : options.assets;
-  if (!assets.LoadAll(root)) return nullptr;
+  const std::string root = AssetRoot(options);
+  if (!assets.LoadAll(root)) return false;
   // A start-up scene that is missing or built nothing would run an empty game that looks fine.
   const Prefab* first = assets.FindPrefab(options.scene);
   if (!first || first->roots().empty()) {
     Log::Error(Str("cannot start: the scene '", options.scene, "' ",
                    first ? "has no objects (see the problems above)" : "does not exist", " in ",
                    root, "/scenes"));
-    return nullptr;
+    return false;
   }
   // So would a loading screen whose next scene is missing: it stays up for good.
   for (const GameObject* object : first->roots()) {
@@ -119,16 +132,21 @@ std::unique_ptr<Scene> StartEngine(const Options& options, bool gpu) {
       if (assets.HasPrefab(loader->nextScene)) continue;
       Log::Error(Str("cannot start: the scene '", options.scene, "' loads the scene '",
                      loader->nextScene, "', which does not exist in ", root, "/scenes"));
-      return nullptr;
+      return false;
     }
   }
   if (!options.levelTemplate.empty() && !assets.HasPrefab(options.levelTemplate)) {
     Log::Error(Str("--level-template: there is no template \"", options.levelTemplate, "\" under ",
                    root, "/prefabs"));
-    return nullptr;
+    return false;
   }
   game::LevelManager::SetTemplateOverride(options.levelTemplate);
+  // Ready before the renderer asks for them (it is made on the main thread, after the window).
+  for (FaceKind kind : kAllFaces) CachedFace(kind, RendererSetup{}.faceTextureSize);
+  return true;
+}
 
+std::unique_ptr<Scene> StartScene(const Options& options, bool gpu) {
   SceneSetup setup;
   setup.loader = [](Scene& scene, std::string_view name) {
     return AssetDatabase::Instance().InstantiateScene(scene, name);
@@ -139,12 +157,8 @@ std::unique_ptr<Scene> StartEngine(const Options& options, bool gpu) {
   services.hapticsLog = options.hapticsLog;
   if (options.adFill >= 0.0f) services.ads.fillProbability = options.adFill;
   Services::Install(Services::Desktop(services));
-  AudioSetup audio;
-  audio.soundsFolder = root + "/sounds";
-  audio.openDevice = !options.headless;
-
   auto scene = std::make_unique<Scene>(std::move(setup));
-  scene->AddSystem<PlatformSystem>(audio);
+  scene->AddSystem<PlatformSystem>(AudioFor(options));
   // Frame hooks run in this order: physics steps, then agents move, then drawing is prepared.
   PhysicsSystem::Of(*scene).SetTouchCamera([]() -> std::optional<TouchCamera> {
     Camera* camera = Camera::main();
@@ -157,11 +171,18 @@ std::unique_ptr<Scene> StartEngine(const Options& options, bool gpu) {
   CameraBrain::Of(*scene);
   RendererSetup renderer;
   renderer.device = gpu ? RenderDevice::Gles : RenderDevice::None;
+  // Linked shaders are kept between runs: compiling them is most of a cold renderer's start.
+  if (gpu) SetGlProgramCacheFolder(DataFolder::Persistent().FilePath("shader-cache"));
   scene->AddSystem<RenderSystem>(Renderer::Create(renderer));
   scene->onEndFrame().Connect([] { Preferences::Flush(); });
   AddPlayers(*scene, options);
   scene->LoadScene(options.scene);
   return scene;
+}
+
+std::unique_ptr<Scene> StartEngine(const Options& options, bool gpu) {
+  if (!PrepareEngine(options)) return nullptr;
+  return StartScene(options, gpu);
 }
 
 void StopEngine(std::unique_ptr<Scene> scene) {

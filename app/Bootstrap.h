@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Options.h"
+#include "engine/audio/Audio.h"
 #include "engine/scene/Scene.h"
 
 namespace sky::app {
@@ -14,9 +15,19 @@ namespace sky::app {
 // Registers every component type and asset kind of the engine (and, once it exists, the game).
 void RegisterTypes();
 
-// Everything before the first frame. `gpu` says whether a GL context is current (a window is
-// open); without one the renderer runs with no device. Returns null (after logging why) if the
-// game cannot run.
+// The sound device the app's audio opens (PrepareDevice and the scene's audio agree on it).
+AudioSetup AudioFor(const Options& options);
+
+// The part of start-up that needs no GL context: component types, the data folder and the
+// preferences, the assets and the checks on the start-up scene. It touches no SDL or GL state,
+// so the window app runs it on a worker while the main thread opens the window. False (after
+// logging why) if the game cannot run.
+bool PrepareEngine(const Options& options);
+// The rest before the first frame, after PrepareEngine succeeded: services, the scene and its
+// systems, the start-up scene. `gpu` says whether a GL context is current (a window is open);
+// without one the renderer runs with no device.
+std::unique_ptr<Scene> StartScene(const Options& options, bool gpu);
+// Both in turn. Returns null (after logging why) if the game cannot run.
 std::unique_ptr<Scene> StartEngine(const Options& options, bool gpu);
 
 // Everything after the last frame: the preferences are written once more, then closed.

@@ -1,6 +1,8 @@
 // skytether: the game. With --headless it runs without a window (tests, CI, the bot).
 
 #include <cstdio>
+#include <functional>
+#include <future>
 
 #include "AdOverlay.h"
 #include "Bootstrap.h"
@@ -8,6 +10,7 @@
 #include "Headless.h"
 #include "Options.h"
 #include "WindowApp.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/render/Window.h"
 
@@ -25,17 +28,26 @@ int main(int argc, char** argv) {
   }
   if (!options->dumpGuns.empty()) return sky::app::DumpGuns(options->dumpGuns, stdout, stderr);
   std::unique_ptr<sky::Window> window;
+  // The window's context takes the longest to make; the sound device and the parts of start-up
+  // that need no context are made meanwhile on workers.
+  std::future<bool> prepared;
   if (!options->headless) {
     sky::WindowSetup setup;
     setup.vsync = !options->uncapped;
+    setup.onVideoReady = [&] {
+      sky::Audio::PrepareDevice(sky::app::AudioFor(*options));
+      prepared = std::async(std::launch::async, sky::app::PrepareEngine, std::cref(*options));
+    };
     window = sky::Window::Create(setup);
     if (!window) {
+      if (prepared.valid()) prepared.wait();
       sky::Log::Error("no window could be opened; run with --headless to play without one");
       return 1;
     }
   }
-  std::unique_ptr<sky::Scene> scene = sky::app::StartEngine(*options, window != nullptr);
-  if (!scene) return 1;
+  const bool ready = prepared.valid() ? prepared.get() : sky::app::PrepareEngine(*options);
+  if (!ready) return 1;
+  std::unique_ptr<sky::Scene> scene = sky::app::StartScene(*options, window != nullptr);
   int code = 0;
   {
     sky::app::AdOverlay ads(*scene);

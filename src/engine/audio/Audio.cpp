@@ -67,6 +67,48 @@ void QuietAlsa() {
 #endif
 }
 
+// Runs on the worker: SDL's audio start and the mixer touch nothing the main thread uses while
+// it draws, and errors are per thread, so the message is made here.
+DeviceOpening OpenDevice(int frequency, int bufferFrames, int voices) {
+  QuietAlsa();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    return {false, Str("Audio: no sound device (", SDL_GetError(), "); sound is off")};
+  if (Mix_OpenAudio(frequency, AUDIO_S16SYS, 2, bufferFrames) != 0) {
+    DeviceOpening failed{false, Str("Audio: no sound device (", Mix_GetError(), "); sound is off")};
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return failed;
+  }
+  Mix_AllocateChannels(voices);
+  return {true, {}};
+}
+
+std::future<DeviceOpening> StartOpening(const AudioSetup& setup) {
+  // Hints are not thread-safe in SDL: set on the calling (main) thread.
+  if (!setup.driver.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, setup.driver.c_str());
+  return std::async(std::launch::async, OpenDevice, setup.frequency, setup.bufferFrames,
+                    setup.voices);
+}
+
+void CloseDevice() {
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+// The opening PrepareDevice started, until an Audio takes it.
+struct PreparedDevice {
+  AudioSetup setup;
+  std::future<DeviceOpening> opening;
+  bool Matches(const AudioSetup& other) const {
+    return other.driver == setup.driver && other.frequency == setup.frequency &&
+           other.bufferFrames == setup.bufferFrames && other.voices == setup.voices;
+  }
+};
+
+PreparedDevice& Prepared() {
+  static PreparedDevice prepared;
+  return prepared;
+}
+
 }  // namespace
 
 void Audio::ChunkFree::operator()(Mix_Chunk* chunk) const {
@@ -78,19 +120,26 @@ Audio::Audio(const AudioSetup& setup) : setup_(setup) {
   setup_.voices = std::max(1, setup_.voices);
   setup_.pitchCopiesPerClip = std::max(1, setup_.pitchCopiesPerClip);
   if (setup_.writeMissingSounds) WriteMissingSounds();
+  PreparedDevice& prepared = Prepared();
+  if (prepared.opening.valid()) {
+    if (setup_.openDevice && prepared.Matches(setup_)) {
+      opening_ = std::move(prepared.opening);
+      return;
+    }
+    // Settings that differ get a device of their own.
+    if (prepared.opening.get().open) CloseDevice();
+  }
   if (setup_.openDevice) {
-    OpenDevice();
+    opening_ = StartOpening(setup_);
   } else {
     Log::Info("Audio: sound device not opened; sound is off");
   }
 }
 
 Audio::~Audio() {
+  const bool open = AwaitDevice();
   clips_.clear();  // chunks must go before the device closes
-  if (deviceOpen_) {
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
+  if (open) CloseDevice();
   if (g_main == this) g_main = nullptr;
 }
 
@@ -98,21 +147,21 @@ Audio* Audio::Main() {
   return g_main;
 }
 
-void Audio::OpenDevice() {
-  QuietAlsa();
-  if (!setup_.driver.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, setup_.driver.c_str());
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Log::Info(Str("Audio: no sound device (", SDL_GetError(), "); sound is off"));
-    return;
-  }
-  if (Mix_OpenAudio(setup_.frequency, AUDIO_S16SYS, 2, setup_.bufferFrames) != 0) {
-    Log::Info(Str("Audio: no sound device (", Mix_GetError(), "); sound is off"));
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return;
-  }
-  deviceOpen_ = true;
-  Mix_AllocateChannels(setup_.voices);
-  Mix_MasterVolume(MixVolume(listenerVolume_));
+void Audio::PrepareDevice(const AudioSetup& setup) {
+  PreparedDevice& prepared = Prepared();
+  if (!setup.openDevice || prepared.opening.valid()) return;
+  prepared.setup = setup;
+  prepared.setup.voices = std::max(1, setup.voices);
+  prepared.opening = StartOpening(prepared.setup);
+}
+
+bool Audio::AwaitDevice() const {
+  if (!opening_.valid()) return deviceOpen_;
+  DeviceOpening result = opening_.get();
+  deviceOpen_ = result.open;
+  if (!result.message.empty()) Log::Info(result.message);
+  if (deviceOpen_) Mix_MasterVolume(MixVolume(listenerVolume_));
+  return deviceOpen_;
 }
 
 void Audio::WriteMissingSounds() {
@@ -154,7 +203,7 @@ AudioClipId Audio::Load(std::string_view name) {
   PcmClip pcm;
   if (!ReadClip(name, pcm)) return {};
   ChunkPtr chunk;
-  if (deviceOpen_) {
+  if (AwaitDevice()) {
     chunk = MakeChunk(pcm, pcm.sampleRate);
     if (!chunk) {
       Log::Error(Str(SoundFilePath(setup_.soundsFolder, name), ": the mixer refused the clip (",
@@ -250,7 +299,7 @@ int Audio::FreeVoice() const {
 }
 
 void Audio::PlayOneShot(AudioClipId id, float volume, float pitch) {
-  if (!deviceOpen_ || !effectsEnabled_) return;
+  if (!effectsEnabled_ || !AwaitDevice()) return;
   Clip* clip = Get(id);
   if (!clip || !clip->chunk) return;
   if (!(pitch > 0)) pitch = 1.0f;  // also catches NaN
@@ -266,7 +315,7 @@ void Audio::PlayOneShot(AudioClipId id, float volume, float pitch) {
 }
 
 void Audio::StopEffects() {
-  if (deviceOpen_) Mix_HaltChannel(-1);
+  if (AwaitDevice()) Mix_HaltChannel(-1);
 }
 
 void Audio::SetEffectsEnabled(bool enabled) {
@@ -276,11 +325,11 @@ void Audio::SetEffectsEnabled(bool enabled) {
 
 void Audio::SetListenerVolume(float volume) {
   listenerVolume_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
-  if (deviceOpen_) Mix_MasterVolume(MixVolume(listenerVolume_));
+  if (AwaitDevice()) Mix_MasterVolume(MixVolume(listenerVolume_));
 }
 
 int Audio::VoicesPlaying() const {
-  return deviceOpen_ ? Mix_Playing(-1) : 0;
+  return AwaitDevice() ? Mix_Playing(-1) : 0;
 }
 
 int Audio::PitchedCopies(AudioClipId id) const {

@@ -7,6 +7,7 @@
 // per process, because the mixer device is global.
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,10 +38,17 @@ struct AudioSetup {
   int pitchCopiesPerClip = 8;  // cached resampled copies per clip, least recently used go
 };
 
+// What a device opening on a worker thread came to; the message is logged on the main thread.
+struct DeviceOpening {
+  bool open = false;
+  std::string message;
+};
+
 class Audio {
  public:
-  // Opens the device (one info line and silence when there is none) and, if asked, writes any
-  // missing built-in clips. Never throws.
+  // Starts opening the device on a worker thread (or takes over the one PrepareDevice started);
+  // the first call that needs it waits, and logs one info line when there is none (silence
+  // then). If asked, writes any missing built-in clips first. Never throws.
   explicit Audio(const AudioSetup& setup = {});
   ~Audio();
   Audio(const Audio&) = delete;
@@ -49,7 +57,15 @@ class Audio {
   // The live instance, or null before one is made or after it is destroyed.
   static Audio* Main();
 
-  bool DeviceOpen() const { return deviceOpen_; }
+  // Starts opening the sound device of `setup` on a worker thread, ahead of the Audio made with
+  // the same device settings, which takes the opening over. Probing the sound system is slow
+  // (ALSA reads its whole configuration: ~0.1 s on a machine with no sound card), so the app
+  // calls this once SDL video is up and before the window's context is created, which it then
+  // overlaps. Main thread; no SDL subsystem may start or stop until that Audio exists.
+  static void PrepareDevice(const AudioSetup& setup);
+
+  // Waits for the device opening started by the constructor (or PrepareDevice) on first call.
+  bool DeviceOpen() const { return AwaitDevice(); }
 
   // Returns the clip, loading it on first use (file read and conversion: do it at start-up, not
   // mid-action). A damaged or missing file of a built-in clip falls back to its recipe; other bad
@@ -91,7 +107,8 @@ class Audio {
 
   Clip* Get(AudioClipId clip);
   const Clip* Get(AudioClipId clip) const;
-  void OpenDevice();
+  // True once the device is open; the first call waits for the worker and logs its outcome.
+  bool AwaitDevice() const;
   void WriteMissingSounds();
   bool ReadClip(std::string_view name, PcmClip& pcm);
   ChunkPtr MakeChunk(const PcmClip& pcm, double sampleRate) const;
@@ -99,7 +116,10 @@ class Audio {
   int FreeVoice() const;
 
   AudioSetup setup_;
-  bool deviceOpen_ = false;
+  // The device opens on a worker; the first call that needs it settles these two (const ones
+  // too, hence mutable). Only the main thread reads or writes them.
+  mutable std::future<DeviceOpening> opening_;
+  mutable bool deviceOpen_ = false;
   bool effectsEnabled_ = true;
   float listenerVolume_ = 1.0f;
   uint64_t useCounter_ = 0;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <mutex>
+#include <utility>
 
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
@@ -213,6 +216,16 @@ Image DrawSoftDisc(int size, float hardness) {
     }
   }
   return image;
+}
+
+const Image& CachedFace(FaceKind kind, int size) {
+  static std::mutex mutex;
+  // Node-based: a reference handed out stays valid as other faces are added.
+  static std::map<std::pair<FaceKind, int>, Image> faces;
+  const std::lock_guard<std::mutex> lock(mutex);
+  auto [it, added] = faces.try_emplace({kind, size});
+  if (added) it->second = DrawFace(kind, size);
+  return it->second;
 }
 
 }  // namespace sky

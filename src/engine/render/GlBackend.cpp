@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/GlShaders.h"
+#include "engine/render/Mipmaps.h"
 #include "engine/render/RenderBackend.h"
 
 namespace sky {
@@ -166,7 +167,7 @@ class GlBackend final : public RenderBackend {
     const GLint mag = tex.setup.smooth ? GL_LINEAR : GL_NEAREST;
     GLint min = mag;
     if (tex.setup.mipmaps) {
-      glGenerateMipmap(GL_TEXTURE_2D);
+      UploadMipChain(image);
       min = tex.setup.smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
@@ -175,11 +176,28 @@ class GlBackend final : public RenderBackend {
     tex.height = image.height;
   }
 
+  // Levels 1.. of the bound texture, averaged on the CPU (see Mipmaps.h).
+  static void UploadMipChain(const Image& base) {
+    Image level = HalveImage(base);
+    for (int i = 1; i <= MipLevelsBelow(base.width, base.height); ++i) {
+      glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA,
+                   GL_UNSIGNED_BYTE, level.pixels.data());
+      level = HalveImage(level);
+    }
+  }
+
   void DestroyTexture(uint32_t id) override {
     auto it = textures_.find(id);
     if (it == textures_.end()) return;
     glDeleteTextures(1, &it->second.id);
     textures_.erase(it);
+  }
+
+  void Clear(glm::ivec2 viewport, glm::vec3 color) override {
+    glViewport(0, 0, viewport.x, viewport.y);
+    glDepthMask(GL_TRUE);
+    glClearColor(color.r, color.g, color.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
 
   void Render(const FramePacket& f) override {

@@ -17,6 +17,7 @@ class NullBackend final : public RenderBackend {
   void UpdateTexture(uint32_t, const Image&) override {}
   void DestroyTexture(uint32_t) override {}
   void Render(const FramePacket&) override {}
+  void Clear(glm::ivec2, glm::vec3) override {}
 
  private:
   uint32_t lastId_ = 0;

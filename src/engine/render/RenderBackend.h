@@ -79,6 +79,8 @@ class RenderBackend {
   virtual void UpdateTexture(uint32_t texture, const Image& image) = 0;
   virtual void DestroyTexture(uint32_t texture) = 0;
   virtual void Render(const FramePacket& frame) = 0;
+  // Fills the screen with one colour and draws nothing (a frame with no 3D view).
+  virtual void Clear(glm::ivec2 viewport, glm::vec3 color) = 0;
 };
 
 // Needs a current GLES 3.0 context; null with a reason in `error` when shaders do not build.

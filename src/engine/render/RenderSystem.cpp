@@ -82,13 +82,13 @@ void RenderSystem::DrawFrame() {
 
 void RenderSystem::DrawFrame(glm::ivec2 viewport) {
   Renderer& r = *renderer_;
-  if (Camera* camera = Camera::main()) {
-    r.BeginFrame(camera->View(viewport));
-  } else {
-    CameraSetup none;
-    none.viewport = viewport;
-    r.BeginFrame(MakeCameraView(none));
+  // No camera, no world: the loading screen's interface covers a plain screen.
+  Camera* camera = Camera::main();
+  if (!camera) {
+    r.ClearFrame(viewport);
+    return;
   }
+  r.BeginFrame(camera->View(viewport));
   // Components leave the lists in OnDisable, so every entry is live; the check is a seatbelt.
   // Batches go first: a member that leaves its batch this frame is drawn by itself below.
   for (const Ref<StaticBatch>& b : batches_)

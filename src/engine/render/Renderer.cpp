@@ -78,7 +78,7 @@ void Renderer::CreateBuiltins(const RendererSetup& setup) {
   for (size_t i = 0; i < kAllFaces.size(); ++i) {
     const FaceKind kind = kAllFaces[i];
     const std::string name = Str("Face/", FaceKindName(kind));
-    faces_[i] = CreateTexture(DrawFace(kind, setup.faceTextureSize), name);
+    faces_[i] = CreateTexture(CachedFace(kind, setup.faceTextureSize), name);
     Material face;
     face.name = name;
     face.texture = faces_[i];
@@ -363,6 +363,11 @@ void Renderer::EndFrame() {
   if (const TextureRecord* disc = textures_.Get(softDisc_)) frame.spriteTexture = disc->backend;
   backend_->Render(frame);
   CountFrame();
+}
+
+void Renderer::ClearFrame(glm::ivec2 viewport) {
+  backend_->Clear(viewport, settings_.skyHorizon);
+  stats_ = {};
 }
 
 void Renderer::CountFrame() {

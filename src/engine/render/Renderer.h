@@ -107,6 +107,9 @@ class Renderer {
                 float width);
   // Sorts, batches and draws everything submitted since BeginFrame, and the live particles.
   void EndFrame();
+  // In place of a frame when no camera looks at the world: the screen in the horizon colour,
+  // no sky and nothing else (no shader runs, so a loading screen's first frame costs no compile).
+  void ClearFrame(glm::ivec2 viewport);
   const FrameStats& Stats() const { return stats_; }
   const CameraView& Camera() const { return camera_; }
 

@@ -54,6 +54,7 @@ void RequestContext(int samples) {
 
 std::unique_ptr<Window> Window::Create(const WindowSetup& setup) {
   if (!InitVideo()) return nullptr;
+  if (setup.onVideoReady) setup.onVideoReady();
   Uint32 flags = SDL_WINDOW_OPENGL;
   if (setup.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (setup.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;

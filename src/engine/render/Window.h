@@ -31,6 +31,10 @@ struct WindowSetup {
   bool vsync = true;
   bool hidden = false;
   int samples = 4;  // multisampling; falls back to none when the device refuses
+  // Runs once SDL video is up, before the window and its context (the slow part of Create,
+  // ~0.1 s on a software rasteriser) are made: the place to start work on other threads that
+  // needs SDL initialised.
+  std::function<void()> onVideoReady;
 };
 
 class Window {

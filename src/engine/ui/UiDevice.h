@@ -26,6 +26,10 @@ class UiDevice {
   virtual bool HasDevice() const = 0;
   virtual uint32_t CreateTexture(const Image& image) = 0;
   virtual void UpdateTexture(uint32_t texture, const Image& image) = 0;
+  // A texture drawn as white with one byte of alpha per texel (the font atlas), rows top first.
+  virtual uint32_t CreateCoverageTexture(int width, int height, const uint8_t* coverage) = 0;
+  virtual void UpdateCoverageTexture(uint32_t texture, int width, int height,
+                                     const uint8_t* coverage) = 0;
   virtual void Render(std::span<const UiVertex> vertices, std::span<const UiDeviceDraw> draws,
                       glm::ivec2 viewport) = 0;
 };

@@ -12,7 +12,7 @@
 namespace sky {
 
 namespace {
-constexpr int kAtlasSize = 1024;
+constexpr int kAtlasSize = UiFont::kAtlasSize;
 constexpr int kWhiteBlock = 4;  // texels; sampled in its middle so filtering stays white
 }  // namespace
 
@@ -51,18 +51,11 @@ bool UiFont::Load(const std::string& path, float bakePixels) {
   lineHeight_ = (ascent - descent + gap) * scale;
   bakePixels_ = bakePixels;
 
-  atlas_ = Image(kAtlasSize, kAtlasSize);
-  for (int y = 0; y < kAtlasSize; ++y) {
-    for (int x = 0; x < kAtlasSize; ++x) {
-      uint8_t* p = atlas_.At(x, y);
-      p[0] = p[1] = p[2] = 255;
-      p[3] = alpha[size_t(y) * kAtlasSize + x];
-    }
-  }
   const int wy = kAtlasSize - kWhiteBlock;
   for (int y = wy; y < kAtlasSize; ++y) {
-    for (int x = 0; x < kWhiteBlock; ++x) atlas_.At(x, y)[3] = 255;
+    for (int x = 0; x < kWhiteBlock; ++x) alpha[size_t(y) * kAtlasSize + x] = 255;
   }
+  coverage_ = std::move(alpha);
   whiteUv_ = glm::vec2(kWhiteBlock * 0.5f, wy + kWhiteBlock * 0.5f) / float(kAtlasSize);
 
   glyphs_.clear();

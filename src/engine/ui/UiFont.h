@@ -1,6 +1,8 @@
 #pragma once
 // The interface font: one TrueType face baked once into a glyph atlas (printable ASCII and
-// Latin-1) with a white block for plain colour, so a whole screen draws from one texture.
+// Latin-1) with a white block for plain colour, so a whole screen draws from one texture. The
+// atlas is one coverage byte per texel (1 MB, a quarter of RGBA): the device shows it as white
+// with that alpha.
 // Baking costs a few tens of milliseconds at start-up; measuring and laying out text after that
 // is a table look-up per character.
 
@@ -11,7 +13,6 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/render/Image.h"
 #include "engine/ui/UiRect.h"
 
 namespace sky {
@@ -35,8 +36,11 @@ class UiFont {
   bool Load(const std::string& path, float bakePixels = 64.0f);
   bool loaded() const { return !glyphs_.empty(); }
 
-  // The atlas (white glyphs with alpha) and the uv of its white block.
-  const Image& atlas() const { return atlas_; }
+  static constexpr int kAtlasSize = 1024;  // texels on a side
+
+  // The atlas's coverage (alpha of white glyphs), kAtlasSize rows of kAtlasSize bytes, top row
+  // first; empty before a font is loaded. And the uv of its white block.
+  const std::vector<uint8_t>& coverage() const { return coverage_; }
   glm::vec2 whiteUv() const { return whiteUv_; }
   uint32_t version() const { return version_; }  // changes when the atlas is rebaked
 
@@ -56,7 +60,7 @@ class UiFont {
   };
   static constexpr uint32_t kFirst = 32, kCount = 224;
   std::vector<Baked> glyphs_;
-  Image atlas_;
+  std::vector<uint8_t> coverage_;
   glm::vec2 whiteUv_{0.0f};
   float bakePixels_ = 64.0f;
   float ascent_ = 0, lineHeight_ = 0;

@@ -85,6 +85,20 @@ class GlUiDevice final : public UiDevice {
     Upload(textures_[texture - 1], image);
   }
 
+  uint32_t CreateCoverageTexture(int width, int height, const uint8_t* coverage) override {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    textures_.push_back(t);
+    UploadCoverage(t, width, height, coverage);
+    return static_cast<uint32_t>(textures_.size());
+  }
+
+  void UpdateCoverageTexture(uint32_t texture, int width, int height,
+                             const uint8_t* coverage) override {
+    if (texture == 0 || texture > textures_.size()) return;
+    UploadCoverage(textures_[texture - 1], width, height, coverage);
+  }
+
   void Render(std::span<const UiVertex> vertices, std::span<const UiDeviceDraw> draws,
               glm::ivec2 viewport) override {
     glViewport(0, 0, viewport.x, viewport.y);
@@ -121,6 +135,21 @@ class GlUiDevice final : public UiDevice {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, image.pixels.data());
+  }
+
+  // One channel, read by the shader as white with that alpha (GLES 3 swizzles the channels).
+  static void UploadCoverage(GLuint t, int width, int height, const uint8_t* coverage) {
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, coverage);
   }
 
   GLuint program_ = 0, vao_ = 0, vbo_ = 0;

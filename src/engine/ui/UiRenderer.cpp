@@ -16,6 +16,8 @@ class NullUiDevice final : public UiDevice {
   bool HasDevice() const override { return false; }
   uint32_t CreateTexture(const Image&) override { return ++last_; }
   void UpdateTexture(uint32_t, const Image&) override {}
+  uint32_t CreateCoverageTexture(int, int, const uint8_t*) override { return ++last_; }
+  void UpdateCoverageTexture(uint32_t, int, int, const uint8_t*) override {}
   void Render(std::span<const UiVertex>, std::span<const UiDeviceDraw>, glm::ivec2) override {}
 
  private:
@@ -49,10 +51,13 @@ bool UiRenderer::HasDevice() const {
 uint32_t UiRenderer::TextureFor(const UISprite* sprite) {
   if (!sprite) {
     const UiFont& font = UiFont::Default();
+    const int size = font.coverage().empty() ? 1 : UiFont::kAtlasSize;
+    const uint8_t none = 0;  // a font that failed to load: one clear texel
+    const uint8_t* texels = font.coverage().empty() ? &none : font.coverage().data();
     if (atlas_ == 0) {
-      atlas_ = device_->CreateTexture(font.atlas());
+      atlas_ = device_->CreateCoverageTexture(size, size, texels);
     } else if (atlasVersion_ != font.version()) {
-      device_->UpdateTexture(atlas_, font.atlas());
+      device_->UpdateCoverageTexture(atlas_, size, size, texels);
     }
     atlasVersion_ = font.version();
     return atlas_;

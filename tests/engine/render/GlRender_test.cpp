@@ -109,6 +109,21 @@ TEST_F(GlRenderTest, SkyGradientAtTheTopFogTowardsTheHorizonAndClearNearby) {
   EXPECT_LT(Distance(PixelAt(shot, {1.2f, 1.5f, 8}), teal), 0.02f);
 }
 
+// A frame with no camera (the loading screen) is the horizon colour over the whole screen, with
+// no sky drawn, even over what the last frame left.
+TEST_F(GlRenderTest, FrameWithoutACameraIsAPlainScreen) {
+  renderer->BeginFrame(camera);
+  DrawGround();
+  renderer->EndFrame();
+  const glm::ivec2 size = window->DrawableSize();
+  renderer->ClearFrame(size);
+  const Image shot = window->ReadPixels();
+  const glm::vec3 horizon = renderer->Settings().skyHorizon;
+  for (glm::ivec2 p : {glm::ivec2(1, 1), size / 2, size - 2})
+    EXPECT_LT(Distance(shot.Get(p.x, p.y), horizon), 0.01f) << p.x << ", " << p.y;
+  EXPECT_EQ(renderer->Stats().drawCalls, 0);
+}
+
 TEST_F(GlRenderTest, SkyAndFogFollowSettingsChangedAtRunTime) {
   // The first frame draws a mesh, so the second starts with the state meshes leave behind.
   renderer->BeginFrame(camera);

@@ -137,6 +137,17 @@ TEST_F(SceneRenderTest, PropsOfAStretchableKindShareOneDrawWhateverTheirSize) {
   EXPECT_EQ(Draw().culled, culled - 1) << "a new shape is stretched anew";
 }
 
+TEST_F(SceneRenderTest, NothingIsDrawnWhileNoCameraLooks) {
+  AddMesh("Ball", {0, 0, 4});
+  EXPECT_EQ(Draw().objects, 1);
+  camera->SetEnabled(false);
+  const FrameStats& none = Draw();
+  EXPECT_EQ(none.drawCalls, 0);  // no sky either
+  EXPECT_EQ(none.objects, 0);
+  camera->SetEnabled(true);
+  EXPECT_EQ(Draw().objects, 1);
+}
+
 TEST_F(SceneRenderTest, MainCameraConvertsBetweenWorldAndScreenBothWays) {
   GameObject* other = h.Create("Other");
   other->AddComponent<Camera>();  // enabled later, but the tagged camera stays main

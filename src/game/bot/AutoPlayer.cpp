@@ -84,7 +84,7 @@ AutoPlayer::AutoPlayer(AutoPlayerSetup setup)
     : setup_(setup),
       rescue_({[this](glm::vec2 p) { Down(p); }, [this](glm::vec2 p) { Move(p); }, [this] { Up(); },
                [this](const glm::vec3& world, glm::vec2* p) { return TouchPoint(world, p); },
-               [this](const std::string& line) { Trace(line); }}) {}
+               [this](std::string_view line) { Trace(line); }, setup.trace}) {}
 
 AutoPlayer& AutoPlayer::Of(sky::Scene& scene, AutoPlayerSetup setup) {
   if (AutoPlayer* existing = scene.GetSystem<AutoPlayer>()) return *existing;
@@ -205,9 +205,12 @@ void AutoPlayer::Screens() {
 }
 
 BotHands AutoPlayer::Hands() {
-  return {[this](glm::vec2 p) { Down(p); }, [this](glm::vec2 p) { Move(p); }, [this] { Up(); },
+  return {[this](glm::vec2 p) { Down(p); },
+          [this](glm::vec2 p) { Move(p); },
+          [this] { Up(); },
           [this](const glm::vec3& world, glm::vec2* p) { return TouchPoint(world, p); },
-          [this](const std::string& line) { Trace(line); }};
+          [this](std::string_view line) { Trace(line); },
+          setup_.trace};
 }
 
 void AutoPlayer::Fight() {
@@ -519,7 +522,7 @@ void AutoPlayer::Drag() {
 }
 
 void AutoPlayer::Release(int restFrames) {
-  Trace(sky::Str("let go ", target_ ? target_->name : std::string("?")));
+  TraceParts("let go ", target_ ? std::string_view(target_->name) : std::string_view("?"));
   Up();
   phase_ = Phase::Rest;
   phaseFrames_ = 0;

@@ -80,6 +80,7 @@ class NavigationSystem : public SceneSystem {
   std::vector<Ref<OffMeshLink>> links_;
   uint32_t meshEpoch_ = 1;
   PlanBuffers planBuffers_;
+  void FitPlanBuffers();
 };
 
 }  // namespace sky

@@ -102,6 +102,14 @@ void BotRescue::Finish() {
   steadyFrames_ = 0;
 }
 
+BotRescue::BotRescue(Hands hands) : hands_(std::move(hands)) {
+  // Room for a level's hooks, poles and hostages, so that the first scan in play fits.
+  constexpr size_t kScan = 16;
+  hooks_.reserve(kScan);
+  handles_.reserve(kScan);
+  bodies_.reserve(kScan);
+}
+
 bool BotRescue::HookWaiting() const {
   sky::Scene* scene = sky::Scene::Current();
   if (!scene) return false;

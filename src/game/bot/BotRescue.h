@@ -34,7 +34,7 @@ class BotRescue {
     bool tracing = false;  // whether `trace` keeps lines: a line is built only then
   };
 
-  explicit BotRescue(Hands hands) : hands_(std::move(hands)) {}
+  explicit BotRescue(Hands hands);
 
   // A swing, a lowering or a slide is under way: the finger is this helper's.
   bool Active() const { return task_ != Task::None; }

@@ -79,7 +79,7 @@ namespace {
 // the level is built and again as the HUD starts play (the level's own sequences and bodies hold
 // blocks by then); a top-up adds only what is missing.
 void ReservePlayPools() {
-  constexpr int kSequenceFrames = 64, kBulletSmallBlocks = 32, kBulletLargeBlocks = 8;
+  constexpr int kSequenceFrames = 64, kBulletSmallBlocks = 64, kBulletLargeBlocks = 8;
   sky::ReserveSequenceFrames(kSequenceFrames, 1024);
   sky::ReserveBulletBlocks(kBulletSmallBlocks, 8 * 1024);
   sky::ReserveBulletBlocks(kBulletLargeBlocks, 64 * 1024);
@@ -245,7 +245,6 @@ int Level::FindSpecialPlatformIndex() {
 }
 
 void Level::Start() {
-  ReservePlayPools();
   ApplyLevelType();
   length -= 1;
   tempIndexes.clear();
@@ -253,6 +252,7 @@ void Level::Start() {
   navMeshSurface = GetComponent<sky::NavMeshSurface>();
   GenerateLevel();
   if (sky::NavMeshSurface* surface = navMeshSurface.get()) surface->Build();
+  ReservePlayPools();  // after the platforms and their bodies took their blocks
   HUDPanel::LevelStart.Disconnect(levelStartToken);
   levelStartToken = HUDPanel::LevelStart.Connect([self = sky::Ref<Level>(this)] {
     if (Level* level = self.get()) level->StartPlay();

@@ -1,12 +1,15 @@
-// The busiest shipped normal level played by the bot, and the physics steps alone. A failing run
-// names the allocating code (SKY_ALLOC_TRACE=1).
+// The busiest shipped levels played by the bot, and the physics steps alone. A failing run names
+// the allocating code; SKY_ALLOC_TRACE=1 prints the allocating call stacks of a passing run too.
 
+#include <cxxabi.h>
 #include <execinfo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "Bootstrap.h"
@@ -14,6 +17,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/core/GameManager.h"
+#include "game/screens/HUDPanel.h"
 
 namespace {
 
@@ -25,7 +29,7 @@ constexpr int kWarmUpFrames = 3;
 
 // Up to this many allocating call stacks are kept for the failure message.
 constexpr int kTraces = 4000;
-constexpr int kDepth = 16;
+constexpr int kDepth = 28;
 struct Trace {
   std::array<void*, kDepth> frames{};
   int depth = 0;
@@ -44,14 +48,46 @@ void RecordTrace(std::size_t bytes) {
   t.frame = g_frame;
 }
 
+// "binary(_ZN3sky...+0x1f) [0x...]" -> the demangled function name.
+std::string FunctionName(const char* symbol) {
+  std::string text = symbol;
+  const size_t open = text.find('(');
+  const size_t plus = text.find('+', open);
+  if (open == std::string::npos || plus == std::string::npos || plus == open + 1) return text;
+  const std::string mangled = text.substr(open + 1, plus - open - 1);
+  int status = 0;
+  char* plain = abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status);
+  std::string name = status == 0 && plain ? plain : mangled;
+  free(plain);
+  return name;
+}
+
+// The allocating call stacks, alike ones merged, most frequent first.
 std::string DescribeTraces() {
-  std::string text;
+  struct Site {
+    int allocations = 0;
+    int firstFrame = 0;
+    std::size_t bytes = 0;
+  };
+  std::map<std::string, Site> sites;
   for (int i = 0; i < g_traceCount; ++i) {
     const Trace& t = g_traces[i];
-    text += "frame " + std::to_string(t.frame) + ": " + std::to_string(t.bytes) + " bytes\n";
     char** names = backtrace_symbols(t.frames.data(), t.depth);
-    for (int f = 2; names && f < t.depth; ++f) text += std::string("    ") + names[f] + "\n";
+    std::string stack;
+    for (int f = 2; names && f < t.depth; ++f) stack += "    " + FunctionName(names[f]) + "\n";
     free(names);
+    Site& site = sites[stack];
+    if (site.allocations++ == 0) site.firstFrame = t.frame;
+    site.bytes += t.bytes;
+  }
+  std::vector<std::pair<std::string, Site>> sorted(sites.begin(), sites.end());
+  std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+    return a.second.allocations > b.second.allocations;
+  });
+  std::string text;
+  for (const auto& [stack, site] : sorted) {
+    text += std::to_string(site.allocations) + " allocations (" + std::to_string(site.bytes) +
+            " bytes), first in frame " + std::to_string(site.firstFrame) + ":\n" + stack;
   }
   return text;
 }
@@ -59,11 +95,12 @@ std::string DescribeTraces() {
 struct PlayResult {
   int playFrames = 0;        // steady frames of play that were counted
   int allocatingFrames = 0;  // of those, frames that allocated
-  int eventFrames = 0;       // of the allocating ones, frames that spawned, destroyed or grabbed
+  int spawnFrames = 0;       // of the allocating ones, frames that spawned, destroyed or grabbed
   std::uint64_t allocations = 0;
 };
 
-// Plays `frames` frames of `level` with the bot and counts allocations in steady frames of play.
+// Plays `frames` frames of `level` with the bot and counts allocations in steady frames of play;
+// The call stacks of those allocations are kept (frames that spawn, destroy or grab dropped).
 PlayResult Play(const std::string& level, int frames, unsigned seed) {
   const fs::path folder = fs::temp_directory_path() / ("skytether-allocs-" + level);
   fs::remove_all(folder);
@@ -79,11 +116,17 @@ PlayResult Play(const std::string& level, int frames, unsigned seed) {
   std::unique_ptr<sky::Scene> scene = sky::app::StartEngine(options, false);
   PlayResult result;
   if (!scene) return result;
-  const bool trace = std::getenv("SKY_ALLOC_TRACE") != nullptr;
   g_traceCount = 0;
   game::GameManager* manager = nullptr;
   game::GameState state = game::GameState::Start;
   int steady = 0;
+  // The bot's touch-down count before the previous frame: a touch it puts down in one frame
+  // lands (a grab, a rope thrown) in the next.
+  int downsEarlier = 0;
+  // The HUD coming up starts the level proper (its start signal, the level label, the publisher's
+  // session): a change like the game state's.
+  int levelStarts = 0;
+  const sky::SignalToken started = game::HUDPanel::LevelStart.Connect([&] { ++levelStarts; });
   for (g_frame = 0; g_frame < frames && !scene->quitRequested(); ++g_frame) {
     // A new game manager means the scene was loaded again; a new state means an event (start,
     // win, loss): either restarts the warm-up.
@@ -93,43 +136,72 @@ PlayResult Play(const std::string& level, int frames, unsigned seed) {
     manager = now;
     state = nowState;
     const bool counted = steady >= kWarmUpFrames && game::GameManager::InPlay();
-    const game::AutoPlayer* bot = scene->GetSystem<game::AutoPlayer>();
-    const int grabs = bot ? bot->grabs() : 0;
     const size_t objects = scene->objectCount();
-    if (counted && trace) sky::SetAllocationHook(RecordTrace);
+    const game::AutoPlayer* bot = scene->GetSystem<game::AutoPlayer>();
+    const int downs = bot ? bot->touchDowns() : 0;
+    const int downsBefore = downsEarlier;
+    downsEarlier = downs;
+    const int starts = levelStarts;
+    const int tracesBefore = g_traceCount;
+    if (counted) sky::SetAllocationHook(RecordTrace);
     const std::uint64_t before = sky::ThreadAllocations();
     scene->Frame(1.0 / 60.0);
     const std::uint64_t made = sky::ThreadAllocations() - before;
     sky::SetAllocationHook(nullptr);
     ++steady;
+    if (levelStarts != starts) {
+      steady = 0;
+      g_traceCount = std::min(g_traceCount, tracesBefore);
+      continue;
+    }
     if (!counted) continue;
     ++result.playFrames;
     result.allocations += made;
     if (made == 0) continue;
     ++result.allocatingFrames;
-    if (scene->objectCount() != objects || (bot && bot->grabs() != grabs)) ++result.eventFrames;
+    const bool grabbed = bot && bot->touchDowns() != downsBefore;
+    if (scene->objectCount() == objects && !grabbed) continue;
+    ++result.spawnFrames;
+    // Only the other frames' stacks are reported.
+    g_traceCount = std::min(g_traceCount, tracesBefore);
   }
   sky::app::StopEngine(std::move(scene));
   fs::remove_all(folder);
   return result;
 }
 
-// Frames of play that spawn, destroy, grab, throw or plan a new route still allocate (about one
-// frame in fourteen here); every other frame must not. The budget is what the game reaches now,
-// so that a new per-frame allocation anywhere in the engine, the game or the bot fails this test.
-TEST(FrameAllocation, SteadyPlayOfTheBusiestLevelKeepsItsAllocationBudget) {
-  const PlayResult r = Play("level_08", 60 * 60, 3);
-  std::printf(
-      "level_08: %d frames of play, %d allocated (%d spawned, destroyed or grabbed), %llu "
-      "allocations\n",
-      r.playFrames, r.allocatingFrames, r.eventFrames,
-      static_cast<unsigned long long>(r.allocations));
-  ASSERT_GT(r.playFrames, 600) << "the bot did not play";
-  EXPECT_LE(r.allocatingFrames * 10, r.playFrames) << "more than one frame in ten allocated\n"
-                                                   << DescribeTraces();
-  EXPECT_LE(r.allocations * 2, std::uint64_t(r.playFrames) * 3)
-      << "more than 1.5 allocations per frame\n"
-      << DescribeTraces();
+// The busiest shipped levels played by the bot: level_21 (the gauntlet, crowd and bastion pools
+// with the door, swing, pole and hanging-hostage platforms) and level_08. A steady frame of play
+// that neither spawns nor destroys objects nor lands a touch must not allocate: throws, replans,
+// crossfades, sweeps, contacts, the ad SDK's retries and the bot's scans included. Frames that
+// spawn or destroy (deaths, loose armour, coins) still copy their templates, and a touch's first
+// wake of a band or rope and its joints still allocate; those frames are held to a budget, one
+// in twenty. The message of a failure names the allocating code.
+TEST(FrameAllocation, SteadyPlayOfTheBusiestLevelsDoesNotAllocate) {
+  struct Case {
+    const char* level;
+    unsigned seed;
+  };
+  const Case cases[] = {{"level_21", 3}, {"level_08", 3}};
+  const bool trace = std::getenv("SKY_ALLOC_TRACE") != nullptr;
+  for (const Case& c : cases) {
+    // Traced every time (a stack per allocation in play is cheap): the pools are the process's,
+    // so a second run would not allocate where the first did.
+    const PlayResult r = Play(c.level, 60 * 60, c.seed);
+    std::printf(
+        "%s: %d frames of play, %d allocated (%d spawned, destroyed or grabbed), %llu allocations "
+        "(%.2f per frame)\n",
+        c.level, r.playFrames, r.allocatingFrames, r.spawnFrames,
+        static_cast<unsigned long long>(r.allocations),
+        r.playFrames ? double(r.allocations) / r.playFrames : 0.0);
+    ASSERT_GT(r.playFrames, 600) << c.level << ": the bot did not play";
+    const int quiet = r.allocatingFrames - r.spawnFrames;
+    if (trace) std::printf("%s", DescribeTraces().c_str());
+    EXPECT_EQ(quiet, 0) << c.level
+                        << ": frames that spawned, destroyed and grabbed nothing allocated\n"
+                        << DescribeTraces();
+    EXPECT_LE(r.spawnFrames * 20, r.playFrames) << c.level << ": spawning frames over budget";
+  }
 }
 
 // The physics steps alone, strictly: bodies thrown up and landing on a floor again and again,

@@ -251,12 +251,20 @@ void Animator::CrossFade(std::string_view state, float duration) {
   r.blendDuration = duration;
 }
 
+void Animator::BindAndFit(Runtime& r) {
+  r.bindings.Bind(gameObject(), *r.controller);
+  // Both poses sized with the binding (a null clip only resets): the first crossfade in play
+  // then samples into lists that already fit.
+  r.bindings.Sample(nullptr, 0.0f, r.poseA);
+  r.bindings.Sample(nullptr, 0.0f, r.poseB);
+}
+
 void Animator::Rebind() {
   Runtime& r = *rt_;
   if (r.bindings.bound()) r.bindings.RestoreDefaults();
   r.bindings.Clear();
   r.controller = nullptr;
-  if (Ready()) r.bindings.Bind(gameObject(), *r.controller);
+  if (Ready()) BindAndFit(r);
 }
 
 void Animator::SetController(AssetRef<AnimatorController> newController) {
@@ -271,7 +279,7 @@ void Animator::SetController(AssetRef<AnimatorController> newController) {
 void Animator::Evaluate(float dt) {
   if (!Ready()) return;
   Runtime& r = *rt_;
-  if (!r.bindings.bound()) r.bindings.Bind(gameObject(), *r.controller);
+  if (!r.bindings.bound()) BindAndFit(r);
   const float step = std::max(0.0f, dt * speed);
   r.events.clear();
   r.Advance(r.current, step);

@@ -76,6 +76,8 @@ class Animator : public Component {
  private:
   struct Runtime;
   bool Ready();
+  // Binds the controller's clips and sizes the sampling poses to the binding.
+  void BindAndFit(Runtime& r);
   int Parameter(std::string_view name, AnimatorParameterType type) const;
   void Warn(std::string_view key, const std::string& message) const;
 

@@ -94,6 +94,8 @@ void AnimatorBindings::Bind(GameObject& root, const AnimatorController& controll
     for (const FloatTrack& track : clip->floats) map.floats.push_back(FloatIndex(root, track));
     clips_.push_back(std::move(map));
   }
+  // Room for the maps to go back on a rebind (a ragdoll's death) without growing the spares.
+  spareClips_.reserve(spareClips_.size() + clips_.size());
   bound_ = true;
 }
 
@@ -113,10 +115,12 @@ void AnimatorBindings::RestoreDefaults() {
 void AnimatorBindings::Clear() {
   transforms_.clear();
   floats_.clear();
-  for (ClipMap& map : clips_) {
-    map.transforms.clear();
-    map.floats.clear();
-    spareClips_.push_back(std::move(map));
+  // Last first: Bind takes spares from the back, so a rebind to the same controller gets each
+  // clip's own map back, already as large as it needs.
+  for (auto it = clips_.rbegin(); it != clips_.rend(); ++it) {
+    it->transforms.clear();
+    it->floats.clear();
+    spareClips_.push_back(std::move(*it));
   }
   clips_.clear();
   bound_ = false;

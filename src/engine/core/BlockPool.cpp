@@ -47,6 +47,30 @@ void BlockPool::Free(void* block) {
   free_[h->sizeClass] = h;
 }
 
+void BlockPool::Reserve(std::size_t size, int count) {
+  int c = 0;
+  while (c < kClasses && (std::size_t{1} << (c + kMinShift)) < size) ++c;
+  if (c >= kClasses) return;
+  std::lock_guard lock(mutex_);
+  int have = 0;
+  for (Header* h = free_[c]; h && have < count; h = h->next) ++have;
+  for (; have < count; ++have) {
+    auto* h =
+        static_cast<Header*>(std::malloc(sizeof(Header) + (std::size_t{1} << (c + kMinShift))));
+    if (!h) return;
+    ++heapBlocks_;
+    h->sizeClass = static_cast<std::uint32_t>(c);
+    h->next = free_[c];
+    free_[c] = h;
+  }
+}
+
+void BlockPool::ReserveUpTo(std::size_t maxSize, int count) {
+  for (std::size_t size = std::size_t{1} << kMinShift; size <= maxSize; size *= 2) {
+    Reserve(size, count);
+  }
+}
+
 std::size_t BlockPool::heapBlocks() const {
   std::lock_guard lock(mutex_);
   return heapBlocks_;

@@ -20,6 +20,12 @@ class BlockPool {
   void* Allocate(std::size_t size);
   // Takes back a block of this pool (null is ignored).
   void Free(void* block);
+  // Tops up the free list of `size`'s class to at least `count` blocks, so that a burst that
+  // needs more blocks of it at once than ever before (the first death, the first tug of war)
+  // finds them. O(count); requests above the largest class are ignored.
+  void Reserve(std::size_t size, int count);
+  // Reserve for every class from 32 bytes up to `maxSize`.
+  void ReserveUpTo(std::size_t maxSize, int count);
   // Blocks taken from the C heap so far: stops growing once the pool is warm.
   std::size_t heapBlocks() const;
 

@@ -51,6 +51,10 @@ void Log::SetMinLevel(LogLevel level) {
   MinLevel() = level;
 }
 
+bool Log::Enabled(LogLevel level) {
+  return level >= MinLevel() || CurrentSink();
+}
+
 void Log::Write(LogLevel level, std::string_view message) {
   if (level < MinLevel() && !CurrentSink()) return;
   if (CurrentSink()) {

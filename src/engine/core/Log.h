@@ -29,6 +29,9 @@ Sink SetSink(Sink sink);
 // Lines below this level are dropped (default Info; SKYTETHER_LOG=debug lowers it).
 void SetMinLevel(LogLevel level);
 void Write(LogLevel level, std::string_view message);
+// Whether a line at `level` would be written anywhere: lets a caller skip building a message
+// that would be dropped (a per-frame debug line must not allocate for nothing).
+bool Enabled(LogLevel level);
 
 inline void Debug(std::string_view m) {
   Write(LogLevel::Debug, m);

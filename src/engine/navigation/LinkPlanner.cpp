@@ -12,12 +12,7 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 constexpr int kStart = 0;
 constexpr int kGoal = 1;
 
-struct Edge {
-  int to;
-  float cost;
-  int link;  // -1: a walk on an island or a step between joined air points
-  bool reversed;
-};
+using Edge = NavPlanEdge;
 
 // Node 0 is the start, 1 the goal, then each link's start and end.
 int StartNode(int link) {
@@ -47,11 +42,12 @@ int NearestAirNode(const std::vector<NavPlace>& nodes, const glm::vec3& goal, fl
   return best;
 }
 
-std::vector<std::vector<Edge>> BuildEdges(const std::vector<NavPlace>& nodes,
-                                          std::span<const NavLinkInfo> links,
-                                          const NavPlanSettings& settings) {
+void BuildEdges(const std::vector<NavPlace>& nodes, std::span<const NavLinkInfo> links,
+                const NavPlanSettings& settings, std::vector<std::vector<Edge>>& edges) {
   const int n = static_cast<int>(nodes.size());
-  std::vector<std::vector<Edge>> edges(n);
+  // Inner lists are cleared, not dropped, so their capacity serves the next plan.
+  if (edges.size() < size_t(n)) edges.resize(n);
+  for (int a = 0; a < n; ++a) edges[a].clear();
   for (int a = 0; a < n; ++a) {
     if (a == kGoal) continue;  // the search stops at the goal
     for (int b = 0; b < n; ++b) {
@@ -66,7 +62,6 @@ std::vector<std::vector<Edge>> BuildEdges(const std::vector<NavPlace>& nodes,
     edges[StartNode(k)].push_back({EndNode(k), cost, k, false});
     if (links[k].bidirectional) edges[EndNode(k)].push_back({StartNode(k), cost, k, true});
   }
-  return edges;
 }
 
 }  // namespace
@@ -84,8 +79,21 @@ NavPlace LocatePlace(const NavMesh& mesh, const glm::vec3& p, const glm::vec3& e
 
 NavRoute PlanRoute(const NavMesh& mesh, const NavPlace& start, const glm::vec3& goal,
                    std::span<const NavLinkInfo> links, const NavPlanSettings& settings) {
+  NavPlanScratch scratch;
   NavRoute route;
-  std::vector<NavPlace> nodes(2 + 2 * links.size());
+  PlanRoute(mesh, start, goal, links, settings, scratch, route);
+  return route;
+}
+
+void PlanRoute(const NavMesh& mesh, const NavPlace& start, const glm::vec3& goal,
+               std::span<const NavLinkInfo> links, const NavPlanSettings& settings,
+               NavPlanScratch& scratch, NavRoute& route) {
+  route.found = false;
+  route.legs.clear();
+  route.goal = {};
+  route.length = 0.0f;
+  std::vector<NavPlace>& nodes = scratch.nodes;
+  nodes.assign(2 + 2 * links.size(), NavPlace{});
   nodes[kStart] = start;
   for (size_t k = 0; k < links.size(); ++k) {
     nodes[StartNode(k)] = LocatePlace(mesh, links[k].start, settings.linkSnapExtents);
@@ -100,16 +108,21 @@ NavRoute PlanRoute(const NavMesh& mesh, const NavPlace& start, const glm::vec3& 
   } else if (onMesh.onMesh()) {
     nodes[kGoal] = onMesh;
   } else {
-    return route;  // neither on the mesh nor at a link: nowhere to go
+    return;  // neither on the mesh nor at a link: nowhere to go
   }
   route.goal = nodes[kGoal];
 
-  const std::vector<std::vector<Edge>> edges = BuildEdges(nodes, links, settings);
+  BuildEdges(nodes, links, settings, scratch.edges);
+  const std::vector<std::vector<Edge>>& edges = scratch.edges;
   const int n = static_cast<int>(nodes.size());
-  std::vector<float> cost(n, kInfinity);
-  std::vector<int> from(n, -1);
-  std::vector<const Edge*> via(n, nullptr);
-  std::vector<bool> done(n, false);
+  std::vector<float>& cost = scratch.cost;
+  std::vector<int>& from = scratch.from;
+  std::vector<const Edge*>& via = scratch.via;
+  std::vector<char>& done = scratch.done;
+  cost.assign(n, kInfinity);
+  from.assign(n, -1);
+  via.assign(n, nullptr);
+  done.assign(n, 0);
   cost[kStart] = 0.0f;
   for (;;) {
     int best = -1;
@@ -117,7 +130,7 @@ NavRoute PlanRoute(const NavMesh& mesh, const NavPlace& start, const glm::vec3& 
       if (!done[i] && cost[i] < kInfinity && (best < 0 || cost[i] < cost[best])) best = i;
     }
     if (best < 0 || best == kGoal) break;
-    done[best] = true;
+    done[best] = 1;
     for (const Edge& e : edges[best]) {
       if (cost[best] + e.cost >= cost[e.to]) continue;
       cost[e.to] = cost[best] + e.cost;
@@ -125,11 +138,12 @@ NavRoute PlanRoute(const NavMesh& mesh, const NavPlace& start, const glm::vec3& 
       via[e.to] = &e;
     }
   }
-  if (cost[kGoal] == kInfinity) return route;
+  if (cost[kGoal] == kInfinity) return;
 
   route.found = true;
   route.length = cost[kGoal];
-  std::vector<int> chain;
+  std::vector<int>& chain = scratch.chain;
+  chain.clear();
   for (int node = kGoal; node != kStart; node = from[node]) chain.push_back(node);
   std::reverse(chain.begin(), chain.end());
   for (int node : chain) {
@@ -144,7 +158,6 @@ NavRoute PlanRoute(const NavMesh& mesh, const NavPlace& start, const glm::vec3& 
     }
     // A step between joined air points needs no leg: the next crossing starts from there.
   }
-  return route;
 }
 
 }  // namespace sky

@@ -56,6 +56,26 @@ struct NavRoute {
   float length = 0.0f;       // straight-line estimate over the legs
 };
 
+// One step of the planner's graph.
+struct NavPlanEdge {
+  int to = 0;
+  float cost = 0.0f;
+  int link = -1;  // -1: a walk on an island or a step between joined air points
+  bool reversed = false;
+};
+
+// The planner's working lists, kept between plans: once they have grown to a level's link count,
+// planning no longer reaches the heap. One per thread that plans.
+struct NavPlanScratch {
+  std::vector<NavPlace> nodes;
+  std::vector<std::vector<NavPlanEdge>> edges;
+  std::vector<float> cost;
+  std::vector<int> from;
+  std::vector<const NavPlanEdge*> via;
+  std::vector<char> done;
+  std::vector<int> chain;
+};
+
 // Resolves a point to a place: on the mesh within `extents`, else in the air.
 NavPlace LocatePlace(const NavMesh& mesh, const glm::vec3& p, const glm::vec3& extents);
 
@@ -63,5 +83,9 @@ NavPlace LocatePlace(const NavMesh& mesh, const glm::vec3& p, const glm::vec3& e
 // search; a few microseconds for the links of a level.
 NavRoute PlanRoute(const NavMesh& mesh, const NavPlace& start, const glm::vec3& goal,
                    std::span<const NavLinkInfo> links, const NavPlanSettings& settings = {});
+// The same into `route` (its legs' capacity reused), working in `scratch`.
+void PlanRoute(const NavMesh& mesh, const NavPlace& start, const glm::vec3& goal,
+               std::span<const NavLinkInfo> links, const NavPlanSettings& settings,
+               NavPlanScratch& scratch, NavRoute& route);
 
 }  // namespace sky

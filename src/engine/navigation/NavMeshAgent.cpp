@@ -60,6 +60,11 @@ void NavMeshAgent::OnEnable() {
   NavigationSystem& nav = NavigationSystem::Of(*scene);
   nav.Add(*this);
   State& st = s();
+  // Room for a route over a level's links, taken while the agent is enabled (with its object)
+  // rather than on a replan in play.
+  constexpr size_t kLegs = 16;
+  st.legs.reserve(kLegs);
+  st.legLinks.reserve(kLegs);
   st.meshEpoch = nav.meshEpoch();
   st.written = transform().position();
   st.hasWritten = updatePosition;
@@ -239,15 +244,17 @@ bool NavMeshAgent::Plan(NavigationSystem& nav) {
     start.island = mesh->IslandOf(status.poly);
     if (start.island < 0) start = LocatePlace(*mesh, st.position, PlaceExtents());
   }
-  std::vector<NavLinkInfo> infos;
-  std::vector<Ref<OffMeshLink>> links;
-  nav.GatherLinks(infos, links);
-  NavRoute route = PlanRoute(*mesh, start, st.destination, infos, nav.planSettings);
+  NavigationSystem::PlanBuffers& buffers = nav.planBuffers();
+  const std::vector<NavLinkInfo>& infos = buffers.infos;
+  const std::vector<Ref<OffMeshLink>>& links = buffers.links;
+  NavRoute& route = buffers.route;
+  nav.GatherLinks(buffers.infos, buffers.links);
+  PlanRoute(*mesh, start, st.destination, infos, nav.planSettings, buffers.scratch, route);
   if (!route.found) {
     Stop(NavPathStatus::Invalid);
     return false;
   }
-  st.legs = std::move(route.legs);
+  st.legs.assign(route.legs.begin(), route.legs.end());
   st.legLinks.assign(st.legs.size(), {});
   for (size_t i = 0; i < st.legs.size(); ++i) {
     const NavLeg& leg = st.legs[i];

@@ -135,6 +135,26 @@ void NavigationSystem::Remove(NavMeshAgent& agent) {
 }
 void NavigationSystem::Add(OffMeshLink& link) {
   AddOnce(links_, link);
+  FitPlanBuffers();
+}
+
+// Sized for every link there is (links come with the level), so that no replan in play grows them.
+void NavigationSystem::FitPlanBuffers() {
+  const size_t links = links_.size();
+  const size_t nodes = 2 + 2 * links;
+  PlanBuffers& b = planBuffers_;
+  b.infos.reserve(links);
+  b.links.reserve(links);
+  b.route.legs.reserve(nodes);
+  NavPlanScratch& s = b.scratch;
+  s.nodes.reserve(nodes);
+  s.cost.reserve(nodes);
+  s.from.reserve(nodes);
+  s.via.reserve(nodes);
+  s.done.reserve(nodes);
+  s.chain.reserve(nodes);
+  if (s.edges.size() < nodes) s.edges.resize(nodes);
+  for (std::vector<NavPlanEdge>& e : s.edges) e.reserve(nodes);
 }
 void NavigationSystem::Remove(OffMeshLink& link) {
   RemoveFrom(links_, link);

@@ -51,6 +51,16 @@ class NavigationSystem : public SceneSystem {
   // Usable links as plain data for the planner, with the components they came from.
   void GatherLinks(std::vector<NavLinkInfo>& infos, std::vector<Ref<OffMeshLink>>& links) const;
 
+  // Working lists of the agents' plans (one plan at a time, on the frame's thread): reused so
+  // that a replan in play allocates nothing once they have grown.
+  struct PlanBuffers {
+    std::vector<NavLinkInfo> infos;
+    std::vector<Ref<OffMeshLink>> links;
+    NavPlanScratch scratch;
+    NavRoute route;
+  };
+  PlanBuffers& planBuffers() { return planBuffers_; }
+
   // Bumped whenever a surface is built or cleared: agents off the mesh look again.
   uint32_t meshEpoch() const { return meshEpoch_; }
   void OnSurfaceBuilt() { ++meshEpoch_; }
@@ -69,6 +79,8 @@ class NavigationSystem : public SceneSystem {
   std::vector<Ref<NavMeshAgent>> agents_;
   std::vector<Ref<OffMeshLink>> links_;
   uint32_t meshEpoch_ = 1;
+  PlanBuffers planBuffers_;
+  void FitPlanBuffers();
 };
 
 }  // namespace sky

@@ -24,6 +24,10 @@ void Free(void* block) {
 
 }  // namespace
 
+void ReserveBulletBlocks(int count, std::size_t maxSize) {
+  ThePool().ReserveUpTo(maxSize, count);
+}
+
 void InstallBulletAllocator() {
   static std::once_flag once;
   std::call_once(once, [] {

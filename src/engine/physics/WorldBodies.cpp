@@ -152,6 +152,9 @@ BodyId PhysicsWorld::CreateBody(const BodyDef& def) {
   } else {
     index = static_cast<uint32_t>(w.bodies.size());
     w.bodies.emplace_back();
+    // Room for every record to come back, taken as records are made (a destroy in play must
+    // not grow the free list).
+    w.freeBodies.reserve(w.bodies.capacity());
   }
   BodyRecord& b = w.bodies[index];
   b.generation = b.generation + 1 == 0 ? 1 : b.generation + 1;
@@ -203,12 +206,10 @@ void PhysicsWorld::DestroyBody(BodyId id) {
   w.DetachJointsFrom(id.index);
   // Out of the world first: its pairs and manifolds go while its shapes still exist.
   w.world->removeRigidBody(b->rb.get());
-  const std::vector<uint32_t> owned = [&] {
-    std::vector<uint32_t> all = b->solidShapes;
-    all.insert(all.end(), b->triggerShapes.begin(), b->triggerShapes.end());
-    return all;
-  }();
-  for (uint32_t shape : owned) w.DestroyShapeRecord(shape, false);
+  // Copied first: each shape's destroy takes it out of the body's lists.
+  w.owned.assign(b->solidShapes.begin(), b->solidShapes.end());
+  w.owned.insert(w.owned.end(), b->triggerShapes.begin(), b->triggerShapes.end());
+  for (uint32_t shape : w.owned) w.DestroyShapeRecord(shape, false);
   b->rb.reset();
   b->compound.reset();
   b->solidShapes.clear();

@@ -121,6 +121,8 @@ struct PhysicsWorld::Impl {
   std::vector<ShapeRecord> shapes;
   std::vector<JointRecord> joints;
   std::vector<uint32_t> freeBodies, freeShapes, freeJoints;
+  // The record lists a destroy walks while it edits them, copied here (no copy per destroy).
+  std::vector<uint32_t> detaching, owned;
   int bodyCount = 0, shapeCount = 0, jointCount = 0;
   std::map<const CollisionMesh*, std::weak_ptr<BuiltMesh>> meshCache;
 

@@ -271,8 +271,9 @@ void PhysicsWorld::Impl::ReleaseJoint(JointRecord& j) {
 }
 
 void PhysicsWorld::Impl::DetachJointsFrom(uint32_t body) {
-  const std::vector<uint32_t> attached = bodies[body].joints;
-  for (uint32_t index : attached) {
+  // Kept in `detaching`: the rebuilds below edit the body's list (a destroy never nests here).
+  detaching.assign(bodies[body].joints.begin(), bodies[body].joints.end());
+  for (uint32_t index : detaching) {
     JointRecord& j = joints[index];
     if (!j.alive) continue;
     if (j.def.body.index == body) {
@@ -306,6 +307,7 @@ JointId PhysicsWorld::CreateJoint(const JointDef& def) {
   } else {
     index = static_cast<uint32_t>(w.joints.size());
     w.joints.emplace_back();
+    w.freeJoints.reserve(w.joints.capacity());  // see CreateBody
   }
   JointRecord& j = w.joints[index];
   j.generation = j.generation + 1 == 0 ? 1 : j.generation + 1;

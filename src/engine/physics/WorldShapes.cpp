@@ -266,6 +266,7 @@ ShapeId PhysicsWorld::CreateShape(BodyId body, const ShapeDef& def) {
   } else {
     index = static_cast<uint32_t>(w.shapes.size());
     w.shapes.emplace_back();
+    w.freeShapes.reserve(w.shapes.capacity());  // see CreateBody
   }
   ShapeRecord& s = w.shapes[index];
   s.generation = s.generation + 1 == 0 ? 1 : s.generation + 1;

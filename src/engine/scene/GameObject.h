@@ -58,6 +58,10 @@ class GameObject final : public Object {
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  // Calls `f(T*)` on each, in the order of GetComponentsInChildren, without building a list
+  // (recursive, allocation-free).
+  template <class T, class F>
+  void ForEachComponentInChildren(F&& f, bool includeInactive = false) const;
   // This object first, then up the parent chain.
   template <class T>
   T* GetComponentInParent() const;
@@ -124,6 +128,18 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
   }
   return out;
+}
+
+template <class T, class F>
+void GameObject::ForEachComponentInChildren(F&& f, bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_ && scene_) return;
+  for (const auto& c : components_) {
+    if (c->destroyed_) continue;
+    if (T* t = dynamic_cast<T*>(c.get())) f(t);
+  }
+  for (Transform* child : transform_.children()) {
+    child->gameObject().ForEachComponentInChildren<T>(f, includeInactive);
+  }
 }
 
 template <class T>

@@ -2,6 +2,7 @@
 // Position, rotation and scale of a scene object, relative to its parent. World values are
 // cached and recomputed lazily after a change anywhere up the parent chain.
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,10 @@ class Transform final : public Object {
   Transform* GetChild(int index) const;  // null when out of range
   Transform* FirstChild() const { return GetChild(0); }
   const std::vector<Transform*>& children() const { return children_; }
+  // Room for `count` more children, so that parenting them later does not allocate.
+  void ReserveChildren(int count) {
+    children_.reserve(children_.size() + size_t(std::max(0, count)));
+  }
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);
   bool IsChildOf(const Transform& ancestor) const;  // true for itself too

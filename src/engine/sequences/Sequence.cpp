@@ -22,6 +22,10 @@ BlockPool& FramePool() {
 
 }  // namespace
 
+void ReserveSequenceFrames(int count, std::size_t maxSize) {
+  FramePool().ReserveUpTo(maxSize, count);
+}
+
 void* Sequence::promise_type::operator new(std::size_t size) {
   void* frame = FramePool().Allocate(size);
   if (!frame) throw std::bad_alloc();

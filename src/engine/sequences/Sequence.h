@@ -20,6 +20,11 @@
 
 namespace sky {
 
+// Tops the pool of sequence frames up to `count` free blocks of every size class up to
+// `maxSize` bytes: a level that starts more sequences at once than any before (a crowd's deaths)
+// then finds their frames. Call while a level loads; repeated calls add nothing.
+void ReserveSequenceFrames(int count, std::size_t maxSize);
+
 class Sequencer;
 
 // Generation-checked id of a running sequence; stale handles are harmless.

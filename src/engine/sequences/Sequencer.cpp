@@ -39,6 +39,9 @@ SequenceHandle Sequencer::Start(Sequence sequence, ObjectId owner) {
   } else {
     index = static_cast<uint32_t>(entries_.size());
     entries_.emplace_back();
+    // Room for every entry to be freed at once, taken as entries are made (a sweep in play must
+    // not grow the free list).
+    free_.reserve(entries_.capacity());
   }
   Entry& e = entries_[index];
   e.root = handle;

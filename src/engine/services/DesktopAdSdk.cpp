@@ -54,6 +54,7 @@ std::string Lower(std::string_view text) {
 
 DesktopAdSdk::DesktopAdSdk(DesktopAdSetup setup) : setup_(std::move(setup)), rng_(setup_.seed) {
   if (rng_ == 0) rng_ = 0x5EED;
+  timers_.reserve(16);  // a load, a retry and a refresh per ad unit, and the start-up
   SetFillProbability(setup_.fillProbability);
   configuration_.consentDialogState = setup_.consent;
   configuration_.countryCode =
@@ -68,12 +69,11 @@ void DesktopAdSdk::SetSdkKey(std::string_view key) {
   keyValid_ = LooksLikeSdkKey(key);
 }
 
-void DesktopAdSdk::Note(std::string_view message) const {
-  if (verbose_) {
-    Log::Info(Str("Ad SDK (desktop): ", message));
-  } else {
-    Log::Debug(Str("Ad SDK (desktop): ", message));
-  }
+template <class... A>
+void DesktopAdSdk::Note(const A&... parts) const {
+  const LogLevel level = verbose_ ? LogLevel::Info : LogLevel::Debug;
+  if (!Log::Enabled(level)) return;
+  Log::Write(level, Str("Ad SDK (desktop): ", parts...));
 }
 
 void DesktopAdSdk::Initialize(InitializedCallback done) {
@@ -88,7 +88,7 @@ void DesktopAdSdk::Initialize(InitializedCallback done) {
   After(setup_.initSeconds, [this, done = std::move(done)] {
     initializing_ = false;
     initialized_ = true;
-    Note(Str("initialised, country ", configuration_.countryCode));
+    Note("initialised, country ", configuration_.countryCode);
     if (done) done(configuration_);
     for (auto& [key, slot] : slots_) {
       if (slot.format == AdFormat::Banner && slot.state == State::Idle) {
@@ -99,15 +99,19 @@ void DesktopAdSdk::Initialize(InitializedCallback done) {
 }
 
 DesktopAdSdk::Slot& DesktopAdSdk::SlotOf(AdFormat format, const std::string& adUnit) {
+  if (const Slot* found = FindSlot(format, adUnit)) return const_cast<Slot&>(*found);
   Slot& slot = slots_[Key(format, adUnit)];
   slot.format = format;
   slot.adUnit = adUnit;
   return slot;
 }
 
+// A scan over the few slots (one per ad unit) instead of a keyed lookup: no key string to build.
 const DesktopAdSdk::Slot* DesktopAdSdk::FindSlot(AdFormat format, const std::string& adUnit) const {
-  auto it = slots_.find(Key(format, adUnit));
-  return it == slots_.end() ? nullptr : &it->second;
+  for (const auto& [key, slot] : slots_) {
+    if (slot.format == format && slot.adUnit == adUnit) return &slot;
+  }
+  return nullptr;
 }
 
 void DesktopAdSdk::Load(AdFormat format, const std::string& adUnit) {
@@ -121,18 +125,16 @@ void DesktopAdSdk::Load(AdFormat format, const std::string& adUnit) {
   }
   Slot& slot = SlotOf(format, adUnit);
   if (slot.state != State::Idle) {
-    Note(Str(AdFormatName(format), " ", adUnit, ": load ignored, already loading, ready or shown"));
+    Note(AdFormatName(format), " ", adUnit, ": load ignored, already loading, ready or shown");
     return;
   }
   slot.state = State::Loading;
-  Note(Str(AdFormatName(format), " ", adUnit, ": loading"));
-  After(setup_.loadSeconds, [this, key = Key(format, adUnit)] { FinishLoad(key); });
+  Note(AdFormatName(format), " ", adUnit, ": loading");
+  After(setup_.loadSeconds, Timer::Kind::FinishLoad, slot);
 }
 
-void DesktopAdSdk::FinishLoad(const std::string& key) {
-  auto it = slots_.find(key);
-  if (it == slots_.end() || it->second.state != State::Loading) return;
-  Slot& slot = it->second;
+void DesktopAdSdk::FinishLoad(Slot& slot) {
+  if (slot.state != State::Loading) return;
   if (!Online()) return FailLoad(slot, {kNoNetwork, "No network"});
   if (DrawUnit() >= setup_.fillProbability) return FailLoad(slot, {kNoFill, "No fill"});
   slot.state = State::Ready;
@@ -143,7 +145,7 @@ void DesktopAdSdk::FinishLoad(const std::string& key) {
   slot.ad.networkPlacement = Str("desktop_", Lower(AdFormatName(slot.format)));
   slot.ad.placement = slot.placement;
   slot.ad.creativeId = Str("desktop-", ++creatives_);
-  Note(Str(AdFormatName(slot.format), " ", slot.adUnit, ": loaded ", slot.ad.creativeId));
+  Note(AdFormatName(slot.format), " ", slot.adUnit, ": loaded ", slot.ad.creativeId);
   EmitLoaded(slot.ad);
   if (slot.format == AdFormat::Banner && slot.visible) {
     ServeBannerImpression(slot);
@@ -153,14 +155,14 @@ void DesktopAdSdk::FinishLoad(const std::string& key) {
 
 void DesktopAdSdk::FailLoad(Slot& slot, const AdError& error) {
   slot.state = State::Idle;
-  Note(Str(AdFormatName(slot.format), " ", slot.adUnit, ": ", error.message));
-  if (slot.format == AdFormat::Banner) {
-    After(setup_.bannerRetrySeconds, [this, format = slot.format, unit = slot.adUnit] {
-      const Slot* banner = FindSlot(format, unit);
-      if (banner && banner->state == State::Idle) Load(format, unit);
-    });
-  }
+  Note(AdFormatName(slot.format), " ", slot.adUnit, ": ", error.message);
+  if (slot.format == AdFormat::Banner)
+    After(setup_.bannerRetrySeconds, Timer::Kind::RetryBanner, slot);
   EmitLoadFailed(slot.format, slot.adUnit, error);
+}
+
+void DesktopAdSdk::RetryBanner(Slot& slot) {
+  if (slot.state == State::Idle) Load(slot.format, slot.adUnit);
 }
 
 bool DesktopAdSdk::Online() const {
@@ -215,7 +217,7 @@ void DesktopAdSdk::Show(AdFormat format, const std::string& adUnit, const std::s
   shown.ad.placement = placement;
   shown.ad.revenue = DrawRevenue();
   shown_ = shown;
-  Note(Str(AdFormatName(format), " ", adUnit, ": shown, revenue ", shown.ad.revenue));
+  Note(AdFormatName(format), " ", adUnit, ": shown, revenue ", shown.ad.revenue);
   EmitDisplayed(shown.ad);
   EmitRevenuePaid(shown.ad);
 }
@@ -232,7 +234,7 @@ void DesktopAdSdk::CloseShown() {
   shown_.reset();
   auto it = slots_.find(shown.key);
   if (it != slots_.end()) it->second.state = State::Idle;
-  Note(Str(AdFormatName(shown.ad.format), " ", shown.ad.adUnitId, ": hidden"));
+  Note(AdFormatName(shown.ad.format), " ", shown.ad.adUnitId, ": hidden");
   EmitHidden(shown.ad);
 }
 
@@ -258,10 +260,10 @@ void DesktopAdSdk::ShowBanner(const std::string& adUnit) {
 }
 
 void DesktopAdSdk::HideBanner(const std::string& adUnit) {
-  auto it = slots_.find(Key(AdFormat::Banner, adUnit));
-  if (it == slots_.end()) return;
-  it->second.visible = false;
-  ++it->second.refreshTicket;  // cancels the pending refresh
+  Slot* banner = const_cast<Slot*>(FindSlot(AdFormat::Banner, adUnit));
+  if (!banner) return;
+  banner->visible = false;
+  ++banner->refreshTicket;  // cancels the pending refresh
 }
 
 void DesktopAdSdk::ServeBannerImpression(Slot& banner) {
@@ -272,18 +274,18 @@ void DesktopAdSdk::ServeBannerImpression(Slot& banner) {
 
 void DesktopAdSdk::ScheduleBannerRefresh(Slot& banner) {
   const uint64_t ticket = ++banner.refreshTicket;
-  After(setup_.bannerRefreshSeconds, [this, unit = banner.adUnit, ticket] {
-    auto it = slots_.find(Key(AdFormat::Banner, unit));
-    if (it == slots_.end() || it->second.refreshTicket != ticket || !it->second.visible) return;
-    Slot& slot = it->second;
-    // An offline banner keeps showing what it has and serves nothing until the network is back.
-    if (Online()) {
-      slot.ad.creativeId = Str("desktop-", ++creatives_);
-      EmitLoaded(slot.ad);
-      ServeBannerImpression(slot);
-    }
-    ScheduleBannerRefresh(slot);
-  });
+  After(setup_.bannerRefreshSeconds, Timer::Kind::RefreshBanner, banner, ticket);
+}
+
+void DesktopAdSdk::RefreshBanner(Slot& slot, uint64_t ticket) {
+  if (slot.refreshTicket != ticket || !slot.visible) return;
+  // An offline banner keeps showing what it has and serves nothing until the network is back.
+  if (Online()) {
+    slot.ad.creativeId = Str("desktop-", ++creatives_);
+    EmitLoaded(slot.ad);
+    ServeBannerImpression(slot);
+  }
+  ScheduleBannerRefresh(slot);
 }
 
 float DesktopAdSdk::BannerHeight() const {
@@ -407,7 +409,35 @@ double DesktopAdSdk::DrawRevenue() {
 }
 
 void DesktopAdSdk::After(float seconds, std::function<void()> run) {
-  timers_.push_back({now_ + std::max(0.0f, seconds), timerOrder_++, std::move(run)});
+  Timer timer;
+  timer.due = now_ + std::max(0.0f, seconds);
+  timer.order = timerOrder_++;
+  timer.run = std::move(run);
+  timers_.push_back(std::move(timer));
+}
+
+void DesktopAdSdk::After(float seconds, Timer::Kind kind, Slot& slot, uint64_t ticket) {
+  Timer timer;
+  timer.due = now_ + std::max(0.0f, seconds);
+  timer.order = timerOrder_++;
+  timer.kind = kind;
+  timer.slot = &slot;
+  timer.ticket = ticket;
+  timers_.push_back(std::move(timer));
+}
+
+void DesktopAdSdk::RunTimer(Timer& timer) {
+  switch (timer.kind) {
+    case Timer::Kind::Run:
+      if (timer.run) timer.run();
+      return;
+    case Timer::Kind::FinishLoad:
+      return FinishLoad(*timer.slot);
+    case Timer::Kind::RetryBanner:
+      return RetryBanner(*timer.slot);
+    case Timer::Kind::RefreshBanner:
+      return RefreshBanner(*timer.slot, timer.ticket);
+  }
 }
 
 void DesktopAdSdk::RunDueTimers() {
@@ -424,9 +454,9 @@ void DesktopAdSdk::RunDueTimers() {
       }
     }
     if (due == timers_.end()) return;
-    std::function<void()> run = std::move(due->run);
+    Timer timer = std::move(*due);
     timers_.erase(due);
-    run();
+    RunTimer(timer);
   }
 }
 

@@ -93,17 +93,25 @@ class DesktopAdSdk final : public AdSdk {
     float elapsed = 0;
     bool rewardGiven = false;
   };
+  // A scheduled step. The SDK's own steps name their slot (map nodes never move), so a retry or
+  // refresh in play schedules without building a string or a heap-held closure.
   struct Timer {
-    double due;
-    uint64_t order;
-    std::function<void()> run;
+    enum class Kind { Run, FinishLoad, RetryBanner, RefreshBanner };
+    double due = 0;
+    uint64_t order = 0;
+    Kind kind = Kind::Run;
+    Slot* slot = nullptr;
+    uint64_t ticket = 0;        // RefreshBanner: runs only while it is the slot's latest
+    std::function<void()> run;  // Run
   };
 
   Slot& SlotOf(AdFormat format, const std::string& adUnit);
   const Slot* FindSlot(AdFormat format, const std::string& adUnit) const;
   const Slot* VisibleBanner() const;
   void Load(AdFormat format, const std::string& adUnit);
-  void FinishLoad(const std::string& key);
+  void FinishLoad(Slot& slot);
+  void RetryBanner(Slot& slot);
+  void RefreshBanner(Slot& slot, uint64_t ticket);
   void FailLoad(Slot& slot, const AdError& error);
   bool Online() const;
   bool IsReady(AdFormat format, const std::string& adUnit) const;
@@ -118,8 +126,12 @@ class DesktopAdSdk final : public AdSdk {
   double DrawRevenue();
   float DrawUnit();
   void After(float seconds, std::function<void()> run);
+  void After(float seconds, Timer::Kind kind, Slot& slot, uint64_t ticket = 0);
   void RunDueTimers();
-  void Note(std::string_view message) const;
+  void RunTimer(Timer& timer);
+  // A line of the SDK's chatter, built only when the log would keep it.
+  template <class... A>
+  void Note(const A&... parts) const;
 
   DesktopAdSetup setup_;
   AdSdkConfiguration configuration_;

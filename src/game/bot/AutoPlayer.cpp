@@ -84,7 +84,13 @@ AutoPlayer::AutoPlayer(AutoPlayerSetup setup)
     : setup_(setup),
       rescue_({[this](glm::vec2 p) { Down(p); }, [this](glm::vec2 p) { Move(p); }, [this] { Up(); },
                [this](const glm::vec3& world, glm::vec2* p) { return TouchPoint(world, p); },
-               [this](const std::string& line) { Trace(line); }}) {}
+               [this](std::string_view line) { Trace(line); }, setup.trace}) {
+  // Room for a crowded level's enemies and items, so that the first scan in play fits.
+  constexpr size_t kScan = 64;
+  ragdollScan_.reserve(kScan);
+  enemyScan_.reserve(kScan);
+  itemScan_.reserve(kScan);
+}
 
 AutoPlayer& AutoPlayer::Of(sky::Scene& scene, AutoPlayerSetup setup) {
   if (AutoPlayer* existing = scene.GetSystem<AutoPlayer>()) return *existing;
@@ -205,9 +211,12 @@ void AutoPlayer::Screens() {
 }
 
 BotHands AutoPlayer::Hands() {
-  return {[this](glm::vec2 p) { Down(p); }, [this](glm::vec2 p) { Move(p); }, [this] { Up(); },
+  return {[this](glm::vec2 p) { Down(p); },
+          [this](glm::vec2 p) { Move(p); },
+          [this] { Up(); },
           [this](const glm::vec3& world, glm::vec2* p) { return TouchPoint(world, p); },
-          [this](const std::string& line) { Trace(line); }};
+          [this](std::string_view line) { Trace(line); },
+          setup_.trace};
 }
 
 void AutoPlayer::Fight() {
@@ -519,7 +528,7 @@ void AutoPlayer::Drag() {
 }
 
 void AutoPlayer::Release(int restFrames) {
-  Trace(sky::Str("let go ", target_ ? target_->name : std::string("?")));
+  TraceParts("let go ", target_ ? std::string_view(target_->name) : std::string_view("?"));
   Up();
   phase_ = Phase::Rest;
   phaseFrames_ = 0;
@@ -534,6 +543,7 @@ void AutoPlayer::Trace(std::string_view line) const {
 void AutoPlayer::Down(glm::vec2 p) {
   finger_ = p;
   touching_ = true;
+  ++touchDowns_;
   sky::Input::InjectTouch(sky::TouchPhase::Down, p);
 }
 

@@ -66,6 +66,8 @@ class AutoPlayer : public sky::SceneSystem {
   BotMode mode() const { return setup_.mode; }
   // Touches this bot has started since it was added, for tests and the run summary.
   int grabs() const { return grabs_; }
+  // Times the finger has gone down (taps, grabs, rescues, duels), for tests.
+  int touchDowns() const { return touchDowns_; }
 
  private:
   enum class Phase { Scan, Hold, Drag, Let, Rest };
@@ -113,6 +115,7 @@ class AutoPlayer : public sky::SceneSystem {
   int screenFrames_ = 0;
   int settledFrames_ = 0;
   int grabs_ = 0;
+  int touchDowns_ = 0;
   int frame_ = 0;  // frames seen since the bot joined the scene
   bool touching_ = false;
   glm::vec2 finger_{0.0f};

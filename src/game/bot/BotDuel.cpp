@@ -41,7 +41,7 @@ bool BotDuel::Watch(const BotHands& hands) {
     sky::GameObject* hit = hands.touchPoint(hook->transform().position(), &p);
     if (hit != &hook->gameObject()) continue;
     gun_ = hook->grapplingGun;
-    hands.trace(sky::Str("rope the hook at ", p.x, ",", p.y));
+    if (hands.tracing) hands.trace(sky::Str("rope the hook at ", p.x, ",", p.y));
     hands.down(p);
     fingerDown_ = true;
     phase_ = Phase::Rope;
@@ -55,7 +55,7 @@ bool BotDuel::Watch(const BotHands& hands) {
 bool BotDuel::Rope(const BotHands& hands) {
   GrapplingGun* gun = gun_.get();
   if (gun && gun->pullAndPush) {
-    hands.trace(sky::Str("tug of war after ", frames_, " frames"));
+    if (hands.tracing) hands.trace(sky::Str("tug of war after ", frames_, " frames"));
     phase_ = Phase::Tug;
     frames_ = 0;
     return true;
@@ -76,7 +76,8 @@ bool BotDuel::Tug(const BotHands& hands) {
   const sky::RectTransform* rect =
       bar ? bar->gameObject().GetComponent<sky::RectTransform>() : nullptr;
   if (!gun || !gun->pullAndPush || !rect) {
-    hands.trace(sky::Str("tug of war over, power ", bar ? bar->GetSliderValue() : 0.0f));
+    if (hands.tracing)
+      hands.trace(sky::Str("tug of war over, power ", bar ? bar->GetSliderValue() : 0.0f));
     if (fingerDown_) hands.up();
     fingerDown_ = false;
     phase_ = Phase::Watch;

@@ -25,7 +25,8 @@ struct BotHands {
   std::function<void()> up;
   // What a touch on the screen point of a world point would land on; null when out of view.
   std::function<sky::GameObject*(const glm::vec3&, glm::vec2*)> touchPoint;
-  std::function<void(const std::string&)> trace;  // the bot's decision log
+  std::function<void(std::string_view)> trace;  // the bot's decision log
+  bool tracing = false;  // whether `trace` keeps lines: a line is built only then
 };
 
 struct BotDuelSetup {

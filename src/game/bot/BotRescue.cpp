@@ -102,10 +102,19 @@ void BotRescue::Finish() {
   steadyFrames_ = 0;
 }
 
+BotRescue::BotRescue(Hands hands) : hands_(std::move(hands)) {
+  // Room for a level's hooks, poles and hostages, so that the first scan in play fits.
+  constexpr size_t kScan = 16;
+  hooks_.reserve(kScan);
+  handles_.reserve(kScan);
+  bodies_.reserve(kScan);
+}
+
 bool BotRescue::HookWaiting() const {
   sky::Scene* scene = sky::Scene::Current();
   if (!scene) return false;
-  for (const Hook* hook : scene->FindObjectsOfType<Hook>()) {
+  scene->FindObjectsOfType(hooks_);
+  for (const Hook* hook : hooks_) {
     if (hook->tip && hook->tip->activeInHierarchy()) return true;
   }
   return false;
@@ -115,7 +124,8 @@ bool BotRescue::HookWaiting() const {
 bool BotRescue::BeginHook() {
   sky::Scene* scene = sky::Scene::Current();
   if (!scene) return false;
-  for (Hook* hook : scene->FindObjectsOfType<Hook>()) {
+  scene->FindObjectsOfType(hooks_);
+  for (Hook* hook : hooks_) {
     if (!hook->tip || !hook->tip->activeInHierarchy()) continue;
     const glm::vec3 aim =
         hook->lookTarget ? hook->lookTarget->position() : hook->transform().position();
@@ -123,7 +133,7 @@ bool BotRescue::BeginHook() {
     sky::GameObject* hit = hands_.touchPoint(aim, &p);
     if (!hit || hit != &hook->gameObject() || !InReach(aim)) continue;
     if (!Steady(p)) return true;
-    hands_.trace(sky::Str("rope the hook ", hook->gameObject().name));
+    if (hands_.tracing) hands_.trace(sky::Str("rope the hook ", hook->gameObject().name));
     hook_ = hook;
     band_ = hook->ropeWrapper;
     StartTask(Task::Hook, p);
@@ -144,7 +154,8 @@ void BotRescue::StepHook() {
 bool BotRescue::BeginPole() {
   sky::Scene* scene = sky::Scene::Current();
   if (!scene) return false;
-  for (PoleController* handle : scene->FindObjectsOfType<PoleController>()) {
+  scene->FindObjectsOfType(handles_);
+  for (PoleController* handle : handles_) {
     const Pole* pole = handle->pole.get();
     const Hostage* tied = pole ? pole->hostage.get() : nullptr;
     if (!tied || !tied->rope || !tied->rope->activeInHierarchy()) continue;
@@ -175,7 +186,8 @@ void BotRescue::StepPole() {
 bool BotRescue::BeginSlide() {
   sky::Scene* scene = sky::Scene::Current();
   if (!scene) return false;
-  for (HostageController* body : scene->FindObjectsOfType<HostageController>()) {
+  scene->FindObjectsOfType(bodies_);
+  for (HostageController* body : bodies_) {
     if (!body->contrallable || !body->rigidbody || !body->ropeWrapper) continue;
     if (!body->gameObject().activeInHierarchy()) continue;
     glm::vec2 p;

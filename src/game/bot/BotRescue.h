@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -29,10 +30,11 @@ class BotRescue {
     std::function<void()> up;
     // What a touch at the screen point of `world` would land on; `point` gets that point.
     std::function<sky::GameObject*(const glm::vec3& world, glm::vec2* point)> touchPoint;
-    std::function<void(const std::string&)> trace;
+    std::function<void(std::string_view)> trace;
+    bool tracing = false;  // whether `trace` keeps lines: a line is built only then
   };
 
-  explicit BotRescue(Hands hands) : hands_(std::move(hands)) {}
+  explicit BotRescue(Hands hands);
 
   // A swing, a lowering or a slide is under way: the finger is this helper's.
   bool Active() const { return task_ != Task::None; }
@@ -79,6 +81,10 @@ class BotRescue {
   int safeFrames_ = 0;
   glm::vec2 lastPoint_{0.0f};
   int steadyFrames_ = 0;
+  // Scan lists kept across frames, so that looking for work every frame does not allocate.
+  mutable std::vector<Hook*> hooks_;
+  std::vector<PoleController*> handles_;
+  std::vector<HostageController*> bodies_;
 };
 
 }  // namespace game

@@ -3,7 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/navigation/OffMeshLink.h"
+#include "engine/physics/BulletAllocator.h"
 #include "engine/scene/Scene.h"
+#include "engine/sequences/Sequence.h"
 #include "engine/storage/Preferences.h"
 #include "engine/time/Random.h"
 #include "game/core/GameManager.h"
@@ -70,7 +72,23 @@ void Level::Describe(sky::FieldSet<Level>& f) {
       .Field("hasDoorPlatform", &Level::hasDoorPlatform);
 }
 
+namespace {
+
+// Tops the pools up for the bursts of play: a crowd dying at once starts many sequences, a pile
+// of ragdolls on a grab makes Bullet's largest islands, solver pools and pair tables. Run when
+// the level is built and again as the HUD starts play (the level's own sequences and bodies hold
+// blocks by then); a top-up adds only what is missing.
+void ReservePlayPools() {
+  constexpr int kSequenceFrames = 64, kBulletSmallBlocks = 64, kBulletLargeBlocks = 8;
+  sky::ReserveSequenceFrames(kSequenceFrames, 1024);
+  sky::ReserveBulletBlocks(kBulletSmallBlocks, 8 * 1024);
+  sky::ReserveBulletBlocks(kBulletLargeBlocks, 64 * 1024);
+}
+
+}  // namespace
+
 void Level::StartPlay() {
+  ReservePlayPools();
   if (platforms.empty()) return;
   if (Platform* first = platforms.front().get()) first->SetPlayerData();
 }
@@ -234,6 +252,7 @@ void Level::Start() {
   navMeshSurface = GetComponent<sky::NavMeshSurface>();
   GenerateLevel();
   if (sky::NavMeshSurface* surface = navMeshSurface.get()) surface->Build();
+  ReservePlayPools();  // after the platforms and their bodies took their blocks
   HUDPanel::LevelStart.Disconnect(levelStartToken);
   levelStartToken = HUDPanel::LevelStart.Connect([self = sky::Ref<Level>(this)] {
     if (Level* level = self.get()) level->StartPlay();

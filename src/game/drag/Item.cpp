@@ -69,6 +69,8 @@ bool Item::Touchable() const {
 }
 
 void Item::Start() {
+  constexpr size_t kContacts = 8;  // a pile of things at once; a first contact must not allocate
+  touching_.reserve(kContacts);
   rigidbody = GetComponent<sky::RigidBody>();
   player = GameManager::LevelPlayer();
   platform = gameObject().GetComponentInParent<Platform>();

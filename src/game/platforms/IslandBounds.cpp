@@ -10,14 +10,15 @@ namespace game {
 sky::Bounds IslandBounds(const sky::GameObject& platform, bool* found) {
   sky::Bounds box;
   *found = false;
-  for (const sky::Collider* collider : platform.GetComponentsInChildren<sky::Collider>()) {
-    if (collider->isTrigger || collider->gameObject().layer != kGroundLayer) continue;
+  // Walked in place: the camera asks on every throw.
+  platform.ForEachComponentInChildren<sky::Collider>([&](const sky::Collider* collider) {
+    if (collider->isTrigger || collider->gameObject().layer != kGroundLayer) return;
     const sky::Bounds b = collider->bounds();
-    if (b.max == b.min) continue;  // not live yet
+    if (b.max == b.min) return;  // not live yet
     box.min = *found ? glm::min(box.min, b.min) : b.min;
     box.max = *found ? glm::max(box.max, b.max) : b.max;
     *found = true;
-  }
+  });
   return box;
 }
 

@@ -71,22 +71,31 @@ void Platform::SetPlayerData() {
   if (camera && platformType != PlatformType::Normal) camera->trackedObjectOffset = glm::vec3(0.0f);
 }
 
-void Platform::EnableControls() {
-  // A member may remove itself from the list while being switched: walk a copy.
-  const std::vector<sky::Ref<IControlAble>> members = icontrolAbles;
+// A member may remove itself from the list while being switched: walk a copy, kept between
+// walks so that switching in play does not allocate (a walk started from inside one copies
+// afresh).
+template <class F>
+void Platform::ForEachControl(F f) {
+  std::vector<sky::Ref<IControlAble>> nested;
+  std::vector<sky::Ref<IControlAble>>& members = walkingControls_ ? nested : controlWalk_;
+  const bool outer = !walkingControls_;
+  walkingControls_ = true;
+  members.assign(icontrolAbles.begin(), icontrolAbles.end());
   for (const auto& member : members) {
-    if (IControlAble* c = member.get()) c->EnableControl();
+    if (IControlAble* c = member.get()) f(*c);
   }
+  if (outer) walkingControls_ = false;
+}
+
+void Platform::EnableControls() {
+  ForEachControl([](IControlAble& c) { c.EnableControl(); });
   if (!clearedBeforeArrival_) return;
   clearedBeforeArrival_ = false;
   CheckPersonLeft();
 }
 
 void Platform::DisableControls() {
-  const std::vector<sky::Ref<IControlAble>> members = icontrolAbles;
-  for (const auto& member : members) {
-    if (IControlAble* c = member.get()) c->DisableControl();
-  }
+  ForEachControl([](IControlAble& c) { c.DisableControl(); });
 }
 
 void Platform::ReadyToHook() {
@@ -301,6 +310,9 @@ void Platform::SetSliderTarget() {
 }
 
 void Platform::Start() {
+  // Members join as enemies spawn; room for a crowd, taken with the level.
+  constexpr size_t kControlWalk = 32;
+  controlWalk_.reserve(kControlWalk);
   player = GameManager::LevelPlayer();
   platformSpawner = GetComponent<PlatformSpawner>();
   SetOffmeshLink();

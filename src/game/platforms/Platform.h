@@ -99,6 +99,9 @@ class Platform : public sky::Component {
   bool HoldsLevelEndChest() const;
   // Drops members whose objects are gone, so that a destroyed occupant never blocks the clear.
   void PruneOccupants();
+  // Calls `f` on each live member of `icontrolAbles`, over a copy of the list.
+  template <class F>
+  void ForEachControl(F f);
 
   // A cleared platform moves the player on once: a late occupant leaving again (a boss minion
   // after the boss) must not pay the level reward or complete the level a second time.
@@ -108,6 +111,8 @@ class Platform : public sky::Component {
   // Bumped by every start of the nearest-enemy weighting and by a grab; a weighting whose start
   // is no longer the latest stops.
   uint32_t cameraEpoch_ = 0;
+  std::vector<sky::Ref<IControlAble>> controlWalk_;
+  bool walkingControls_ = false;
 };
 
 }  // namespace game

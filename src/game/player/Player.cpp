@@ -109,6 +109,9 @@ void Player::MoveToGun(sky::Transform* gun) {
 void Player::SetTargets(sky::Transform* ropeTarget, sky::Transform* handLookTarget) {
   this->ropeTarget = ropeTarget;
   this->handLookTarget = handLookTarget;
+  // The rope's end rides on the target once it arrives: its slot is taken with the grab.
+  const sky::Transform* end = ropeThrowPoint.get();
+  if (ropeTarget && end && end->parent() != ropeTarget) ropeTarget->ReserveChildren(1);
 }
 
 void Player::ThrowRope() {

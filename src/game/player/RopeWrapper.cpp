@@ -98,20 +98,23 @@ void RopeWrapper::Awake() {
 }
 
 void RopeWrapper::CheckSettings() {
-  const std::string where = sky::Str("RopeWrapper on '", transform().root().gameObject().name, "/",
-                                     gameObject().name, "'");
+  // Named only when there is something to report: a band wakes on its enemy's first touch.
+  const auto where = [this] {
+    return sky::Str("RopeWrapper on '", transform().root().gameObject().name, "/",
+                    gameObject().name, "'");
+  };
   if (speed <= 0.0f) {
     // A band that never grows never wraps: its thing could never be dragged.
     sky::Log::Warning(
-        sky::Str(where, ": speed ", speed, " must be above 0; using ", kDefaultSpeed));
+        sky::Str(where(), ": speed ", speed, " must be above 0; using ", kDefaultSpeed));
     speed = kDefaultSpeed;
   }
   if (limit <= 0.0f) {
     sky::Log::Warning(
-        sky::Str(where, ": limit ", limit, " leaves no band to see; it wraps at once"));
+        sky::Str(where(), ": limit ", limit, " leaves no band to see; it wraps at once"));
   }
   if (!transform().FirstChild()) {
-    sky::Log::Warning(sky::Str(where, ": no band child; the wrap is not drawn"));
+    sky::Log::Warning(sky::Str(where(), ": no band child; the wrap is not drawn"));
   }
 }
 

@@ -144,5 +144,34 @@ TEST_F(Level, CostPrefersTheShorterCrossing) {
   EXPECT_EQ(PlanRoute(*mesh_, At({0, 0, 0}), {0, 0, 22}, expensive).legs[1].link, 0);
 }
 
+// One scratch and one route carried from plan to plan (as the agents share them): a long chain,
+// a short hop, a cut-off goal and the chain again must each come out as a fresh plan does, with
+// nothing left over from the plan before.
+TEST_F(Level, PlansReusingTheirListsMatchFreshPlans) {
+  struct Step {
+    glm::vec3 from, to;
+    std::vector<NavLinkInfo> links;
+  };
+  const std::vector<Step> steps = {
+      {{0, 0, -3}, {0, 0, 24}, {{kRimA, kHook1}, {kHook1, kHook2}, {kHook2, kRimB}}},
+      {{0, 0, 0}, {0, 0, 24}, {{kRimA, kRimB}}},
+      {{0, 0, 0}, {0, 0, 44}, {{kRimA, kRimB}}},
+      {{0, 0, -3}, {0, 0, 24}, {{kRimA, kHook1}, {kHook1, kHook2}, {kHook2, kRimB}}},
+  };
+  NavPlanScratch scratch;
+  NavRoute reused;
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const Step& s = steps[i];
+    const NavRoute fresh = PlanRoute(*mesh_, At(s.from), s.to, s.links);
+    PlanRoute(*mesh_, At(s.from), s.to, s.links, {}, scratch, reused);
+    EXPECT_EQ(reused.found, fresh.found) << "step " << i;
+    EXPECT_EQ(Kinds(reused), Kinds(fresh)) << "step " << i;
+    EXPECT_FLOAT_EQ(reused.length, fresh.length) << "step " << i;
+    EXPECT_EQ(reused.goal.island, fresh.goal.island) << "step " << i;
+  }
+  EXPECT_FALSE(PlanRoute(*mesh_, At({0, 0, 0}), {0, 0, 44}, steps[2].links).found)
+      << "C is not linked: the third step must fail";
+}
+
 }  // namespace
 }  // namespace sky

@@ -44,29 +44,37 @@ void Erase(std::vector<Ref<T>>& list, T* item) {
   if (holes < kHolesBeforeCompaction) return;
   std::erase_if(list, [](const Ref<T>& r) { return !r; });
 }
+
+// Closes the holes before the list would grow: a renderer switched off and on again in play (a
+// throw trail, a wrap band) reuses the room it left instead of reallocating the list.
+template <class T>
+void Append(std::vector<Ref<T>>& list, T* item) {
+  if (list.size() == list.capacity()) std::erase_if(list, [](const Ref<T>& r) { return !r; });
+  list.push_back(item);
+}
 }  // namespace
 
 void RenderSystem::Add(MeshRenderer& r) {
-  meshes_.push_back(&r);
+  Append(meshes_, &r);
 }
 void RenderSystem::Remove(MeshRenderer& r) {
   Erase(meshes_, &r);
 }
 void RenderSystem::Add(LineRenderer& r) {
-  lines_.push_back(&r);
+  Append(lines_, &r);
 }
 void RenderSystem::Remove(LineRenderer& r) {
   Erase(lines_, &r);
 }
 void RenderSystem::Add(TubeRenderer& r) {
-  tubes_.push_back(&r);
+  Append(tubes_, &r);
 }
 void RenderSystem::Remove(TubeRenderer& r) {
   Erase(tubes_, &r);
 }
 
 void RenderSystem::Add(StaticBatch& b) {
-  batches_.push_back(&b);
+  Append(batches_, &b);
 }
 void RenderSystem::Remove(StaticBatch& b) {
   Erase(batches_, &b);

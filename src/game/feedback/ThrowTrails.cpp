@@ -36,8 +36,9 @@ void ThrowTrails::Awake() {
         scene->CreateGameObject("ThrowTrail", &transform())->AddComponent<sky::LineRenderer>();
     // Room for the whole ribbon up front: following a body then never reaches the heap.
     line->positions.reserve(size_t(points));
+    // An idle trail stays switched on with no points (it draws nothing): taking it up in play
+    // then never grows the renderer's lists.
     line->SetPositionCount(0);
-    line->SetEnabled(false);
     lines_.emplace_back(line);
   }
 }
@@ -47,18 +48,19 @@ void ThrowTrails::Follow(sky::Transform* body) {
   const int slot = PickSlot();
   StopSequence(slots_[size_t(slot)].run);
   slots_[size_t(slot)].startedFrame = sky::Time::frameCount();
+  slots_[size_t(slot)].busy = true;
   slots_[size_t(slot)].run = StartSequence(_Trail(slot, body));
 }
 
 int ThrowTrails::Active() const {
-  return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
-                                        [](const auto& line) { return line && line->enabled(); }));
+  return static_cast<int>(
+      std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.busy; }));
 }
 
 int ThrowTrails::PickSlot() const {
   int oldest = 0;
   for (int i = 0; i < static_cast<int>(lines_.size()); ++i) {
-    if (lines_[size_t(i)] && !lines_[size_t(i)]->enabled()) return i;
+    if (lines_[size_t(i)] && !slots_[size_t(i)].busy) return i;
     if (slots_[size_t(i)].startedFrame < slots_[size_t(oldest)].startedFrame) oldest = i;
   }
   return oldest;
@@ -78,7 +80,6 @@ sky::Sequence ThrowTrails::_Trail(int slot, sky::Ref<sky::Transform> body) {
   line->width = width;
   line->startColor = tailColor;
   line->endColor = headColor;
-  line->SetEnabled(true);
   for (float t = 0.0f; t < followSeconds && body; t += sky::Time::deltaTime()) {
     Push(*line, body->position());
     co_await sky::Wait(0.0f);
@@ -95,7 +96,7 @@ sky::Sequence ThrowTrails::_Trail(int slot, sky::Ref<sky::Transform> body) {
     if (!line) co_return;
   }
   line->SetPositionCount(0);
-  line->SetEnabled(false);
+  slots_[size_t(slot)].busy = false;
 }
 
 }  // namespace game

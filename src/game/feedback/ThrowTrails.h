@@ -56,6 +56,7 @@ class ThrowTrails : public sky::Component {
   struct Slot {
     sky::SequenceHandle run;
     uint64_t startedFrame = 0;
+    bool busy = false;
   };
   std::vector<sky::Ref<sky::LineRenderer>> lines_;
   std::vector<Slot> slots_;

@@ -126,13 +126,12 @@ TEST_F(FeedbackEffectsTest, WithoutACameraATouchDrawsNoRing) {
 }
 
 // The trail runs through the places the body passed, newest at the head, no longer than its
-// point budget; after following and fading it hides and its points are gone.
+// point budget; after following and fading its points are gone.
 TEST_F(FeedbackEffectsTest, TrailFollowsTheThrownBodyThenFadesAndFrees) {
   trails->Follow(body);
   EXPECT_EQ(trails->Active(), 1);
   Fly(10);
   sky::LineRenderer* line = trails->Lines()[0].get();
-  ASSERT_TRUE(line->enabled());
   EXPECT_EQ(line->positionCount(), 11) << "where it started and one place a frame";
   EXPECT_EQ(line->GetPosition(line->positionCount() - 1), body->position()) << "head at the body";
   EXPECT_EQ(line->startColor.a, 0.0f) << "the tail fades out along the ribbon";
@@ -146,8 +145,7 @@ TEST_F(FeedbackEffectsTest, TrailFollowsTheThrownBodyThenFadesAndFrees) {
   EXPECT_NE(left, body->position()) << "stopped following after its time";
   EXPECT_LT(line->endColor.a, trails->headColor.a);
   Fly(fade + 2);
-  EXPECT_FALSE(line->enabled());
-  EXPECT_EQ(line->positionCount(), 0);
+  EXPECT_EQ(line->positionCount(), 0) << "an idle trail draws nothing";
   EXPECT_EQ(trails->Active(), 0);
 }
 
@@ -168,7 +166,8 @@ TEST_F(FeedbackEffectsTest, PoolNeverGrowsAndABodyGoneMidFlightStillFrees) {
 
   sky::Destroy(other);
   h.Step(static_cast<int>((trails->fadeSeconds + 0.05f) * 60.0f));
-  EXPECT_FALSE(trails->Lines()[1]->enabled()) << "a trail whose body went still hid";
+  EXPECT_EQ(trails->Lines()[1]->positionCount(), 0) << "a trail whose body went is gone";
+  EXPECT_EQ(trails->Active(), 1);
   Fly(30);
   EXPECT_EQ(trails->Active(), 0);
   trails->Follow(nullptr);

@@ -102,13 +102,16 @@ void NavMeshSurface::NotifyBuilt() {
   }
 }
 
-bool NavMeshSurface::Build() {
+float NavMeshSurface::Gather(NavGeometry& geometry) {
   FinishBuild();
   const auto began = std::chrono::steady_clock::now();
-  NavGeometry geometry;
   CollectGeometry(geometry);
-  const float gatherMs =
-      std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - began).count();
+  return std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - began).count();
+}
+
+bool NavMeshSurface::Build() {
+  NavGeometry geometry;
+  const float gatherMs = Gather(geometry);
   std::vector<std::string> errors;
   const bool ok = BuildFrom(geometry, settings(), gameObject().name, gatherMs, errors);
   for (const std::string& e : errors) Log::Error(e);
@@ -117,12 +120,8 @@ bool NavMeshSurface::Build() {
 }
 
 void NavMeshSurface::StartBuild() {
-  FinishBuild();
-  const auto began = std::chrono::steady_clock::now();
   NavGeometry geometry;
-  CollectGeometry(geometry);
-  const float gatherMs =
-      std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - began).count();
+  const float gatherMs = Gather(geometry);
   pending_ = std::thread([this, geometry = std::move(geometry), s = settings(),
                           context = gameObject().name,
                           gatherMs] { BuildFrom(geometry, s, context, gatherMs, pendingErrors_); });

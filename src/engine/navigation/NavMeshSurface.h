@@ -2,7 +2,8 @@
 // The level's nav mesh. Build() gathers the world triangles under this object — static colliders on
 // the collected layers, NavMeshSource components — and builds a Recast/Detour mesh at run time
 // (island by island on worker threads; a six-platform level in a few milliseconds), plus the crowd
-// that the agents on it walk in. Agents and links pick a rebuilt mesh up by themselves.
+// that the agents on it walk in. Agents and links pick a rebuilt mesh up by themselves. StartBuild
+// does the same off the caller's thread.
 
 #include <cstdint>
 #include <memory>
@@ -88,6 +89,8 @@ class NavMeshSurface : public Component {
   // `errors`.
   bool BuildFrom(const NavGeometry& geometry, const NavMeshSettings& s, const std::string& context,
                  float gatherMs, std::vector<std::string>& errors);
+  // Waits for a build in flight, then collects; the milliseconds that took.
+  float Gather(NavGeometry& geometry);
   void NotifyBuilt();
   // Waits for a StartBuild still running and logs its errors; free when none is.
   void FinishBuild() const;

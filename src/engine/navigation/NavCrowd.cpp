@@ -4,6 +4,7 @@
 #include <DetourCrowd.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/navigation/NavMeshInternal.h"
 
@@ -50,10 +51,10 @@ float CorridorLength(const dtCrowdAgent& ag) {
 NavCrowd::NavCrowd(const NavMesh& mesh, int maxAgents, float maxAgentRadius)
     : mesh_(mesh), crowd_(std::make_unique<dtCrowd>()) {
   // Each crowd starts its generations elsewhere, so an id from a crowd that was replaced by a
-  // rebuild is stale in the new one too.
-  static uint32_t nextBase = 1;
-  generations_.assign(std::max(1, maxAgents), nextBase);
-  nextBase = nextBase + 0x10000u ? nextBase + 0x10000u : 1;
+  // rebuild is stale in the new one too. Atomic: a surface may build its crowd on a worker. The
+  // bases step from 1 by 0x10000, so they wrap around without ever being 0.
+  static std::atomic<uint32_t> nextBase{1};
+  generations_.assign(std::max(1, maxAgents), nextBase.fetch_add(0x10000u));
   if (mesh.empty()) return;
   crowd_->init(static_cast<int>(generations_.size()), maxAgentRadius, mesh.impl().mesh);
   // One avoidance setting, a notch below Detour's sample "medium": agents on a platform are few.

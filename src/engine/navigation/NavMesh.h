@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -77,6 +78,10 @@ class NavMesh {
   // Cost: milliseconds, growing with the area covered over cellSize squared.
   bool Build(const NavGeometry& geometry, const NavMeshSettings& settings,
              std::string_view context);
+  // Same, with the error lines appended to `errors` instead of logged: safe off the main thread
+  // while nothing else touches this mesh.
+  bool Build(const NavGeometry& geometry, const NavMeshSettings& settings, std::string_view context,
+             std::vector<std::string>& errors);
   void Clear();
 
   bool empty() const;

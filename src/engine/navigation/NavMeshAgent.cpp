@@ -68,10 +68,21 @@ void NavMeshAgent::OnEnable() {
   st.meshEpoch = nav.meshEpoch();
   st.written = transform().position();
   st.hasWritten = updatePosition;
-  Locate(nav, st.written - glm::vec3(0.0f, baseOffset, 0.0f));
+  const glm::vec3 foot = st.written - glm::vec3(0.0f, baseOffset, 0.0f);
+  if (nav.building()) {
+    // Placed on first use instead, so the level goes on spawning while the mesh builds.
+    LeaveCrowd();
+    st.position = foot;
+    st.mode = Mode::Off;
+    st.placeDeferred = true;
+    return;
+  }
+  Locate(nav, foot);
 }
 
 void NavMeshAgent::OnDisable() {
+  // Never placed: joining the crowd only to leave it again would wait for the build.
+  state_.value.placeDeferred = false;
   Stop(NavPathStatus::Invalid);
   LeaveCrowd();
   State& st = s();
@@ -177,6 +188,14 @@ NavAgentParams NavMeshAgent::Params() const {
 glm::vec3 NavMeshAgent::PlaceExtents() const {
   return {std::max(radius * 2.0f, 0.5f), std::max(height * 0.5f, 0.5f),
           std::max(radius * 2.0f, 0.5f)};
+}
+
+void NavMeshAgent::PlaceDeferred() const {
+  State& st = const_cast<NavMeshAgent*>(this)->state_.value;
+  st.placeDeferred = false;
+  Scene* scene = gameObject().scene();
+  if (!scene) return;
+  const_cast<NavMeshAgent*>(this)->Locate(NavigationSystem::Of(*scene), st.position);
 }
 
 bool NavMeshAgent::Locate(NavigationSystem& nav, const glm::vec3& p) {

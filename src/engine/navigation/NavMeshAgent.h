@@ -122,10 +122,21 @@ class NavMeshAgent : public Component {
     glm::vec3 crossFrom{0.0f};
     glm::vec3 crossAim{0.0f};
     float crossProgress = 0.0f;
+    bool placeDeferred = false;  // enabled while its surface was building: placed on first read
   };
 
-  State& s() { return state_.value; }
-  const State& s() const { return state_.value; }
+  // Every read and write of the state goes through these, so a deferred placement happens
+  // before anything can tell it was deferred.
+  State& s() {
+    if (state_.value.placeDeferred) PlaceDeferred();
+    return state_.value;
+  }
+  const State& s() const {
+    if (state_.value.placeDeferred) PlaceDeferred();
+    return state_.value;
+  }
+  // Waits for the surface's build and places the agent where it was enabled.
+  void PlaceDeferred() const;
 
   // Frame steps, called by the NavigationSystem around the crowd update.
   void BeforeCrowd(NavigationSystem& nav);

@@ -24,8 +24,8 @@ namespace {
 constexpr unsigned short kWalkFlag = 1;
 constexpr int kMaxQueryNodes = 2048;
 
-// Keeps Recast's own complaints; the builder logs them from its own thread once the islands are
-// done (workers never touch the log).
+// Keeps Recast's own complaints; the builder hands them to its caller once the islands are done
+// (workers never touch the log).
 class BuildContext : public rcContext {
  public:
   BuildContext() : rcContext(true) {}
@@ -239,11 +239,19 @@ bool BuildIslandPolygons(const rcConfig& c, const NavMeshSettings& settings,
 
 bool NavMesh::Build(const NavGeometry& geometry, const NavMeshSettings& settings,
                     std::string_view context) {
+  std::vector<std::string> errors;
+  const bool ok = Build(geometry, settings, context, errors);
+  for (const std::string& e : errors) Log::Error(e);
+  return ok;
+}
+
+bool NavMesh::Build(const NavGeometry& geometry, const NavMeshSettings& settings,
+                    std::string_view context, std::vector<std::string>& errors) {
   Clear();
   Impl& m = *impl_;
   m.settings = settings;
   if (geometry.empty()) {
-    Log::Error(Str("nav mesh of '", context, "': no geometry to build from"));
+    errors.push_back(Str("nav mesh of '", context, "': no geometry to build from"));
     return false;
   }
   BuildContext ctx;
@@ -281,22 +289,23 @@ bool NavMesh::Build(const NavGeometry& geometry, const NavMeshSettings& settings
   bool ok = true;
   for (Island& island : islands) {
     for (const std::string& e : island.ctx.errors)
-      Log::Error(Str("nav mesh of '", context, "': ", e));
+      errors.push_back(Str("nav mesh of '", context, "': ", e));
     ok = ok && island.ok;
     if (!ok || !island.pmesh || !island.dmesh) continue;
     // Detour indexes vertices and polygons with 16 bits, as one heightfield's mesh would.
     if (joined.vertCount() + island.pmesh->nverts > kMaxJoinedIndex ||
         joined.polyCount() + island.pmesh->npolys > kMaxJoinedIndex) {
-      Log::Error(Str("nav mesh of '", context, "': more than ", kMaxJoinedIndex,
-                     " vertices or polygons (raise the cell size)"));
+      errors.push_back(Str("nav mesh of '", context, "': more than ", kMaxJoinedIndex,
+                           " vertices or polygons (raise the cell size)"));
       return false;
     }
     joined.Append(*island.pmesh, *island.dmesh, island.source.rect, c);
   }
   if (!ok) return false;
   if (joined.polyCount() == 0) {
-    Log::Error(Str("nav mesh of '", context, "': nothing walkable in ", geometry.triangleCount(),
-                   " triangles (check the walkable layers and the agent size)"));
+    errors.push_back(Str("nav mesh of '", context, "': nothing walkable in ",
+                         geometry.triangleCount(),
+                         " triangles (check the walkable layers and the agent size)"));
     return false;
   }
   for (int i = 0; i < joined.polyCount(); ++i) {
@@ -330,8 +339,8 @@ bool NavMesh::Build(const NavGeometry& geometry, const NavMeshSettings& settings
   unsigned char* data = nullptr;
   int dataSize = 0;
   if (!dtCreateNavMeshData(&params, &data, &dataSize)) {
-    Log::Error(Str("nav mesh of '", context, "': Detour rejected the polygon mesh (",
-                   joined.polyCount(), " polygons, ", joined.vertCount(), " vertices)"));
+    errors.push_back(Str("nav mesh of '", context, "': Detour rejected the polygon mesh (",
+                         joined.polyCount(), " polygons, ", joined.vertCount(), " vertices)"));
     return false;
   }
   m.mesh = dtAllocNavMesh();

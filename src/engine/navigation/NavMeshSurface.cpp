@@ -77,29 +77,70 @@ void NavMeshSurface::CollectGeometry(NavGeometry& out) const {
   Collect{*this, out}.Walk(gameObject(), false);
 }
 
-bool NavMeshSurface::Build() {
+NavMeshSurface::~NavMeshSurface() {
+  FinishBuild();
+}
+
+bool NavMeshSurface::BuildFrom(const NavGeometry& geometry, const NavMeshSettings& s,
+                               const std::string& context, float gatherMs,
+                               std::vector<std::string>& errors) {
   const auto began = std::chrono::steady_clock::now();
   crowd_.reset();  // the crowd points into the mesh about to be replaced
-  NavGeometry geometry;
-  CollectGeometry(geometry);
-  const bool ok = mesh_->Build(geometry, settings(), gameObject().name);
+  const bool ok = mesh_->Build(geometry, s, context, errors);
   if (ok) {
-    crowd_ = std::make_unique<NavCrowd>(*mesh_, 128, std::max(1.0f, agentRadius * 2.0f));
+    crowd_ = std::make_unique<NavCrowd>(*mesh_, 128, std::max(1.0f, s.agentRadius * 2.0f));
   }
   lastBuildMs_ =
+      gatherMs +
       std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - began).count();
-  if (Scene* scene = gameObject().scene()) {
-    if (NavigationSystem* nav = scene->GetSystem<NavigationSystem>()) nav->OnSurfaceBuilt();
-  }
   return ok;
 }
 
-void NavMeshSurface::Clear() {
-  crowd_.reset();
-  mesh_->Clear();
+void NavMeshSurface::NotifyBuilt() {
   if (Scene* scene = gameObject().scene()) {
     if (NavigationSystem* nav = scene->GetSystem<NavigationSystem>()) nav->OnSurfaceBuilt();
   }
+}
+
+float NavMeshSurface::Gather(NavGeometry& geometry) {
+  FinishBuild();
+  const auto began = std::chrono::steady_clock::now();
+  CollectGeometry(geometry);
+  return std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - began).count();
+}
+
+bool NavMeshSurface::Build() {
+  NavGeometry geometry;
+  const float gatherMs = Gather(geometry);
+  std::vector<std::string> errors;
+  const bool ok = BuildFrom(geometry, settings(), gameObject().name, gatherMs, errors);
+  for (const std::string& e : errors) Log::Error(e);
+  NotifyBuilt();
+  return ok;
+}
+
+void NavMeshSurface::StartBuild() {
+  NavGeometry geometry;
+  const float gatherMs = Gather(geometry);
+  pending_ = std::thread([this, geometry = std::move(geometry), s = settings(),
+                          context = gameObject().name,
+                          gatherMs] { BuildFrom(geometry, s, context, gatherMs, pendingErrors_); });
+  // Agents off the mesh look again; their look goes through the accessors and so waits.
+  NotifyBuilt();
+}
+
+void NavMeshSurface::FinishBuild() const {
+  if (!pending_.joinable()) return;
+  pending_.join();
+  for (const std::string& e : pendingErrors_) Log::Error(e);
+  pendingErrors_.clear();
+}
+
+void NavMeshSurface::Clear() {
+  FinishBuild();
+  crowd_.reset();
+  mesh_->Clear();
+  NotifyBuilt();
 }
 
 void NavMeshSurface::Start() {
@@ -111,9 +152,14 @@ void NavMeshSurface::OnEnable() {
 }
 
 void NavMeshSurface::OnDisable() {
+  FinishBuild();
   if (Scene* scene = gameObject().scene()) {
     if (NavigationSystem* nav = scene->GetSystem<NavigationSystem>()) nav->Remove(*this);
   }
+}
+
+void NavMeshSurface::OnDestroy() {
+  FinishBuild();
 }
 
 }  // namespace sky

@@ -57,6 +57,13 @@ void NavigationSystem::Step(float dt) {
   }
 }
 
+bool NavigationSystem::building() const {
+  for (const Ref<NavMeshSurface>& s : surfaces_) {
+    if (const NavMeshSurface* surface = s.get(); surface && surface->building()) return true;
+  }
+  return false;
+}
+
 NavMeshSurface* NavigationSystem::DefaultSurface() const {
   for (const Ref<NavMeshSurface>& s : surfaces_) {
     NavMeshSurface* surface = s.get();

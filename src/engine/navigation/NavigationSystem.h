@@ -64,6 +64,8 @@ class NavigationSystem : public SceneSystem {
   // Bumped whenever a surface is built or cleared: agents off the mesh look again.
   uint32_t meshEpoch() const { return meshEpoch_; }
   void OnSurfaceBuilt() { ++meshEpoch_; }
+  // True while a surface's StartBuild is still running (does not wait for it).
+  bool building() const;
 
   // Registration, from the components' OnEnable / OnDisable.
   void Add(NavMeshSurface& surface);

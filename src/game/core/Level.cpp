@@ -251,7 +251,8 @@ void Level::Start() {
   for (int i = 0; i + 1 < length; ++i) tempIndexes.push_back(i);
   navMeshSurface = GetComponent<sky::NavMeshSurface>();
   GenerateLevel();
-  if (sky::NavMeshSurface* surface = navMeshSurface.get()) surface->Build();
+  // Recast runs on workers while the platforms spawn their enemies; mesh readers wait for it.
+  if (sky::NavMeshSurface* surface = navMeshSurface.get()) surface->StartBuild();
   ReservePlayPools();  // after the platforms and their bodies took their blocks
   HUDPanel::LevelStart.Disconnect(levelStartToken);
   levelStartToken = HUDPanel::LevelStart.Connect([self = sky::Ref<Level>(this)] {

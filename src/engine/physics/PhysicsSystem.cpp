@@ -11,6 +11,7 @@
 #include "engine/physics/ComponentDefs.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/scene/RefList.h"
 
 namespace sky {
 
@@ -59,14 +60,14 @@ RigidBody* PhysicsSystem::BodyOf(BodyId body) const {
 void PhysicsSystem::Add(RigidBody& body) {
   if (body.rt_->registered) return;
   body.rt_->registered = true;
-  bodies_.emplace_back(&body);
+  AppendToRefList(bodies_, &body);
   pending_ = hierarchyDirty_ = bodiesUnsorted_ = true;
 }
 
 void PhysicsSystem::Remove(RigidBody& body) {
   if (!body.rt_->registered) return;
   body.rt_->registered = false;
-  std::erase_if(bodies_, [&](const Ref<RigidBody>& r) { return !r || r.get() == &body; });
+  EraseFromRefList(bodies_, &body);
   // Its shapes go with it; the colliders that are still live become static or join another
   // body at the next flush.
   world_.DestroyBody(body.rt_->body);
@@ -77,28 +78,28 @@ void PhysicsSystem::Remove(RigidBody& body) {
 void PhysicsSystem::Add(Collider& collider) {
   if (collider.rt_->registered) return;
   collider.rt_->registered = true;
-  colliders_.emplace_back(&collider);
+  AppendToRefList(colliders_, &collider);
   pending_ = true;
 }
 
 void PhysicsSystem::Remove(Collider& collider) {
   if (!collider.rt_->registered) return;
   collider.rt_->registered = false;
-  std::erase_if(colliders_, [&](const Ref<Collider>& r) { return !r || r.get() == &collider; });
+  EraseFromRefList(colliders_, &collider);
   DropCollider(collider);
 }
 
 void PhysicsSystem::Add(ConfigurableJoint& joint) {
   if (joint.rt_->registered) return;
   joint.rt_->registered = true;
-  joints_.emplace_back(&joint);
+  AppendToRefList(joints_, &joint);
   pending_ = true;
 }
 
 void PhysicsSystem::Remove(ConfigurableJoint& joint) {
   if (!joint.rt_->registered) return;
   joint.rt_->registered = false;
-  std::erase_if(joints_, [&](const Ref<ConfigurableJoint>& r) { return !r || r.get() == &joint; });
+  EraseFromRefList(joints_, &joint);
   DropJoint(joint);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/StaticBatch.h"
 #include "engine/render/TubeRenderer.h"
+#include "engine/scene/RefList.h"
 #include "engine/time/Time.h"
 
 namespace sky {
@@ -23,61 +24,30 @@ RenderSystem* RenderSystem::Current() {
   return scene ? scene->GetSystem<RenderSystem>() : nullptr;
 }
 
-namespace {
-// Holes left by earlier removals that one removal may step over before the list is closed up.
-constexpr int kHolesBeforeCompaction = 32;
-
-// Leaves a hole where `item` was, found by id (no table reads), and closes the holes (and entries
-// of destroyed targets) in one ordered pass once a search steps over many: a scene unload removes
-// thousands of renderers, front first, and stays linear instead of quadratic.
-template <class T>
-void Erase(std::vector<Ref<T>>& list, T* item) {
-  const ObjectId id = Ref<T>(item).id();
-  int holes = 0;
-  for (Ref<T>& r : list) {
-    if (r.id() == id) {
-      r.reset();
-      break;
-    }
-    if (!r.id()) ++holes;
-  }
-  if (holes < kHolesBeforeCompaction) return;
-  std::erase_if(list, [](const Ref<T>& r) { return !r; });
-}
-
-// Closes the holes before the list would grow: a renderer switched off and on again in play (a
-// throw trail, a wrap band) reuses the room it left instead of reallocating the list.
-template <class T>
-void Append(std::vector<Ref<T>>& list, T* item) {
-  if (list.size() == list.capacity()) std::erase_if(list, [](const Ref<T>& r) { return !r; });
-  list.push_back(item);
-}
-}  // namespace
-
 void RenderSystem::Add(MeshRenderer& r) {
-  Append(meshes_, &r);
+  AppendToRefList(meshes_, &r);
 }
 void RenderSystem::Remove(MeshRenderer& r) {
-  Erase(meshes_, &r);
+  EraseFromRefList(meshes_, &r);
 }
 void RenderSystem::Add(LineRenderer& r) {
-  Append(lines_, &r);
+  AppendToRefList(lines_, &r);
 }
 void RenderSystem::Remove(LineRenderer& r) {
-  Erase(lines_, &r);
+  EraseFromRefList(lines_, &r);
 }
 void RenderSystem::Add(TubeRenderer& r) {
-  Append(tubes_, &r);
+  AppendToRefList(tubes_, &r);
 }
 void RenderSystem::Remove(TubeRenderer& r) {
-  Erase(tubes_, &r);
+  EraseFromRefList(tubes_, &r);
 }
 
 void RenderSystem::Add(StaticBatch& b) {
-  Append(batches_, &b);
+  AppendToRefList(batches_, &b);
 }
 void RenderSystem::Remove(StaticBatch& b) {
-  Erase(batches_, &b);
+  EraseFromRefList(batches_, &b);
 }
 
 void RenderSystem::OnLateUpdate() {

@@ -1,5 +1,6 @@
 // The busiest shipped levels played by the bot, and the physics steps alone. A failing run names
-// the allocating code; SKY_ALLOC_TRACE=1 prints the allocating call stacks of a passing run too.
+// the allocating code; SKY_ALLOC_TRACE=1 prints the allocating call stacks of a passing run too,
+// and SKY_ALLOC_ALL=1 keeps those of the frames that spawn, destroy or grab among them.
 
 #include <cxxabi.h>
 #include <execinfo.h>
@@ -163,7 +164,7 @@ PlayResult Play(const std::string& level, int frames, unsigned seed) {
     if (scene->objectCount() == objects && !grabbed) continue;
     ++result.spawnFrames;
     // Only the other frames' stacks are reported.
-    g_traceCount = std::min(g_traceCount, tracesBefore);
+    if (!std::getenv("SKY_ALLOC_ALL")) g_traceCount = std::min(g_traceCount, tracesBefore);
   }
   sky::app::StopEngine(std::move(scene));
   fs::remove_all(folder);

@@ -141,6 +141,9 @@ bool PrepareEngine(const Options& options) {
     return false;
   }
   game::LevelManager::SetTemplateOverride(options.levelTemplate);
+  // A start past the loading screen builds every template now, as that screen would: a template
+  // first met in play (a death puff, a loose piece) would otherwise be parsed mid-frame.
+  if (options.scene != kStartScene) assets.BuildAll();
   // Ready before the renderer asks for them (it is made on the main thread, after the window).
   for (FaceKind kind : kAllFaces) CachedFace(kind, RendererSetup{}.faceTextureSize);
   return true;

@@ -1,5 +1,6 @@
 // The busiest shipped levels played by the bot, and the physics steps alone. A failing run names
-// the allocating code; SKY_ALLOC_TRACE=1 prints the allocating call stacks of a passing run too.
+// the allocating code; SKY_ALLOC_TRACE=1 prints the allocating call stacks of a passing run too,
+// and SKY_ALLOC_ALL=1 keeps those of the frames that spawn, destroy or grab among them.
 
 #include <cxxabi.h>
 #include <execinfo.h>
@@ -163,7 +164,7 @@ PlayResult Play(const std::string& level, int frames, unsigned seed) {
     if (scene->objectCount() == objects && !grabbed) continue;
     ++result.spawnFrames;
     // Only the other frames' stacks are reported.
-    g_traceCount = std::min(g_traceCount, tracesBefore);
+    if (!std::getenv("SKY_ALLOC_ALL")) g_traceCount = std::min(g_traceCount, tracesBefore);
   }
   sky::app::StopEngine(std::move(scene));
   fs::remove_all(folder);
@@ -174,9 +175,10 @@ PlayResult Play(const std::string& level, int frames, unsigned seed) {
 // with the door, swing, pole and hanging-hostage platforms) and level_08. A steady frame of play
 // that neither spawns nor destroys objects nor lands a touch must not allocate: throws, replans,
 // crossfades, sweeps, contacts, the ad SDK's retries and the bot's scans included. Frames that
-// spawn or destroy (deaths, loose armour, coins) still copy their templates, and a touch's first
-// wake of a band or rope and its joints still allocate; those frames are held to a budget, one
-// in twenty. The message of a failure names the allocating code.
+// spawn or destroy (deaths, loose armour, coins, puffs) still copy their templates, and a grab
+// still takes a child slot on what it holds; those frames are held to a budget, one in fifty,
+// and their allocations to 1150 a level (about a thousand now). The message of a failure names
+// the allocating code.
 TEST(FrameAllocation, SteadyPlayOfTheBusiestLevelsDoesNotAllocate) {
   struct Case {
     const char* level;
@@ -200,7 +202,10 @@ TEST(FrameAllocation, SteadyPlayOfTheBusiestLevelsDoesNotAllocate) {
     EXPECT_EQ(quiet, 0) << c.level
                         << ": frames that spawned, destroyed and grabbed nothing allocated\n"
                         << DescribeTraces();
-    EXPECT_LE(r.spawnFrames * 20, r.playFrames) << c.level << ": spawning frames over budget";
+    EXPECT_LE(r.spawnFrames * 50, r.playFrames) << c.level << ": spawning frames over budget";
+    EXPECT_LE(r.allocations, 1150u)
+        << c.level << ": allocations in play over budget (SKY_ALLOC_TRACE=1 SKY_ALLOC_ALL=1 "
+        << "lists them)";
   }
 }
 

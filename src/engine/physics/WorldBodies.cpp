@@ -11,6 +11,10 @@ namespace sky {
 
 namespace {
 
+// Joint slots a body's record holds before its list grows: a ragdoll bone has its parent's and
+// its children's joints, and a grab's hook.
+constexpr size_t kJointRoom = 8;
+
 btVector3 FreezeFactor(uint32_t constraints, uint32_t xFlag) {
   return btVector3((constraints & xFlag) ? 0.0f : 1.0f, (constraints & (xFlag << 1)) ? 0.0f : 1.0f,
                    (constraints & (xFlag << 2)) ? 0.0f : 1.0f);
@@ -177,6 +181,8 @@ BodyId PhysicsWorld::CreateBody(const BodyDef& def) {
   b.solidShapes.clear();
   b.triggerShapes.clear();
   b.joints.clear();
+  // Joints are mostly made in play: their room is taken with the body. Recycled records keep it.
+  if (b.joints.capacity() < kJointRoom) b.joints.reserve(kJointRoom);
   b.comOffset = btTransform::getIdentity();
 
   b.rb = std::make_unique<btRigidBody>(b.mass, nullptr, nullptr, btVector3(0, 0, 0));

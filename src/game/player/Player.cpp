@@ -237,6 +237,18 @@ void Player::Start() {
   if (hand) startHandRot = hand->localRotation();
   hadThrowPoint_ = static_cast<bool>(ropeThrowPoint);
   AnchorHose();
+  WakeHose();
+}
+
+void Player::WakeHose() {
+  sky::TubeRenderer* tube = hose.get();
+  if (!tube || &tube->gameObject() == &gameObject()) return;
+  sky::GameObject& object = tube->gameObject();
+  if (object.activeSelf()) return;
+  // The hose first shows on a throw, in play: woken here its mesh and render slot are made as
+  // the level loads. It is hidden again at once, before anything draws.
+  object.SetActive(true);
+  object.SetActive(false);
 }
 
 void Player::AnchorHose() {

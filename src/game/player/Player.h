@@ -116,6 +116,8 @@ class Player : public sky::Component {
   void ShowHose(bool visible);
   // Gives a hose left without ends the gun's rest point and the throw point.
   void AnchorHose();
+  // Runs the hidden hose's first wake (its mesh) now rather than on the first throw.
+  void WakeHose();
   // A throw point destroyed with the thing it stuck to (the holder did not hand it back first)
   // is made anew at the hand, and a rope that was out comes in.
   void RecoverThrowPoint();

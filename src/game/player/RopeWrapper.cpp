@@ -72,9 +72,10 @@ void RopeWrapper::ChangeRopeMat(int matIndex) {
   if (matIndex == shownColour_) return;  // the rope and tape already match this band
   shownColour_ = matIndex;
   if (sky::MeshRenderer* band = Band()) {
-    if (matIndex >= 0 && matIndex < static_cast<int>(ropeMat.size())) {
-      band->SetMaterial(ropeMat[matIndex]);
-    } else if (ropeMat.empty() && matIndex >= 0 && matIndex < 2) {
+    const std::vector<std::string>& names = materials();
+    if (matIndex >= 0 && matIndex < static_cast<int>(names.size())) {
+      band->SetMaterial(names[matIndex]);
+    } else if (names.empty() && matIndex >= 0 && matIndex < 2) {
       band->color = kBandColours[matIndex];
     }
   }
@@ -91,8 +92,9 @@ void RopeWrapper::Awake() {
   restGirth_ = glm::vec2(transform().localScale());
   // Which colour the band shows as built, so the first change to it is recognised.
   if (band) {
-    auto it = std::find(ropeMat.begin(), ropeMat.end(), band->material.name);
-    if (it != ropeMat.end()) shownColour_ = static_cast<int>(it - ropeMat.begin());
+    const std::vector<std::string>& names = materials();
+    auto it = std::find(names.begin(), names.end(), band->material.name);
+    if (it != names.end()) shownColour_ = static_cast<int>(it - names.begin());
   }
   SetLength(transform().localScale().z);
 }
@@ -201,9 +203,14 @@ Player* RopeWrapper::ResolvePlayer() {
   if (!player) {
     // Wrappers built with the level template wake before the level is known: look again later.
     player = GameManager::LevelPlayer();
-    if (player) ropeMat = player->wrapperMat;
   }
   return player.get();
+}
+
+const std::vector<std::string>& RopeWrapper::materials() const {
+  // Read in place, never copied: a band wakes on its enemy's first touch, in play.
+  const Player* p = player.get();
+  return p ? p->wrapperMat : ropeMat;
 }
 
 }  // namespace game

@@ -23,7 +23,7 @@ class Player;
 class RopeWrapper : public sky::Component {
  public:
   std::string mesh;                  // band mesh name, shared by all wrappers of a kind
-  std::vector<std::string> ropeMat;  // band material names: 0 wrapping, 1 wrapped
+  std::vector<std::string> ropeMat;  // band material names (0 wrapping, 1 wrapped) with no player
   float limit = 0.0f;
   float speed = 40.0f;
   bool wrap = false;
@@ -45,6 +45,8 @@ class RopeWrapper : public sky::Component {
   bool GetWrapped() const;
   // Sets the band material and tells the player's rope, only when it changes.
   void ChangeRopeMat(int matIndex);
+  // The band's material names: the level player's wrapperMat once known, else ropeMat.
+  const std::vector<std::string>& materials() const;
 
   // Player, shared materials, band mesh and rest position.
   void Awake() override;

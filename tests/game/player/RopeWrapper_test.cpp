@@ -63,7 +63,7 @@ class RopeWrapperTest : public PlatformWorld {
 
 TEST_F(RopeWrapperTest, TakesThePlayersMaterialsAndRestPosition) {
   EXPECT_EQ(wrapper->player.get(), player);
-  EXPECT_EQ(wrapper->ropeMat, player->wrapperMat);
+  EXPECT_EQ(&wrapper->materials(), &player->wrapperMat) << "shared, not copied on waking";
   EXPECT_EQ(wrapper->child.get(), &band->transform());
   EXPECT_EQ(wrapper->defaultPosition, glm::vec3(0.1f, 0.5f, 0.0f));
   EXPECT_FALSE(band->enabled()) << "a band of no length is not drawn";

@@ -27,6 +27,7 @@ const char* Usage() {
          "  --assets DIR        load assets from DIR (also SKYTETHER_ASSETS)\n"
          "  --screenshot FILE   save a PNG of the window after --frames frames, then exit\n"
          "  --uncapped          no vsync and no 60 fps ceiling (to measure the frame rate)\n"
+         "  --mark-first-frame  read the first frame back and print {\"firstFrame\":MS} at once\n"
          "  --offline           treat the network as unreachable\n"
          "  --online            treat the network as reachable (reproducible test runs)\n"
          "  --haptics-log       log haptic patterns instead of ignoring them\n"
@@ -63,6 +64,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       o.fixedFrame = true;
     } else if (arg == "--uncapped") {
       o.uncapped = true;
+    } else if (arg == "--mark-first-frame") {
+      o.markFirstFrame = true;
     } else if (arg == "--offline") {
       o.offline = true;
     } else if (arg == "--online") {

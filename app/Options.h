@@ -22,6 +22,8 @@ struct Options {
   std::string screenshot;  // PNG written after `frames` frames
   std::string assets;      // assets folder; default SKYTETHER_ASSETS or the source tree
   bool uncapped = false;   // no vsync and no 60 fps ceiling (measuring the frame rate)
+  // The first frame is read back and announced on stdout as soon as it is drawn (start-up bench).
+  bool markFirstFrame = false;
   bool offline = false;
   bool online = false;
   bool hapticsLog = false;

@@ -20,6 +20,17 @@ double Seconds(Uint64 ticks) {
 
 Uint64 g_processStart = 0;
 
+// The read-back waits for the GPU to finish the frame, as the bare window's does, so the time
+// printed is when the picture exists, not when its commands were queued.
+void ReportFirstFrame(const Window& window, const Options& options) {
+  if (options.markFirstFrame) (void)window.ReadPixels();
+  const int ms = static_cast<int>(Seconds(SDL_GetPerformanceCounter() - g_processStart) * 1000.0);
+  Log::Info(Str("first frame drawn ", ms, " ms after start-up"));
+  if (!options.markFirstFrame) return;
+  std::printf("{\"firstFrame\":%d}\n", ms);
+  std::fflush(stdout);
+}
+
 }  // namespace
 
 void MarkProcessStart() {
@@ -45,12 +56,7 @@ int RunWindow(Scene& scene, Window& window, const AdOverlay& ads, const Options&
     scene.Frame(dt);
     drawer.Draw(size);
     ++frames;
-    if (frames == 1) {
-      const Uint64 shown = SDL_GetPerformanceCounter();
-      Log::Info(Str("first frame drawn ",
-                    static_cast<int>(Seconds(shown - g_processStart) * 1000.0),
-                    " ms after start-up"));
-    }
+    if (frames == 1) ReportFirstFrame(window, options);
     if (options.frames >= 0 && frames >= options.frames) {
       if (!options.screenshot.empty() && !window.SaveScreenshot(options.screenshot)) code = 1;
       break;

@@ -34,6 +34,7 @@ int main(int, char**) {
   std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   std::printf("{\"firstPixel\":[%d,%d,%d]}\n", pixels[0], pixels[1], pixels[2]);
+  std::fflush(stdout);  // the start-up bench times the line's arrival, not the exit
   SDL_GL_DeleteContext(context);
   SDL_DestroyWindow(window);
   SDL_Quit();

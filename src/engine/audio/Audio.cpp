@@ -1,7 +1,6 @@
 #include "engine/audio/Audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +11,7 @@
 #endif
 
 #include "engine/audio/BuiltinSounds.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/core/Log.h"
 
 namespace sky {
@@ -70,15 +70,18 @@ void QuietAlsa() {
 // Runs on the worker: SDL's audio start and the mixer touch nothing the main thread uses while
 // it draws, and errors are per thread, so the message is made here.
 DeviceOpening OpenDevice(int frequency, int bufferFrames, int voices) {
+  std::string error;
+  const MixerLibrary* mix = LoadMixerLibrary(error);
+  if (!mix) return {false, Str("Audio: no mixer (", error, "); sound is off")};
   QuietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     return {false, Str("Audio: no sound device (", SDL_GetError(), "); sound is off")};
-  if (Mix_OpenAudio(frequency, AUDIO_S16SYS, 2, bufferFrames) != 0) {
-    DeviceOpening failed{false, Str("Audio: no sound device (", Mix_GetError(), "); sound is off")};
+  if (mix->OpenAudio(frequency, AUDIO_S16SYS, 2, bufferFrames) != 0) {
+    DeviceOpening failed{false, Str("Audio: no sound device (", SDL_GetError(), "); sound is off")};
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return failed;
   }
-  Mix_AllocateChannels(voices);
+  mix->AllocateChannels(voices);
   return {true, {}};
 }
 
@@ -89,8 +92,9 @@ std::future<DeviceOpening> StartOpening(const AudioSetup& setup) {
                     setup.voices);
 }
 
+// Only called once a device opened, so the mixer is loaded.
 void CloseDevice() {
-  Mix_CloseAudio();
+  Mixer()->CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -112,7 +116,7 @@ PreparedDevice& Prepared() {
 }  // namespace
 
 void Audio::ChunkFree::operator()(Mix_Chunk* chunk) const {
-  Mix_FreeChunk(chunk);
+  Mixer()->FreeChunk(chunk);  // chunks exist only once the mixer is loaded
 }
 
 Audio::Audio(const AudioSetup& setup) : setup_(setup) {
@@ -160,7 +164,7 @@ bool Audio::AwaitDevice() const {
   DeviceOpening result = opening_.get();
   deviceOpen_ = result.open;
   if (!result.message.empty()) Log::Info(result.message);
-  if (deviceOpen_) Mix_MasterVolume(MixVolume(listenerVolume_));
+  if (deviceOpen_) Mixer()->MasterVolume(MixVolume(listenerVolume_));
   return deviceOpen_;
 }
 
@@ -207,7 +211,7 @@ AudioClipId Audio::Load(std::string_view name) {
     chunk = MakeChunk(pcm, pcm.sampleRate);
     if (!chunk) {
       Log::Error(Str(SoundFilePath(setup_.soundsFolder, name), ": the mixer refused the clip (",
-                     Mix_GetError(), ")"));
+                     SDL_GetError(), ")"));
       return {};
     }
   }
@@ -267,7 +271,7 @@ Audio::ChunkPtr Audio::MakeChunk(const PcmClip& pcm, double sampleRate) const {
   // the resampling: a clip declared at twice its rate plays an octave up in half the time.
   const std::vector<uint8_t> bytes = EncodeWav(pcm, int(std::lround(sampleRate)));
   SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-  return ChunkPtr(stream ? Mix_LoadWAV_RW(stream, 1) : nullptr);
+  return ChunkPtr(stream ? Mixer()->LoadWAV_RW(stream, 1) : nullptr);
 }
 
 Mix_Chunk* Audio::PitchedChunk(Clip& clip, int step) {
@@ -293,9 +297,9 @@ Mix_Chunk* Audio::PitchedChunk(Clip& clip, int step) {
 
 int Audio::FreeVoice() const {
   for (int channel = 0; channel < setup_.voices; ++channel) {
-    if (!Mix_Playing(channel)) return channel;
+    if (!Mixer()->Playing(channel)) return channel;
   }
-  return Mix_GroupOldest(-1);
+  return Mixer()->GroupOldest(-1);
 }
 
 void Audio::PlayOneShot(AudioClipId id, float volume, float pitch) {
@@ -308,14 +312,15 @@ void Audio::PlayOneShot(AudioClipId id, float volume, float pitch) {
   Mix_Chunk* chunk = PitchedChunk(*clip, step);
   const int channel = FreeVoice();
   if (channel < 0) return;
-  Mix_HaltChannel(channel);
+  const MixerLibrary& mix = *Mixer();
+  mix.HaltChannel(channel);
   // The voice's volume is set before it starts so its first buffer is not mixed at the old one.
-  Mix_Volume(channel, MixVolume(volume));
-  Mix_PlayChannel(channel, chunk, 0);
+  mix.Volume(channel, MixVolume(volume));
+  mix.PlayChannelTimed(channel, chunk, 0, -1);
 }
 
 void Audio::StopEffects() {
-  if (AwaitDevice()) Mix_HaltChannel(-1);
+  if (AwaitDevice()) Mixer()->HaltChannel(-1);
 }
 
 void Audio::SetEffectsEnabled(bool enabled) {
@@ -325,11 +330,11 @@ void Audio::SetEffectsEnabled(bool enabled) {
 
 void Audio::SetListenerVolume(float volume) {
   listenerVolume_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
-  if (AwaitDevice()) Mix_MasterVolume(MixVolume(listenerVolume_));
+  if (AwaitDevice()) Mixer()->MasterVolume(MixVolume(listenerVolume_));
 }
 
 int Audio::VoicesPlaying() const {
-  return AwaitDevice() ? Mix_Playing(-1) : 0;
+  return AwaitDevice() ? Mixer()->Playing(-1) : 0;
 }
 
 int Audio::PitchedCopies(AudioClipId id) const {

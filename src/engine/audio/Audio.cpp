@@ -76,11 +76,10 @@ DeviceOpening OpenDevice(int frequency, int bufferFrames, int voices) {
   QuietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     return {false, Str("Audio: no sound device (", SDL_GetError(), "); sound is off")};
-  if (mix->OpenAudio(frequency, AUDIO_S16SYS, 2, bufferFrames) != 0) {
-    DeviceOpening failed{false, Str("Audio: no sound device (", SDL_GetError(), "); sound is off")};
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return failed;
-  }
+  // Without a device the subsystem stays up for the process: quitting it joins SDL's ALSA
+  // hot-plug thread, which wakes every 100 ms, and the process would wait for that as it exits.
+  if (mix->OpenAudio(frequency, AUDIO_S16SYS, 2, bufferFrames) != 0)
+    return {false, Str("Audio: no sound device (", SDL_GetError(), "); sound is off")};
   mix->AllocateChannels(voices);
   return {true, {}};
 }

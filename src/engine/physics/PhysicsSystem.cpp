@@ -103,6 +103,25 @@ void PhysicsSystem::Remove(ConfigurableJoint& joint) {
   DropJoint(joint);
 }
 
+void PhysicsSystem::ReserveForScene(int spare) {
+  int bodies = 0, shapes = 0, joints = 0;
+  for (GameObject* root : scene_.roots()) {
+    root->ForEachComponentInChildren<RigidBody>([&](RigidBody*) { ++bodies; }, true);
+    root->ForEachComponentInChildren<Collider>([&](Collider*) { ++shapes; }, true);
+    root->ForEachComponentInChildren<ConfigurableJoint>([&](ConfigurableJoint*) { ++joints; },
+                                                        true);
+  }
+  bodies += spare;
+  shapes += spare;
+  joints += spare;
+  world_.Reserve(bodies, shapes, joints);
+  bodies_.reserve(size_t(bodies));
+  colliders_.reserve(size_t(shapes));
+  joints_.reserve(size_t(joints));
+  if (bodyOwners_.size() < size_t(bodies)) bodyOwners_.resize(size_t(bodies));
+  if (shapeOwners_.size() < size_t(shapes)) shapeOwners_.resize(size_t(shapes));
+}
+
 // ---- building ------------------------------------------------------------------------------
 
 void PhysicsSystem::Flush() {

@@ -61,6 +61,11 @@ class PhysicsSystem : public SceneSystem {
   // Flush, then moves the world to where the transforms are now, so a query sees what the game
   // just placed. Kinematic bodies moved by their transform are seen there only after the step.
   void PrepareQuery();
+  // Room in the world and in the registration lists for every RigidBody, Collider and
+  // ConfigurableJoint of the scene at once, inactive ones included (bodies parked for later),
+  // plus `spare` of each for objects made in play: turning those on and off then allocates
+  // nothing. O(objects); for level loads.
+  void ReserveForScene(int spare);
 
   // What the touch dispatch asks for: the collider object under a screen point (the nearest
   // solid, or touchable trigger, hit along the camera ray), or empty.

@@ -334,6 +334,36 @@ int PhysicsWorld::JointCount() const {
   return impl_->jointCount;
 }
 
+namespace {
+
+// Grows `records` to `count` and puts the new ones under the free list's entries in ascending
+// order, so that they are taken after every freed record, lowest first, as fresh ones would be.
+template <class Record>
+void AddSpareRecords(std::vector<Record>& records, std::vector<uint32_t>& free, int count) {
+  const size_t old = records.size();
+  if (count <= 0 || size_t(count) <= old) return;
+  records.resize(size_t(count));
+  free.reserve(records.capacity());
+  free.insert(free.begin(), size_t(count) - old, 0);
+  for (size_t i = 0; i < size_t(count) - old; ++i) free[i] = uint32_t(count - 1 - i);
+}
+
+}  // namespace
+
+void PhysicsWorld::Reserve(int bodies, int shapes, int joints) {
+  Impl& w = *impl_;
+  AddSpareRecords(w.bodies, w.freeBodies, bodies);
+  AddSpareRecords(w.shapes, w.freeShapes, shapes);
+  AddSpareRecords(w.joints, w.freeJoints, joints);
+  for (BodyRecord& b : w.bodies) {
+    b.solidShapes.reserve(kSolidShapeRoom);
+    b.triggerShapes.reserve(kTriggerShapeRoom);
+    b.joints.reserve(kJointRoom);
+  }
+  w.detaching.reserve(kDestroyScratchRoom);
+  w.owned.reserve(kDestroyScratchRoom);
+}
+
 std::span<const ContactBeginEvent> PhysicsWorld::ContactBegins() const {
   return impl_->contactBegins;
 }

@@ -32,6 +32,11 @@ class PhysicsWorld {
   int BodyCount() const;
   int ShapeCount() const;
   int JointCount() const;
+  // Room for this many bodies, shapes and joints at once (live ones included), with each body's
+  // shape and joint lists, so that making and destroying them in play allocates nothing as long
+  // as the counts stay within it. Never shrinks; handles come out in the order they would have
+  // without it. O(records).
+  void Reserve(int bodies, int shapes, int joints);
 
   // --- Events of the last step (valid until the next Step) --------------------------------
 

@@ -11,10 +11,6 @@ namespace sky {
 
 namespace {
 
-// Joint slots a body's record holds before its list grows: a ragdoll bone has its parent's and
-// its children's joints, and a grab's hook.
-constexpr size_t kJointRoom = 8;
-
 btVector3 FreezeFactor(uint32_t constraints, uint32_t xFlag) {
   return btVector3((constraints & xFlag) ? 0.0f : 1.0f, (constraints & (xFlag << 1)) ? 0.0f : 1.0f,
                    (constraints & (xFlag << 2)) ? 0.0f : 1.0f);

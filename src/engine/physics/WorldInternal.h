@@ -48,6 +48,14 @@ struct BuiltMesh {
   std::unique_ptr<btBvhTriangleMeshShape> tree;
 };
 
+// List slots a body's record holds before they grow: a ragdoll bone has its parent's and its
+// children's joints, and a grab's hook; most bodies have a shape or a few.
+inline constexpr size_t kJointRoom = 8;
+inline constexpr size_t kSolidShapeRoom = 8;
+inline constexpr size_t kTriggerShapeRoom = 4;
+// Records one destroy walks (a body's shapes, the joints that hold it).
+inline constexpr size_t kDestroyScratchRoom = 64;
+
 struct BodyRecord {
   uint32_t generation = 0;
   bool alive = false;

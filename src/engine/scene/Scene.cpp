@@ -194,6 +194,45 @@ GameObject* Scene::Instantiate(const Prefab& prefab, const glm::vec3& position,
   return InstantiateAt(*prefab.root(), parent, &pose);
 }
 
+GameObject* Scene::InstantiateParked(const Prefab& prefab, const glm::vec3& position,
+                                     const glm::quat& rotation) {
+  if (!prefab.root()) {
+    Log::Error(Str("prefab '", prefab.name(), "' is empty; nothing instantiated"));
+    return nullptr;
+  }
+  std::vector<std::unique_ptr<GameObject>> made;
+  made.reserve(32);
+  GameObject* root = CloneObjectTree(*prefab.root(), made);
+  root->activeSelf_ = false;
+  root->transform_.SetPositionAndRotation(position, rotation);
+  Adopt(made);
+  std::vector<Component*> waking = componentScratch_.Take();
+  std::vector<GameObject*> stack = objectScratch_.Take();
+  stack.push_back(root);
+  while (!stack.empty()) {
+    GameObject* go = stack.back();
+    stack.pop_back();
+    for (const auto& c : go->components_) waking.push_back(c.get());
+    for (Transform* child : go->transform_.children_) stack.push_back(&child->gameObject());
+  }
+  SortByOrder(waking);
+  ++activating_;
+  for (Component* c : waking) {
+    if (c->destroyed_ || c->awoken_) continue;
+    c->awoken_ = true;
+    c->Awake();
+  }
+  --activating_;
+  componentScratch_.Give(std::move(waking));
+  objectScratch_.Give(std::move(stack));
+  if (activating_ == 0 && loadRequested_ && !inFrame_) {
+    loadRequested_ = false;
+    PerformLoad();
+    return nullptr;  // the load took the copy with the rest of the scene
+  }
+  return root;
+}
+
 void Scene::Register(Component& c) {
   if (walkingLists_) {
     joinAfterWalk_.emplace_back(&c);

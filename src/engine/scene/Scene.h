@@ -73,6 +73,12 @@ class Scene {
                           const glm::quat& rotation, Transform* parent = nullptr);
   // Copies a live object (or a template object) with its children and components.
   GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+  // Copies a prefab as an inactive root whose components have run Awake (in execution order)
+  // but not OnEnable: made ready while a level loads, shown in play by SetActive(true), which
+  // then runs only OnEnable, and Start in the next start pass. An Awake here sees its object
+  // inactive, so it must not look for live components or start sequences.
+  GameObject* InstantiateParked(const Prefab& prefab, const glm::vec3& position,
+                                const glm::quat& rotation);
   // Copies several roots at once (a scene file): references across them point at the copies, and
   // all their Awakes run in one execution-order pass.
   std::vector<GameObject*> InstantiateAll(const std::vector<const GameObject*>& originals);

@@ -4,6 +4,7 @@
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/navigation/OffMeshLink.h"
 #include "engine/physics/BulletAllocator.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/sequences/Sequence.h"
 #include "engine/storage/Preferences.h"
@@ -13,6 +14,7 @@
 #include "game/core/PanelManager.h"
 #include "game/platforms/Platform.h"
 #include "game/player/Player.h"
+#include "game/player/RopeWrapper.h"
 #include "game/progression/EnvironmentManager.h"
 #include "game/screens/HUDPanel.h"
 
@@ -85,10 +87,24 @@ void ReservePlayPools() {
   sky::ReserveBulletBlocks(kBulletLargeBlocks, 64 * 1024);
 }
 
+// Room on every rope wrapper, woken or still hidden under its target, for the rope's end that
+// rides on it while it holds: a grab in play then takes its child slot without allocating.
+void ReserveRopeEnds(sky::Scene& scene) {
+  for (sky::GameObject* root : scene.roots()) {
+    root->ForEachComponentInChildren<RopeWrapper>(
+        [](RopeWrapper* wrapper) { wrapper->transform().ReserveChildren(1); }, true);
+  }
+}
+
 }  // namespace
 
 void Level::StartPlay() {
   ReservePlayPools();
+  if (sky::Scene* scene = gameObject().scene()) ReserveRopeEnds(*scene);
+  // Every body the level holds, the parked death bodies too, may be live at once in play.
+  constexpr int kPhysicsSpare = 64;  // minions, loose armour, items and coins made in play
+  if (sky::PhysicsSystem* physics = sky::PhysicsSystem::Current())
+    physics->ReserveForScene(kPhysicsSpare);
   if (platforms.empty()) return;
   if (Platform* first = platforms.front().get()) first->SetPlayerData();
 }

@@ -22,6 +22,7 @@ void ControllerDetector::Start() {
   platform = gameObject().GetComponentInParent<Platform>();
   if (sky::Scene* scene = gameObject().scene()) {
     clickedObject = scene->CreateGameObject(gameObject().name + " RopePoint");
+    clickedObject->transform().ReserveChildren(1);  // the rope's end rides on the marker
   }
 }
 

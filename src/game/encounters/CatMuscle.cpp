@@ -12,6 +12,7 @@ void CatMuscle::Describe(sky::FieldSet<CatMuscle>& f) {
 
 void CatMuscle::Start() {
   catController = gameObject().GetComponentInParent<CatController>();
+  transform().ReserveChildren(1);  // the rope's end rides on the part it holds
 }
 
 bool CatMuscle::Accepts() const {

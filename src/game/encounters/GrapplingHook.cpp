@@ -16,6 +16,7 @@ void GrapplingHook::Describe(sky::FieldSet<GrapplingHook>& f) {
 void GrapplingHook::Start() {
   player = GameManager::LevelPlayer();
   boxCollider = GetComponent<sky::Collider>();
+  transform().ReserveChildren(1);  // the rope's end rides on the hook it holds
   // Fired at once by a host already attacking on its first frame: the hook stays grabbable.
   if (!Controllable && boxCollider) boxCollider->SetEnabled(false);
 }

@@ -103,8 +103,8 @@ void Enemy::Death(sky::Transform* deathPosition) {
 
   sky::GameObject* body = nullptr;
   if (deathPosition) {
-    if (const sky::Prefab* prefab = spinRagdol.get()) {
-      body = sky::Instantiate(*prefab, deathPosition->position(), deathPosition->rotation());
+    body = TakeBody(spinBody_, spinRagdol, deathPosition->position(), deathPosition->rotation());
+    if (body) {
       if (Ragdol* spinning = body->GetComponentInChildren<Ragdol>(true)) {
         spinning->target = ragdolTarget;
         spinning->direction = direction;
@@ -123,8 +123,8 @@ void Enemy::Death(sky::Transform* deathPosition) {
           sky::Instantiate(*holeEffect, glm::vec3(at.x, startY + kHoleLift, at.z), flat);
       sky::Destroy(hole, kHoleLifetime);
     }
-  } else if (const sky::Prefab* prefab = ragdol.get()) {
-    body = sky::Instantiate(*prefab, transform().position(), transform().rotation());
+  } else if (ragdol.get()) {
+    body = TakeBody(plainBody_, ragdol, transform().position(), transform().rotation());
   } else {
     sky::Log::Error(
         sky::Str("Enemy '", gameObject().name, "': no ragdol template '", ragdol.name, "'"));
@@ -141,6 +141,21 @@ void Enemy::Death(sky::Transform* deathPosition) {
   if (player) player->SetThrowPointPointParent();
   sky::Destroy(&gameObject());
   if (plat) plat->CheckPersonLeft();
+}
+
+sky::GameObject* Enemy::TakeBody(sky::Ref<sky::GameObject>& parked,
+                                 const sky::AssetRef<sky::Prefab>& prefab,
+                                 const glm::vec3& position, const glm::quat& rotation) {
+  sky::GameObject* body = parked.get();
+  parked.reset();
+  if (!body) {
+    const sky::Prefab* made = prefab.get();
+    return made ? sky::Instantiate(*made, position, rotation) : nullptr;
+  }
+  // Posed while inactive, so its bodies are made where it shows up, with no jump.
+  body->transform().SetPositionAndRotation(position, rotation);
+  body->SetActive(true);
+  return body;
 }
 
 sky::Sequence Enemy::ScaleHead() {
@@ -162,10 +177,17 @@ sky::Sequence Enemy::ScaleHead() {
 }
 
 void Enemy::Start() {
-  // The death templates are read now, with the level, not from disk in the frame of the death.
-  spinRagdol.get();
-  ragdol.get();
+  // The death templates are read now, with the level, not from disk in the frame of the death,
+  // and the bodies are copied and woken now: a death in play only poses and shows one.
   holeEffect.get();
+  if (sky::Scene* scene = gameObject().scene()) {
+    const glm::vec3 at = transform().position();
+    const glm::quat facing = transform().rotation();
+    if (const sky::Prefab* plain = ragdol.get())
+      plainBody_ = scene->InstantiateParked(*plain, at, facing);
+    if (const sky::Prefab* spin = spinRagdol.get())
+      spinBody_ = scene->InstantiateParked(*spin, at, facing);
+  }
   player = GameManager::LevelPlayer();
   sky::Transform* parent = transform().parent();
   platform = parent ? parent->gameObject().GetComponent<Platform>() : nullptr;

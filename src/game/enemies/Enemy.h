@@ -60,17 +60,29 @@ class Enemy : public sky::Component {
   // Face material `matIndex` (0 normal, 1 grabbed).
   void ChangeFace(int matIndex);
   // Replaced by a ragdoll (spinning when `deathPosition` is given), leaves its platform's lists.
+  // The ragdoll is one of the bodies made in Start: posing and showing it allocates nothing.
   void Death(sky::Transform* deathPosition);
   // Head swelling between about 1.2 and 1.4, one step per physics step until stopped.
   sky::Sequence ScaleHead();
 
-  // Platform registration, camera group, wrapper rest pose and start height.
+  // Platform registration, camera group, wrapper rest pose and start height; makes the death
+  // bodies (about 40 objects each) and parks them inactive.
   void Start() override;
   // Starts the sick effect while wrapped.
   void Update() override;
 
  private:
+  // The parked copy of `prefab` shown at the pose; a fresh copy if none was parked.
+  sky::GameObject* TakeBody(sky::Ref<sky::GameObject>& parked,
+                            const sky::AssetRef<sky::Prefab>& prefab, const glm::vec3& position,
+                            const glm::quat& rotation);
+
   bool dead_ = false;  // two blows in the frame of the death leave one body, not two
+  // Death bodies made with the level: inactive root objects, awake (the puppet built its parts
+  // and pose), never drawn, simulated or found by scans until a death shows one. The one not
+  // used, or both if the enemy never dies, go with the level.
+  sky::Ref<sky::GameObject> plainBody_;
+  sky::Ref<sky::GameObject> spinBody_;
 };
 
 }  // namespace game

@@ -79,6 +79,7 @@ bool Muscle::IsGrounded() const {
 
 void Muscle::Start() {
   ragdolController = gameObject().GetComponentInParent<RagdolController>();
+  transform().ReserveChildren(1);  // the rope's end rides on the part it holds
   ropeBendObject = ChildObject(transform(), 0);
   sky::GameObject* wrapperObject = ChildObject(transform(), 1);
   ropeWrapperObject = wrapperObject;

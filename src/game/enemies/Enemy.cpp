@@ -165,7 +165,7 @@ void Enemy::Start() {
   // The death templates are read now, with the level, not from disk in the frame of the death.
   spinRagdol.get();
   ragdol.get();
-  holeEffect.get();
+  sky::WarmPool(holeEffect.get(), 3);  // the holes of a crowd's deaths within their life
   player = GameManager::LevelPlayer();
   sky::Transform* parent = transform().parent();
   platform = parent ? parent->gameObject().GetComponent<Platform>() : nullptr;

@@ -491,14 +491,7 @@ void Scene::DestroyNow(GameObject& object) {
   }
   // Children first, so that no object outlives the parent it points at.
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
-    GameObject* go = *it;
-    size_t slot = go->sceneSlot_;
-    std::unique_ptr<GameObject> owned = std::move(objects_[slot]);
-    if (slot + 1 != objects_.size()) {
-      objects_[slot] = std::move(objects_.back());
-      objects_[slot]->sceneSlot_ = slot;
-    }
-    objects_.pop_back();
+    std::unique_ptr<GameObject> owned = TakeOut(**it);
     owned->transform_.children_.clear();
     owned->scene_ = nullptr;
     deadObjects_.push_back(std::move(owned));

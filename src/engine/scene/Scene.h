@@ -169,6 +169,8 @@ class Scene {
   void FlushDestroys();
   void DestroyNow(GameObject& object);
   void DestroyNow(Component& component);
+  // Removes the object from the scene's list (the last one takes its place) and hands it over.
+  std::unique_ptr<GameObject> TakeOut(GameObject& go);
   // Moves a destroyed instance's objects (depth first) out of the scene into its pool slot.
   void Park(GameObject& go, InstancePool::Tree& tree);
   void PerformLoad();

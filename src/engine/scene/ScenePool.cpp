@@ -4,16 +4,21 @@
 
 namespace sky {
 
-// Depth first, as the clone made them; the links among the instance's own objects stay, so the
-// pool can rebuild it node for node against its template.
-void Scene::Park(GameObject& go, InstancePool::Tree& tree) {
+std::unique_ptr<GameObject> Scene::TakeOut(GameObject& go) {
   const size_t slot = go.sceneSlot_;
-  tree.push_back(std::move(objects_[slot]));
+  std::unique_ptr<GameObject> owned = std::move(objects_[slot]);
   if (slot + 1 != objects_.size()) {
     objects_[slot] = std::move(objects_.back());
     objects_[slot]->sceneSlot_ = slot;
   }
   objects_.pop_back();
+  return owned;
+}
+
+// Depth first, as the clone made them; the links among the instance's own objects stay, so the
+// pool can rebuild it node for node against its template.
+void Scene::Park(GameObject& go, InstancePool::Tree& tree) {
+  tree.push_back(TakeOut(go));
   go.scene_ = nullptr;
   for (Transform* child : go.transform_.children_) Park(child->gameObject(), tree);
 }

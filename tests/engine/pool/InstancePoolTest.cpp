@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Fields.h"
@@ -219,6 +220,22 @@ TEST(InstancePool, ParkingAndReArmingAllocateNothingOnceWarm) {
   for (int i = 0; i < 5; ++i) burst();
   EXPECT_EQ(ThreadAllocations() - before, 0u);
   EXPECT_EQ(scene.pool().Waiting(*prefab->root()), 3);
+}
+
+// Freeing what is not pooled stays off the heap too: the object table's list of free ids grows
+// with the table, not when a crowd's worth of objects is freed in one frame.
+TEST(InstancePool, FreeingAClonedCrowdDoesNotAllocate) {
+  testing::SceneHarness h;
+  Scene& scene = h.scene();
+  auto prefab = MakeEffect("fx_crowd");
+  prefab->root()->AddComponent<Keepsake>();
+  std::vector<GameObject*> crowd;
+  for (int i = 0; i < 60; ++i) crowd.push_back(scene.Instantiate(*prefab));
+  h.Step();
+  const std::uint64_t before = ThreadAllocations();
+  for (GameObject* go : crowd) scene.Destroy(go);
+  h.Step();
+  EXPECT_EQ(ThreadAllocations() - before, 0u);
 }
 
 TEST(InstancePool, PrefabsThatCannotBeReArmedAreClonedAndFreedAsBefore) {

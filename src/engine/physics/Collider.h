@@ -43,6 +43,9 @@ class Collider : public Component {
   std::shared_ptr<const CollisionMesh> mesh;
 
   static void Describe(FieldSet<Collider>& f);
+  // A copy starts without a shape: an instance pool may rebuild it in place (the copy allocates
+  // only for mesh vertices listed in the template).
+  static constexpr bool kPoolable = true;
 
   // World-space box around the shape where it is now (empty while the collider is not live).
   Bounds bounds() const;

@@ -60,6 +60,8 @@ class ConfigurableJoint : public Component {
   bool enableCollision = false;
 
   static void Describe(FieldSet<ConfigurableJoint>& f);
+  // A copy starts without a joint: an instance pool may rebuild it in place.
+  static constexpr bool kPoolable = true;
 
   // Connects to another body (null: the world) at once, re-anchoring where the bodies are now.
   void SetConnectedBody(RigidBody* body);

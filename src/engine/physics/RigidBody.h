@@ -40,6 +40,8 @@ class RigidBody : public Component {
   float sleepAngularSpeed = 0.0f;
 
   static void Describe(FieldSet<RigidBody>& f);
+  // A copy starts without a body: an instance pool may rebuild it in place.
+  static constexpr bool kPoolable = true;
 
   glm::vec3 velocity() const;
   void SetVelocity(glm::vec3 v);

@@ -38,6 +38,9 @@ class MeshRenderer : public Component {
   float shadowRadius = 0.0f;  // 0: from the mesh's footprint
 
   static void Describe(FieldSet<MeshRenderer>& f);
+  // A copy drops the drawn handles and any private material: an instance pool may rebuild it
+  // in place (asset names are short, so the copy does not allocate).
+  static constexpr bool kPoolable = true;
 
   MeshRenderer() = default;
   // Copies the fields; a private material instance is not shared with the copy.

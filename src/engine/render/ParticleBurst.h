@@ -32,6 +32,8 @@ class ParticleBurst : public Component {
   float repeatInterval = 0.0f;  // seconds between bursts while enabled; 0 plays once
 
   static void Describe(FieldSet<ParticleBurst>& f);
+  // Its whole state is its fields: an instance pool may rebuild it in place.
+  static constexpr bool kPoolable = true;
 
   // Emits one burst now. Does nothing without a render system.
   void Play();

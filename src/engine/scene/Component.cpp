@@ -47,6 +47,11 @@ void Component::StopAllSequences() {
   sequences_ = 0;
 }
 
+uint32_t CloneMap::NextEpoch() {
+  static uint32_t epoch = 0;
+  return ++epoch;
+}
+
 Object* CloneMap::Remap(Object* original) const {
   if (!original || original->cloneEpoch_ != epoch) return original;
   return copies[original->cloneSlot_];

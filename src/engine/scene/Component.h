@@ -70,6 +70,7 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class Scene;
+  friend class InstancePool;
 
   GameObject* gameObject_ = nullptr;
   const ComponentTypeInfo* type_ = nullptr;
@@ -94,6 +95,7 @@ ComponentTypeInfo& TypeInfo() {
       t.create = []() -> Component* { return new T(); };
     }
     t.clone = &detail::CloneComponent<T>;
+    if constexpr (detail::PoolableOf<T>()) t.rearm = &detail::RearmComponent<T>;
     t.self = [](Component* c) -> void* { return static_cast<T*>(c); };
     return t;
   }();

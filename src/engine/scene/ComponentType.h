@@ -16,6 +16,7 @@
 // and is registered by name (assets/ComponentRegistry.h) so that prefabs can name it.
 
 #include <functional>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -36,6 +37,8 @@ struct CloneMap {
   uint32_t epoch = 0;
   std::vector<Object*> copies;
   Object* Remap(Object* original) const;
+  // A new epoch for the next clone: marks left on the originals by earlier clones go stale.
+  static uint32_t NextEpoch();
 };
 
 struct FieldInfo {
@@ -63,6 +66,10 @@ struct ComponentTypeInfo {
   // The component as a pointer to its own type (what field functions take).
   void* (*self)(Component* c) = nullptr;
   Component* (*clone)(const ComponentTypeInfo& type, const Component& original) = nullptr;
+  // Turns `target` back into a fresh copy of `original` in its own memory (the instance pool's
+  // re-arm) and returns it; null for types that do not declare `kPoolable`.
+  Component* (*rearm)(const ComponentTypeInfo& type, Component& target,
+                      const Component& original) = nullptr;
   std::vector<FieldInfo> fields;
   std::vector<MessageInfo> messages;
 };
@@ -80,6 +87,37 @@ Component* CloneComponent(const ComponentTypeInfo& type, const Component& origin
       if (field.copy) field.copy(copy, &source);
     }
     return copy;
+  }
+}
+
+// Ends `target` and builds the copy of `original` where it stood, exactly as CloneComponent
+// would: a re-armed component is a fresh copy, with a new id. Allocates only what T's copy does
+// (a long string field, a filled list); the pooled types copy small fields only.
+template <class T>
+Component* RearmComponent(const ComponentTypeInfo& type, Component& target,
+                          const Component& original) {
+  const T& source = static_cast<const T&>(original);
+  T* old = static_cast<T*>(&target);
+  old->~T();
+  if constexpr (std::is_copy_constructible_v<T>) {
+    return new (old) T(source);
+  } else {
+    T* copy = new (old) T();
+    for (const FieldInfo& field : type.fields) {
+      if (field.copy) field.copy(copy, &source);
+    }
+    return copy;
+  }
+}
+
+// A type opts into the instance pool with `static constexpr bool kPoolable = true;`: rebuilding
+// it in place is then as good as a fresh copy and allocation-free for its templates' values.
+template <class T>
+constexpr bool PoolableOf() {
+  if constexpr (requires { T::kPoolable; }) {
+    return T::kPoolable;
+  } else {
+    return false;
   }
 }
 

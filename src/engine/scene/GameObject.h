@@ -75,6 +75,7 @@ class GameObject final : public Object {
   friend class Scene;
   friend class Transform;
   friend class Prefab;
+  friend class InstancePool;
 
   void OnParentChanged();
 
@@ -86,6 +87,9 @@ class GameObject final : public Object {
   bool activeInHierarchy_ = false;
   bool destroyPending_ = false;
   bool keepOnLoad_ = false;
+  // On the root of an instance of a poolable template: the template it is parked as when
+  // destroyed (InstancePool.h).
+  ObjectId pooledFrom_;
 };
 
 template <class T>

@@ -28,6 +28,9 @@ ObjectId Register(Object* object) {
   } else {
     index = static_cast<uint32_t>(t.slots.size());
     t.slots.push_back({});
+    // Every slot may end up free at once: the free list grows with the table, here, so that
+    // freeing objects during play never reaches the heap.
+    if (t.free.capacity() < t.slots.capacity()) t.free.reserve(t.slots.capacity());
     ObjectRegistry::slotData = t.slots.data();
     ObjectRegistry::slotCount = static_cast<uint32_t>(t.slots.size());
   }
@@ -51,6 +54,11 @@ Object::Object() : id_(Register(this)) {}
 Object::Object(const Object&) : id_(Register(this)) {}
 Object::~Object() {
   Unregister(id_);
+}
+
+void Object::RenewId() {
+  Unregister(id_);
+  id_ = Register(this);
 }
 
 uint32_t ObjectRegistry::LiveCount() {

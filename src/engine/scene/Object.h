@@ -23,6 +23,10 @@ class Object {
   Object& operator=(const Object&) { return *this; }  // identity never changes on assignment
   virtual ~Object();
 
+  // Gives this object a new id, as if it had been freed and made again: every Ref to it reads
+  // empty from now on. The instance pool parks objects this way. O(1), allocation-free.
+  void RenewId();
+
   // Scratch slot used while a tree is cloned (Instantiate) to map originals to their copies.
   uint32_t cloneEpoch_ = 0;
   uint32_t cloneSlot_ = 0;

@@ -43,12 +43,31 @@ Sequence DestroyAfter(Scene* scene, Ref<GameObject> object, float delay) {
 Scene::Scene(SceneSetup setup) : setup_(std::move(setup)), clock_(setup_.clock) {
   LiveScenes().push_back(this);
   sequencer_.SetClock(SeqClock());
+  // Room for a crowd's deaths in one frame (bodies, bursts, pieces and their components), so
+  // that the queues of a frame that spawns or destroys do not grow in play. The start and
+  // destroy queues trade places every round, so both halves of each pair get it.
+  constexpr size_t kQueueRoom = 256;
+  for (auto* queue : {&startQueue_, &startBatch_, &joinAfterWalk_, &componentDestroyQueue_,
+                      &componentDestroyBatch_})
+    queue->reserve(kQueueRoom);
+  for (auto* queue : {&destroyQueue_, &destroyBatch_}) queue->reserve(kQueueRoom);
+  startDue_.reserve(kQueueRoom);
+  deadObjects_.reserve(kQueueRoom);
+  deadComponents_.reserve(kQueueRoom);
+  // Tree walks: a destroy's subtree and the deactivation inside it, an activation and the
+  // Awakes that instantiate more, for objects the size of an enemy.
+  constexpr int kScratchLists = 4;
+  componentScratch_.Prime(kScratchLists, kQueueRoom);
+  objectScratch_.Prime(kScratchLists, kQueueRoom);
+  taken_.reserve(kQueueRoom / 8);
 }
 
 Scene::~Scene() {
   inFrame_ = true;  // destroys below must not recurse into loads
+  unloading_ = true;
   sequencer_.StopAll();
   for (GameObject* root : roots()) DestroyNow(*root);
+  pool_.Clear();
   objects_.clear();
   deadComponents_.clear();
   for (std::unique_ptr<GameObject>& go : deadObjects_) go.reset();
@@ -67,8 +86,6 @@ SequenceClock Scene::SeqClock() const {
 }
 
 // ---- creation -------------------------------------------------------------------------------
-
-uint32_t g_cloneEpoch = 0;
 
 GameObject* Scene::CloneNode(const GameObject& original, Transform* parent,
                              std::vector<std::unique_ptr<GameObject>>& made, CloneMap& map) {
@@ -112,7 +129,7 @@ GameObject* Scene::CloneNode(const GameObject& original, Transform* parent,
 std::vector<GameObject*> Scene::CloneObjectTrees(const std::vector<const GameObject*>& originals,
                                                  std::vector<std::unique_ptr<GameObject>>& made) {
   CloneMap map;
-  map.epoch = ++g_cloneEpoch;
+  map.epoch = CloneMap::NextEpoch();
   map.copies.reserve(128);
   std::vector<GameObject*> roots;
   roots.reserve(originals.size());
@@ -150,12 +167,23 @@ GameObject* Scene::Instantiate(const GameObject& original, Transform* parent) {
 }
 
 GameObject* Scene::InstantiateAt(const GameObject& original, Transform* parent, const Pose* pose) {
+  // Only templates are pooled: a copy of a live object is always a clone.
+  const bool pooled = !original.scene_ && pool_.Poolable(original);
+  if (pooled && pool_.Take(original, taken_)) return Place(taken_, parent, pose);
   std::vector<std::unique_ptr<GameObject>> made;
   made.reserve(32);
   GameObject* root = CloneObjectTree(original, made);
+  if (pooled) root->pooledFrom_ = original.id();
+  return Place(made, parent, pose);
+}
+
+GameObject* Scene::Place(std::vector<std::unique_ptr<GameObject>>& made, Transform* parent,
+                         const Pose* pose) {
+  GameObject* root = made.front().get();
   if (parent) root->transform_.SetParent(parent, false);
   if (pose) root->transform_.SetPositionAndRotation(pose->position, pose->rotation);
   Adopt(made);
+  made.clear();
   GameObject* const roots[] = {root};
   Activate(roots);
   return root;
@@ -494,16 +522,15 @@ void Scene::DestroyNow(GameObject& object) {
     siblings.erase(std::find(siblings.begin(), siblings.end(), &object.transform_));
     object.transform_.parent_ = nullptr;
   }
+  InstancePool::Tree* slot = object.pooledFrom_ && !unloading_ ? pool_.ParkSlot(object) : nullptr;
+  if (slot) {
+    Park(object, *slot);
+    objectScratch_.Give(std::move(subtree));
+    return;
+  }
   // Children first, so that no object outlives the parent it points at.
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
-    GameObject* go = *it;
-    size_t slot = go->sceneSlot_;
-    std::unique_ptr<GameObject> owned = std::move(objects_[slot]);
-    if (slot + 1 != objects_.size()) {
-      objects_[slot] = std::move(objects_.back());
-      objects_[slot]->sceneSlot_ = slot;
-    }
-    objects_.pop_back();
+    std::unique_ptr<GameObject> owned = TakeOut(**it);
     owned->transform_.children_.clear();
     owned->scene_ = nullptr;
     deadObjects_.push_back(std::move(owned));
@@ -522,6 +549,7 @@ void Scene::CompactLists() {
   deadComponents_.clear();
   for (std::unique_ptr<GameObject>& go : deadObjects_) go.reset();
   deadObjects_.clear();
+  pool_.Settle();
 }
 
 // ---- scene loading -------------------------------------------------------------------------
@@ -539,6 +567,7 @@ void Scene::PerformLoad() {
   std::string name = pendingLoad_;
   ForEachSystem([&](SceneSystem& system) { system.OnSceneUnloading(); });
   inFrame_ = true;  // a LoadScene from an OnDestroy waits for the next frame
+  unloading_ = true;
   // Rounds: an OnDestroy may spawn new roots (an explosion), which go too.
   for (int round = 0; round < kMaxDestroyRounds; ++round) {
     bool destroyed = false;
@@ -550,6 +579,8 @@ void Scene::PerformLoad() {
     FlushDestroys();
     if (!destroyed) break;
   }
+  pool_.Clear();  // the parked instances go with the scene they were parked in
+  unloading_ = false;
   inFrame_ = false;
   // A LoadScene from an OnDestroy above is for the next frame; this load keeps its own name.
   sceneName_ = std::move(name);

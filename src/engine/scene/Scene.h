@@ -24,6 +24,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/InstancePool.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/ScratchPool.h"
 #include "engine/sequences/Sequencer.h"
@@ -87,6 +88,12 @@ class Scene {
   void Destroy(Component* component);
   // Keeps a root object (and its children) alive across LoadScene.
   void DontDestroyOnLoad(GameObject* object);
+  // Parks fresh copies of a poolable prefab until `count` wait, so that the next `count`
+  // Instantiates of it re-arm one instead of cloning (InstancePool.h). A clone each: call while
+  // a level loads. Other prefabs are left alone.
+  void WarmPool(const Prefab& prefab, int count);
+  // The instances waiting for their templates (tests and benchmarks read it).
+  const InstancePool& pool() const { return pool_; }
 
   // Reloads between frames (at once if called outside a frame): destroys everything not kept,
   // then loads the named scene's objects.
@@ -148,6 +155,9 @@ class Scene {
   static GameObject* CloneNode(const GameObject& original, Transform* parent,
                                std::vector<std::unique_ptr<GameObject>>& made, CloneMap& map);
   GameObject* InstantiateAt(const GameObject& original, Transform* parent, const Pose* pose);
+  // Parents, poses, adopts and wakes a new instance (`made`, root first; left empty).
+  GameObject* Place(std::vector<std::unique_ptr<GameObject>>& made, Transform* parent,
+                    const Pose* pose);
   void Register(Component& c);
   void InsertIntoLists(Component& c);
   void Activate(std::span<GameObject* const> roots);
@@ -165,6 +175,10 @@ class Scene {
   void FlushDestroys();
   void DestroyNow(GameObject& object);
   void DestroyNow(Component& component);
+  // Removes the object from the scene's list (the last one takes its place) and hands it over.
+  std::unique_ptr<GameObject> TakeOut(GameObject& go);
+  // Moves a destroyed instance's objects (depth first) out of the scene into its pool slot.
+  void Park(GameObject& go, InstancePool::Tree& tree);
   void PerformLoad();
   // Calls `f` on each system there was when the pass began: a system added by a system's or a
   // component's hook (a lazily made UISystem) joins from the next pass, and the list may grow.
@@ -197,6 +211,9 @@ class Scene {
   std::vector<Ref<Component>> componentDestroyQueue_, componentDestroyBatch_;
   ScratchPool<Component*> componentScratch_;
   ScratchPool<GameObject*> objectScratch_;
+  InstancePool pool_;
+  InstancePool::Tree taken_;  // an instance on its way from the pool back into the scene
+  bool unloading_ = false;    // objects destroyed by an unload or teardown are freed, not parked
   std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;
   Signal<> onEndFrame_;
   std::string sceneName_;
@@ -255,6 +272,8 @@ GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr)
 void Destroy(GameObject* object, float delay = 0.0f);
 void Destroy(Component* component);
 void DontDestroyOnLoad(GameObject* object);
+// WarmPool on the current scene; a null prefab (a missing asset) is skipped.
+void WarmPool(const Prefab* prefab, int count);
 void LoadScene(std::string name);
 
 }  // namespace sky

@@ -18,6 +18,14 @@ class ScratchPool {
     free_.pop_back();
     return list;
   }
+  // Gives `lists` empty lists of `room` entries each: walks as deep and as large stay off the heap.
+  void Prime(int lists, size_t room) {
+    for (int i = 0; i < lists; ++i) {
+      std::vector<T> list;
+      list.reserve(room);
+      free_.push_back(std::move(list));
+    }
+  }
   void Give(std::vector<T>&& list) {
     list.clear();
     free_.push_back(std::move(list));

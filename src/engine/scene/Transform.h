@@ -81,6 +81,7 @@ class Transform final : public Object {
  private:
   friend class GameObject;
   friend class Scene;
+  friend class InstancePool;
   explicit Transform(GameObject* owner) : owner_(owner) {}
   Transform(const Transform&) = delete;
 

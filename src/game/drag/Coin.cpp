@@ -16,6 +16,8 @@ namespace {
 
 constexpr float kRemovalDelay = 0.45f;  // the pick-up animation plays this long
 constexpr int kCoinValue = 1;
+constexpr float kEffectSeconds = 1.5f;  // the text and burst objects outlive their particles
+constexpr int kEffectsWaiting = 4;      // coins picked up within that time; more are cloned
 
 }  // namespace
 
@@ -27,8 +29,13 @@ void Coin::Describe(sky::FieldSet<Coin>& f) {
 }
 
 void Coin::Start() {
-  if (showText) increaseText.get();
-  if (showParticle) particle.get();
+  // Read and copied with the level, so that a pick-up re-arms them.
+  if (showText) sky::WarmPool(increaseText.get(), kEffectsWaiting);
+  if (showParticle) sky::WarmPool(particle.get(), kEffectsWaiting);
+  // The pick-up clip bound now too: the animator stays off until then, and binding in that
+  // frame would reach the heap. Nothing moves the model before, so the same values are bound.
+  if (sky::Animator* animator = gameObject().GetComponentInChildren<sky::Animator>(true))
+    animator->Rebind();
 }
 
 void Coin::OnTriggerEnter(sky::Collider& other) {
@@ -56,8 +63,9 @@ void Coin::SpawnAtCoin(bool show, const sky::AssetRef<sky::Prefab>& effect) {
   if (!show || effect.name.empty()) return;
   const sky::Prefab* prefab = effect.get();
   if (!prefab || !prefab->root()) return;
-  gameObject().scene()->Instantiate(*prefab, transform().position(),
-                                    glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  sky::Scene* scene = gameObject().scene();
+  scene->Destroy(scene->Instantiate(*prefab, transform().position(), glm::quat(1, 0, 0, 0)),
+                 kEffectSeconds);
 }
 
 }  // namespace game

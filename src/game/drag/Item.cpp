@@ -8,6 +8,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 #include "game/core/IDamageAble.h"
 #include "game/drag/DragController.h"
@@ -76,6 +77,7 @@ void Item::Start() {
   platform = gameObject().GetComponentInParent<Platform>();
   if (Platform* p = platform.get()) p->icontrolAbles.push_back(this);
   joint = throwable::MakeHandle(*this, jointOb);
+  sky::WarmPool(hitEffect.get(), throwable::kHitEffectsWaiting);
 }
 
 void Item::Update() {

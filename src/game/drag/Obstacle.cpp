@@ -6,6 +6,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/scene/Scene.h"
 #include "game/core/IDamageAble.h"
 #include "game/drag/DragController.h"
 #include "game/drag/Throwable.h"
@@ -57,6 +58,7 @@ void Obstacle::Start() {
   platform = gameObject().GetComponentInParent<Platform>();
   if (Platform* p = platform.get()) p->icontrolAbles.push_back(this);
   joint = throwable::MakeHandle(*this, jointOb);
+  sky::WarmPool(hitEffect.get(), throwable::kHitEffectsWaiting);
   startPos = transform().position();
 }
 

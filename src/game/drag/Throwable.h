@@ -44,6 +44,10 @@ void TakeHold(const Hold& hold, const glm::vec3& at, sky::RigidBody* body);
 // Joint off, band hidden, rope back and the drag idle and not controllable.
 void LetGo(const Hold& hold);
 
+// Hit effects of one kind a level's throwables break into within their life: copied while the
+// level loads (sky::WarmPool), more are cloned.
+inline constexpr int kHitEffectsWaiting = 2;
+
 // Everything a broken throwable leaves behind and lets go of.
 struct BreakSetup {
   Hold hold;

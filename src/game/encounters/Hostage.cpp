@@ -18,6 +18,7 @@ constexpr float kFollowSpeed = 5.0f;    // units per second towards the rope end
 constexpr float kFollowReached = 0.1f;  // closer than this it stops following
 constexpr float kTurnFactor = 5.0f;     // slerp factor per second towards the player
 constexpr float kConfettiDelay = 1.0f;
+constexpr float kConfettiSeconds = 1.5f;  // its object outlives the particles, then is pooled
 
 void Show(const sky::Ref<sky::GameObject>& object, bool visible) {
   if (object) object->SetActive(visible);
@@ -48,6 +49,7 @@ void Hostage::SetState(int state) {
 }
 
 void Hostage::Start() {
+  sky::WarmPool(confetti.get(), 1);  // one rescue per hostage
   HostageController* body = gameObject().GetComponentInChildren<HostageController>();
   if (hostageType == HostageType::Hang) {
     Show(rope, false);
@@ -120,7 +122,8 @@ sky::Sequence Hostage::SpawnConfetti() {
   const sky::Prefab* prefab = confetti.get();
   sky::Scene* scene = gameObject().scene();
   if (!prefab || !prefab->root() || !scene) co_return;
-  scene->Instantiate(*prefab, transform().position(), Euler(-90.0f, 0.0f));
+  scene->Destroy(scene->Instantiate(*prefab, transform().position(), Euler(-90.0f, 0.0f)),
+                 kConfettiSeconds);
 }
 
 }  // namespace game

@@ -27,6 +27,7 @@ constexpr float kCheckEvery = 0.1f;
 constexpr float kGroundSlack = 0.3f;
 constexpr float kAtRest = 1e-10f;  // squared speed
 constexpr float kLossScreenDelay = 1.0f;
+constexpr float kGlowSeconds = 1.5f;  // the landing glow's object outlives its particles
 constexpr int kHideHostageTips = 2;
 
 PanelManager* Screens() {
@@ -63,6 +64,7 @@ void HostageController::Awake() {
 void HostageController::Start() {
   player = GameManager::LevelPlayer();
   platform = gameObject().GetComponentInParent<Platform>();
+  sky::WarmPool(centerGlowParticle.get(), 1);  // one landing per hostage
 }
 
 sky::ConfigurableJoint* HostageController::Joint() const {
@@ -145,8 +147,9 @@ sky::Sequence HostageController::CheckStand() {
   sky::Scene* scene = gameObject().scene();
   const sky::Prefab* glow = centerGlowParticle.get();
   if (scene && glow && glow->root()) {
-    scene->Instantiate(*glow, transform().position(),
-                       glm::quat(glm::radians(glm::vec3(-90.0f, 0.0f, 0.0f))));
+    scene->Destroy(scene->Instantiate(*glow, transform().position(),
+                                      glm::quat(glm::radians(glm::vec3(-90.0f, 0.0f, 0.0f)))),
+                   kGlowSeconds);
   }
   rigidbody->SetConstraints(sky::kFreezeAll);
   if (platform && parent) platform->RemoveMemberFromGroup(parent.get());

@@ -14,6 +14,9 @@ namespace {
 constexpr size_t kPiecesPerHit = 7;
 constexpr size_t kPiecesPerHeadShot = 14;
 constexpr float kLoosePieceLife = 2.0f;  // seconds
+// Loose pieces of one kind in the air at once (a piece is worn once per enemy): a few enemies
+// stripped within two seconds. More are cloned.
+constexpr int kPiecesWaiting = 3;
 
 // A loose piece answers to its template's asset name or the name of the template's root object.
 bool NamedAs(const sky::AssetRef<sky::Prefab>& piece, const std::string& name) {
@@ -31,7 +34,8 @@ void Armors::Describe(sky::FieldSet<Armors>& f) {
 }
 
 void Armors::TakeOffArmors(bool headShot) {
-  std::vector<sky::GameObject*> worn;
+  std::vector<sky::GameObject*>& worn = worn_;
+  worn.clear();
   for (const sky::Ref<sky::GameObject>& piece : armors) {
     if (piece && piece->activeSelf()) worn.push_back(piece.get());
   }
@@ -60,8 +64,10 @@ void Armors::SpawnLoosePiece(const std::string& name) {
 }
 
 void Armors::Start() {
-  // The loose pieces are read now, with the level, not from disk in the frame of the hit.
-  for (const sky::AssetRef<sky::Prefab>& piece : spawnPieces) piece.get();
+  // The loose pieces are read and copied now, with the level, not in the frame of the hit.
+  for (const sky::AssetRef<sky::Prefab>& piece : spawnPieces)
+    sky::WarmPool(piece.get(), kPiecesWaiting);
+  worn_.reserve(armors.size());
   ragdolController = GetComponent<RagdolController>();
   if (ragdolController && ragdolController->spine) spine = &ragdolController->spine->transform();
 }

@@ -36,6 +36,8 @@ class Armors : public sky::Component {
  private:
   // The loose template named like a worn piece, at the spine, gone after 2 s.
   void SpawnLoosePiece(const std::string& name);
+
+  std::vector<sky::GameObject*> worn_;  // TakeOffArmors' list, sized in Start
 };
 
 }  // namespace game

@@ -179,7 +179,7 @@ sky::Sequence Enemy::ScaleHead() {
 void Enemy::Start() {
   // The death templates are read now, with the level, not from disk in the frame of the death,
   // and the bodies are copied and woken now: a death in play only poses and shows one.
-  holeEffect.get();
+  sky::WarmPool(holeEffect.get(), 3);  // the holes of a crowd's deaths within their life
   if (sky::Scene* scene = gameObject().scene()) {
     const glm::vec3 at = transform().position();
     const glm::quat facing = transform().rotation();

@@ -15,6 +15,7 @@ constexpr float kSpinTime = 1.0f;         // seconds of spinning before the body
 constexpr float kFlySpeed = 20.0f;        // towards the target, units per second
 constexpr float kStrikeDistance = 0.5f;   // closer than this counts as a hit
 constexpr float kHitParticleLife = 1.0f;  // seconds
+constexpr int kHitParticlesWaiting = 2;   // two spinning bodies striking within a second
 const glm::vec3 kHitParticleLift{0.0f, 1.0f, 0.0f};
 
 }  // namespace
@@ -42,6 +43,7 @@ sky::Sequence Ragdol::_StopRotate(float delay) {
 
 void Ragdol::Start() {
   selfRigidbody = GetComponent<sky::RigidBody>();
+  sky::WarmPool(hitParticle.get(), kHitParticlesWaiting);
   if (direction != Direction::None) {
     const glm::vec3 side = direction == Direction::Right ? glm::vec3(1, 0, 0) : glm::vec3(-1, 0, 0);
     if (selfRigidbody) selfRigidbody->SetVelocity(side * force * reForce);

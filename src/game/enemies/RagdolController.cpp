@@ -47,6 +47,11 @@ constexpr float kLandingShake = 0.12f;
 constexpr float kLandingShakeSeconds = 0.25f;
 const glm::vec3 kItemHitTextOffset{0.5f, 2.0f, 0.0f};
 constexpr float kPuffSeconds = 1.5f;  // the death puff's object outlives its particles
+// The smoke and hit text objects go after their particles (which outlive them in the particle
+// system anyway), back to their pools.
+constexpr float kBurstSeconds = 1.5f;
+// Bursts of one kind a crowd thrown down together starts within their life; more are cloned.
+constexpr int kBurstsWaiting = 6;
 
 bool IsHead(const sky::Ref<sky::Transform>& part) {
   if (!part) return false;
@@ -224,8 +229,9 @@ void RagdolController::ChangeActiveOfParticle(bool spin, bool damagable) {
   SetActive(spinParticle, spin);
   if (!damagable || spin) return;
   if (spine && smokeParticle) {
-    sky::Instantiate(*smokeParticle, spine->transform().position() + kSmokeOffset,
-                     glm::quat(1, 0, 0, 0));
+    sky::Destroy(sky::Instantiate(*smokeParticle, spine->transform().position() + kSmokeOffset,
+                                  glm::quat(1, 0, 0, 0)),
+                 kBurstSeconds);
   }
   SpawnHitParticle(false);
   // A damaging landing jolts the view a little.
@@ -239,7 +245,7 @@ void RagdolController::SpawnHitParticle(bool fromItem) {
   if (!spine || !hitTextParticle) return;
   const glm::vec3 at =
       spine->transform().position() + (fromItem ? kItemHitTextOffset : glm::vec3(0));
-  sky::Instantiate(*hitTextParticle, at, glm::quat(1, 0, 0, 0));
+  sky::Destroy(sky::Instantiate(*hitTextParticle, at, glm::quat(1, 0, 0, 0)), kBurstSeconds);
 }
 
 void RagdolController::StandUp() {
@@ -372,6 +378,10 @@ void RagdolController::Start() {
                              "': its parent has no Platform; the enemy belongs to no encounter"));
   }
   SetFace(faceManager, FaceType::Angry);
+  // Copied with the level, so that the hits and falls of play re-arm them.
+  sky::WarmPool(smokeParticle.get(), kBurstsWaiting);
+  sky::WarmPool(hitTextParticle.get(), kBurstsWaiting);
+  sky::WarmPool(deathPuff.get(), kBurstsWaiting);
 }
 
 void RagdolController::Update() {

@@ -1,6 +1,5 @@
 // The busiest shipped levels played by the bot, and the physics steps alone. A failing run names
-// the allocating code; SKY_ALLOC_TRACE=1 prints the allocating call stacks of a passing run too,
-// and SKY_ALLOC_ALL=1 keeps those of the frames that spawn, destroy or grab among them.
+// the allocating code; SKY_ALLOC_TRACE=1 prints the allocating call stacks of a passing run too.
 
 #include <cxxabi.h>
 #include <execinfo.h>
@@ -100,8 +99,8 @@ struct PlayResult {
   std::uint64_t allocations = 0;
 };
 
-// Plays `frames` frames of `level` with the bot and counts allocations in steady frames of play;
-// The call stacks of those allocations are kept (frames that spawn, destroy or grab dropped).
+// Plays `frames` frames of `level` with the bot and counts allocations in steady frames of play,
+// keeping their call stacks.
 PlayResult Play(const std::string& level, int frames, unsigned seed) {
   const fs::path folder = fs::temp_directory_path() / ("skytether-allocs-" + level);
   fs::remove_all(folder);
@@ -163,8 +162,6 @@ PlayResult Play(const std::string& level, int frames, unsigned seed) {
     const bool grabbed = bot && bot->touchDowns() != downsBefore;
     if (scene->objectCount() == objects && !grabbed) continue;
     ++result.spawnFrames;
-    // Only the other frames' stacks are reported.
-    if (!std::getenv("SKY_ALLOC_ALL")) g_traceCount = std::min(g_traceCount, tracesBefore);
   }
   sky::app::StopEngine(std::move(scene));
   fs::remove_all(folder);
@@ -172,14 +169,11 @@ PlayResult Play(const std::string& level, int frames, unsigned seed) {
 }
 
 // The busiest shipped levels played by the bot: level_21 (the gauntlet, crowd and bastion pools
-// with the door, swing, pole and hanging-hostage platforms) and level_08. A steady frame of play
-// that neither spawns nor destroys objects nor lands a touch must not allocate: throws, replans,
-// crossfades, sweeps, contacts, the ad SDK's retries and the bot's scans included. Frames that
-// spawn or destroy (deaths, loose armour, coins, puffs) still copy their templates, and a grab
-// still takes a child slot on what it holds; those frames are held to a budget, one in fifty,
-// and their allocations to 1150 a level (about a thousand now). The message of a failure names
-// the allocating code.
-TEST(FrameAllocation, SteadyPlayOfTheBusiestLevelsDoesNotAllocate) {
+// with the door, swing, pole and hanging-hostage platforms) and level_08. No frame of play may
+// allocate: throws, replans, crossfades, sweeps, contacts, the ad SDK's retries and the bot's scans
+// included, and so are the frames that spawn or destroy (deaths, loose armour, coins, puffs: parked
+// bodies and pooled effects) or land a grab. The message of a failure names the allocating code.
+TEST(FrameAllocation, PlayOfTheBusiestLevelsDoesNotAllocate) {
   struct Case {
     const char* level;
     unsigned seed;
@@ -197,15 +191,9 @@ TEST(FrameAllocation, SteadyPlayOfTheBusiestLevelsDoesNotAllocate) {
         static_cast<unsigned long long>(r.allocations),
         r.playFrames ? double(r.allocations) / r.playFrames : 0.0);
     ASSERT_GT(r.playFrames, 600) << c.level << ": the bot did not play";
-    const int quiet = r.allocatingFrames - r.spawnFrames;
     if (trace) std::printf("%s", DescribeTraces().c_str());
-    EXPECT_EQ(quiet, 0) << c.level
-                        << ": frames that spawned, destroyed and grabbed nothing allocated\n"
-                        << DescribeTraces();
-    EXPECT_LE(r.spawnFrames * 50, r.playFrames) << c.level << ": spawning frames over budget";
-    EXPECT_LE(r.allocations, 1150u)
-        << c.level << ": allocations in play over budget (SKY_ALLOC_TRACE=1 SKY_ALLOC_ALL=1 "
-        << "lists them)";
+    EXPECT_EQ(r.allocatingFrames, 0) << c.level << ": frames of play allocated\n"
+                                     << DescribeTraces();
   }
 }
 

@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "Bootstrap.h"
 #include "engine/memory/AllocationCounter.h"
@@ -175,10 +177,16 @@ PlayResult Play(const std::string& level, int frames, unsigned seed) {
 // bodies and pooled effects) or land a grab. The message of a failure names the allocating code.
 TEST(FrameAllocation, PlayOfTheBusiestLevelsDoesNotAllocate) {
   struct Case {
-    const char* level;
+    std::string level;
     unsigned seed;
   };
-  const Case cases[] = {{"level_21", 3}, {"level_08", 3}};
+  std::vector<Case> cases = {{"level_21", 3}, {"level_08", 3}};
+  // SKY_ALLOC_LEVELS=a,b,... plays those templates instead (finding what another level allocates).
+  if (const char* levels = std::getenv("SKY_ALLOC_LEVELS")) {
+    cases.clear();
+    std::stringstream list(levels);
+    for (std::string name; std::getline(list, name, ',');) cases.push_back({name, 3});
+  }
   const bool trace = std::getenv("SKY_ALLOC_TRACE") != nullptr;
   for (const Case& c : cases) {
     // Traced every time (a stack per allocation in play is cheap): the pools are the process's,
@@ -187,7 +195,7 @@ TEST(FrameAllocation, PlayOfTheBusiestLevelsDoesNotAllocate) {
     std::printf(
         "%s: %d frames of play, %d allocated (%d spawned, destroyed or grabbed), %llu allocations "
         "(%.2f per frame)\n",
-        c.level, r.playFrames, r.allocatingFrames, r.spawnFrames,
+        c.level.c_str(), r.playFrames, r.allocatingFrames, r.spawnFrames,
         static_cast<unsigned long long>(r.allocations),
         r.playFrames ? double(r.allocations) / r.playFrames : 0.0);
     ASSERT_GT(r.playFrames, 600) << c.level << ": the bot did not play";

@@ -257,6 +257,14 @@ void Animator::BindAndFit(Runtime& r) {
   // then samples into lists that already fit.
   r.bindings.Sample(nullptr, 0.0f, r.poseA);
   r.bindings.Sample(nullptr, 0.0f, r.poseB);
+  // A frame collects from the state it leaves, the one it blends to and a start it enters: room
+  // for three clips' events, so the first event in play finds the lists already grown.
+  size_t most = 0;
+  for (const AnimatorState& state : r.controller->states) {
+    if (const AnimationClip* clip = state.clip.get()) most = std::max(most, clip->events.size());
+  }
+  r.events.reserve(3 * most);
+  r.firing.reserve(3 * most);
 }
 
 void Animator::Rebind() {

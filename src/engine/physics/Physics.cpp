@@ -102,14 +102,23 @@ bool Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit* hit, float maxDi
 std::vector<RaycastHit> RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                    uint32_t layerMask, QueryTriggers triggers) {
   std::vector<RaycastHit> out;
-  PhysicsSystem* s = Ready();
-  if (s == nullptr) return out;
-  for (const ShapeHit& h :
-       s->world().RaycastAll(origin, direction, maxDistance, {layerMask, triggers})) {
-    RaycastHit hit;
-    if (ToHit(*s, h, &hit)) out.push_back(hit);
-  }
+  RaycastAll(origin, direction, &out, maxDistance, layerMask, triggers);
   return out;
+}
+
+void RaycastAll(glm::vec3 origin, glm::vec3 direction, std::vector<RaycastHit>* hits,
+                float maxDistance, uint32_t layerMask, QueryTriggers triggers) {
+  // The world's hits before they are turned into components; kept so that warm casts stay off
+  // the heap. Per thread, as casts from two threads' scenes must not share it.
+  thread_local std::vector<ShapeHit> shapeHits;
+  hits->clear();
+  PhysicsSystem* s = Ready();
+  if (s == nullptr) return;
+  s->world().RaycastAll(origin, direction, maxDistance, {layerMask, triggers}, &shapeHits);
+  for (const ShapeHit& h : shapeHits) {
+    RaycastHit hit;
+    if (ToHit(*s, h, &hit)) hits->push_back(hit);
+  }
 }
 
 bool SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, RaycastHit* hit,

@@ -40,6 +40,11 @@ std::vector<RaycastHit> RaycastAll(glm::vec3 origin, glm::vec3 direction,
                                    float maxDistance = kInfiniteDistance,
                                    uint32_t layerMask = kDefaultRaycastLayers,
                                    QueryTriggers triggers = QueryTriggers::Ignore);
+// The same into a kept list (cleared first), for casts made every step: no heap once the
+// list's capacity covers the hits.
+void RaycastAll(glm::vec3 origin, glm::vec3 direction, std::vector<RaycastHit>* hits,
+                float maxDistance = kInfiniteDistance, uint32_t layerMask = kDefaultRaycastLayers,
+                QueryTriggers triggers = QueryTriggers::Ignore);
 // Nearest collider a sphere sweeps into; colliders overlapping the start are not reported.
 bool SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, RaycastHit* hit = nullptr,
                 float maxDistance = kInfiniteDistance, uint32_t layerMask = kDefaultRaycastLayers,

@@ -157,6 +157,9 @@ class PhysicsWorld {
   // Every hit along the ray, nearest first.
   std::vector<ShapeHit> RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                    const QueryFilter& filter) const;
+  // The same into a kept list (cleared first): no heap once its capacity covers the hits.
+  void RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                  const QueryFilter& filter, std::vector<ShapeHit>* hits) const;
   // Nearest shape a sphere of this radius sweeps into. Shapes already overlapping the start
   // are not reported.
   bool SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, float maxDistance,

@@ -54,8 +54,9 @@ ShapeHit MakeHit(const PhysicsWorld::Impl& w, ShapeId shape, const btVector3& po
 
 class RayCollector : public btCollisionWorld::RayResultCallback {
  public:
+  // With a list, every accepted hit is appended to it; without, only the nearest is kept.
   RayCollector(const PhysicsWorld::Impl& w, const QueryFilter& f, btVector3 from, btVector3 to,
-               bool all)
+               std::vector<ShapeHit>* all)
       : world_(w), filter_(f), from_(from), to_(to), all_(all) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -72,8 +73,8 @@ class RayCollector : public btCollisionWorld::RayResultCallback {
                       : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     const btVector3 point = from_.lerp(to_, r.m_hitFraction);
     const float distance = (to_ - from_).length() * r.m_hitFraction;
-    if (all_) {
-      hits.push_back(MakeHit(world_, shape, point, normal, distance));
+    if (all_ != nullptr) {
+      all_->push_back(MakeHit(world_, shape, point, normal, distance));
       return m_closestHitFraction;
     }
     m_closestHitFraction = r.m_hitFraction;
@@ -83,15 +84,14 @@ class RayCollector : public btCollisionWorld::RayResultCallback {
     return r.m_hitFraction;
   }
 
-  std::vector<ShapeHit> hits;  // every hit, in a cast for all
-  ShapeHit closest;            // the nearest accepted hit, in a cast for one (no heap)
+  ShapeHit closest;  // the nearest accepted hit, in a cast for one (no heap)
   bool found = false;
 
  private:
   const PhysicsWorld::Impl& world_;
   QueryFilter filter_;
   btVector3 from_, to_;
-  bool all_;
+  std::vector<ShapeHit>* all_;
 };
 
 class SweepCollector : public btCollisionWorld::ConvexResultCallback {
@@ -137,6 +137,17 @@ bool CastRange(glm::vec3 origin, glm::vec3& direction, float& maxDistance) {
   return true;
 }
 
+// Stable and in place: std::stable_sort takes a heap buffer, and a ray rarely meets more than
+// a handful of shapes, so insertion is also the faster sort here.
+void SortNearestFirst(std::vector<ShapeHit>& hits) {
+  for (size_t i = 1; i < hits.size(); ++i) {
+    ShapeHit moving = hits[i];
+    size_t j = i;
+    for (; j > 0 && hits[j - 1].distance > moving.distance; --j) hits[j] = hits[j - 1];
+    hits[j] = moving;
+  }
+}
+
 }  // namespace
 
 bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
@@ -144,7 +155,7 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDista
   if (!CastRange(origin, direction, maxDistance)) return false;
   const btVector3 from = ToBt(origin);
   const btVector3 to = ToBt(origin + direction * maxDistance);
-  RayCollector collector(*impl_, filter, from, to, false);
+  RayCollector collector(*impl_, filter, from, to, nullptr);
   impl_->world->rayTest(from, to, collector);
   if (!collector.found) return false;
   if (hit != nullptr) *hit = collector.closest;
@@ -153,14 +164,20 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDista
 
 std::vector<ShapeHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 direction,
                                                float maxDistance, const QueryFilter& filter) const {
-  if (!CastRange(origin, direction, maxDistance)) return {};
+  std::vector<ShapeHit> hits;
+  RaycastAll(origin, direction, maxDistance, filter, &hits);
+  return hits;
+}
+
+void PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                              const QueryFilter& filter, std::vector<ShapeHit>* hits) const {
+  hits->clear();
+  if (!CastRange(origin, direction, maxDistance)) return;
   const btVector3 from = ToBt(origin);
   const btVector3 to = ToBt(origin + direction * maxDistance);
-  RayCollector collector(*impl_, filter, from, to, true);
+  RayCollector collector(*impl_, filter, from, to, hits);
   impl_->world->rayTest(from, to, collector);
-  std::stable_sort(collector.hits.begin(), collector.hits.end(),
-                   [](const ShapeHit& a, const ShapeHit& b) { return a.distance < b.distance; });
-  return std::move(collector.hits);
+  SortNearestFirst(*hits);
 }
 
 bool PhysicsWorld::SphereCast(glm::vec3 origin, float radius, glm::vec3 direction,

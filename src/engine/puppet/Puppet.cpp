@@ -144,8 +144,9 @@ bool Puppet::IsGrounded() const {
   const GameObject* h = hips();
   if (!h) return false;
   const float scale = description.scale > 0.0f ? description.scale : 1.0f;
-  const std::vector<RaycastHit> hits = Physics::RaycastAll(
-      h->transform().position(), glm::vec3(0.0f, -1.0f, 0.0f), groundProbe * scale, groundMask);
+  std::vector<RaycastHit>& hits = rt_->groundHits;
+  Physics::RaycastAll(h->transform().position(), glm::vec3(0.0f, -1.0f, 0.0f), &hits,
+                      groundProbe * scale, groundMask);
   for (const RaycastHit& hit : hits) {
     const RigidBody* body = hit.rigidbody.get();
     const bool own = body && std::any_of(rt_->bodies.begin(), rt_->bodies.end(),
@@ -336,7 +337,8 @@ void Puppet::PlaceForGetUp(GetUpSide side) {
   const glm::vec3 hp = hipsObject->transform().position();
   pose.SetPosition({hp.x - offset.x, ground, hp.z - offset.z});
 
-  std::vector<std::pair<glm::vec3, glm::quat>> kept;
+  std::vector<std::pair<glm::vec3, glm::quat>>& kept = rt_->partPoses;
+  kept.clear();
   for (const PuppetBody& b : rt_->bodies) {
     const Transform& t = b.object->transform();
     kept.emplace_back(t.position(), t.rotation());

@@ -13,11 +13,13 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/physics/Physics.h"
 #include "engine/physics/ResetOnCopy.h"
 #include "engine/puppet/PropSlot.h"
 #include "engine/puppet/PuppetDescription.h"
@@ -148,6 +150,10 @@ class Puppet : public Component {
     SequenceHandle recovery;
     Signal<> onGetUpBack, onGetUpFront;
     bool built = false;
+    // Scratch kept across steps so the ground probe and the get-up placement stay off the heap;
+    // sized to the parts once they are built.
+    mutable std::vector<RaycastHit> groundHits;
+    std::vector<std::pair<glm::vec3, glm::quat>> partPoses;
   };
 
   // PuppetBuild.cpp

@@ -45,6 +45,9 @@ void Puppet::Build() {
   CaptureRest();
   if (!target) MakeDefaultTarget();
   BindTargets();
+  // The probe meets the own parts and the ground beneath; a few more cover props and bodies.
+  rt_->groundHits.reserve(rt_->bodies.size() + 8);
+  rt_->partPoses.reserve(rt_->bodies.size());
 }
 
 void Puppet::CaptureRest() {

@@ -56,6 +56,10 @@ void BossItem::Start() {
   player = GameManager::LevelPlayer();
   defaultPosition = transform().position();
   joint = throwable::MakeHandle(*this, jointPrefab);
+  // A ragdoll's parts each overlap on their own: room for two bodies before the lists grow.
+  constexpr size_t kOverlapRoom = 32;
+  overlapping_.reserve(kOverlapRoom);
+  striking_.reserve(kOverlapRoom);
 }
 
 void BossItem::Update() {
@@ -113,11 +117,12 @@ void BossItem::FixedUpdate() {
   // Overlaps that began before the item was armed (caught right beside the boss's hand) count
   // once it is: the trigger reports their begin only.
   std::erase_if(overlapping_, [](const sky::Ref<sky::GameObject>& o) { return !o; });
-  const std::vector<sky::Ref<sky::GameObject>> now = overlapping_;
-  for (const sky::Ref<sky::GameObject>& other : now) {
-    if (broken_) return;
+  striking_ = overlapping_;
+  for (const sky::Ref<sky::GameObject>& other : striking_) {
+    if (broken_) break;
     if (sky::GameObject* o = other.get()) Strike(*o);
   }
+  striking_.clear();
 }
 
 void BossItem::OnTriggerEnter(sky::Collider& other) {

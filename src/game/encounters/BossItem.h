@@ -75,7 +75,10 @@ class BossItem : public sky::Component {
   void Break();
 
   std::vector<sky::Ref<sky::GameObject>> overlapping_;  // inside the trigger now
-  bool held_ = false;                                   // caught and not yet let go
+  // The step's copy of overlapping_ to strike from (a strike may change the list); kept for its
+  // room, so the steps stay off the heap.
+  std::vector<sky::Ref<sky::GameObject>> striking_;
+  bool held_ = false;    // caught and not yet let go
   bool broken_ = false;  // spent: later contacts in the same step do nothing
 };
 

@@ -1,38 +1,12 @@
 // A ray cast every physics step (a ragdoll's ground probe) fills a kept list: it must give the
 // hits the returning cast gives, drop what the list held before, and stay off the heap once the
-// list has grown to fit. This file counts this thread's global operator new calls for that.
+// list has grown to fit. The render tests' allocation counter (linked in) counts the heap calls.
 
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "engine/physics/Physics.h"
 #include "engine/physics/SceneFixture.h"
-
-namespace {
-thread_local long gAllocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-  ++gAllocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  return operator new(size);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "engine/render/AllocationCounter.h"
 
 namespace sky::test {
 namespace {
@@ -59,10 +33,10 @@ TEST_F(PhysicsScene, RayIntoAKeptListMatchesTheReturnedHitsAndStaysOffTheHeapOnc
     EXPECT_FLOAT_EQ(kept[i].distance, returned[i].distance) << "hit " << i;
   }
 
-  const long before = gAllocations;
+  AllocationCounter counter;
   for (int i = 0; i < 50; ++i)
     Physics::RaycastAll(from + glm::vec3(0.01f * i, 0, 0), down, &kept, 20.0f);
-  EXPECT_EQ(gAllocations - before, 0) << "a warm cast into a kept list reached the heap";
+  EXPECT_EQ(counter.Count(), 0u) << "a warm cast into a kept list reached the heap";
   EXPECT_EQ(kept.size(), 4u);
 
   // A cast that meets nothing, or cannot be made, leaves the list empty rather than stale.

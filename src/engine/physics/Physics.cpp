@@ -108,12 +108,10 @@ std::vector<RaycastHit> RaycastAll(glm::vec3 origin, glm::vec3 direction, float 
 
 void RaycastAll(glm::vec3 origin, glm::vec3 direction, std::vector<RaycastHit>* hits,
                 float maxDistance, uint32_t layerMask, QueryTriggers triggers) {
-  // The world's hits before they are turned into components; kept so that warm casts stay off
-  // the heap. Per thread, as casts from two threads' scenes must not share it.
-  thread_local std::vector<ShapeHit> shapeHits;
   hits->clear();
   PhysicsSystem* s = Ready();
   if (s == nullptr) return;
+  std::vector<ShapeHit>& shapeHits = s->rayHits();
   s->world().RaycastAll(origin, direction, maxDistance, {layerMask, triggers}, &shapeHits);
   for (const ShapeHit& h : shapeHits) {
     RaycastHit hit;

@@ -22,6 +22,7 @@ PhysicsSystem::PhysicsSystem(Scene& scene, const WorldDef& def) : scene_(scene),
   dispatchLists_.enters.reserve(kEvents);
   dispatchLists_.exits.reserve(kEvents);
   dispatchLists_.targets.reserve(64);
+  rayHits_.reserve(32);  // a ray down through a ragdoll's parts, a prop and the ground
   touchToken_ = scene_.input().AddHitTester(kTouchPriority, [this](glm::vec2 point) {
     TouchHit hit;
     hit.object = PickObject(point);

@@ -55,6 +55,9 @@ class PhysicsSystem : public SceneSystem {
   static PhysicsSystem* Current();
 
   PhysicsWorld& world() { return world_; }
+  // The world's hits of a scene-level ray cast before they become components; reserved in the
+  // constructor and kept, so warm casts stay off the heap. Only one cast uses it at a time.
+  std::vector<ShapeHit>& rayHits() { return rayHits_; }
   // Creates and re-attaches the bodies, shapes and joints of components that changed since the
   // last step. Runs before every step and query; cheap when nothing is pending.
   void Flush();
@@ -135,6 +138,7 @@ class PhysicsSystem : public SceneSystem {
     std::vector<Ref<Component>> targets;
   };
   DispatchLists dispatchLists_;  // reserved in the constructor
+  std::vector<ShapeHit> rayHits_;
   bool dispatching_ = false;
   bool pending_ = false;
   bool hierarchyDirty_ = false;

@@ -45,8 +45,9 @@ void Puppet::Build() {
   CaptureRest();
   if (!target) MakeDefaultTarget();
   BindTargets();
-  // The probe meets the own parts and the ground beneath; a few more cover props and bodies.
-  rt_->groundHits.reserve(rt_->bodies.size() + 8);
+  // The probe meets the own parts and the ground beneath, and may pass through another body
+  // lying below (a pile on a grab): room for two bodies and a few props.
+  rt_->groundHits.reserve(2 * rt_->bodies.size() + 8);
   rt_->partPoses.reserve(rt_->bodies.size());
 }
 

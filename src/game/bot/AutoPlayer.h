@@ -144,15 +144,15 @@ class AutoPlayer : public sky::SceneSystem {
   BotHands Hands();
   BotShop shop_;  // visits to the gun shop from the home screen
   bot::EncounterMemory encounters_;
-  bot::EncounterScans encounterScans_;  // the boss, bonus and chest picks' candidate lists
-  BotRescue rescue_;                    // hooks, poles and hanging hostages
-  BotDoorCatTower puzzles_;             // door keys, towers and cats come before the enemies
-  EncounterPick puzzle_;                // the key, tower or cat held now
+  BotRescue rescue_;         // hooks, poles and hanging hostages
+  BotDoorCatTower puzzles_;  // door keys, towers and cats come before the enemies
+  EncounterPick puzzle_;     // the key, tower or cat held now
   // Candidate lists of every scan, kept for their capacity: the bot's frames allocate nothing.
   std::vector<RagdolController*> ragdollScan_;
   std::vector<EnemyController*> enemyScan_;
   std::vector<Item*> itemScan_;
   std::vector<sky::UIButton*> buttonScan_;  // the screens' buttons, between levels
+  bot::EncounterScans encounterScans_;      // the boss, bonus and chest picks
 };
 
 }  // namespace game

@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 constexpr int kWarmUpFrames = 3;
 
 // Up to this many allocating call stacks are kept for the failure message.
-constexpr int kTraces = 4000;
+constexpr int kTraces = 8000;
 constexpr int kDepth = 28;
 struct Trace {
   std::array<void*, kDepth> frames{};
@@ -62,6 +62,32 @@ std::string FunctionName(const char* symbol) {
   std::string name = status == 0 && plain ? plain : mangled;
   free(plain);
   return name;
+}
+
+// Whether the allocation was made by the bot's own code: the innermost named function below the
+// allocator and the standard library is the bot's. Engine work that a bot query merely runs
+// first (a pending layout, a physics flush) counts as the engine's.
+bool BotAllocated(const Trace& t) {
+  char** names = backtrace_symbols(t.frames.data(), t.depth);
+  bool bot = false;
+  for (int f = 2; names && f < t.depth; ++f) {
+    const std::string name = FunctionName(names[f]);
+    const bool plumbing = name.starts_with("operator new") || name.starts_with("std::") ||
+                          name.starts_with("__gnu_cxx::") ||
+                          name.find("(+0x") != std::string::npos || name == "malloc";
+    if (plumbing) continue;
+    bot = name.starts_with("game::AutoPlayer") || name.starts_with("game::Bot") ||
+          name.starts_with("game::bot::");
+    break;
+  }
+  free(names);
+  return bot;
+}
+
+int BotAllocations() {
+  int count = 0;
+  for (int i = 0; i < g_traceCount; ++i) count += BotAllocated(g_traces[i]) ? 1 : 0;
+  return count;
 }
 
 // The allocating call stacks, alike ones merged, most frequent first.
@@ -170,38 +196,63 @@ PlayResult Play(const std::string& level, int frames, unsigned seed) {
   return result;
 }
 
+// A level the bot plays, and what its frames of play may still allocate.
+struct LevelCase {
+  std::string level;
+  int allocatingFrames = 0;       // budget of frames of play that allocate
+  std::uint64_t allocations = 0;  // budget of allocations over the whole play
+  const char* stillAllocates = "";
+};
+
 // The busiest shipped levels played by the bot: level_21 (the gauntlet, crowd and bastion pools
-// with the door, swing, pole and hanging-hostage platforms) and level_08. No frame of play may
-// allocate: throws, replans, crossfades, sweeps, contacts, the ad SDK's retries and the bot's scans
-// included, and so are the frames that spawn or destroy (deaths, loose armour, coins, puffs: parked
-// bodies and pooled effects) or land a grab. The message of a failure names the allocating code.
+// with the door, swing, pole and hanging-hostage platforms) and level_08, then one level of each
+// encounter family. No frame of play may allocate: throws, replans, crossfades, sweeps, contacts,
+// the ad SDK's retries and the bot's scans included, and so are the frames that spawn or destroy
+// (deaths, loose armour, coins, puffs: parked bodies and pooled effects) or land a grab. A level
+// whose game code still allocates has a budget a little above what it does now, and names the
+// code; the bot's own allocations are held at zero on every level. The message of a failure
+// names the allocating code.
 TEST(FrameAllocation, PlayOfTheBusiestLevelsDoesNotAllocate) {
-  struct Case {
-    std::string level;
-    unsigned seed;
+  std::vector<LevelCase> cases = {
+      {"level_21"},
+      {"level_08"},
+      {"boss_level_01", 620, 3800,
+       "the boss items' fixed update, the boss's spawns (clones, animator bindings, ragdoll "
+       "starts, rope wrappers) and a canvas layout"},
+      {"bonus_level_01", 60, 520,
+       "the bonus prizes' reward texts and spin effects (clones) and a canvas layout"},
+      {"level_duel_01", 16, 100, "the grappling gun's shot, the rope's tube, the taps hint"},
+      {"level_door_gate"},
+      {"level_cat_garden", 100, 600, "the cat puppet's ground ray casts"},
+      {"level_tower_ring", 8, 80, "the tower's ragdolls warming their pool in Start"},
+      {"level_15", 6, 24, "the grappling gun's shot, the rope's tube, the taps hint"},
   };
-  std::vector<Case> cases = {{"level_21", 3}, {"level_08", 3}};
   // SKY_ALLOC_LEVELS=a,b,... plays those templates instead (finding what another level allocates).
   if (const char* levels = std::getenv("SKY_ALLOC_LEVELS")) {
     cases.clear();
     std::stringstream list(levels);
-    for (std::string name; std::getline(list, name, ',');) cases.push_back({name, 3});
+    for (std::string name; std::getline(list, name, ',');) cases.push_back({name});
   }
   const bool trace = std::getenv("SKY_ALLOC_TRACE") != nullptr;
-  for (const Case& c : cases) {
+  for (const LevelCase& c : cases) {
     // Traced every time (a stack per allocation in play is cheap): the pools are the process's,
     // so a second run would not allocate where the first did.
-    const PlayResult r = Play(c.level, 60 * 60, c.seed);
+    const PlayResult r = Play(c.level, 60 * 60, 3);
+    const int bot = BotAllocations();
     std::printf(
         "%s: %d frames of play, %d allocated (%d spawned, destroyed or grabbed), %llu allocations "
-        "(%.2f per frame)\n",
+        "(%.2f per frame), %d by the bot\n",
         c.level.c_str(), r.playFrames, r.allocatingFrames, r.spawnFrames,
         static_cast<unsigned long long>(r.allocations),
-        r.playFrames ? double(r.allocations) / r.playFrames : 0.0);
+        r.playFrames ? double(r.allocations) / r.playFrames : 0.0, bot);
     ASSERT_GT(r.playFrames, 600) << c.level << ": the bot did not play";
     if (trace) std::printf("%s", DescribeTraces().c_str());
-    EXPECT_EQ(r.allocatingFrames, 0) << c.level << ": frames of play allocated\n"
-                                     << DescribeTraces();
+    const bool within = r.allocatingFrames <= c.allocatingFrames && r.allocations <= c.allocations;
+    EXPECT_TRUE(within) << c.level << ": " << r.allocatingFrames << " frames of play allocated "
+                        << r.allocations << " times (budget " << c.allocatingFrames << " and "
+                        << c.allocations << "; still allocating: " << c.stillAllocates << ")\n"
+                        << DescribeTraces();
+    EXPECT_EQ(bot, 0) << c.level << ": the bot's own code allocated in play\n" << DescribeTraces();
   }
 }
 

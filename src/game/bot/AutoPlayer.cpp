@@ -90,6 +90,7 @@ AutoPlayer::AutoPlayer(AutoPlayerSetup setup)
   ragdollScan_.reserve(kScan);
   enemyScan_.reserve(kScan);
   itemScan_.reserve(kScan);
+  buttonScan_.reserve(kScan);
 }
 
 AutoPlayer& AutoPlayer::Of(sky::Scene& scene, AutoPlayerSetup setup) {
@@ -179,7 +180,8 @@ void AutoPlayer::Screens() {
   // Once the multiply button was pressed and the screen is still up, the video did not pay (no
   // network, no video, closed early): the plain collect button ends the level instead.
   const bool multiply = !multiplyTried_ && WantsMultiply();
-  for (sky::UIButton* button : scene->FindObjectsOfType<sky::UIButton>()) {
+  scene->FindObjectsOfType(buttonScan_);
+  for (sky::UIButton* button : buttonScan_) {
     if (!button->gameObject().activeInHierarchy() || !button->IsInteractable()) continue;
     std::string_view message;
     const int rank = FlowRank(*button, &message);
@@ -378,7 +380,7 @@ bool AutoPlayer::CatchIncoming() {
   bool threat = false;
   const auto pick = bot::PickIncoming(
       *scene, [this](const glm::vec3& world, glm::vec2* p) { return TouchPoint(world, p); },
-      &threat);
+      encounterScans_, &threat);
   if (!pick) {
     // Hidden behind what the finger holds (a minion on the drag): let it fly now, to see the item.
     if (threat && touching_) {
@@ -392,8 +394,7 @@ bool AutoPlayer::CatchIncoming() {
   target_ = pick->target;
   wrapper_ = pick->wrapper;
   ++grabs_;
-  TraceParts("catch ", target_ ? target_->name : std::string("?"), " at ", pick->point.x, ",",
-             pick->point.y);
+  TraceParts("catch ", TargetName(), " at ", pick->point.x, ",", pick->point.y);
   Down(pick->point);
   phase_ = Phase::Hold;
   phaseFrames_ = 0;
@@ -406,14 +407,14 @@ bool AutoPlayer::PickEncounter() {
   if (!player || !scene) return false;
   const auto pick = bot::PickEncounter(
       *scene, *player,
-      [this](const glm::vec3& world, glm::vec2* p) { return TouchPoint(world, p); }, encounters_);
+      [this](const glm::vec3& world, glm::vec2* p) { return TouchPoint(world, p); }, encounters_,
+      encounterScans_);
   if (!pick) return false;
   kind_ = pick->action == bot::EncounterAction::Tap ? TargetKind::Tap : TargetKind::Encounter;
   target_ = pick->target;
   wrapper_ = pick->wrapper;
   ++grabs_;
-  TraceParts("use ", target_ ? target_->name : std::string("?"), " at ", pick->point.x, ",",
-             pick->point.y);
+  TraceParts("use ", TargetName(), " at ", pick->point.x, ",", pick->point.y);
   Down(pick->point);
   return true;
 }
@@ -425,6 +426,10 @@ bool AutoPlayer::TargetAlive() const {
     return c && c->ragdolState == RagdolState::Alive;
   }
   return true;
+}
+
+std::string_view AutoPlayer::TargetName() const {
+  return target_ ? std::string_view(target_->name) : std::string_view("?");
 }
 
 bool AutoPlayer::TargetWrapped() const {
@@ -452,8 +457,7 @@ void AutoPlayer::Hold() {
     }
     return;
   }
-  TraceParts("wrapped ", target_ ? target_->name : std::string("?"), " after ", phaseFrames_,
-             " frames");
+  TraceParts("wrapped ", TargetName(), " after ", phaseFrames_, " frames");
   // A wrapped runner dies when let go; the boss spins, a prize bursts, a chest opens.
   if (kind_ == TargetKind::Animated || kind_ == TargetKind::Encounter) return Release(10);
   if (kind_ == TargetKind::Puzzle) {
@@ -528,7 +532,7 @@ void AutoPlayer::Drag() {
 }
 
 void AutoPlayer::Release(int restFrames) {
-  TraceParts("let go ", target_ ? std::string_view(target_->name) : std::string_view("?"));
+  TraceParts("let go ", TargetName());
   Up();
   phase_ = Phase::Rest;
   phaseFrames_ = 0;

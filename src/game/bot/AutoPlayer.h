@@ -24,6 +24,10 @@
 #include "game/bot/BotRescue.h"
 #include "game/bot/BotShop.h"
 
+namespace sky {
+class UIButton;
+}
+
 namespace game {
 
 class EnemyController;
@@ -94,6 +98,8 @@ class AutoPlayer : public sky::SceneSystem {
   sky::GameObject* TouchPoint(const glm::vec3& world, glm::vec2* point) const;
   bool TargetAlive() const;
   bool TargetWrapped() const;
+  // The target's name for the decision log, "?" when it is gone; a view, never a copy.
+  std::string_view TargetName() const;
   // How far the target's body lies right (+) or left (-) of its island's middle, in metres.
   float SideOnIsland() const;
   // Where the target's body is: a ragdoll's spine, else the target's root.
@@ -145,6 +151,8 @@ class AutoPlayer : public sky::SceneSystem {
   std::vector<RagdolController*> ragdollScan_;
   std::vector<EnemyController*> enemyScan_;
   std::vector<Item*> itemScan_;
+  std::vector<sky::UIButton*> buttonScan_;  // the screens' buttons, between levels
+  bot::EncounterScans encounterScans_;      // the boss, bonus and chest picks
 };
 
 }  // namespace game

@@ -26,13 +26,10 @@ bool Reachable(const sky::GameObject* object, glm::vec2* point) {
   return true;
 }
 
+// The first shown room; a scan without a list, as it runs on every screen frame.
 ChestPanel* ShownRoom() {
   sky::Scene* scene = sky::Scene::Current();
-  if (!scene) return nullptr;
-  for (ChestPanel* room : scene->FindObjectsOfType<ChestPanel>()) {
-    if (room->gameObject().activeInHierarchy()) return room;
-  }
-  return nullptr;
+  return scene ? scene->FindObjectOfType<ChestPanel>() : nullptr;
 }
 
 }  // namespace

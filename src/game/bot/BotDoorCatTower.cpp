@@ -32,6 +32,15 @@ bool OnPlayersPlatform(const Player& player, const Platform* platform) {
 
 }  // namespace
 
+BotDoorCatTower::BotDoorCatTower() {
+  // Room for a level's keys (each tried once), towers and cats, so that the first scan fits.
+  constexpr size_t kScan = 16;
+  triedKeys_.reserve(kScan);
+  keys_.reserve(kScan);
+  towers_.reserve(kScan);
+  cats_.reserve(kScan);
+}
+
 bool BotDoorCatTower::Pick(const Player& player, const TouchProbe& touch, EncounterPick* out) {
   return PickKey(player, touch, out) || PickTower(player, touch, out) ||
          PickCat(player, touch, out);
@@ -45,9 +54,10 @@ bool BotDoorCatTower::PickKey(const Player& player, const TouchProbe& touch, Enc
   sky::Scene* scene = sky::Scene::Current();
   if (!scene) return false;
   std::erase_if(triedKeys_, [](const sky::Ref<sky::GameObject>& k) { return !k; });
+  scene->FindObjectsOfType(keys_);
   for (int pass = 0; pass < 2; ++pass) {
     float best = std::numeric_limits<float>::max();
-    for (DoorKey* key : scene->FindObjectsOfType<DoorKey>()) {
+    for (DoorKey* key : keys_) {
       const Door* door = key->door.get();
       if (!door || !door->Controllable() || !door->InReach() || !key->ropeWrapper) continue;
       if (!OnPlayersPlatform(player, door->platform.get())) continue;
@@ -79,7 +89,8 @@ bool BotDoorCatTower::PickKey(const Player& player, const TouchProbe& touch, Enc
 bool BotDoorCatTower::PickTower(const Player& player, const TouchProbe& touch, EncounterPick* out) {
   sky::Scene* scene = sky::Scene::Current();
   if (!scene) return false;
-  for (Pisa* tower : scene->FindObjectsOfType<Pisa>()) {
+  scene->FindObjectsOfType(towers_);
+  for (Pisa* tower : towers_) {
     if (tower->canDamage || !tower->ropeWrapper) continue;
     if (!OnPlayersPlatform(player, tower->platform.get())) continue;
     // The middle of the shaft, where the band winds.
@@ -99,7 +110,8 @@ bool BotDoorCatTower::PickTower(const Player& player, const TouchProbe& touch, E
 bool BotDoorCatTower::PickCat(const Player& player, const TouchProbe& touch, EncounterPick* out) {
   sky::Scene* scene = sky::Scene::Current();
   if (!scene) return false;
-  for (CatController* cat : scene->FindObjectsOfType<CatController>()) {
+  scene->FindObjectsOfType(cats_);
+  for (CatController* cat : cats_) {
     // A cat still tumbling or getting up is left alone, as a player waits to see it land.
     if (!cat->Controllable || !cat->muscle || !cat->puppet) continue;
     if (cat->puppet->mode() != sky::PuppetMode::Following) continue;

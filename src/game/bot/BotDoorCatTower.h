@@ -14,6 +14,9 @@
 
 namespace game {
 
+class CatController;
+class DoorKey;
+class Pisa;
 class Player;
 class RopeWrapper;
 
@@ -33,6 +36,7 @@ using TouchProbe = std::function<sky::GameObject*(const glm::vec3& world, glm::v
 
 class BotDoorCatTower {
  public:
+  BotDoorCatTower();
   // The encounter thing to touch on the player's current platform, if there is one; the bot
   // plays those before the platform's enemies.
   bool Pick(const Player& player, const TouchProbe& touch, EncounterPick* out);
@@ -50,6 +54,10 @@ class BotDoorCatTower {
   bool PickCat(const Player& player, const TouchProbe& touch, EncounterPick* out);
 
   std::vector<sky::Ref<sky::GameObject>> triedKeys_;
+  // Candidate lists of the scans, kept for their capacity: a pick in play allocates nothing.
+  std::vector<DoorKey*> keys_;
+  std::vector<Pisa*> towers_;
+  std::vector<CatController*> cats_;
   glm::vec2 lastCatPoint_{0.0f};  // the cat's screen point when last seen
   int catStillFrames_ = 0;        // frames it has kept still on screen
 };

@@ -11,6 +11,12 @@
 
 namespace game {
 
+BotDuel::BotDuel(BotDuelSetup setup) : setup_(setup) {
+  // Room for a level's hooks in flight, so that the watch in play allocates nothing.
+  constexpr size_t kScan = 16;
+  hooks_.reserve(kScan);
+}
+
 bool BotDuel::LeftToDuel(const RagdolController& enemy) {
   if (enemy.enemyType != EnemyType::Gun) return false;
   const WeaponController* weapon = enemy.GetComponent<WeaponController>();
@@ -35,7 +41,8 @@ bool BotDuel::Step(const BotHands& hands) {
 bool BotDuel::Watch(const BotHands& hands) {
   sky::Scene* scene = sky::Scene::Current();
   if (!scene) return false;
-  for (GrapplingHook* hook : scene->FindObjectsOfType<GrapplingHook>()) {
+  scene->FindObjectsOfType(hooks_);
+  for (GrapplingHook* hook : hooks_) {
     if (!hook->Controllable || !hook->grapplingGun) continue;
     glm::vec2 p;
     sky::GameObject* hit = hands.touchPoint(hook->transform().position(), &p);

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -16,6 +17,7 @@
 namespace game {
 
 class GrapplingGun;
+class GrapplingHook;
 class RagdolController;
 
 // The bot's finger and eyes, lent to a tactic.
@@ -36,7 +38,7 @@ struct BotDuelSetup {
 
 class BotDuel {
  public:
-  explicit BotDuel(BotDuelSetup setup = {}) : setup_(setup) {}
+  explicit BotDuel(BotDuelSetup setup = {});
 
   // One frame of the duel while the finger is free for it; true while the duel holds the finger
   // (the bot fights nothing else then).
@@ -56,6 +58,7 @@ class BotDuel {
   int frames_ = 0;
   bool fingerDown_ = false;
   sky::Ref<GrapplingGun> gun_;
+  std::vector<GrapplingHook*> hooks_;  // the watch's scan, kept for its capacity
 };
 
 }  // namespace game

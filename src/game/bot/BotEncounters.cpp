@@ -43,10 +43,20 @@ bool Throwable(const BossItem& item, const BossController& boss) {
 
 }  // namespace
 
+EncounterScans::EncounterScans() {
+  // Room for a boss level's items and a bonus level's prizes, so that the first scan in play fits.
+  constexpr size_t kScan = 32;
+  items.reserve(kScan);
+  bosses.reserve(kScan);
+  prizes.reserve(kScan);
+  chests.reserve(kScan);
+}
+
 std::optional<EncounterPick> PickIncoming(sky::Scene& scene, const TouchProbe& probe,
-                                          bool* threat) {
+                                          EncounterScans& scans, bool* threat) {
   *threat = false;
-  for (BossItem* item : scene.FindObjectsOfType<BossItem>()) {
+  scene.FindObjectsOfType(scans.items);
+  for (BossItem* item : scans.items) {
     if (!item->HasThrown || !item->moveToTarget || item->Damageable) continue;
     *threat = true;
     if (auto pick = Reach(*item, item->transform().position(), probe, item->ropeWrapper.get(),
@@ -58,16 +68,19 @@ std::optional<EncounterPick> PickIncoming(sky::Scene& scene, const TouchProbe& p
 }
 
 std::optional<EncounterPick> PickEncounter(sky::Scene& scene, const Player& player,
-                                           const TouchProbe& probe, EncounterMemory& memory) {
+                                           const TouchProbe& probe, EncounterMemory& memory,
+                                           EncounterScans& scans) {
   BossController* boss = nullptr;
-  for (BossController* b : scene.FindObjectsOfType<BossController>()) {
+  scene.FindObjectsOfType(scans.bosses);
+  for (BossController* b : scans.bosses) {
     if (b->health > 0 && InReach(player, b->transform().position())) boss = b;
   }
   if (boss) {
     // Nearest to the player first: a throw from close by has the clearest way to the boss.
     std::optional<EncounterPick> best;
     float bestDistance = std::numeric_limits<float>::max();
-    for (BossItem* item : scene.FindObjectsOfType<BossItem>()) {
+    scene.FindObjectsOfType(scans.items);
+    for (BossItem* item : scans.items) {
       if (!Throwable(*item, *boss)) continue;
       const glm::vec3 at = item->transform().position();
       const float d = glm::length(at - player.transform().position());
@@ -90,14 +103,16 @@ std::optional<EncounterPick> PickEncounter(sky::Scene& scene, const Player& play
     if (pick) memory.wrappedFor = boss->target;
     return pick;
   }
-  for (BonusController* prize : scene.FindObjectsOfType<BonusController>()) {
+  scene.FindObjectsOfType(scans.prizes);
+  for (BonusController* prize : scans.prizes) {
     if (prize->Opening() || !InReach(player, prize->transform().position())) continue;
     if (auto pick = Reach(*prize, prize->transform().position() + kPrizeAim, probe,
                           prize->ropeWrapper.get(), EncounterAction::Wrap)) {
       return pick;
     }
   }
-  for (Chest* chest : scene.FindObjectsOfType<Chest>()) {
+  scene.FindObjectsOfType(scans.chests);
+  for (Chest* chest : scans.chests) {
     if (!chest->canControl || chest->Used()) continue;
     if (auto pick = Reach(*chest, chest->transform().position() + kChestAim, probe,
                           chest->ropeWrapper.get(), EncounterAction::Wrap)) {

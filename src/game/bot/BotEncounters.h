@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -14,6 +15,10 @@
 
 namespace game {
 
+class BonusController;
+class BossController;
+class BossItem;
+class Chest;
 class Player;
 class RopeWrapper;
 
@@ -37,19 +42,30 @@ struct EncounterMemory {
   sky::Ref<sky::Transform> wrappedFor;  // the item the boss was fetching at the last wrap
 };
 
+// The candidate lists of the picks, kept for their capacity: a pick in play allocates nothing.
+struct EncounterScans {
+  EncounterScans();
+  std::vector<BossItem*> items;
+  std::vector<BossController*> bosses;
+  std::vector<BonusController*> prizes;
+  std::vector<Chest*> chests;
+};
+
 // What a touch on the screen point of `world` would land on; null when nothing (or a screen
 // element) would take it. Fills `point` with the screen point.
 using TouchProbe = std::function<sky::GameObject*(const glm::vec3& world, glm::vec2* point)>;
 
 // An item the boss threw that is flying at the player: it must be caught now. O(boss items).
 // `threat` tells whether one flies at all, touchable or not.
-std::optional<EncounterPick> PickIncoming(sky::Scene& scene, const TouchProbe& probe, bool* threat);
+std::optional<EncounterPick> PickIncoming(sky::Scene& scene, const TouchProbe& probe,
+                                          EncounterScans& scans, bool* threat);
 
 // The next thing to use when no enemy needs the bot: an item to throw at a living boss, the free
 // boss to wrap (once per item it fetches), a bonus prize, an unopened level-end chest. O(things of
 // these kinds).
 std::optional<EncounterPick> PickEncounter(sky::Scene& scene, const Player& player,
-                                           const TouchProbe& probe, EncounterMemory& memory);
+                                           const TouchProbe& probe, EncounterMemory& memory,
+                                           EncounterScans& scans);
 
 }  // namespace bot
 }  // namespace game

@@ -28,9 +28,11 @@ bool Visible(const sky::GameObject* object) {
 }
 
 // The centre of the pressable button that sends `message`, when it is on top of the screen.
-bool ButtonAt(sky::Scene& scene, std::string_view message, glm::vec2* centre) {
+bool ButtonAt(sky::Scene& scene, std::vector<sky::UIButton*>& buttons, std::string_view message,
+              glm::vec2* centre) {
   sky::UISystem* ui = scene.GetSystem<sky::UISystem>();
-  for (sky::UIButton* button : scene.FindObjectsOfType<sky::UIButton>()) {
+  scene.FindObjectsOfType(buttons);
+  for (sky::UIButton* button : buttons) {
     if (!Visible(&button->gameObject()) || !button->IsInteractable()) continue;
     bool sends = false;
     for (const sky::UiClickBinding& b : button->onClickMessages) sends |= b.message == message;
@@ -46,8 +48,9 @@ bool ButtonAt(sky::Scene& scene, std::string_view message, glm::vec2* centre) {
 }
 
 // The badge on the home screen's shop button: a skin is affordable.
-bool BadgeShown(sky::Scene& scene) {
-  for (sky::UIButton* button : scene.FindObjectsOfType<sky::UIButton>()) {
+bool BadgeShown(sky::Scene& scene, std::vector<sky::UIButton*>& buttons) {
+  scene.FindObjectsOfType(buttons);
+  for (sky::UIButton* button : buttons) {
     bool opens = false;
     for (const sky::UiClickBinding& b : button->onClickMessages) opens |= b.message == "OpenShop";
     if (!opens || !Visible(&button->gameObject())) continue;
@@ -58,8 +61,9 @@ bool BadgeShown(sky::Scene& scene) {
 }
 
 // The coins the shop's counter shows; -1 when it shows none.
-int ShownCoins(sky::Scene& scene) {
-  for (ShopPanel* shop : scene.FindObjectsOfType<ShopPanel>()) {
+int ShownCoins(sky::Scene& scene, std::vector<ShopPanel*>& shops) {
+  scene.FindObjectsOfType(shops);
+  for (ShopPanel* shop : shops) {
     sky::Transform* total = shop->transform().Find("Coins/Total");
     const sky::UIText* label = total ? total->gameObject().GetComponent<sky::UIText>() : nullptr;
     if (!label || !Visible(&total->gameObject())) continue;
@@ -73,6 +77,13 @@ int ShownCoins(sky::Scene& scene) {
 
 }  // namespace
 
+BotShop::BotShop() {
+  // Room for the home and shop screens' buttons, so that the first look fits.
+  constexpr size_t kScan = 64;
+  buttons_.reserve(kScan);
+  shops_.reserve(4);
+}
+
 bool BotShop::Ready(int readFrames) {
   if (++frames_ < readFrames) return false;
   frames_ = 0;
@@ -82,24 +93,26 @@ bool BotShop::Ready(int readFrames) {
 BotShop::Act BotShop::Step(sky::Scene& scene, int readFrames, glm::vec2* tap) {
   switch (phase_) {
     case Phase::Home:
-      if (soldOut_ || !BadgeShown(scene) || !ButtonAt(scene, "OpenShop", tap)) return Act::None;
+      if (soldOut_ || !BadgeShown(scene, buttons_) || !ButtonAt(scene, buttons_, "OpenShop", tap))
+        return Act::None;
       if (!Ready(readFrames)) return Act::Wait;
       phase_ = Phase::Opening;
       return Act::Tap;
     case Phase::Opening:
       // The shop comes up after an interstitial, or at once; a shop that never comes is let be.
-      if (!ButtonAt(scene, "ClosePanel", tap)) {
+      if (!ButtonAt(scene, buttons_, "ClosePanel", tap)) {
         if (++frames_ < kOpenFrames) return Act::Wait;
         phase_ = Phase::Done;
         return Act::None;
       }
       frames_ = 0;
-      soldOut_ = !ButtonAt(scene, "BuySkin", tap);
-      phase_ = !soldOut_ && ShownCoins(scene) >= ShopPanel::kPrice ? Phase::Buying : Phase::Leaving;
+      soldOut_ = !ButtonAt(scene, buttons_, "BuySkin", tap);
+      phase_ = !soldOut_ && ShownCoins(scene, shops_) >= ShopPanel::kPrice ? Phase::Buying
+                                                                           : Phase::Leaving;
       return Act::Wait;
     case Phase::Buying:
       if (!Ready(readFrames)) return Act::Wait;
-      if (!ButtonAt(scene, "BuySkin", tap)) {
+      if (!ButtonAt(scene, buttons_, "BuySkin", tap)) {
         phase_ = Phase::Leaving;
         return Act::Wait;
       }
@@ -109,9 +122,9 @@ BotShop::Act BotShop::Step(sky::Scene& scene, int readFrames, glm::vec2* tap) {
     case Phase::Theme:
       if (!Ready(readFrames)) return Act::Wait;
       phase_ = Phase::Leaving;
-      return ButtonAt(scene, "NextTheme", tap) ? Act::Tap : Act::Wait;
+      return ButtonAt(scene, buttons_, "NextTheme", tap) ? Act::Tap : Act::Wait;
     case Phase::Leaving:
-      if (!ButtonAt(scene, "ClosePanel", tap)) {
+      if (!ButtonAt(scene, buttons_, "ClosePanel", tap)) {
         phase_ = Phase::Done;  // the shop has gone (an ad is up, or home is back)
         return Act::None;
       }

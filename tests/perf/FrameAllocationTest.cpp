@@ -216,16 +216,16 @@ TEST(FrameAllocation, PlayOfTheBusiestLevelsDoesNotAllocate) {
   std::vector<LevelCase> cases = {
       {"level_21"},
       {"level_08"},
-      {"boss_level_01", 620, 3800,
-       "the boss items' fixed update, the boss's spawns (clones, animator bindings, ragdoll "
-       "starts, rope wrappers) and a canvas layout"},
-      {"bonus_level_01", 60, 520,
-       "the bonus prizes' reward texts and spin effects (clones) and a canvas layout"},
-      {"level_duel_01", 16, 100, "the grappling gun's shot, the rope's tube, the taps hint"},
+      {"boss_level_01", 75, 3000,
+       "the boss's spawns in play (minions and ragdolls copied, their animators bound and ropes "
+       "built on first use), the items' break effects, a grab's child slot"},
+      {"bonus_level_01", 55, 500,
+       "the bonus prizes' reward texts and spin effects (copied: canvases are not pooled)"},
+      {"level_duel_01", 13, 80, "the grappling gun's shot, the rope's tube mesh, the taps hint"},
       {"level_door_gate"},
-      {"level_cat_garden", 100, 600, "the cat puppet's ground ray casts"},
-      {"level_tower_ring", 8, 80, "the tower's ragdolls warming their pool in Start"},
-      {"level_15", 6, 24, "the grappling gun's shot, the rope's tube, the taps hint"},
+      {"level_cat_garden", 9, 95, "a template copied inside a sequence, Bullet shape blocks"},
+      {"level_tower_ring", 6, 70, "the tower's ragdolls warming their pool in Start"},
+      {"level_15", 4, 16, "the grappling gun's shot, the rope's tube mesh, the taps hint"},
   };
   // SKY_ALLOC_LEVELS=a,b,... plays those templates instead (finding what another level allocates).
   if (const char* levels = std::getenv("SKY_ALLOC_LEVELS")) {

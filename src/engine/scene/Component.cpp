@@ -52,6 +52,12 @@ uint32_t CloneMap::NextEpoch() {
   return ++epoch;
 }
 
+void CloneMap::Add(const Object& original, Object* copy) {
+  const_cast<Object&>(original).cloneEpoch_ = epoch;
+  const_cast<Object&>(original).cloneSlot_ = static_cast<uint32_t>(copies.size());
+  copies.push_back(copy);
+}
+
 Object* CloneMap::Remap(Object* original) const {
   if (!original || original->cloneEpoch_ != epoch) return original;
   return copies[original->cloneSlot_];

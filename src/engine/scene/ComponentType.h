@@ -37,6 +37,8 @@ struct CloneMap {
   uint32_t epoch = 0;
   std::vector<Object*> copies;
   Object* Remap(Object* original) const;
+  // Records `copy` as the copy of `original` (marks the original with this epoch and a slot).
+  void Add(const Object& original, Object* copy);
   // A new epoch for the next clone: marks left on the originals by earlier clones go stale.
   static uint32_t NextEpoch();
 };

@@ -38,12 +38,6 @@ bool SameShape(const GameObject& original, const GameObject& go) {
   return true;
 }
 
-void MapTo(CloneMap& map, const Object& from, Object* to) {
-  const_cast<Object&>(from).cloneEpoch_ = map.epoch;
-  const_cast<Object&>(from).cloneSlot_ = static_cast<uint32_t>(map.copies.size());
-  map.copies.push_back(to);
-}
-
 }  // namespace
 
 InstancePool::InstancePool(InstancePoolSetup setup) : setup_(setup) {
@@ -129,13 +123,7 @@ void InstancePool::Rearm(const GameObject& original, Tree& tree) {
   map_.epoch = CloneMap::NextEpoch();
   map_.copies.clear();
   RearmNode(original, *tree.front());
-  for (const auto& go : tree) {
-    for (const auto& c : go->components()) {
-      for (const FieldInfo& field : c->type().fields) {
-        if (field.remap) field.remap(c->type().self(c.get()), map_);
-      }
-    }
-  }
+  Scene::RemapCopies(tree, map_);
 }
 
 void InstancePool::RearmNode(const GameObject& original, GameObject& go) {
@@ -155,8 +143,8 @@ void InstancePool::RearmNode(const GameObject& original, GameObject& go) {
   t.hasChanged = true;
   t.dirty_ = true;
   t.inverseDirty_ = true;
-  MapTo(map_, original, &go);
-  MapTo(map_, original.transform_, &t);
+  map_.Add(original, &go);
+  map_.Add(original.transform_, &t);
   for (size_t i = 0; i < go.components_.size(); ++i) {
     const Component& source = *original.components_[i];
     Component* spent = go.components_[i].release();
@@ -165,7 +153,7 @@ void InstancePool::RearmNode(const GameObject& original, GameObject& go) {
     fresh->gameObject_ = &go;
     fresh->enabled_ = source.enabled_;  // types copied field by field skip the copy constructor
     go.components_[i].reset(fresh);
-    MapTo(map_, source, fresh);
+    map_.Add(source, fresh);
   }
   const auto& kids = original.transform_.children_;
   for (size_t i = 0; i < kids.size(); ++i) {

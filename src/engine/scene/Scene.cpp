@@ -102,13 +102,8 @@ GameObject* Scene::CloneNode(const GameObject& original, Transform* parent,
     t.parent_ = parent;
     parent->children_.push_back(&t);
   }
-  auto mapTo = [&](const Object& from, Object* to) {
-    const_cast<Object&>(from).cloneEpoch_ = map.epoch;
-    const_cast<Object&>(from).cloneSlot_ = static_cast<uint32_t>(map.copies.size());
-    map.copies.push_back(to);
-  };
-  mapTo(original, go);
-  mapTo(original.transform_, &t);
+  map.Add(original, go);
+  map.Add(original.transform_, &t);
   go->components_.reserve(original.components_.size());
   for (const auto& c : original.components_) {
     if (c->destroyed_) continue;
@@ -117,7 +112,7 @@ GameObject* Scene::CloneNode(const GameObject& original, Transform* parent,
     cc->gameObject_ = go;
     cc->enabled_ = c->enabled_;  // types copied field by field skip the copy constructor
     go->components_.emplace_back(cc);
-    mapTo(*c, cc);
+    map.Add(*c, cc);
   }
   made.push_back(std::move(copy));
   for (const Transform* child : original.transform_.children_) {
@@ -135,6 +130,11 @@ std::vector<GameObject*> Scene::CloneObjectTrees(const std::vector<const GameObj
   roots.reserve(originals.size());
   for (const GameObject* original : originals)
     roots.push_back(CloneNode(*original, nullptr, made, map));
+  RemapCopies(made, map);
+  return roots;
+}
+
+void Scene::RemapCopies(const std::vector<std::unique_ptr<GameObject>>& made, const CloneMap& map) {
   for (const auto& go : made) {
     for (const auto& c : go->components()) {
       for (const FieldInfo& field : c->type().fields) {
@@ -142,7 +142,6 @@ std::vector<GameObject*> Scene::CloneObjectTrees(const std::vector<const GameObj
       }
     }
   }
-  return roots;
 }
 
 GameObject* Scene::CloneObjectTree(const GameObject& original,

@@ -138,6 +138,9 @@ class Scene {
                                      std::vector<std::unique_ptr<GameObject>>& made);
   static std::vector<GameObject*> CloneObjectTrees(const std::vector<const GameObject*>& originals,
                                                    std::vector<std::unique_ptr<GameObject>>& made);
+  // Points the references held by the copies in `made` at the copies `map` recorded.
+  static void RemapCopies(const std::vector<std::unique_ptr<GameObject>>& made,
+                          const CloneMap& map);
 
   // Engine-owned sequences (delayed destroys, engine timers): stopped only by handle.
   SequenceHandle StartEngineSequence(Sequence sequence) {

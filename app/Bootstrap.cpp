@@ -149,7 +149,7 @@ bool PrepareEngine(const Options& options) {
   return true;
 }
 
-std::unique_ptr<Scene> StartScene(const Options& options, bool gpu) {
+std::unique_ptr<Scene> MakeScene(const Options& options) {
   SceneSetup setup;
   setup.loader = [](Scene& scene, std::string_view name) {
     return AssetDatabase::Instance().InstantiateScene(scene, name);
@@ -172,20 +172,29 @@ std::unique_ptr<Scene> StartScene(const Options& options, bool gpu) {
   NavigationSystem::Of(*scene);
   AnimatorSystem::Of(*scene);
   CameraBrain::Of(*scene);
+  return scene;
+}
+
+std::unique_ptr<Scene> PrepareScene(const Options& options) {
+  if (!PrepareEngine(options)) return nullptr;
+  return MakeScene(options);
+}
+
+void StartScene(Scene& scene, const Options& options, bool gpu) {
   RendererSetup renderer;
   renderer.device = gpu ? RenderDevice::Gles : RenderDevice::None;
   // Linked shaders are kept between runs: compiling them is most of a cold renderer's start.
   if (gpu) SetGlProgramCacheFolder(DataFolder::Persistent().FilePath("shader-cache"));
-  scene->AddSystem<RenderSystem>(Renderer::Create(renderer));
-  scene->onEndFrame().Connect([] { Preferences::Flush(); });
-  AddPlayers(*scene, options);
-  scene->LoadScene(options.scene);
-  return scene;
+  scene.AddSystem<RenderSystem>(Renderer::Create(renderer));
+  scene.onEndFrame().Connect([] { Preferences::Flush(); });
+  AddPlayers(scene, options);
+  scene.LoadScene(options.scene);
 }
 
 std::unique_ptr<Scene> StartEngine(const Options& options, bool gpu) {
-  if (!PrepareEngine(options)) return nullptr;
-  return StartScene(options, gpu);
+  std::unique_ptr<Scene> scene = PrepareScene(options);
+  if (scene) StartScene(*scene, options, gpu);
+  return scene;
 }
 
 void StopEngine(std::unique_ptr<Scene> scene) {

@@ -23,11 +23,17 @@ AudioSetup AudioFor(const Options& options);
 // so the window app runs it on a worker while the main thread opens the window. False (after
 // logging why) if the game cannot run.
 bool PrepareEngine(const Options& options);
-// The rest before the first frame, after PrepareEngine succeeded: services, the scene and its
-// systems, the start-up scene. `gpu` says whether a GL context is current (a window is open);
-// without one the renderer runs with no device.
-std::unique_ptr<Scene> StartScene(const Options& options, bool gpu);
-// Both in turn. Returns null (after logging why) if the game cannot run.
+// After PrepareEngine succeeded, still without SDL or GL: the services, the scene and the
+// systems that step before drawing (platform, physics, navigation, animation, camera).
+std::unique_ptr<Scene> MakeScene(const Options& options);
+// PrepareEngine, then MakeScene: all that can run on a worker. Null (after logging why) if the
+// game cannot run.
+std::unique_ptr<Scene> PrepareScene(const Options& options);
+// The rest before the first frame, on the thread that draws: the renderer, the bot and the
+// attempt log, the start-up scene. `gpu` says whether a GL context is current (a window is
+// open); without one the renderer runs with no device.
+void StartScene(Scene& scene, const Options& options, bool gpu);
+// PrepareScene, then StartScene. Returns null (after logging why) if the game cannot run.
 std::unique_ptr<Scene> StartEngine(const Options& options, bool gpu);
 
 // Everything after the last frame: the preferences are written once more, then closed.

@@ -23,7 +23,7 @@ Uint64 g_processStart = 0;
 // The read-back waits for the GPU to finish the frame, as the bare window's does, so the time
 // printed is when the picture exists, not when its commands were queued.
 void ReportFirstFrame(const Window& window, const Options& options) {
-  if (options.markFirstFrame) (void)window.ReadPixels();
+  if (options.markFirstFrame) window.WaitForFrame();
   const int ms = static_cast<int>(Seconds(SDL_GetPerformanceCounter() - g_processStart) * 1000.0);
   Log::Info(Str("first frame drawn ", ms, " ms after start-up"));
   if (!options.markFirstFrame) return;

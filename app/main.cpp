@@ -30,13 +30,13 @@ int main(int argc, char** argv) {
   std::unique_ptr<sky::Window> window;
   // The window's context takes the longest to make; the sound device and the parts of start-up
   // that need no context are made meanwhile on workers.
-  std::future<bool> prepared;
+  std::future<std::unique_ptr<sky::Scene>> prepared;
   if (!options->headless) {
     sky::WindowSetup setup;
     setup.vsync = !options->uncapped;
-    setup.onVideoReady = [&] {
+    setup.onWindowCreated = [&] {
       sky::Audio::PrepareDevice(sky::app::AudioFor(*options));
-      prepared = std::async(std::launch::async, sky::app::PrepareEngine, std::cref(*options));
+      prepared = std::async(std::launch::async, sky::app::PrepareScene, std::cref(*options));
     };
     window = sky::Window::Create(setup);
     if (!window) {
@@ -45,9 +45,10 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  const bool ready = prepared.valid() ? prepared.get() : sky::app::PrepareEngine(*options);
-  if (!ready) return 1;
-  std::unique_ptr<sky::Scene> scene = sky::app::StartScene(*options, window != nullptr);
+  std::unique_ptr<sky::Scene> scene =
+      prepared.valid() ? prepared.get() : sky::app::PrepareScene(*options);
+  if (!scene) return 1;
+  sky::app::StartScene(*scene, *options, window != nullptr);
   int code = 0;
   {
     sky::app::AdOverlay ads(*scene);

@@ -154,7 +154,8 @@ PlayResult Play(const std::string& level, int frames, unsigned seed) {
   // The HUD coming up starts the level proper (its start signal, the level label, the publisher's
   // session): a change like the game state's.
   int levelStarts = 0;
-  const sky::SignalToken started = game::HUDPanel::LevelStart.Connect([&] { ++levelStarts; });
+  [[maybe_unused]] const sky::SignalToken started =
+      game::HUDPanel::LevelStart.Connect([&] { ++levelStarts; });
   for (g_frame = 0; g_frame < frames && !scene->quitRequested(); ++g_frame) {
     // A new game manager means the scene was loaded again; a new state means an event (start,
     // win, loss): either restarts the warm-up.

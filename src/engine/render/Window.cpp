@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -54,7 +55,6 @@ void RequestContext(int samples) {
 
 std::unique_ptr<Window> Window::Create(const WindowSetup& setup) {
   if (!InitVideo()) return nullptr;
-  if (setup.onVideoReady) setup.onVideoReady();
   Uint32 flags = SDL_WINDOW_OPENGL;
   if (setup.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (setup.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
@@ -62,11 +62,16 @@ std::unique_ptr<Window> Window::Create(const WindowSetup& setup) {
 
   std::unique_ptr<Window> w(new Window());
   // Multisampled first; some devices only offer plain surfaces.
+  bool announced = false;
   for (int samples : {setup.samples, 0}) {
     RequestContext(samples);
     w->window_ =
         SDL_CreateWindow(setup.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          std::max(setup.width, 1), std::max(setup.height, 1), flags);
+    if (w->window_ && setup.onWindowCreated && !announced) {
+      announced = true;
+      setup.onWindowCreated();
+    }
     if (w->window_) w->context_ = SDL_GL_CreateContext(w->window_);
     if (w->context_) break;
     if (w->window_) SDL_DestroyWindow(w->window_);
@@ -212,6 +217,14 @@ Image Window::ReadPixels() const {
   // The default framebuffer may carry no alpha; a screenshot is opaque.
   for (size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
   return image;
+}
+
+void Window::WaitForFrame() const {
+  const glm::ivec2 size = DrawableSize();
+  std::vector<unsigned char> pixels(static_cast<size_t>(size.x) * size.y * 4);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
 }
 
 bool Window::SaveScreenshot(const std::string& path) const {

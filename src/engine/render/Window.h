@@ -31,10 +31,10 @@ struct WindowSetup {
   bool vsync = true;
   bool hidden = false;
   int samples = 4;  // multisampling; falls back to none when the device refuses
-  // Runs once SDL video is up, before the window and its context (the slow part of Create,
-  // ~0.1 s on a software rasteriser) are made: the place to start work on other threads that
-  // needs SDL initialised.
-  std::function<void()> onVideoReady;
+  // Runs once, as soon as the window exists and before its GL context is made (the slowest part
+  // of Create, ~80 ms on a software rasteriser): the place to start work on other threads.
+  // Work started before the window slows its creation, which loads the GL driver, by as much.
+  std::function<void()> onWindowCreated;
 };
 
 class Window {
@@ -73,6 +73,9 @@ class Window {
   void Present();
   // The frame drawn so far (before Present), rows top to bottom. O(pixels).
   Image ReadPixels() const;
+  // Blocks until the frame drawn so far exists, by reading all of it back raw (no flip, no
+  // copy kept): what a start-up timing waits for. O(pixels).
+  void WaitForFrame() const;
   // ReadPixels written as PNG; false (error logged with the path) when that fails.
   bool SaveScreenshot(const std::string& path) const;
 

@@ -84,11 +84,14 @@ DeviceOpening OpenDevice(int frequency, int bufferFrames, int voices) {
   return {true, {}};
 }
 
-std::future<DeviceOpening> StartOpening(const AudioSetup& setup) {
+std::future<DeviceOpening> StartOpening(const AudioSetup& setup,
+                                        std::shared_future<void> start = {}) {
   // Hints are not thread-safe in SDL: set on the calling (main) thread.
   if (!setup.driver.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, setup.driver.c_str());
-  return std::async(std::launch::async, OpenDevice, setup.frequency, setup.bufferFrames,
-                    setup.voices);
+  return std::async(std::launch::async, [setup, start] {
+    if (start.valid()) start.wait();
+    return OpenDevice(setup.frequency, setup.bufferFrames, setup.voices);
+  });
 }
 
 // Only called once a device opened, so the mixer is loaded.
@@ -150,12 +153,12 @@ Audio* Audio::Main() {
   return g_main;
 }
 
-void Audio::PrepareDevice(const AudioSetup& setup) {
+void Audio::PrepareDevice(const AudioSetup& setup, std::shared_future<void> start) {
   PreparedDevice& prepared = Prepared();
   if (!setup.openDevice || prepared.opening.valid()) return;
   prepared.setup = setup;
   prepared.setup.voices = std::max(1, setup.voices);
-  prepared.opening = StartOpening(prepared.setup);
+  prepared.opening = StartOpening(prepared.setup, std::move(start));
 }
 
 bool Audio::AwaitDevice() const {

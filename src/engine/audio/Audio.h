@@ -60,9 +60,11 @@ class Audio {
   // Starts opening the sound device of `setup` on a worker thread, ahead of the Audio made with
   // the same device settings, which takes the opening over. Probing the sound system is slow
   // (ALSA reads its whole configuration: ~0.1 s on a machine with no sound card), so the app
-  // calls this once SDL video is up and before the window's context is created, which it then
-  // overlaps. Main thread; no SDL subsystem may start or stop until that Audio exists.
-  static void PrepareDevice(const AudioSetup& setup);
+  // starts it early and overlaps it. The worker touches nothing until `start` is ready (or its
+  // promise is gone), when valid: loading the mixer and ALSA holds the dynamic loader's lock,
+  // which a GL driver making its context needs for every thread it starts. Main thread; no SDL
+  // subsystem may start or stop until that Audio exists.
+  static void PrepareDevice(const AudioSetup& setup, std::shared_future<void> start = {});
 
   // Waits for the device opening started by the constructor (or PrepareDevice) on first call.
   bool DeviceOpen() const { return AwaitDevice(); }

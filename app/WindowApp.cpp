@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "FrameDraws.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
@@ -62,6 +63,7 @@ int RunWindow(Scene& scene, Window& window, const AdOverlay& ads, const Options&
       break;
     }
     window.Present();
+    if (frames == 1) Audio::ReleaseDevice();  // the loading screen's frames cover its opening
     // vsync paces most displays; this keeps a 60 fps ceiling where it does not (offscreen, Xvfb).
     const double spent = Seconds(SDL_GetPerformanceCounter() - now);
     if (!options.uncapped && spent < kFrame)

@@ -29,19 +29,17 @@ int main(int argc, char** argv) {
   if (!options->dumpGuns.empty()) return sky::app::DumpGuns(options->dumpGuns, stdout, stderr);
   std::unique_ptr<sky::Window> window;
   // The window's context takes the longest to make; the parts of start-up that need no context
-  // are made meanwhile on a worker. The sound device opens on another once the context exists:
-  // its library loads would hold up the threads the GL driver starts.
+  // are made meanwhile on a worker. The sound device is readied on another, held until the first
+  // frame is up (RunWindow lets it go): its library loads would hold up the GL driver.
   std::future<std::unique_ptr<sky::Scene>> prepared;
   if (!options->headless) {
     sky::WindowSetup setup;
     setup.vsync = !options->uncapped;
-    std::promise<void> contextMade;
     setup.onWindowCreated = [&] {
-      sky::Audio::PrepareDevice(sky::app::AudioFor(*options), contextMade.get_future().share());
+      sky::Audio::PrepareDevice(sky::app::AudioFor(*options), /*held=*/true);
       prepared = std::async(std::launch::async, sky::app::PrepareScene, std::cref(*options));
     };
     window = sky::Window::Create(setup);
-    contextMade.set_value();
     if (!window) {
       if (prepared.valid()) prepared.wait();
       sky::Log::Error("no window could be opened; run with --headless to play without one");

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 
@@ -84,12 +85,12 @@ DeviceOpening OpenDevice(int frequency, int bufferFrames, int voices) {
   return {true, {}};
 }
 
-std::future<DeviceOpening> StartOpening(const AudioSetup& setup,
-                                        std::shared_future<void> start = {}) {
+// `go`, when given, says whether to open at all once it is ready.
+std::future<DeviceOpening> StartOpening(const AudioSetup& setup, std::shared_future<bool> go = {}) {
   // Hints are not thread-safe in SDL: set on the calling (main) thread.
   if (!setup.driver.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, setup.driver.c_str());
-  return std::async(std::launch::async, [setup, start] {
-    if (start.valid()) start.wait();
+  return std::async(std::launch::async, [setup, go] {
+    if (go.valid() && !go.get()) return DeviceOpening{};
     return OpenDevice(setup.frequency, setup.bufferFrames, setup.voices);
   });
 }
@@ -100,10 +101,18 @@ void CloseDevice() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-// The opening PrepareDevice started, until an Audio takes it.
+// The opening PrepareDevice started, until an Audio takes it, and the hold on it: let go to open
+// the device, or to give up (a game that quits before it needed sound). The hold is let go
+// before anything waits for the opening, so a held opening never blocks for good.
 struct PreparedDevice {
   AudioSetup setup;
   std::future<DeviceOpening> opening;
+  std::promise<bool> hold;
+  std::atomic<bool> held{false};
+  ~PreparedDevice() { Release(false); }
+  void Release(bool open) {
+    if (held.exchange(false)) hold.set_value(open);
+  }
   bool Matches(const AudioSetup& other) const {
     return other.driver == setup.driver && other.frequency == setup.frequency &&
            other.bufferFrames == setup.bufferFrames && other.voices == setup.voices;
@@ -130,9 +139,11 @@ Audio::Audio(const AudioSetup& setup) : setup_(setup) {
   if (prepared.opening.valid()) {
     if (setup_.openDevice && prepared.Matches(setup_)) {
       opening_ = std::move(prepared.opening);
+      tookPrepared_ = true;
       return;
     }
     // Settings that differ get a device of their own.
+    prepared.Release(false);
     if (prepared.opening.get().open) CloseDevice();
   }
   if (setup_.openDevice) {
@@ -143,6 +154,7 @@ Audio::Audio(const AudioSetup& setup) : setup_(setup) {
 }
 
 Audio::~Audio() {
+  if (tookPrepared_) Prepared().Release(false);  // still held: sound was never needed
   const bool open = AwaitDevice();
   clips_.clear();  // chunks must go before the device closes
   if (open) CloseDevice();
@@ -153,16 +165,27 @@ Audio* Audio::Main() {
   return g_main;
 }
 
-void Audio::PrepareDevice(const AudioSetup& setup, std::shared_future<void> start) {
+void Audio::PrepareDevice(const AudioSetup& setup, bool held) {
   PreparedDevice& prepared = Prepared();
   if (!setup.openDevice || prepared.opening.valid()) return;
   prepared.setup = setup;
   prepared.setup.voices = std::max(1, setup.voices);
-  prepared.opening = StartOpening(prepared.setup, std::move(start));
+  std::shared_future<bool> go;
+  if (held) {
+    prepared.hold = std::promise<bool>();  // one per opening
+    prepared.held = true;
+    go = prepared.hold.get_future().share();
+  }
+  prepared.opening = StartOpening(prepared.setup, std::move(go));
+}
+
+void Audio::ReleaseDevice() {
+  Prepared().Release(true);
 }
 
 bool Audio::AwaitDevice() const {
   if (!opening_.valid()) return deviceOpen_;
+  ReleaseDevice();
   DeviceOpening result = opening_.get();
   deviceOpen_ = result.open;
   if (!result.message.empty()) Log::Info(result.message);

@@ -60,11 +60,15 @@ class Audio {
   // Starts opening the sound device of `setup` on a worker thread, ahead of the Audio made with
   // the same device settings, which takes the opening over. Probing the sound system is slow
   // (ALSA reads its whole configuration: ~0.1 s on a machine with no sound card), so the app
-  // starts it early and overlaps it. The worker touches nothing until `start` is ready (or its
-  // promise is gone), when valid: loading the mixer and ALSA holds the dynamic loader's lock,
-  // which a GL driver making its context needs for every thread it starts. Main thread; no SDL
-  // subsystem may start or stop until that Audio exists.
-  static void PrepareDevice(const AudioSetup& setup, std::shared_future<void> start = {});
+  // starts it early and overlaps it. When `held`, the worker touches nothing until
+  // ReleaseDevice or the first call that needs the device, and an Audio destroyed before either
+  // gives the opening up. Loading the mixer and ALSA holds the dynamic loader's lock, which a
+  // software GL driver needs to start its threads and compile its first shaders: an opening let
+  // go before the first frame is up slows that frame. Main thread; no SDL subsystem may start or
+  // stop until that Audio exists.
+  static void PrepareDevice(const AudioSetup& setup, bool held = false);
+  // Lets a held opening go on its worker. Main thread; any number of calls.
+  static void ReleaseDevice();
 
   // Waits for the device opening started by the constructor (or PrepareDevice) on first call.
   bool DeviceOpen() const { return AwaitDevice(); }
@@ -122,6 +126,7 @@ class Audio {
   // too, hence mutable). Only the main thread reads or writes them.
   mutable std::future<DeviceOpening> opening_;
   mutable bool deviceOpen_ = false;
+  bool tookPrepared_ = false;  // a held opening of PrepareDevice's is given up if never let go
   bool effectsEnabled_ = true;
   float listenerVolume_ = 1.0f;
   uint64_t useCounter_ = 0;

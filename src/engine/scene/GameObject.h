@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
 
@@ -48,7 +49,8 @@ class GameObject final : public Object {
   }
   Component* AddComponent(const ComponentTypeInfo& type, Component* component);
 
-  // O(components) with a dynamic_cast each; cache the result in Awake for per-frame use.
+  // O(components) with a type check each (ComponentCast.h); cache the result in Awake for per-frame
+  // use.
   template <class T>
   T* GetComponent() const;
   template <class T>
@@ -96,7 +98,7 @@ template <class T>
 T* GameObject::GetComponent() const {
   for (const auto& c : components_) {
     if (c->destroyed_) continue;
-    if (T* t = dynamic_cast<T*>(c.get())) return t;
+    if (T* t = ComponentCast<T>(c.get())) return t;
   }
   return nullptr;
 }
@@ -105,7 +107,7 @@ template <class T>
 void GameObject::GetComponents(std::vector<T*>& out) const {
   for (const auto& c : components_) {
     if (c->destroyed_) continue;
-    if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if (T* t = ComponentCast<T>(c.get())) out.push_back(t);
   }
 }
 
@@ -139,7 +141,7 @@ void GameObject::ForEachComponentInChildren(F&& f, bool includeInactive) const {
   if (!includeInactive && !activeInHierarchy_ && scene_) return;
   for (const auto& c : components_) {
     if (c->destroyed_) continue;
-    if (T* t = dynamic_cast<T*>(c.get())) f(t);
+    if (T* t = ComponentCast<T>(c.get())) f(t);
   }
   for (Transform* child : transform_.children()) {
     child->gameObject().ForEachComponentInChildren<T>(f, includeInactive);

@@ -137,10 +137,12 @@ void PhysicsSystem::Flush() {
     bodiesUnsorted_ = true;
     ReattachColliders();
   }
+  world_.BeginShapeBatch();
   for (const Ref<Collider>& ref : colliders_) {
     Collider* c = ref.get();
     if (c && !world_.IsValid(c->rt_->shape)) BuildCollider(*c);
   }
+  world_.EndShapeBatch();
   for (const Ref<ConfigurableJoint>& ref : joints_) {
     ConfigurableJoint* j = ref.get();
     if (j && !world_.IsValid(j->rt_->joint)) BuildJoint(*j);
@@ -213,6 +215,9 @@ void PhysicsSystem::BuildCollider(Collider& c) {
 }
 
 void PhysicsSystem::DropCollider(Collider& c) {
+  // The body's rebuild waits for the next flush (every step and query flushes first), so an
+  // unload that takes a body's colliders and then the body rebuilds nothing.
+  world_.BeginShapeBatch();
   world_.DestroyShape(c.rt_->shape);
   c.rt_->shape = {};
   c.rt_->owner = nullptr;

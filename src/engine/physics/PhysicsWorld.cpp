@@ -111,6 +111,8 @@ PhysicsWorld::Impl::Impl(const WorldDef& d) : def(d) {
   began.reserve(kEvents);
   ended.reserve(kEvents);
   tracker.Reserve(4 * kEvents);
+  batchedBodies.reserve(kEvents);
+  batchedShapes.reserve(kEvents);
   btContactSolverInfo& info = world->getSolverInfo();
   info.m_numIterations = def.solverIterations > 0 ? def.solverIterations : 10;
   world->getDispatchInfo().m_useContinuous = true;

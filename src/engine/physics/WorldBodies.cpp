@@ -122,7 +122,9 @@ void PhysicsWorld::Impl::ApplyContinuous(BodyRecord& b) {
 }
 
 void PhysicsWorld::Impl::ReAddBody(BodyRecord& b) {
-  world->removeRigidBody(b.rb.get());
+  // Removing searches the world's list of moving bodies: skipped for a body not in it (a new one,
+  // or one a shape rebuild took out).
+  if (b.rb->getWorldArrayIndex() >= 0) world->removeRigidBody(b.rb.get());
   if (!b.kinematic) {
     const bool gravity = b.useGravity;
     b.rb->setFlags(gravity ? (b.rb->getFlags() & ~BT_DISABLE_WORLD_GRAVITY)
@@ -141,6 +143,34 @@ void PhysicsWorld::Impl::RebuildBodyShape(uint32_t index) {
   ReAddBody(b);
   CapturePoses(b, true);
   RefreshJointsOf(index);
+}
+
+void PhysicsWorld::Impl::RebuildOrBatch(uint32_t index) {
+  BodyRecord& b = bodies[index];
+  if (!batchingShapes) {
+    RebuildBodyShape(index);
+    return;
+  }
+  if (b.rebuildBatched) return;
+  b.rebuildBatched = true;
+  batchedBodies.push_back(index);
+}
+
+void PhysicsWorld::BeginShapeBatch() {
+  impl_->batchingShapes = true;
+}
+
+void PhysicsWorld::EndShapeBatch() {
+  Impl& w = *impl_;
+  w.batchingShapes = false;
+  for (uint32_t index : w.batchedBodies) {
+    BodyRecord& b = w.bodies[index];
+    if (!b.rebuildBatched) continue;  // destroyed, and its record maybe made again, meanwhile
+    b.rebuildBatched = false;
+    if (b.alive) w.RebuildBodyShape(index);
+  }
+  w.batchedBodies.clear();
+  w.batchedShapes.clear();  // no compound holds them any more
 }
 
 BodyId PhysicsWorld::CreateBody(const BodyDef& def) {
@@ -174,6 +204,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDef& def) {
   b.userData = def.userData;
   b.autoContinuous = true;
   b.hasKinematicTarget = false;
+  b.rebuildBatched = false;
   b.solidShapes.clear();
   b.triggerShapes.clear();
   b.joints.clear();

@@ -77,7 +77,8 @@ struct BodyRecord {
   bool autoContinuous = true;
   Pose previous, current;
   bool hasKinematicTarget = false;
-  btTransform kinematicTarget = btTransform::getIdentity();               // centre-of-mass frame
+  bool rebuildBatched = false;                               // a shape batch rebuilds it at its end
+  btTransform kinematicTarget = btTransform::getIdentity();  // centre-of-mass frame
   btVector3 stepLinear{0, 0, 0}, stepAngular{0, 0, 0}, stepCom{0, 0, 0};  // before the step
 };
 
@@ -129,6 +130,13 @@ struct PhysicsWorld::Impl {
   std::vector<ShapeRecord> shapes;
   std::vector<JointRecord> joints;
   std::vector<uint32_t> freeBodies, freeShapes, freeJoints;
+  bool batchingShapes = false;
+  std::vector<uint32_t> batchedBodies;  // rebuilt at EndShapeBatch
+  struct LeftShape {
+    std::unique_ptr<btCollisionShape> shape;
+    std::shared_ptr<BuiltMesh> mesh;
+  };
+  std::vector<LeftShape> batchedShapes;  // destroyed in a batch, still in a body's compound
   // The record lists a destroy walks while it edits them, copied here (no copy per destroy).
   std::vector<uint32_t> detaching, owned;
   int bodyCount = 0, shapeCount = 0, jointCount = 0;
@@ -156,6 +164,8 @@ struct PhysicsWorld::Impl {
 
   // Bodies.
   void RebuildBodyShape(uint32_t body);
+  // RebuildBodyShape now, or at the end of the open shape batch.
+  void RebuildOrBatch(uint32_t body);
   void ApplyMassProperties(BodyRecord& b);
   void ApplyContinuous(BodyRecord& b);
   void ReAddBody(BodyRecord& b);

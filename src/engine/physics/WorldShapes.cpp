@@ -241,8 +241,14 @@ void PhysicsWorld::Impl::DestroyShapeRecord(uint32_t index, bool rebuildBody) {
     BodyRecord& b = bodies[s.body];
     const bool solid = std::erase(b.solidShapes, index) > 0;
     std::erase(b.triggerShapes, index);
-    // The body lets go of the Bullet shape before it is freed.
-    if (solid && rebuildBody) RebuildBodyShape(s.body);
+    if (solid && rebuildBody) {
+      // The body lets go of the Bullet shape before it is freed: in a batch, the shape waits
+      // for the body's rebuild at its end.
+      if (batchingShapes) {
+        batchedShapes.push_back({std::move(s.shape), std::move(s.mesh)});
+      }
+      RebuildOrBatch(s.body);
+    }
   }
   s.shape.reset();
   s.mesh.reset();
@@ -282,7 +288,7 @@ ShapeId PhysicsWorld::CreateShape(BodyId body, const ShapeDef& def) {
   ++w.shapeCount;
   if (body && !s.def.isTrigger) {
     w.bodies[body.index].solidShapes.push_back(index);
-    w.RebuildBodyShape(body.index);
+    w.RebuildOrBatch(body.index);
   } else {
     if (body) w.bodies[body.index].triggerShapes.push_back(index);
     w.AddShapeObject(index);

@@ -221,5 +221,57 @@ TEST_F(WorldTest, StaleHandlesAreIgnored) {
   EXPECT_EQ(world.GetLinearVelocity(second).x, 0.0f);
 }
 
+// A batch changes when a body is rebuilt, never what it becomes: shapes made or destroyed in one
+// leave the body as plain calls would, and a body destroyed inside one takes its shapes along.
+TEST(WorldBodies, ShapeBatchEndsWithTheBodyPlainCallsWouldGive) {
+  struct Case {
+    const char* name;
+    bool destroyOne;  // of the three boxes, the one at +x goes again
+  } cases[] = {{"three made", false}, {"three made, one destroyed", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    glm::vec3 spin[2];
+    glm::vec3 centre[2];
+    for (int batched = 0; batched < 2; ++batched) {
+      PhysicsWorld world;
+      BodyDef def;
+      def.useGravity = false;
+      const BodyId body = world.CreateBody(def);
+      if (batched) world.BeginShapeBatch();
+      ShapeId made[3];
+      for (int i = 0; i < 3; ++i) {
+        ShapeDef box;
+        box.local.position = {static_cast<float>(i), 0.0f, 0.0f};
+        made[i] = world.CreateShape(body, box);
+      }
+      if (c.destroyOne) world.DestroyShape(made[2]);
+      if (batched) world.EndShapeBatch();
+      centre[batched] = world.GetCenterOfMass(body);
+      world.AddForceAtPosition(body, {0, 0, 1}, {0, 0, 0}, ForceMode::Impulse);
+      world.Step(kStep);
+      spin[batched] = world.GetAngularVelocity(body);
+    }
+    EXPECT_NEAR(centre[1].x, c.destroyOne ? 0.5f : 1.0f, 1e-4f);
+    EXPECT_NEAR(glm::distance(centre[0], centre[1]), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::distance(spin[0], spin[1]), 0.0f, 1e-5f);
+    EXPECT_GT(glm::length(spin[1]), 0.01f);  // pushed off its centre, so it turns
+  }
+}
+
+TEST(WorldBodies, BodyDestroyedInsideAShapeBatchIsNotRebuilt) {
+  PhysicsWorld world;
+  const BodyId body = Floating(world);
+  const ShapeId second = world.CreateShape(body, ShapeDef{});
+  world.BeginShapeBatch();
+  world.DestroyShape(second);
+  world.DestroyBody(body);
+  const BodyId next = Floating(world);  // may take the dead body's record
+  world.EndShapeBatch();
+  world.Step(kStep);
+  EXPECT_FALSE(world.IsValid(body));
+  EXPECT_TRUE(world.IsValid(next));
+  EXPECT_EQ(world.GetMass(next), 2.0f);
+}
+
 }  // namespace
 }  // namespace sky::test

@@ -24,30 +24,58 @@ RenderSystem* RenderSystem::Current() {
   return scene ? scene->GetSystem<RenderSystem>() : nullptr;
 }
 
-void RenderSystem::Add(MeshRenderer& r) {
-  AppendToRefList(meshes_, &r);
-}
-void RenderSystem::Remove(MeshRenderer& r) {
-  EraseFromRefList(meshes_, &r);
-}
-void RenderSystem::Add(LineRenderer& r) {
-  AppendToRefList(lines_, &r);
-}
-void RenderSystem::Remove(LineRenderer& r) {
-  EraseFromRefList(lines_, &r);
-}
-void RenderSystem::Add(TubeRenderer& r) {
-  AppendToRefList(tubes_, &r);
-}
-void RenderSystem::Remove(TubeRenderer& r) {
-  EraseFromRefList(tubes_, &r);
+template <class T>
+void RenderSystem::Join(std::vector<Ref<T>>& list, T& item) {
+  DropStale();
+  AppendToRefList(list, &item);
 }
 
+template <class T>
+void RenderSystem::Leave(std::vector<Ref<T>>& list, T& item) {
+  // Only for objects that are going for good: a kept object's renderer may come back within
+  // the same unload, and its old entry must not stay beside the new one.
+  const Scene* scene = item.gameObject().scene();
+  if (scene && scene->unloading() && item.gameObject().destroyPending()) {
+    stale_ = true;
+    return;
+  }
+  DropStale();
+  EraseFromRefList(list, &item);
+}
+
+void RenderSystem::DropStale() {
+  if (!stale_) return;
+  stale_ = false;
+  const auto gone = [](const auto& r) { return !r || !r->isActiveAndEnabled(); };
+  std::erase_if(meshes_, gone);
+  std::erase_if(lines_, gone);
+  std::erase_if(tubes_, gone);
+  std::erase_if(batches_, gone);
+}
+
+void RenderSystem::Add(MeshRenderer& r) {
+  Join(meshes_, r);
+}
+void RenderSystem::Remove(MeshRenderer& r) {
+  Leave(meshes_, r);
+}
+void RenderSystem::Add(LineRenderer& r) {
+  Join(lines_, r);
+}
+void RenderSystem::Remove(LineRenderer& r) {
+  Leave(lines_, r);
+}
+void RenderSystem::Add(TubeRenderer& r) {
+  Join(tubes_, r);
+}
+void RenderSystem::Remove(TubeRenderer& r) {
+  Leave(tubes_, r);
+}
 void RenderSystem::Add(StaticBatch& b) {
-  AppendToRefList(batches_, &b);
+  Join(batches_, b);
 }
 void RenderSystem::Remove(StaticBatch& b) {
-  EraseFromRefList(batches_, &b);
+  Leave(batches_, b);
 }
 
 void RenderSystem::OnLateUpdate() {
@@ -59,6 +87,7 @@ void RenderSystem::DrawFrame() {
 }
 
 void RenderSystem::DrawFrame(glm::ivec2 viewport) {
+  DropStale();
   Renderer& r = *renderer_;
   // No camera, no world: the loading screen's interface covers a plain screen.
   Camera* camera = Camera::main();

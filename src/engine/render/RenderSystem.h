@@ -54,7 +54,9 @@ class RenderSystem : public SceneSystem {
   // Particles age with scaled game time (they freeze when the game is paused).
   void OnLateUpdate() override;
 
-  // Registration from the components' OnEnable / OnDisable.
+  // Registration from the components' OnEnable / OnDisable. While a load destroys the scene, a
+  // renderer destroyed with it is not searched for: the lists drop every entry that is gone or
+  // off before their next use, in one pass.
   void Add(MeshRenderer& r);
   void Remove(MeshRenderer& r);
   void Add(LineRenderer& r);
@@ -72,7 +74,14 @@ class RenderSystem : public SceneSystem {
   std::vector<Ref<LineRenderer>> lines_;
   std::vector<Ref<TubeRenderer>> tubes_;
   std::vector<Ref<StaticBatch>> batches_;
+  bool stale_ = false;  // entries of renderers that left during an unload are still listed
   ShadowProjector projector_;
+
+  template <class T>
+  void Join(std::vector<Ref<T>>& list, T& item);
+  template <class T>
+  void Leave(std::vector<Ref<T>>& list, T& item);
+  void DropStale();
 };
 
 }  // namespace sky

@@ -118,6 +118,9 @@ class Scene {
   void FindObjectsOfType(std::vector<T*>& out) const;
   std::vector<GameObject*> roots() const;
   size_t objectCount() const { return objects_.size(); }
+  // True while a load destroys the scene's objects: systems may skip per-object bookkeeping
+  // that the load makes moot (searching a list for each object that leaves).
+  bool unloading() const { return unloading_; }
 
   // Systems.
   template <class T, class... A>

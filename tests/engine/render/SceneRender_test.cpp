@@ -103,6 +103,53 @@ TEST_F(SceneRenderTest, ManyRenderersLeaveAndComeBackInAnyOrder) {
   }
 }
 
+// A load destroys the old scene's renderers without a search each; what is drawn after it is
+// exactly what is still on: the kept renderers once each, even one an OnDestroy switched off
+// and on again during the unload, and nothing of the old scene.
+TEST(SceneRenderLoad, AfterALoadOnlyTheRenderersStillOnAreDrawnOnce) {
+  RegisterRenderComponents();
+  struct Toggler : Component {
+    MeshRenderer* kept = nullptr;
+    void OnDestroy() override {
+      kept->SetEnabled(false);
+      kept->SetEnabled(true);
+    }
+  };
+  SceneSetup setup;
+  setup.loader = [](Scene&, std::string_view) { return true; };
+  testing::SceneHarness h(std::move(setup));
+  RenderSystem& system =
+      h.scene().AddSystem<RenderSystem>(Renderer::Create({.device = RenderDevice::None}));
+  GameObject* cam = h.Create("Camera");
+  cam->tag = "MainCamera";
+  cam->transform().SetPosition({0, 2, -8});
+  cam->AddComponent<Camera>();
+  DontDestroyOnLoad(cam);
+  std::vector<MeshRenderer*> kept;
+  for (int i = 0; i < 3; ++i) {
+    GameObject* go = h.Create("Kept");
+    go->transform().SetPosition({i * 0.5f, 0, 4});
+    kept.push_back(go->AddComponent<MeshRenderer>());
+    DontDestroyOnLoad(go);
+  }
+  for (int i = 0; i < 40; ++i) {
+    GameObject* go = h.Create("Old");
+    go->transform().SetPosition({(i % 8) * 0.4f - 1.5f, 0, 5});
+    go->AddComponent<MeshRenderer>();
+    if (i == 20) go->AddComponent<Toggler>()->kept = kept[1];
+  }
+  h.Step();
+  system.DrawFrame();
+  ASSERT_EQ(system.stats().objects, 43);
+  h.scene().LoadScene("Next");
+  h.Step();
+  system.DrawFrame();
+  EXPECT_EQ(system.stats().objects, 3);
+  kept[1]->SetEnabled(false);
+  system.DrawFrame();
+  EXPECT_EQ(system.stats().objects, 2) << "the toggled renderer had one entry";
+}
+
 TEST_F(SceneRenderTest, PropsOfAStretchableKindShareOneDrawWhateverTheirSize) {
   const ShapeDesc shapes[] = {
       {.kind = ShapeKind::Sphere, .radius = 0.3f},

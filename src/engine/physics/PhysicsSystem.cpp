@@ -128,6 +128,9 @@ void PhysicsSystem::ReserveForScene(int spare) {
 void PhysicsSystem::Flush() {
   if (!pending_ && !hierarchyDirty_) return;
   pending_ = false;
+  ++flushes_;
+  // New bodies join the world with their shapes, once, when the batch ends.
+  world_.BeginShapeBatch();
   for (const Ref<RigidBody>& ref : bodies_) {
     RigidBody* b = ref.get();
     if (b && !world_.IsValid(b->rt_->body)) CreateBody(*b);
@@ -137,7 +140,6 @@ void PhysicsSystem::Flush() {
     bodiesUnsorted_ = true;
     ReattachColliders();
   }
-  world_.BeginShapeBatch();
   for (const Ref<Collider>& ref : colliders_) {
     Collider* c = ref.get();
     if (c && !world_.IsValid(c->rt_->shape)) BuildCollider(*c);
@@ -175,6 +177,7 @@ void PhysicsSystem::CreateBody(RigidBody& b) {
                                       int(def.layer)};
   b.mass = b.rt_->applied.mass;
   b.rt_->lastWritten = def.pose;
+  b.rt_->madeInFlush = flushes_;
   const uint32_t index = b.rt_->body.index;
   if (bodyOwners_.size() <= index) bodyOwners_.resize(index + 1);
   bodyOwners_[index] = &b;
@@ -241,8 +244,10 @@ void PhysicsSystem::BuildJoint(ConfigurableJoint& j) {
                    "' is connected to its own body; holding on to the world instead"));
     other = nullptr;
   }
-  Teleport(*own);
-  if (other != nullptr) Teleport(*other);
+  // A body made in this flush is where its transform is: moving it there again would only
+  // update its broadphase box.
+  if (own->rt_->madeInFlush != flushes_) Teleport(*own);
+  if (other != nullptr && other->rt_->madeInFlush != flushes_) Teleport(*other);
   JointDef def = MakeJointDef(j);
   def.body = own->rt_->body;
   def.connectedBody = other && world_.IsValid(other->rt_->body) ? other->rt_->body : BodyId{};

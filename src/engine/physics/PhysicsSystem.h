@@ -142,6 +142,7 @@ class PhysicsSystem : public SceneSystem {
   bool dispatching_ = false;
   bool pending_ = false;
   bool hierarchyDirty_ = false;
+  uint32_t flushes_ = 0;  // flushes that had work, for RigidBody::Runtime::madeInFlush
   bool bodiesUnsorted_ = false;
   uint64_t syncedStamp_ = ~uint64_t{0};  // Transform::ChangeStamp() at the last full sync
 };

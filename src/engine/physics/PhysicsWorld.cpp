@@ -129,7 +129,7 @@ PhysicsWorld::Impl::~Impl() {
     if (s.object) world->removeCollisionObject(s.object.get());
   }
   for (BodyRecord& b : bodies) {
-    if (b.rb) world->removeRigidBody(b.rb.get());
+    if (b.rb) TakeOut(b);
   }
   world.reset();
 }

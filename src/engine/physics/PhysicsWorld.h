@@ -114,10 +114,10 @@ class PhysicsWorld {
   ShapeId CreateShape(BodyId body, const ShapeDef& def);
   // Its pairs end without events. On a body, the body's mass properties are rebuilt.
   void DestroyShape(ShapeId id);
-  // Solid shapes made on or destroyed from bodies between these rebuild each body once, at the
-  // end, instead of once per shape (a rebuild takes the body out of the world and puts it back:
-  // a search of the moving bodies and a broadphase insert), and not at all when the body is
-  // destroyed first (a scene unload). Until the end those bodies keep their old mass and
+  // Bodies made, and solid shapes made on or destroyed from bodies, between these rebuild each
+  // body once, at the end, instead of once per shape (a rebuild takes the body out of the world and
+  // puts it back: a search of the moving bodies and a broadphase insert), and not at all when the
+  // body is destroyed first (a scene unload). Until the end those bodies keep their old mass and
   // compound (destroyed shapes stay alive in it): step and query after EndShapeBatch. Opening
   // an open batch does nothing.
   void BeginShapeBatch();

@@ -93,6 +93,7 @@ class RigidBody : public Component {
     Pose lastWritten;  // the transform's world pose as physics last left it
     int depth = 0;     // in the transform hierarchy; parents are written first
     bool registered = false;
+    uint32_t madeInFlush = 0;  // the system's flush that made the body (0: none yet)
   };
   PhysicsSystem* System() const;
   ResetOnCopy<Runtime> rt_;

@@ -121,10 +121,14 @@ void PhysicsWorld::Impl::ApplyContinuous(BodyRecord& b) {
   b.rb->setCcdSweptSphereRadius(0.8f * inner);
 }
 
-void PhysicsWorld::Impl::ReAddBody(BodyRecord& b) {
-  // Removing searches the world's list of moving bodies: skipped for a body not in it (a new one,
-  // or one a shape rebuild took out).
+// Removing searches the world's list of moving bodies, and for a body not in the world all its
+// objects too: skipped for one not in it (made in a batch, or taken out by a shape rebuild).
+void PhysicsWorld::Impl::TakeOut(BodyRecord& b) {
   if (b.rb->getWorldArrayIndex() >= 0) world->removeRigidBody(b.rb.get());
+}
+
+void PhysicsWorld::Impl::ReAddBody(BodyRecord& b) {
+  TakeOut(b);
   if (!b.kinematic) {
     const bool gravity = b.useGravity;
     b.rb->setFlags(gravity ? (b.rb->getFlags() & ~BT_DISABLE_WORLD_GRAVITY)
@@ -137,7 +141,7 @@ void PhysicsWorld::Impl::ReAddBody(BodyRecord& b) {
 
 void PhysicsWorld::Impl::RebuildBodyShape(uint32_t index) {
   BodyRecord& b = bodies[index];
-  world->removeRigidBody(b.rb.get());
+  TakeOut(b);
   ApplyMassProperties(b);
   ApplyContinuous(b);
   ReAddBody(b);
@@ -222,7 +226,12 @@ BodyId PhysicsWorld::CreateBody(const BodyDef& def) {
   b.rb->setWorldTransform(ToBt(def.pose));
   w.ApplyMassProperties(b);
   w.ApplyContinuous(b);
-  w.ReAddBody(b);
+  // In a batch the body joins the world once, with its shapes, at the batch's end.
+  if (w.batchingShapes) {
+    w.RebuildOrBatch(index);
+  } else {
+    w.ReAddBody(b);
+  }
   if (!b.kinematic) {
     b.rb->setLinearVelocity(ToBt(def.linearVelocity));
     b.rb->setAngularVelocity(ToBt(def.angularVelocity));
@@ -238,7 +247,7 @@ void PhysicsWorld::DestroyBody(BodyId id) {
   if (b == nullptr) return;
   w.DetachJointsFrom(id.index);
   // Out of the world first: its pairs and manifolds go while its shapes still exist.
-  w.world->removeRigidBody(b->rb.get());
+  w.TakeOut(*b);
   // Copied first: each shape's destroy takes it out of the body's lists.
   w.owned.assign(b->solidShapes.begin(), b->solidShapes.end());
   w.owned.insert(w.owned.end(), b->triggerShapes.begin(), b->triggerShapes.end());

@@ -164,6 +164,8 @@ struct PhysicsWorld::Impl {
 
   // Bodies.
   void RebuildBodyShape(uint32_t body);
+  // Out of the Bullet world, if in it.
+  void TakeOut(BodyRecord& b);
   // RebuildBodyShape now, or at the end of the open shape batch.
   void RebuildOrBatch(uint32_t body);
   void ApplyMassProperties(BodyRecord& b);

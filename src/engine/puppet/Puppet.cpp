@@ -282,12 +282,12 @@ Sequence Puppet::Recover() {
   const GetUpSide side = LyingSide();
   rt_->mode = PuppetMode::GettingUp;
   SetKinematic(true);
-  std::vector<glm::vec3> fromPosition;
-  std::vector<glm::quat> fromRotation;
+  std::vector<std::pair<glm::vec3, glm::quat>>& from = rt_->getUpFrom;
+  from.clear();
   for (PuppetBody& b : rt_->bodies) {
     const RigidBody* rb = b.rigidbody.get();
-    fromPosition.push_back(rb ? rb->position() : glm::vec3(0.0f));
-    fromRotation.push_back(rb ? rb->rotation() : glm::quat(1, 0, 0, 0));
+    from.emplace_back(rb ? rb->position() : glm::vec3(0.0f),
+                      rb ? rb->rotation() : glm::quat(1, 0, 0, 0));
   }
   PlaceForGetUp(side);
 
@@ -303,8 +303,8 @@ Sequence Puppet::Recover() {
       glm::vec3 p;
       glm::quat r;
       TargetPose(static_cast<int>(i), &p, &r);
-      b.object->transform().SetPositionAndRotation(glm::mix(fromPosition[i], p, a),
-                                                   glm::slerp(fromRotation[i], r, a));
+      b.object->transform().SetPositionAndRotation(glm::mix(from[i].first, p, a),
+                                                   glm::slerp(from[i].second, r, a));
     }
   }
   FinishGetUp(side);

@@ -154,6 +154,7 @@ class Puppet : public Component {
     // sized to the parts once they are built.
     mutable std::vector<RaycastHit> groundHits;
     std::vector<std::pair<glm::vec3, glm::quat>> partPoses;
+    std::vector<std::pair<glm::vec3, glm::quat>> getUpFrom;  // each part's pose as it lay
   };
 
   // PuppetBuild.cpp

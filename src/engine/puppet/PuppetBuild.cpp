@@ -49,6 +49,7 @@ void Puppet::Build() {
   // lying below (a pile on a grab): room for two bodies and a few props.
   rt_->groundHits.reserve(2 * rt_->bodies.size() + 8);
   rt_->partPoses.reserve(rt_->bodies.size());
+  rt_->getUpFrom.reserve(rt_->bodies.size());
 }
 
 void Puppet::CaptureRest() {

@@ -221,8 +221,9 @@ TEST_F(WorldTest, StaleHandlesAreIgnored) {
   EXPECT_EQ(world.GetLinearVelocity(second).x, 0.0f);
 }
 
-// A batch changes when a body is rebuilt, never what it becomes: shapes made or destroyed in one
-// leave the body as plain calls would, and a body destroyed inside one takes its shapes along.
+// A batch changes when a body is rebuilt, never what it becomes: a body and shapes made or
+// destroyed in one leave it as plain calls would, and a body destroyed inside one takes its shapes
+// along.
 TEST(WorldBodies, ShapeBatchEndsWithTheBodyPlainCallsWouldGive) {
   struct Case {
     const char* name;
@@ -236,8 +237,8 @@ TEST(WorldBodies, ShapeBatchEndsWithTheBodyPlainCallsWouldGive) {
       PhysicsWorld world;
       BodyDef def;
       def.useGravity = false;
+      if (batched) world.BeginShapeBatch();  // the body too joins the world at its end
       const BodyId body = world.CreateBody(def);
-      if (batched) world.BeginShapeBatch();
       ShapeId made[3];
       for (int i = 0; i < 3; ++i) {
         ShapeDef box;

@@ -135,7 +135,9 @@ TEST_F(TouchTest, FollowFingerIndicatorStaysInItsRange) {
     // The ball went after the indicator; only sideways when the movement is horizontal.
     const glm::vec3 b = ball->transform().localPosition();
     EXPECT_NE(b.x, 0.0f);
-    if (c.movement == ControllerDirection::Horizontal) EXPECT_EQ(b.z, 0.0f);
+    if (c.movement == ControllerDirection::Horizontal) {
+      EXPECT_EQ(b.z, 0.0f);
+    }
     sky::Destroy(holder);
     h.Step();
   }

@@ -170,7 +170,9 @@ TEST_F(RatePromptTest, RateStoresTheChoiceRequestsTheReviewThenLaunchesIt) {
     ASSERT_TRUE(review->CompleteRequest(requestFails ? "no store" : ""));
     Frames(2);
     EXPECT_EQ(review->launches.size(), requestFails ? 0u : 1u);
-    if (!requestFails) EXPECT_TRUE(review->CompleteLaunch());
+    if (!requestFails) {
+      EXPECT_TRUE(review->CompleteLaunch());
+    }
     Seconds(1.0);
     EXPECT_FALSE(Shown(Panels::RatePanel));
     EXPECT_EQ(review->requests, 1);

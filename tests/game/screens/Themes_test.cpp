@@ -30,7 +30,9 @@ class ThemesTest : public ShippedGame {
     EXPECT_EQ(sky::Preferences::GetInt("SkinIndex", -1), i);
     EXPECT_EQ(PlayImage().sprite.get(), theme.playButton.get());
     EXPECT_EQ(PlayText().color, theme.playButtonColor);
-    if (Shown(Panels::ShopPanel)) EXPECT_EQ(ShopCoin().sprite.get(), theme.coin.get());
+    if (Shown(Panels::ShopPanel)) {
+      EXPECT_EQ(ShopCoin().sprite.get(), theme.coin.get());
+    }
   }
   void OpenShop() {
     network->reachable = false;

@@ -207,12 +207,17 @@ void Window::Present() {
   SDL_GL_SwapWindow(window_);
 }
 
+// The default framebuffer as RGBA rows, bottom to top, into `pixels` (size.x * size.y * 4).
+static void ReadBack(glm::ivec2 size, unsigned char* pixels) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+}
+
 Image Window::ReadPixels() const {
   const glm::ivec2 size = DrawableSize();
   Image image(size.x, size.y);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+  ReadBack(size, image.pixels.data());
   image.FlipRows();
   // The default framebuffer may carry no alpha; a screenshot is opaque.
   for (size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
@@ -222,9 +227,7 @@ Image Window::ReadPixels() const {
 void Window::WaitForFrame() const {
   const glm::ivec2 size = DrawableSize();
   std::vector<unsigned char> pixels(static_cast<size_t>(size.x) * size.y * 4);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  ReadBack(size, pixels.data());
 }
 
 bool Window::SaveScreenshot(const std::string& path) const {

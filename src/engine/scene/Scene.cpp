@@ -252,11 +252,7 @@ GameObject* Scene::InstantiateParked(const Prefab& prefab, const glm::vec3& posi
   --activating_;
   componentScratch_.Give(std::move(waking));
   objectScratch_.Give(std::move(stack));
-  if (activating_ == 0 && loadRequested_ && !inFrame_) {
-    loadRequested_ = false;
-    PerformLoad();
-    return nullptr;  // the load took the copy with the rest of the scene
-  }
+  if (PerformDeferredLoad()) return nullptr;  // the load took the copy with the rest of the scene
   return root;
 }
 
@@ -305,10 +301,14 @@ void Scene::Activate(std::span<GameObject* const> roots) {
   --activating_;
   componentScratch_.Give(std::move(entering));
   objectScratch_.Give(std::move(stack));
-  if (activating_ == 0 && loadRequested_ && !inFrame_) {
-    loadRequested_ = false;
-    PerformLoad();
-  }
+  PerformDeferredLoad();
+}
+
+bool Scene::PerformDeferredLoad() {
+  if (activating_ != 0 || !loadRequested_ || inFrame_) return false;
+  loadRequested_ = false;
+  PerformLoad();
+  return true;
 }
 
 void Scene::Deactivate(GameObject& root) {

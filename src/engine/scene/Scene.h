@@ -186,6 +186,9 @@ class Scene {
   // Moves a destroyed instance's objects (depth first) out of the scene into its pool slot.
   void Park(GameObject& go, InstancePool::Tree& tree);
   void PerformLoad();
+  // A load asked for during an activation, once the outermost one is over (outside a frame);
+  // true if it ran.
+  bool PerformDeferredLoad();
   // Calls `f` on each system there was when the pass began: a system added by a system's or a
   // component's hook (a lazily made UISystem) joins from the next pass, and the list may grow.
   template <class F>

@@ -44,8 +44,9 @@ TEST(RefList, RemovalsInAnyOrderKeepTheOrderOfWhatIsLeft) {
     for (int step = 0; step < kCount / 2; ++step) {
       EraseFromRefList(list, all[size_t(order.pick(step))]);
       removed[size_t(order.pick(step))] = true;
-      if (order.stepsOverHoles)
+      if (order.stepsOverHoles) {
         EXPECT_LE(list.size() - Live(list).size(), size_t(kRefListHolesBeforeCompaction));
+      }
     }
     std::vector<Transform*> expected;
     for (int i = 0; i < kCount; ++i)

@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenGun{"NoController", {.gun = {.weaponController = false}}, "no WeaponController"},
         BrokenGun{"NoGun", {.gun = {.gun = false}}, "no GrapplingGun"},
         BrokenGun{"NoHook", {.gun = {.hook = false}}, "no hook"},
-        BrokenGun{"NoPowerBar", {.powerBar = false}, "no power slider"}),
+        BrokenGun{"NoPowerBar", {.gun = {}, .powerBar = false}, "no power slider"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(GrapplingGunTest, AWorkingGunRaisesNoComplaint) {

@@ -209,7 +209,9 @@ TEST_F(HookRouteTest, EachSwingRidesTheRopeOnAnArcAndLandsBelowTheHookThenHopsOn
       const float line = glm::mix(takeOff.y, landing.y, glm::clamp(gone / across, 0.0f, 1.0f));
       deepest = std::max(deepest, line - p.y);
       // Over the island (its rim at z 7) the feet stay on or above the floor.
-      if (p.z < 7.0f) EXPECT_GT(p.y, -0.05f) << "through the island at z " << p.z;
+      if (p.z < 7.0f) {
+        EXPECT_GT(p.y, -0.05f) << "through the island at z " << p.z;
+      }
     }
     EXPECT_GT(deepest, 0.75f) << "the path dips as a pendulum does";
     EXPECT_NEAR(glm::distance(path.back(), landing), 0.0f, 0.01f);

@@ -115,7 +115,9 @@ TEST_F(CoinRewardTest, MultiplyStopsTheWheelThenPlaysTheVideo) {
   h.StepSeconds(rewarded->delay + 0.05f);
   EXPECT_EQ(services.ads->Count("ShowRewarded", kRewarded), 1);
   EXPECT_EQ(sky::Time::timeScale(), 0.0f);
-  if (sky::Audio* audio = sky::Audio::Main()) EXPECT_EQ(audio->ListenerVolume(), 0.0f);
+  if (sky::Audio* audio = sky::Audio::Main()) {
+    EXPECT_EQ(audio->ListenerVolume(), 0.0f);
+  }
 }
 
 // The video ran to its reward: the multiplied amount is paid, the plain one can no longer be.

@@ -17,6 +17,7 @@
 #include "game/encounters/Motion.h"
 #include "game/platforms/Platform.h"
 #include "game/player/Player.h"
+#include "game/widgets/HintBoard.h"
 
 namespace game {
 namespace {
@@ -124,6 +125,7 @@ sky::Sequence CatController::MakeAlive() {
 void CatController::StandUp() {
   if (ragdolState == RagdolState::Dead || !mesh) return;
   Controllable = false;
+  if (HintBoard* hints = HintBoard::Of()) hints->Done(Hint::RopeCat);  // it walks home by itself
   const glm::vec3 at = mesh->transform().position();
   transform().SetPositionAndRotation({at.x, groundY_, at.z}, kNoRotation);
   mesh->transform().SetParent(&transform(), true);
@@ -190,6 +192,10 @@ void CatController::GiveUpFallen() {
   sky::Log::Warning(sky::Str("CatController '", gameObject().name,
                              "': the cat fell off the island; the girl keeps her coins and the "
                              "platform may clear"));
+  if (HintBoard* hints = HintBoard::Of()) {
+    hints->Done(Hint::RopeCat);
+    hints->RescueFailed(Hint::CatFell);
+  }
   if (Platform* p = platform.get()) p->CheckPersonLeft();
 }
 

@@ -21,6 +21,7 @@
 #include "game/encounters/Hook.h"
 #include "game/platforms/PlatformSpawner.h"
 #include "game/player/Player.h"
+#include "game/widgets/HintBoard.h"
 #include "game/widgets/LevelSlider.h"
 
 namespace game {
@@ -89,6 +90,7 @@ void Platform::ForEachControl(F f) {
 
 void Platform::EnableControls() {
   ForEachControl([](IControlAble& c) { c.EnableControl(); });
+  if (HintBoard* hints = HintBoard::Of()) hints->Arrive(*this);
   if (!clearedBeforeArrival_) return;
   clearedBeforeArrival_ = false;
   CheckPersonLeft();
@@ -96,6 +98,7 @@ void Platform::EnableControls() {
 
 void Platform::DisableControls() {
   ForEachControl([](IControlAble& c) { c.DisableControl(); });
+  if (HintBoard* hints = HintBoard::Of()) hints->Leave(*this);
 }
 
 void Platform::ReadyToHook() {

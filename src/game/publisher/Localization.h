@@ -1,6 +1,7 @@
 #pragma once
 // The publisher screens' languages: a fixed list with a flag colour each, the player's choice
-// kept in the publisher data store, and the texts of the settings, offline and consent screens.
+// kept in the publisher data store, and the texts of the settings, offline and consent screens
+// and of the game's hints and game-over causes.
 // Labels show their text through LocalizedText and follow a change of language at once.
 
 #include <string>

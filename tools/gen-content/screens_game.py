@@ -103,7 +103,7 @@ def game_over_panel():
         children=[
             caption("Title", "GAME OVER", (0.5, 0.5), (0, -300), (1000, 180), 120, active=False,
                     color="#ff6b6b"),
-            caption("Cause", "", (0.5, 0.5), (0, -170), (1040, 100), 64, active=False),
+            caption("Cause", "", (0.5, 0.5), (0, -170), (1040, 100), 60, active=False),
             button("ReplayButton", "TRY AGAIN", (0.5, 1), (0, -360), (640, 200), p, "Replay",
                    active=False),
         ])

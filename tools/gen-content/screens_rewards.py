@@ -19,7 +19,7 @@ def level_complete_panel():
         children=[
             caption("Title", "LEVEL COMPLETE!", (0.5, 0.5), (0, -560), (1000, 180), 110,
                     color="#ffe88a"),
-            caption("RescueNote", "", (0.5, 0.5), (0, -450), (1040, 90), 60, active=False,
+            caption("RescueNote", "", (0.5, 0.5), (0, -478), (1040, 60), 52, active=False,
                     color="#ff6b6b"),
             coin_counter(),
             skin_progress(P + "/SkinProgress"),

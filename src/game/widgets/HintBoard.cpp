@@ -120,6 +120,7 @@ void HintBoard::Done(Hint hint) {
 
 void HintBoard::Flash(Hint message, float seconds) {
   StopSequence(flash_);
+  if (!gameObject().activeInHierarchy()) return;  // said to nobody: the HUD is not up
   message_ = message;
   Refresh();
   flash_ = StartSequence(_Flash(message, seconds));
@@ -146,6 +147,7 @@ void HintBoard::RescueFailed(Hint message) {
 }
 
 void HintBoard::OnEnable() {
+  message_ = Hint::None;  // a message cut short by hiding the HUD is over
   if (!label) {
     sky::Log::Error(sky::Str("HintBoard on '", gameObject().name,
                              "': no label; the player is told nothing about what to do"));

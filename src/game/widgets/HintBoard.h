@@ -21,7 +21,7 @@ enum class Hint {
   RopeCat,       // the cat: carry it to the girl
   SwingHook,     // a touchable hook
   SlideHostage,  // the hanging hostage: over the stand, then let go
-  HoldPole,      // the tied hostage's pole: hold the rope on it
+  HoldPole,      // the tied hostage's pole: hold its lever down
   RopeTower,     // the leaning tower
   RopeGifts,     // the bonus prizes
   RopeKey,       // the door's row of keys
@@ -63,7 +63,8 @@ class HintBoard : public sky::Component {
   void Show(Hint hint);
   // The player has done what `hint` asked: it goes if it is the standing one.
   void Done(Hint hint);
-  // Shows `message` for `seconds` over the standing hint, which comes back after it.
+  // Shows `message` for `seconds` over the standing hint, which comes back after it; nothing
+  // while the HUD is hidden.
   void Flash(Hint message, float seconds);
   // No standing hint and no message (the level is over).
   void Clear();

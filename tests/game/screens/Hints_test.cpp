@@ -89,7 +89,7 @@ TEST_F(HintsTest, EachPlatformTypeShowsItsOwnHintOnceThePlayerStandsOnIt) {
       {"level_cat_ledge", PlatformType::Cat, "ROPE THE CAT,\nCARRY IT TO THE GIRL!"},
       {"level_09", PlatformType::Hook, "ROPE THE HOOK TO SWING!"},
       {"level_11", PlatformType::HostageHanging, "ROPE THE HOSTAGE,\nSLIDE IT OVER THE STAND!"},
-      {"level_10", PlatformType::Hostage, "ROPE THE POLE\nAND HOLD ON!"},
+      {"level_10", PlatformType::Hostage, "ROPE THE LEVER\nAND HOLD ON!"},
       {"level_tower_square", PlatformType::Pisa, "ROPE THE TOWER,\nLET GO TO TOPPLE IT!"},
       {"bonus_level_01", PlatformType::Bonus, "ROPE THE GIFTS!"},
       {"level_door_gate", PlatformType::Door, "ROPE THE KEY THAT FITS!"},

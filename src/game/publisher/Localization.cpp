@@ -79,6 +79,18 @@ const std::map<std::string, Texts, std::less<>>& AllTexts() {
   return texts;
 }
 
+// The text for `key` in `languageCode`, else in English, else `key` itself.
+std::string_view Lookup(std::string_view key, std::string_view languageCode) {
+  const auto& all = AllTexts();
+  for (std::string_view code : {languageCode, std::string_view("en")}) {
+    auto language = all.find(code);
+    if (language == all.end()) continue;
+    auto text = language->second.find(key);
+    if (text != language->second.end()) return text->second;
+  }
+  return key;
+}
+
 }  // namespace
 
 sky::Signal<>& Localization::LanguageChanged() {
@@ -118,14 +130,11 @@ std::string Localization::Text(std::string_view key) {
 }
 
 std::string Localization::Text(std::string_view key, std::string_view languageCode) {
-  const auto& all = AllTexts();
-  for (std::string_view code : {languageCode, std::string_view("en")}) {
-    auto language = all.find(code);
-    if (language == all.end()) continue;
-    auto text = language->second.find(key);
-    if (text != language->second.end()) return text->second;
-  }
-  return std::string(key);
+  return std::string(Lookup(key, languageCode));
+}
+
+std::string_view Localization::TextView(std::string_view key) {
+  return Lookup(key, Current().code);
 }
 
 }  // namespace game

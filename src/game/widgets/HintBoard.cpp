@@ -148,9 +148,15 @@ void HintBoard::RescueFailed(Hint message) {
 
 void HintBoard::OnEnable() {
   message_ = Hint::None;  // a message cut short by hiding the HUD is over
-  if (!label) {
+  sky::UIText* text = label ? label->GetComponent<sky::UIText>() : nullptr;
+  if (!text) {
     sky::Log::Error(sky::Str("HintBoard on '", gameObject().name,
-                             "': no label; the player is told nothing about what to do"));
+                             "': no label with a UIText; the player is told nothing about what to "
+                             "do"));
+  } else {
+    // Room for the longest hint in any language: changing the line in play then never allocates.
+    constexpr size_t kLongestHint = 96;
+    text->text.reserve(kLongestHint);
   }
   Refresh();
 }
@@ -164,7 +170,7 @@ void HintBoard::Refresh() {
     return;
   }
   if (sky::UIText* text = shownOn->GetComponent<sky::UIText>()) {
-    text->text = Localization::Text(HintKey(hint));
+    text->text.assign(Localization::TextView(HintKey(hint)));  // within the room kept in OnEnable
   }
   shownOn->SetActive(true);
 }

@@ -155,8 +155,7 @@ void HintBoard::OnEnable() {
                              "do"));
   } else {
     // Room for the longest hint in any language: changing the line in play then never allocates.
-    constexpr size_t kLongestHint = 96;
-    text->text.reserve(kLongestHint);
+    text->text.reserve(kLongestText);
   }
   Refresh();
 }

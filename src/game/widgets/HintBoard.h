@@ -4,6 +4,7 @@
 // wrong key, a rescue gone wrong) shown over it for a few seconds. Texts come from the
 // localisation table; the label is the HUD's "Tip".
 
+#include <cstddef>
 #include <string_view>
 
 #include "engine/assets/Fields.h"
@@ -50,6 +51,7 @@ std::string_view HintKey(Hint hint);
 class HintBoard : public sky::Component {
  public:
   sky::Ref<sky::GameObject> label;  // a UIText object; shown only while there is something to say
+  static constexpr size_t kLongestText = 96;  // bytes: every hint's text in every language fits
 
   static void Describe(sky::FieldSet<HintBoard>& f);
   // The board on the current game's HUD; null without one.

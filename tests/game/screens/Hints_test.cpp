@@ -20,6 +20,7 @@
 #include "game/encounters/HostageController.h"
 #include "game/platforms/Platform.h"
 #include "game/player/Player.h"
+#include "game/publisher/Localization.h"
 #include "game/screens/GameOverPanel.h"
 #include "game/widgets/HintBoard.h"
 
@@ -233,6 +234,24 @@ TEST_F(HintsTest, TheGameOverScreenNamesTheCause) {
     ASSERT_TRUE(Until(20.0, [&] { return Shown(Panels::GameOverPanel); }));
     Frames(2);
     EXPECT_EQ(CauseLine(), c.cause);
+  }
+}
+
+// Every hint and cause has its own text in every language (a missing one would show its key),
+// and every hint fits the room the line keeps, so that changing it in play never allocates.
+TEST(HintTexts, EveryHintAndCauseIsWrittenInEveryLanguageAndFitsTheLine) {
+  for (const Language& language : Localization::Languages()) {
+    SCOPED_TRACE(language.code);
+    for (int h = 1; h <= static_cast<int>(Hint::HostageFell); ++h) {
+      const std::string_view key = HintKey(static_cast<Hint>(h));
+      const std::string text = Localization::Text(key, language.code);
+      EXPECT_NE(text, key);
+      EXPECT_LE(text.size(), HintBoard::kLongestText) << key;
+    }
+    for (int c = 1; c <= static_cast<int>(GameOverCause::HostageFell); ++c) {
+      const std::string_view key = GameOverCauseKey(static_cast<GameOverCause>(c));
+      EXPECT_NE(Localization::Text(key, language.code), key);
+    }
   }
 }
 

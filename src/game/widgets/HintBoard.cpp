@@ -89,22 +89,19 @@ void HintBoard::Arrive(Platform& platform) {
   if (arrivedAt_.get() == &platform) return;
   arrivedAt_ = &platform;
   const HUDPanel* hud = GetComponent<HUDPanel>();
-  const bool chest = std::any_of(
-      platform.icontrolAbles.begin(), platform.icontrolAbles.end(),
-      [](const sky::Ref<IControlAble>& c) { return dynamic_cast<Chest*>(c.get()) != nullptr; });
   ArrivalSituation s;
   s.type = platform.platformType;
   s.enemiesLeft = std::any_of(platform.enemies.begin(), platform.enemies.end(),
                               [](const sky::Ref<sky::GameObject>& e) { return bool(e); });
-  s.levelEndChest = chest;
+  s.levelEndChest = std::any_of(
+      platform.icontrolAbles.begin(), platform.icontrolAbles.end(),
+      [](const sky::Ref<IControlAble>& c) { return dynamic_cast<Chest*>(c.get()) != nullptr; });
   s.enemyHintSpent = hud && hud->hideTip;
   Show(ArrivalHint(s));
 }
 
 void HintBoard::Leave(Platform& platform) {
-  if (arrivedAt_.get() != &platform) return;
-  standing_ = Hint::None;
-  Refresh();
+  if (arrivedAt_.get() == &platform) Show(Hint::None);
 }
 
 void HintBoard::Show(Hint hint) {
@@ -113,9 +110,7 @@ void HintBoard::Show(Hint hint) {
 }
 
 void HintBoard::Done(Hint hint) {
-  if (standing_ != hint) return;
-  standing_ = Hint::None;
-  Refresh();
+  if (standing_ == hint) Show(Hint::None);
 }
 
 void HintBoard::Flash(Hint message, float seconds) {

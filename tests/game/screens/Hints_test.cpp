@@ -128,6 +128,7 @@ TEST_F(HintsTest, TheHintGoesWhenThePlayerHasDoneItOrThePlatformIsCleared) {
     if (p != player->currentPlatform.get() && !p->enemies.empty()) later = p;
   }
   Reach(later);
+  ASSERT_TRUE(GameManager::InPlay());  // not quiet because the level was lost meanwhile
   EXPECT_EQ(Line(), "");
 }
 

@@ -72,6 +72,10 @@ void CatController::Start() {
 }
 
 void CatController::EnableControl() {
+  // Home already, or lost, or with nobody to bring it to: nothing to ask of the player.
+  if (done_ || !girlController) {
+    if (HintBoard* hints = HintBoard::Of()) hints->Done(Hint::RopeCat);
+  }
   if (girlController || done_ || !platform) return;
   done_ = true;
   Controllable = false;

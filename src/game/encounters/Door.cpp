@@ -128,6 +128,7 @@ void Door::DisableControl() {
 }
 
 void Door::OpenWithoutKey() {
+  if (HintBoard* hints = HintBoard::Of()) hints->Done(Hint::RopeKey);  // no key is asked for
   if (opened_) return;
   opened_ = true;
   controllable = false;

@@ -89,8 +89,9 @@ void Platform::ForEachControl(F f) {
 }
 
 void Platform::EnableControls() {
-  ForEachControl([](IControlAble& c) { c.EnableControl(); });
+  // The hint first: a member with nothing left to ask (a tower that falls by itself) takes it back.
   if (HintBoard* hints = HintBoard::Of()) hints->Arrive(*this);
+  ForEachControl([](IControlAble& c) { c.EnableControl(); });
   if (!clearedBeforeArrival_) return;
   clearedBeforeArrival_ = false;
   CheckPersonLeft();

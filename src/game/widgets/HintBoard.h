@@ -57,7 +57,8 @@ class HintBoard : public sky::Component {
   // The board on the current game's HUD; null without one.
   static HintBoard* Of();
 
-  // The player stands on `platform` and its controls are on: its standing hint.
+  // The player stands on `platform` (its controls come on right after): its standing hint; a
+  // second arrival on the same platform (a hook landing) changes nothing.
   void Arrive(Platform& platform);
   // `platform` is cleared or left: its standing hint goes (messages run out on their own).
   void Leave(Platform& platform);

@@ -39,7 +39,8 @@ def hud_panel():
          "damage": p + "/Damage", "levelBar": p + "/LevelBar", "tapTip": p + "/TapTip",
          "powerSlider": p + "/PowerSlider", "slideTip": p + "/SlideTip",
          "releaseTip": p + "/ReleaseTip", "bossLevelTxt": p + "/BossLevelText",
-         "bonusLevelTxt": p + "/BonusLevelText"}],
+         "bonusLevelTxt": p + "/BonusLevelText"},
+        {"type": "HintBoard", "label": p + "/Tip"}],
         children=[
             # The level progress bar must stay the HUD's first child.
             node("LevelBar", components=[
@@ -50,8 +51,10 @@ def hud_panel():
                     {"type": "UIImage", "color": "#57e070", "cornerRadius": 22,
                      "fillMethod": "Horizontal", "fillAmount": 0, "raycastTarget": False}])]),
             caption("LevelText", "LEVEL 1", (0.5, 0), (0, 150), (800, 110), 80),
-            caption("Tip", "TOUCH AN ENEMY!", (0.5, 1), (0, -420), (1000, 120), 72,
-                    color="#ffe88a"),
+            # The hint board's line: up in the sky under the captions, clear of the fight; shown
+            # once the player can act on what it says.
+            caption("Tip", "TOUCH AN ENEMY!", (0.5, 0), (0, 400), (1040, 170), 64,
+                    active=False, color="#ffe88a"),
             node("Damage", active=False,
                  components=[stretch(), dict(image("#ff2a2a60", 0, raycast=False),
                                              passTouches=True)]),
@@ -95,10 +98,12 @@ def game_over_panel():
     p = "Canvas/GameOverPanel"
     return node("GameOverPanel", active=False, components=[
         stretch(), image("#40102060", 0),
-        {"type": "GameOverPanel", "replayButton": p + "/ReplayButton", "title": p + "/Title"}],
+        {"type": "GameOverPanel", "replayButton": p + "/ReplayButton", "title": p + "/Title",
+         "cause": p + "/Cause"}],
         children=[
             caption("Title", "GAME OVER", (0.5, 0.5), (0, -300), (1000, 180), 120, active=False,
                     color="#ff6b6b"),
+            caption("Cause", "", (0.5, 0.5), (0, -170), (1040, 100), 60, active=False),
             button("ReplayButton", "TRY AGAIN", (0.5, 1), (0, -360), (640, 200), p, "Replay",
                    active=False),
         ])

@@ -14,10 +14,13 @@ def level_complete_panel():
     return node("LevelCompletePanel", active=False, components=[
         stretch(), image("#1d234060", 0),
         {"type": "LevelCompletePanel", "title": P + "/Title", "skin": P + "/SkinProgress",
-         "gaugeSystem": R}],
+         "gaugeSystem": R},
+        {"type": "RescueNote", "label": P + "/RescueNote"}],
         children=[
             caption("Title", "LEVEL COMPLETE!", (0.5, 0.5), (0, -560), (1000, 180), 110,
                     color="#ffe88a"),
+            caption("RescueNote", "", (0.5, 0.5), (0, -478), (1040, 60), 52, active=False,
+                    color="#ff6b6b"),
             coin_counter(),
             skin_progress(P + "/SkinProgress"),
             coin_reward(),

@@ -18,6 +18,7 @@
 #include "game/platforms/PlatformSpawner.h"
 #include "game/player/Player.h"
 #include "game/player/RopeWrapper.h"
+#include "game/widgets/HintBoard.h"
 
 namespace game {
 namespace {
@@ -123,6 +124,7 @@ void BossController::ChangeMesh() {
 void BossController::GetDamage() {
   if (dead_) return;
   --health;
+  if (HintBoard* hints = HintBoard::Of()) hints->Done(Hint::BossHurt);  // it has seen what works
   ShowHealthBar();  // hit before its first item (a player's item thrown at once)
   UpdateHealthBar();
   if (health <= 0) {

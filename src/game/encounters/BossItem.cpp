@@ -148,7 +148,7 @@ void BossItem::Strike(sky::GameObject& hit) {
   }
   if (HasThrown && hit.CompareTag("Player")) {
     sky::Log::Info("Boss item reached the player");
-    if (player) player->GameOver();
+    if (player) player->GameOver(GameOverCause::Item);
     Break();
   }
 }

@@ -17,6 +17,7 @@
 #include "game/encounters/Motion.h"
 #include "game/platforms/Platform.h"
 #include "game/player/Player.h"
+#include "game/widgets/HintBoard.h"
 
 namespace game {
 namespace {
@@ -71,6 +72,10 @@ void CatController::Start() {
 }
 
 void CatController::EnableControl() {
+  // Home already, or lost, or with nobody to bring it to: nothing to ask of the player.
+  if (done_ || !girlController) {
+    if (HintBoard* hints = HintBoard::Of()) hints->Done(Hint::RopeCat);
+  }
   if (girlController || done_ || !platform) return;
   done_ = true;
   Controllable = false;
@@ -124,6 +129,7 @@ sky::Sequence CatController::MakeAlive() {
 void CatController::StandUp() {
   if (ragdolState == RagdolState::Dead || !mesh) return;
   Controllable = false;
+  if (HintBoard* hints = HintBoard::Of()) hints->Done(Hint::RopeCat);  // it walks home by itself
   const glm::vec3 at = mesh->transform().position();
   transform().SetPositionAndRotation({at.x, groundY_, at.z}, kNoRotation);
   mesh->transform().SetParent(&transform(), true);
@@ -190,6 +196,10 @@ void CatController::GiveUpFallen() {
   sky::Log::Warning(sky::Str("CatController '", gameObject().name,
                              "': the cat fell off the island; the girl keeps her coins and the "
                              "platform may clear"));
+  if (HintBoard* hints = HintBoard::Of()) {
+    hints->Done(Hint::RopeCat);
+    hints->RescueFailed(Hint::CatFell);
+  }
   if (Platform* p = platform.get()) p->CheckPersonLeft();
 }
 

@@ -14,6 +14,7 @@
 #include "game/platforms/Platform.h"
 #include "game/player/Player.h"
 #include "game/player/RopeWrapper.h"
+#include "game/widgets/HintBoard.h"
 
 namespace game {
 namespace {
@@ -110,6 +111,7 @@ void Chest::OnTouchDown() {
   held_ = true;
   ShootRope(*player, ropeWrapper.get(), &transform());
   if (IsFirstLevel()) SetActive(tip, false);
+  if (HintBoard* hints = HintBoard::Of()) hints->Done(Hint::RopeChest);
 }
 
 void Chest::OnTouchUp() {

@@ -5,13 +5,19 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Random.h"
 #include "engine/time/Time.h"
+#include "game/core/GameManager.h"
 #include "game/encounters/DoorKey.h"
 #include "game/encounters/Motion.h"
+#include "game/feedback/SoundManager.h"
+#include "game/feedback/TapticManager.h"
 #include "game/platforms/Platform.h"
+#include "game/player/Player.h"
+#include "game/widgets/HintBoard.h"
 
 namespace game {
 namespace {
@@ -25,6 +31,12 @@ constexpr float kKeyScaleStep = 0.01f;    // per physics step
 constexpr float kSplitWait = 0.5f;        // from the key halves showing to the wings moving
 constexpr float kWingSpeed = 5.0f;        // units per second
 constexpr float kWingArrival = 0.1f;
+// A key that does not fit: a low clack, a jolt of the view and a word on the HUD.
+constexpr float kRejectVolume = 1.0f;
+constexpr float kRejectPitch = 0.55f;
+constexpr float kRejectShake = 0.1f;
+constexpr float kRejectShakeSeconds = 0.3f;
+constexpr float kRejectTextSeconds = 1.5f;
 const glm::vec3 kKeyRowOffset(-2.0f, -1.5f, -3.0f);  // first key, from the door; 2 apart in x
 const glm::quat kNoRotation(1.0f, 0.0f, 0.0f, 0.0f);
 
@@ -116,6 +128,7 @@ void Door::DisableControl() {
 }
 
 void Door::OpenWithoutKey() {
+  if (HintBoard* hints = HintBoard::Of()) hints->Done(Hint::RopeKey);  // no key is asked for
   if (opened_) return;
   opened_ = true;
   controllable = false;
@@ -146,6 +159,7 @@ void Door::FlyKey() {
     unlockingDoor = false;
     controllable = true;
     if (doorKeyComponent) doorKeyComponent->UnFreeze();
+    RejectKey();
     return;
   }
   if (positionIndex + 1 < static_cast<int>(positions.size())) {
@@ -157,7 +171,21 @@ void Door::FlyKey() {
   ScaleUp();
 }
 
+void Door::RejectKey() {
+  if (SoundManager* sound = SoundManager::Instance.get()) {
+    sound->PlaySingle(sound->hit, kRejectVolume, kRejectPitch);
+  }
+  GameManager* gm = GameManager::Instance();
+  if (gm && gm->tapticManager) gm->tapticManager->ImpactPattern(HapticTypes::Failure);
+  Player* player = GameManager::LevelPlayer();
+  if (sky::VirtualCamera* camera = player ? player->virtualCamera.get() : nullptr) {
+    camera->Shake(kRejectShake, kRejectShakeSeconds);
+  }
+  if (HintBoard* hints = HintBoard::Of()) hints->Flash(Hint::WrongKey, kRejectTextSeconds);
+}
+
 void Door::ScaleUp() {
+  if (HintBoard* hints = HintBoard::Of()) hints->Done(Hint::RopeKey);  // it fits: nothing to ask
   StartSequence(_ScaleUp());
 }
 

@@ -70,6 +70,8 @@ class Door : public sky::Component, public IControlAble {
   void SlideWings();
   // The door's fault is named once; it opens without a key so the platform can still be cleared.
   void OpenWithoutKey();
+  // Tells the player the key did not fit: sound, a haptic failure, a shake and the HUD's word.
+  void RejectKey();
 
   bool inReach_ = false;
   bool hasSquareKey_ = false;

@@ -168,7 +168,7 @@ sky::Sequence GrapplingGun::CheckTapCount() {
   Pull();
   // Lost already some other way (a punch meanwhile): the game-over screens are on their way.
   if (!player || !GameManager::InPlay()) co_return;
-  player->GameOver();
+  player->GameOver(GameOverCause::TugOfWar);
   player->MoveToGun(hook ? &hook->transform() : nullptr);
 }
 
@@ -228,7 +228,7 @@ void GrapplingGun::Arrive() {
     t.SetPosition(target->position());
     killPlayer = false;
     // A level already lost or won keeps its screens.
-    if (player && GameManager::InPlay()) player->GameOver();
+    if (player && GameManager::InPlay()) player->GameOver(GameOverCause::Hook);
   }
   if (pullHook) {
     pullHook = false;

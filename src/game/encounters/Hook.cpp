@@ -5,8 +5,10 @@
 #include "engine/animation/Animator.h"
 #include "engine/navigation/OffMeshLink.h"
 #include "game/core/GameManager.h"
+#include "game/platforms/Platform.h"
 #include "game/player/Player.h"
 #include "game/player/RopeWrapper.h"
+#include "game/widgets/HintBoard.h"
 
 namespace game {
 
@@ -24,6 +26,16 @@ void Hook::ChangeControllable(bool value) {
   controllable = value;
   if (animator) animator->SetBool("state", value);
   if (tip) tip->SetActive(value);
+  HintBoard* hints = HintBoard::Of();
+  if (!hints) return;
+  if (!value) {
+    hints->Done(Hint::SwingHook);
+    return;
+  }
+  // Said only to a player sent to this hook's platform (a broken rig frees its hook at start).
+  const Player* p = player ? player.get() : GameManager::LevelPlayer();
+  const Platform* here = gameObject().GetComponentInParent<Platform>();
+  if (p && here && p->currentPlatform.get() == here) hints->Show(Hint::SwingHook);
 }
 
 void Hook::ChangeRotation(bool change) {
@@ -62,6 +74,7 @@ void Hook::OnTouchUp() {
   held_ = false;
   if (!Touchable()) return;
   if (ropeWrapper && ropeWrapper->wrapped) {
+    if (HintBoard* hints = HintBoard::Of()) hints->Done(Hint::SwingHook);
     MoveToTarget();  // the rope stays out until the player lands
     return;
   }

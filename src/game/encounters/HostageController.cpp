@@ -18,7 +18,9 @@
 #include "game/platforms/Platform.h"
 #include "game/player/Player.h"
 #include "game/player/RopeWrapper.h"
+#include "game/screens/GameOverPanel.h"
 #include "game/screens/HUDPanel.h"
+#include "game/widgets/HintBoard.h"
 
 namespace game {
 namespace {
@@ -126,6 +128,7 @@ void HostageController::OnTouchUp() {
   if (player) player->PullRope();
   if (ropeWrapper) ropeWrapper->StartUnwrap();  // colour 0, wrap flags cleared
   if (!letGo) return;                           // still hanging on its joint, grabbable again
+  if (HintBoard* hints = HintBoard::Of()) hints->Done(Hint::SlideHostage);
   SetState(4);
   contrallable = false;
   if (sky::ConfigurableJoint* j = Joint()) j->SetConnectedBody(nullptr);
@@ -165,6 +168,12 @@ sky::Sequence HostageController::CheckFalling() {
 void HostageController::OnTriggerEnter(sky::Collider& other) {
   if (!other.gameObject().CompareTag("HostageDeath")) return;
   StopSequence(standCoroutine);
+  // A loss like any other, named on the game-over screen and said at once on the HUD.
+  GameOverPanel::Report(GameOverCause::HostageFell);
+  if (HintBoard* hints = HintBoard::Of()) {
+    hints->Clear();
+    hints->RescueFailed(Hint::HostageFell);
+  }
   if (GameManager* gm = GameManager::Instance()) gm->SetState(GameState::GameOver);
   if (PanelManager* panels = Screens()) {
     panels->ChangeState(Panels::HUDPanel, false, kLossScreenDelay);

@@ -15,6 +15,7 @@
 #include "game/platforms/Platform.h"
 #include "game/player/Player.h"
 #include "game/player/RopeWrapper.h"
+#include "game/widgets/HintBoard.h"
 
 namespace game {
 namespace {
@@ -85,6 +86,7 @@ void Pisa::OnTouchUp() {
 }
 
 void Pisa::Topple() {
+  if (HintBoard* hints = HintBoard::Of()) hints->Done(Hint::RopeTower);
   // The template holds the tower upright until it is pulled; from then on it falls freely.
   if (rigidbody) rigidbody->SetConstraints(sky::kFreezeNone);
   PushToPlayer();

@@ -11,6 +11,7 @@
 #include "engine/time/Time.h"
 #include "game/encounters/Hostage.h"
 #include "game/platforms/Platform.h"
+#include "game/widgets/HintBoard.h"
 
 namespace game {
 namespace {
@@ -98,6 +99,7 @@ void Pole::FixedUpdate() {
       }
       reachedTarget = true;
       tied->Untie();
+      if (HintBoard* hints = HintBoard::Of()) hints->Done(Hint::HoldPole);
       if (Platform* p = platform.get()) {
         std::erase(p->hostages, sky::Ref<sky::GameObject>(&tied->gameObject()));
         p->CheckPersonLeft();

@@ -102,7 +102,7 @@ void EnemyController::AttackToPlayer() {
 void EnemyController::Punch() {
   attack = false;
   if (animator) animator->SetTrigger("Punch");
-  if (player) player->GameOver();
+  if (player) player->GameOver(GameOverCause::Enemy);
   Stop();
   // The level is lost: the others of this platform stand still and nobody checks again.
   if (Platform* plat = platform.get()) {

@@ -91,7 +91,7 @@ void RagdolMovement::Punch() {
   if (animator) animator->SetTrigger("Punch");
   attack = false;
   look = false;
-  if (player) player->GameOver();
+  if (player) player->GameOver(GameOverCause::Enemy);
   StartSequence(IdleSequence());
 }
 

@@ -21,6 +21,7 @@
 #include "game/encounters/Hook.h"
 #include "game/platforms/PlatformSpawner.h"
 #include "game/player/Player.h"
+#include "game/widgets/HintBoard.h"
 #include "game/widgets/LevelSlider.h"
 
 namespace game {
@@ -88,6 +89,8 @@ void Platform::ForEachControl(F f) {
 }
 
 void Platform::EnableControls() {
+  // The hint first: a member with nothing left to ask (a tower that falls by itself) takes it back.
+  if (HintBoard* hints = HintBoard::Of()) hints->Arrive(*this);
   ForEachControl([](IControlAble& c) { c.EnableControl(); });
   if (!clearedBeforeArrival_) return;
   clearedBeforeArrival_ = false;
@@ -96,6 +99,7 @@ void Platform::EnableControls() {
 
 void Platform::DisableControls() {
   ForEachControl([](IControlAble& c) { c.DisableControl(); });
+  if (HintBoard* hints = HintBoard::Of()) hints->Leave(*this);
 }
 
 void Platform::ReadyToHook() {

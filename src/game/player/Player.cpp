@@ -21,7 +21,9 @@
 #include "game/platforms/IslandBounds.h"
 #include "game/platforms/Platform.h"
 #include "game/player/SwingArc.h"
+#include "game/screens/GameOverPanel.h"
 #include "game/screens/HUDPanel.h"
+#include "game/widgets/HintBoard.h"
 #include "game/widgets/LevelSlider.h"
 
 namespace game {
@@ -218,11 +220,13 @@ void Player::Complete() {
   panels->ChangeState(Panels::LevelCompletePanel, true, kCompleteScreenDelay);
 }
 
-void Player::GameOver() {
+void Player::GameOver(GameOverCause cause) {
   if (virtualCamera) virtualCamera->lookAt.reset();
+  GameOverPanel::Report(cause);
   PanelManager* panels = Screens();
   sky::GameObject* hudObject = panels ? panels->hudPanel.get() : nullptr;
   if (HUDPanel* hud = hudObject ? hudObject->GetComponent<HUDPanel>() : nullptr) hud->GetDamaged();
+  if (HintBoard* hints = HintBoard::Of()) hints->Clear();  // nothing is left to do here
   if (camAnimator) camAnimator->SetBool("GameOver", true);
   if (GameManager* gm = GameManager::Instance()) gm->SetState(GameState::GameOver);
   if (!panels) return;

@@ -10,6 +10,7 @@
 #include "engine/assets/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "game/screens/GameOverCause.h"
 
 namespace sky {
 class Animator;
@@ -82,8 +83,9 @@ class Player : public sky::Component {
   void PullRopeMovement();
   // Level won: state Completed, HUD off, level-complete screen after 1 s.
   void Complete();
-  // Level lost: camera reaction, damage flash, state GameOver, game-over screen after 2 s.
-  void GameOver();
+  // Level lost to `cause`: camera reaction, damage flash, state GameOver, the HUD's hints
+  // cleared, game-over screen (naming the cause) after 2 s.
+  void GameOver(GameOverCause cause);
 
   // Camera animator, agent, level progress bar and the hand's rest rotation.
   void Start() override;

@@ -25,7 +25,25 @@ const std::map<std::string, Texts, std::less<>>& AllTexts() {
         {"consent.title", "YOUR DATA"},
         {"consent.message", "May we show ads picked for you?"},
         {"consent.accept", "ACCEPT"},
-        {"consent.decline", "DECLINE"}}},
+        {"consent.decline", "DECLINE"},
+        {"hint.enemy", "TOUCH AN ENEMY!"},
+        {"hint.cat", "ROPE THE CAT,\nCARRY IT TO THE GIRL!"},
+        {"hint.hook", "ROPE THE HOOK TO SWING!"},
+        {"hint.hanging", "ROPE THE HOSTAGE,\nSLIDE IT OVER THE STAND!"},
+        {"hint.pole", "ROPE THE LEVER\nAND HOLD ON!"},
+        {"hint.tower", "ROPE THE TOWER,\nLET GO TO TOPPLE IT!"},
+        {"hint.gifts", "ROPE THE GIFTS!"},
+        {"hint.key", "ROPE THE KEY THAT FITS!"},
+        {"hint.boss", "ROPE A CRATE,\nTHROW IT AT THE BOSS!"},
+        {"hint.chest", "ROPE THE CHEST!"},
+        {"hint.wrongKey", "WRONG KEY! TRY ANOTHER"},
+        {"hint.catFell", "THE CAT FELL!"},
+        {"hint.hostageFell", "THE HOSTAGE FELL!"},
+        {"gameover.enemy", "AN ENEMY GOT YOU!"},
+        {"gameover.item", "HIT BY THE BOSS'S THROW!"},
+        {"gameover.hook", "THE GUNNER'S HOOK GOT YOU!"},
+        {"gameover.tugOfWar", "THE HOOK PULLED YOU OFF!"},
+        {"gameover.hostageFell", "THE HOSTAGE FELL!"}}},
       {"fr",
        {{"settings.title", "RÉGLAGES"},
         {"settings.sound", "SON"},
@@ -38,9 +56,39 @@ const std::map<std::string, Texts, std::less<>>& AllTexts() {
         {"consent.title", "VOS DONNÉES"},
         {"consent.message", "Pouvons-nous afficher des pubs choisies pour vous ?"},
         {"consent.accept", "ACCEPTER"},
-        {"consent.decline", "REFUSER"}}},
+        {"consent.decline", "REFUSER"},
+        {"hint.enemy", "TOUCHE UN ENNEMI !"},
+        {"hint.cat", "ATTRAPE LE CHAT,\nPORTE-LE À LA FILLE !"},
+        {"hint.hook", "ATTRAPE LE CROCHET !"},
+        {"hint.hanging", "ATTRAPE L'OTAGE,\nGLISSE-LE SUR LE SOCLE !"},
+        {"hint.pole", "ATTRAPE LE LEVIER\nET TIENS BON !"},
+        {"hint.tower", "ATTRAPE LA TOUR,\nLÂCHE : ELLE TOMBE !"},
+        {"hint.gifts", "ATTRAPE LES CADEAUX !"},
+        {"hint.key", "ATTRAPE LA BONNE CLÉ !"},
+        {"hint.boss", "ATTRAPE UNE CAISSE,\nLANCE-LA SUR LE BOSS !"},
+        {"hint.chest", "ATTRAPE LE COFFRE !"},
+        {"hint.wrongKey", "MAUVAISE CLÉ !\nESSAIE UNE AUTRE"},
+        {"hint.catFell", "LE CHAT EST TOMBÉ !"},
+        {"hint.hostageFell", "L'OTAGE EST TOMBÉ !"},
+        {"gameover.enemy", "UN ENNEMI T'A EU !"},
+        {"gameover.item", "LE BOSS T'A TOUCHÉ !"},
+        {"gameover.hook", "LE CROCHET T'A EU !"},
+        {"gameover.tugOfWar", "LE CROCHET T'A EMPORTÉ !"},
+        {"gameover.hostageFell", "L'OTAGE EST TOMBÉ !"}}},
   };
   return texts;
+}
+
+// The text for `key` in `languageCode`, else in English, else `key` itself.
+std::string_view Lookup(std::string_view key, std::string_view languageCode) {
+  const auto& all = AllTexts();
+  for (std::string_view code : {languageCode, std::string_view("en")}) {
+    auto language = all.find(code);
+    if (language == all.end()) continue;
+    auto text = language->second.find(key);
+    if (text != language->second.end()) return text->second;
+  }
+  return key;
 }
 
 }  // namespace
@@ -82,14 +130,11 @@ std::string Localization::Text(std::string_view key) {
 }
 
 std::string Localization::Text(std::string_view key, std::string_view languageCode) {
-  const auto& all = AllTexts();
-  for (std::string_view code : {languageCode, std::string_view("en")}) {
-    auto language = all.find(code);
-    if (language == all.end()) continue;
-    auto text = language->second.find(key);
-    if (text != language->second.end()) return text->second;
-  }
-  return std::string(key);
+  return std::string(Lookup(key, languageCode));
+}
+
+std::string_view Localization::TextView(std::string_view key) {
+  return Lookup(key, Current().code);
 }
 
 }  // namespace game

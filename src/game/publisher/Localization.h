@@ -1,6 +1,7 @@
 #pragma once
 // The publisher screens' languages: a fixed list with a flag colour each, the player's choice
-// kept in the publisher data store, and the texts of the settings, offline and consent screens.
+// kept in the publisher data store, and the texts of the settings, offline and consent screens
+// and of the game's hints and game-over causes.
 // Labels show their text through LocalizedText and follow a change of language at once.
 
 #include <string>
@@ -33,6 +34,9 @@ class Localization {
   // when no language has it (so a missing text shows up on screen instead of an empty label).
   static std::string Text(std::string_view key);
   static std::string Text(std::string_view key, std::string_view languageCode);
+  // The same text without a copy: a view into the table (which lives as long as the program), or
+  // `key` itself. For labels rewritten during play, which must not allocate.
+  static std::string_view TextView(std::string_view key);
 };
 
 }  // namespace game

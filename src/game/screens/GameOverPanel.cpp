@@ -1,16 +1,46 @@
 #include "game/screens/GameOverPanel.h"
 
+#include "engine/ui/UIText.h"
 #include "game/core/GameManager.h"
 #include "game/core/NetworkManager.h"
+#include "game/core/PanelManager.h"
 #include "game/publisher/AdsManager.h"
 #include "game/publisher/BVManager.h"
+#include "game/publisher/Localization.h"
 
 namespace game {
+
+std::string_view GameOverCauseKey(GameOverCause cause) {
+  switch (cause) {
+    case GameOverCause::None:
+      return "";
+    case GameOverCause::Enemy:
+      return "gameover.enemy";
+    case GameOverCause::Item:
+      return "gameover.item";
+    case GameOverCause::Hook:
+      return "gameover.hook";
+    case GameOverCause::TugOfWar:
+      return "gameover.tugOfWar";
+    case GameOverCause::HostageFell:
+      return "gameover.hostageFell";
+  }
+  return "";
+}
 
 void GameOverPanel::Describe(sky::FieldSet<GameOverPanel>& f) {
   f.Field("replayButton", &GameOverPanel::replayButton)
       .Field("title", &GameOverPanel::title)
+      .Field("cause", &GameOverPanel::cause)
       .Message("Replay", &GameOverPanel::Replay);
+}
+
+void GameOverPanel::Report(GameOverCause why) {
+  GameManager* gm = GameManager::Instance();
+  sky::GameObject* screen =
+      (gm && gm->panelManager) ? gm->panelManager->gameOverPanel.get() : nullptr;
+  GameOverPanel* panel = screen ? screen->GetComponent<GameOverPanel>() : nullptr;
+  if (panel && panel->lossCause == GameOverCause::None) panel->lossCause = why;
 }
 
 void GameOverPanel::Replay() {
@@ -41,6 +71,13 @@ void GameOverPanel::OnEnable() {
     if (GameOverPanel* screen = self.get()) screen->_CallbackHandler();
   };
   WaitAndEnable(0.0f, title.get());
+  if (sky::GameObject* line = cause.get()) {
+    // Hidden in the template; shown with the title when there is a cause to name.
+    if (auto* text = line->GetComponent<sky::UIText>()) {
+      text->text = Localization::Text(GameOverCauseKey(lossCause));
+    }
+    if (lossCause != GameOverCause::None) WaitAndEnable(0.0f, line);
+  }
   WaitAndEnable(1.0f, replayButton.get());
   if (BVManager* publisher = BVManager::Instance.get()) publisher->OnGameFinished(false, 0);
 }

@@ -7,6 +7,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/publisher/BVManager.h"
+#include "game/widgets/HintBoard.h"
 
 namespace game {
 namespace {
@@ -73,8 +74,17 @@ void HUDPanel::Update() {
   if (hideTip || !sky::Input::GetTouch()) return;
   GameManager* game = GameManager::Instance();
   if (!game || game->gameState != GameState::Play) return;
+  HintBoard* hints = GetComponent<HintBoard>();
+  if (!hints) {
+    hideTip = true;
+    Show(tip, false);
+    return;
+  }
+  // Touched away only once shown: a touch on the way in, or at a cat or a key, leaves the hint
+  // for the first enemy platform.
+  if (hints->Standing() != Hint::TouchEnemy) return;
   hideTip = true;
-  Show(tip, false);
+  hints->Done(Hint::TouchEnemy);
 }
 
 }  // namespace game

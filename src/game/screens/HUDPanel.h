@@ -44,7 +44,7 @@ class HUDPanel : public sky::Component {
 
   // Raises LevelStart, writes the level number, reports the level start to the publisher.
   void OnEnable() override;
-  // Hides the first-touch hint on the first touch of the level.
+  // The first touch in play while the first-touch hint shows puts it away for the level.
   void Update() override;
 };
 

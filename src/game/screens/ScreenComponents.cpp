@@ -5,6 +5,7 @@
 #include "game/screens/RatePanel.h"
 #include "game/screens/Review.h"
 #include "game/screens/SettingsPanel.h"
+#include "game/widgets/HintBoard.h"
 #include "game/widgets/LevelSlider.h"
 #include "game/widgets/TipManager.h"
 #include "game/widgets/UIButtonInteractable.h"
@@ -21,6 +22,8 @@ void RegisterScreenComponents() {
   sky::ComponentRegistry::Register<Review>("Review");
   sky::ComponentRegistry::Register<SettingsPanel>("SettingsPanel");
   sky::ComponentRegistry::Register<RatePanel>("RatePanel");
+  sky::ComponentRegistry::Register<HintBoard>("HintBoard");
+  sky::ComponentRegistry::Register<RescueNote>("RescueNote");
   sky::ComponentRegistry::Register<LevelSlider>("LevelSlider");
   sky::ComponentRegistry::Register<TipManager>("TipManager");
   sky::ComponentRegistry::Register<UIButtonInteractable>("UIButtonInteractable");

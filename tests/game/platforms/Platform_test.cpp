@@ -122,7 +122,7 @@ TEST_F(PlatformTest, ALossDuringTheQuarterSecondCancelsTheMoveOnAndTheReward) {
     gameManager->gameState = GameState::Play;
     a.platform->CheckPersonLeft();
     h.StepSeconds(0.1);
-    player->GameOver();  // a shot already on its way lands
+    player->GameOver(GameOverCause::Enemy);  // a shot already on its way lands
     h.StepSeconds(0.5);
     EXPECT_NE(player->platform.get(), b.platform);
     EXPECT_EQ(coins->levelCoin, 0);

@@ -323,7 +323,7 @@ TEST_F(PlayerTest, GameOverWhileWalkingKeepsWalkingAndStopsWithinOne) {
   sky::Transform* mark = &h.Create("Mark")->transform();
   player->MoveToTarget(mark, false);
   camera->lookAt = mark;
-  player->GameOver();
+  player->GameOver(GameOverCause::Enemy);
   EXPECT_EQ(gameManager->gameState, GameState::GameOver);
   EXPECT_FALSE(camera->lookAt);
 

@@ -47,8 +47,8 @@ TEST_F(HomeHudTest, ShopButtonBadgeAndStageBarFollowLevelCoinsAndEnvironments) {
 }
 
 // The play press sets Play at once; the HUD, and with it the level, comes a second later. The
-// press itself (made before the HUD is up) leaves the first-touch hint alone; the first touch
-// during play hides it.
+// first-touch hint waits for the player to reach the enemies (not said while walking in); the
+// press itself leaves it alone, the first touch once it shows hides it.
 TEST_F(HomeHudTest, PlayShowsTheHudASecondLaterAndTheHintGoesOnTheFirstTouchInPlay) {
   Start({{"Level", 7}});
   Seconds(1.0);
@@ -62,6 +62,8 @@ TEST_F(HomeHudTest, PlayShowsTheHudASecondLaterAndTheHintGoesOnTheFirstTouchInPl
   ASSERT_TRUE(Shown(Panels::HUDPanel));
   EXPECT_EQ(Hud().currentLevelText->text, "LEVEL 7");
 
+  EXPECT_FALSE(Hud().tip->activeSelf());
+  for (int frame = 0; frame < 600 && !Hud().tip->activeSelf(); ++frame) Frames();
   EXPECT_TRUE(Hud().tip->activeSelf());
   EXPECT_FALSE(Hud().hideTip);
   sky::Input::InjectTouch(sky::TouchPhase::Down, {10, 950});

@@ -95,6 +95,7 @@ class ShippedGame : public ::testing::Test {
   std::shared_ptr<sky::ReachabilityDouble> network = std::make_shared<sky::ReachabilityDouble>();
   std::shared_ptr<sky::InAppReviewDouble> review = std::make_shared<sky::InAppReviewDouble>();
   std::unique_ptr<sky::Scene> scene_;
+  std::string levelTemplate;  // set before Start: every attempt plays this template
 
  private:
   // The game scene on the data folder, with the test's network and review doubles.
@@ -104,6 +105,7 @@ class ShippedGame : public ::testing::Test {
     options.fixedFrame = true;
     options.dataDir = folder_.string();
     options.seed = 5;
+    options.levelTemplate = levelTemplate;
     scene_ = sky::app::StartEngine(options, false);
     ASSERT_TRUE(scene_);
     sky::Services doubles;

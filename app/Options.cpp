@@ -14,6 +14,15 @@ bool ParseNumber(std::string_view text, T& out) {
   return ec == std::errc() && end == text.data() + text.size();
 }
 
+// A whole number in [lowest, highest] for `flag`, or the error line that says the range.
+bool ParseCount(std::string_view flag, std::string_view text, int lowest, int highest, int& out,
+                std::string& error) {
+  if (ParseNumber(text, out) && out >= lowest && out <= highest) return true;
+  error = std::string(flag) + " takes a whole number from " + std::to_string(lowest) + " to " +
+          std::to_string(highest) + ", got '" + std::string(text) + "'";
+  return false;
+}
+
 }  // namespace
 
 const char* Usage() {
@@ -87,19 +96,11 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       o.bot = v;
       o.autoplay = true;
     } else if (arg == "--levels") {
-      if (!value(v)) return std::nullopt;
-      if (!ParseNumber(v, o.levels) || o.levels < 1) {
-        error = "--levels takes a whole number >= 1, got '" + std::string(v) + "'";
-        return std::nullopt;
-      }
+      if (!value(v) || !ParseCount(arg, v, 1, kMaxLevels, o.levels, error)) return std::nullopt;
     } else if (arg == "--help" || arg == "-h") {
       o.help = true;
     } else if (arg == "--frames") {
-      if (!value(v)) return std::nullopt;
-      if (!ParseNumber(v, o.frames) || o.frames < 0) {
-        error = "--frames takes a whole number >= 0, got '" + std::string(v) + "'";
-        return std::nullopt;
-      }
+      if (!value(v) || !ParseCount(arg, v, 0, kMaxFrames, o.frames, error)) return std::nullopt;
     } else if (arg == "--seed") {
       if (!value(v)) return std::nullopt;
       uint64_t seed = 0;
@@ -143,9 +144,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       if (!value(v)) return std::nullopt;
       o.dumpGuns = v;
     } else if (arg == "--touch-storm") {
-      if (!value(v)) return std::nullopt;
-      if (!ParseNumber(v, o.touchStorm) || o.touchStorm < 1) {
-        error = "--touch-storm takes a whole number >= 1, got '" + std::string(v) + "'";
+      if (!value(v) || !ParseCount(arg, v, 1, kMaxTouchStorm, o.touchStorm, error)) {
         return std::nullopt;
       }
     } else if (arg == "--screenshot") {

@@ -10,6 +10,12 @@ namespace sky::app {
 // The scene the app opens first: it prepares the game scene and hands over to it.
 inline constexpr const char* kStartScene = "Loading";
 
+// The largest counts the numeric flags take: a headless run's frame budget is worked out from
+// them (Headless.cpp) and stays well inside an int.
+inline constexpr int kMaxLevels = 100000;
+inline constexpr int kMaxFrames = 1000000000;
+inline constexpr int kMaxTouchStorm = 10000000;
+
 struct Options {
   bool headless = false;
   bool fixedFrame = false;  // step exactly 1/60 s per frame (always on when headless)

@@ -1,19 +1,54 @@
 #include "engine/ui/UiFont.h"
 
-#include <fstream>
-#include <iterator>
+#include <cstring>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
 #include <stb_truetype.h>
 
 #include "engine/core/Log.h"
+#include "engine/storage/RegularFile.h"
 
 namespace sky {
 
 namespace {
 constexpr int kAtlasSize = UiFont::kAtlasSize;
 constexpr int kWhiteBlock = 4;  // texels; sampled in its middle so filtering stays white
+// The largest font file taken; the game's face is under 1 MB.
+constexpr size_t kMaxFontBytes = size_t{32} << 20;
+
+uint32_t Read32(const unsigned char* p) {
+  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+// What stb_truetype would trip over before it reads a glyph: it trusts every offset in the
+// file. Checks the table directory of the face at `offset` and that the tables the atlas needs
+// lie inside the file. Empty when the font can be baked.
+std::string FontProblem(const std::vector<unsigned char>& ttf, int offset) {
+  if (offset < 0) return "not a TrueType font or collection";
+  const size_t size = ttf.size();
+  const size_t at = static_cast<size_t>(offset);
+  if (at + 12 > size) return "the table directory lies past the end of the file";
+  const size_t tables = size_t(ttf[at + 4]) << 8 | ttf[at + 5];
+  if (at + 12 + tables * 16 > size) return "the table directory lies past the end of the file";
+  int found = 0;
+  for (size_t i = 0; i < tables; ++i) {
+    const unsigned char* record = ttf.data() + at + 12 + i * 16;
+    const uint64_t start = Read32(record + 8);
+    const uint64_t length = Read32(record + 12);
+    if (start + length > size) {
+      return Str("the table '", std::string(reinterpret_cast<const char*>(record), 4),
+                 "' lies past the end of the file");
+    }
+    for (const char* needed : {"cmap", "head", "hhea", "hmtx", "loca", "glyf", "maxp"}) {
+      if (std::memcmp(record, needed, 4) == 0) ++found;
+    }
+  }
+  if (found < 7)
+    return "a table the glyphs need (cmap, head, hhea, hmtx, loca, glyf, maxp) is missing";
+  return {};
+}
+
 }  // namespace
 
 UiFont& UiFont::Default() {
@@ -26,20 +61,26 @@ UiFont& UiFont::Default() {
 }
 
 bool UiFont::Load(const std::string& path, float bakePixels) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), {});
-  if (ttf.empty()) {
+  const std::optional<std::string> bytes = ReadRegularFile(path, kMaxFontBytes);
+  if (!bytes || bytes->size() < 16) {
     Log::Error(Str("font ", path, ": cannot read the file; text will not be drawn"));
     return false;
   }
+  const std::vector<unsigned char> ttf(bytes->begin(), bytes->end());
+  // stb reads the first bytes of the header before it can say the file is no font at all.
+  const int offset = stbtt_GetFontOffsetForIndex(ttf.data(), 0);
+  std::string problem = FontProblem(ttf, offset);
   stbtt_fontinfo info;
-  if (!stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
-    Log::Error(Str("font ", path, ": not a TrueType font; text will not be drawn"));
+  if (problem.empty() && !stbtt_InitFont(&info, ttf.data(), offset)) {
+    problem = "not a TrueType font";
+  }
+  if (!problem.empty()) {
+    Log::Error(Str("font ", path, ": ", problem, "; text will not be drawn"));
     return false;
   }
   std::vector<unsigned char> alpha(size_t(kAtlasSize) * kAtlasSize);
   std::vector<stbtt_bakedchar> baked(kCount);
-  const int rows = stbtt_BakeFontBitmap(ttf.data(), 0, bakePixels, alpha.data(), kAtlasSize,
+  const int rows = stbtt_BakeFontBitmap(ttf.data(), offset, bakePixels, alpha.data(), kAtlasSize,
                                         kAtlasSize - kWhiteBlock - 1, kFirst, kCount, baked.data());
   if (rows <= 0) {
     Log::Warning(Str("font ", path, ": atlas too small for every glyph at ", bakePixels, " px"));

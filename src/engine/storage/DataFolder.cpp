@@ -176,6 +176,11 @@ std::optional<std::string> DataFolder::ReadFile(std::string_view name, size_t ma
 }
 
 bool DataFolder::LockForThisProcess(std::string* error) const {
+  // flock locks belong to an open file: a second open by this same process (a restart of the
+  // engine in one process, as tests do) would be refused by the first, so each folder is locked
+  // once and the lock kept.
+  static auto* held = new std::set<std::string>();
+  if (held->count(root_.string())) return true;
   const fs::path path = FilePath(kLockName);
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
   // A read-only folder that already has the lock file still locks through a read-only open.
@@ -183,7 +188,10 @@ bool DataFolder::LockForThisProcess(std::string* error) const {
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   }
   if (fd < 0) return true;  // nothing can be saved here; CheckWritable tells the player
-  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;  // fd stays open: the lock lives with us
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    held->insert(root_.string());
+    return true;  // fd stays open: the lock lives as long as the process
+  }
   const int why = errno;
   ::close(fd);
   if (why != EWOULDBLOCK) {

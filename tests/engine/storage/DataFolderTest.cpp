@@ -118,8 +118,6 @@ TEST(DataFolder, LockIsRefusedWhileAnotherProcessHoldsItAndFreedWhenItDies) {
   ASSERT_EQ(read(ready[0], &byte, 1), 1);
   ASSERT_EQ(byte, 'y');
 
-  // flock locks belong to the open file, so a second open in this process is refused the same
-  // way a second game would be.
   std::string error;
   EXPECT_FALSE(folder.LockForThisProcess(&error));
   EXPECT_NE(
@@ -130,6 +128,7 @@ TEST(DataFolder, LockIsRefusedWhileAnotherProcessHoldsItAndFreedWhenItDies) {
   kill(holder, SIGKILL);
   waitpid(holder, nullptr, 0);
   EXPECT_TRUE(folder.LockForThisProcess(&error)) << "a killed game must not lock the folder out";
+  EXPECT_TRUE(folder.LockForThisProcess(&error)) << "this process holds it already";
   close(ready[0]);
   close(ready[1]);
 }

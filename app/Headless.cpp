@@ -4,8 +4,10 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 
 #include "FrameDraws.h"
+#include "Recording.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/memory/AllocationCounter.h"
@@ -39,7 +41,8 @@ int ExitCode(Scene& scene, const Options& options, int frames) {
 
 }  // namespace
 
-int RunHeadless(Scene& scene, const AdOverlay& ads, const Options& options) {
+int RunHeadless(Scene& scene, const AdOverlay& ads, const Options& options, RunRecording* recording,
+                const Replay* replay) {
   constexpr double kStep = 1.0 / 60.0;
   // Without --frames a headless run stops on its own after ten minutes of game time, so that a
   // scene that never quits cannot hang CI.
@@ -61,10 +64,15 @@ int RunHeadless(Scene& scene, const AdOverlay& ads, const Options& options) {
   // --draw-stats: every frame is drawn with no device, outside the allocation count.
   std::unique_ptr<FrameDraws> drawer;
   if (options.drawStats) drawer = std::make_unique<FrameDraws>(scene, ads, UiDeviceKind::None);
+  std::optional<ReplayFeeder> feeder;
+  if (replay) feeder.emplace(*replay);
   while (frames < limit && !scene.quitRequested()) {
+    if (feeder && feeder->Done(frames)) break;
     const bool inPlay = game::GameManager::InPlay();
     const std::uint64_t before = ThreadAllocations();
-    scene.Frame(kStep);
+    const double step = feeder ? feeder->Feed(frames) : kStep;
+    if (recording) recording->BeginFrame(step, {Screen::width(), Screen::height()});
+    scene.Frame(step);
     const std::uint64_t made = ThreadAllocations() - before;
     allocations += made;
     if (inPlay && game::GameManager::InPlay()) {

@@ -50,6 +50,8 @@ const char* Usage() {
          "  --touch-storm N     inject N random touches (seeded by --seed) before the bot plays\n"
          "  --draw-stats        headless: draw every frame with no device, print the busiest\n"
          "                      frame's draw calls (world and interface)\n"
+         "  --record FILE       write the run's recording (seed, starting files, every touch)\n"
+         "  --replay FILE       play a recording back headless: the same attempt lines\n"
          "  --help              this text\n";
 }
 
@@ -147,6 +149,13 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       if (!value(v) || !ParseCount(arg, v, 1, kMaxTouchStorm, o.touchStorm, error)) {
         return std::nullopt;
       }
+    } else if (arg == "--record" || arg == "--replay") {
+      if (!value(v)) return std::nullopt;
+      if (v.empty()) {
+        error = std::string(arg) + " needs a file";
+        return std::nullopt;
+      }
+      (arg == "--record" ? o.record : o.replay) = v;
     } else if (arg == "--screenshot") {
       if (!value(v)) return std::nullopt;
       o.screenshot = v;
@@ -154,6 +163,16 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       error = "unknown option '" + std::string(arg) + "' (try --help)";
       return std::nullopt;
     }
+  }
+  if (!o.record.empty() && o.touchStorm > 0) {
+    error = "--record cannot record a --touch-storm run (the storm holds the attempt count back)";
+    return std::nullopt;
+  }
+  if (!o.replay.empty() && (o.autoplay || o.touchStorm > 0 || !o.record.empty())) {
+    error =
+        "--replay plays the recorded touches: it takes no --autoplay, --bot, --touch-storm "
+        "or --record";
+    return std::nullopt;
   }
   if (!o.screenshot.empty() && o.frames < 0) o.frames = 1;
   if (o.headless) o.fixedFrame = true;

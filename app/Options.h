@@ -50,6 +50,10 @@ struct Options {
   int touchStorm = 0;
   // Headless: draw every frame with no device and print the busiest frame's draw calls.
   bool drawStats = false;
+  // Write the run's recording (seed, flags, starting files, every touch) here at exit.
+  std::string record;
+  // Play this recording back headless instead of taking touches from a player or the bot.
+  std::string replay;
 };
 
 // Parses argv; on a bad flag returns nullopt and sets `error` to a line for the user.

@@ -230,7 +230,8 @@ std::optional<Replay> Replay::Load(const std::string& path, std::string& error) 
       ok = ok && static_cast<bool>(words >> number);
       const double value = ok ? std::strtod(number.c_str(), nullptr) : 0.0;
       if (kind == "f") {
-        ok = ok && value > 0.0 && value < 1.0;
+        // A hitch (a load, the window dragged) can make one frame long; the clock caps it.
+        ok = ok && value > 0.0 && value <= 60.0;
         r.steps[frame] = value;
       } else {
         r.header.adFill = static_cast<float>(value);

@@ -29,9 +29,11 @@ bool ChestRoomGate::OpenIfDue() {
     return false;
   }
   if (screen->activeSelf()) return true;  // already up: its end reloads the scene
-  const ChestPanel* panel = screen->GetComponentInChildren<ChestPanel>(true);
-  SavePending(panel ? panel->keyCount : 3);
-  Show(*screen);
+  // A room without its panel could never end, so it is not saved as pending either.
+  if (const ChestPanel* panel = screen->GetComponentInChildren<ChestPanel>(true)) {
+    SavePending(panel->keyCount);
+  }
+  screen->SetActive(true);
   return true;
 }
 
@@ -45,11 +47,7 @@ void ChestRoomGate::Start() {
   }
   sky::Log::Info(sky::Str("ChestRoomGate: the chest room was up when the game stopped; ",
                           "opening it again with ", *PendingKeys(), " key(s)"));
-  Show(*screen);
-}
-
-void ChestRoomGate::Show(sky::GameObject& screen) {
-  if (!screen.activeSelf()) screen.SetActive(true);
+  if (!screen->activeSelf()) screen->SetActive(true);
 }
 
 std::optional<int> ChestRoomGate::PendingKeys() {

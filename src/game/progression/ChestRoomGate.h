@@ -36,9 +36,6 @@ class ChestRoomGate : public sky::Component {
   static void SavePending(int keysLeft);
   // The room ended: nothing pending.
   static void ClearPending();
-
- private:
-  void Show(sky::GameObject& screen);
 };
 
 }  // namespace game

@@ -110,7 +110,7 @@ sky::Sequence ChestUI::_Reveal() {
   co_await sky::Wait(kShowPrizeAfter);
   if (chest) chest->SetActive(false);
   sky::GameObject* shown = prize.get();
-  // Showing the prize starts it: a normal prize draws its coins now.
+  // Showing the prize starts it: a normal prize's coins (drawn as the chest opened) fly off.
   if (shown) shown->SetActive(true);
   co_await sky::Wait(kCreditAfterShown);
   if (ChestPanel* room = parent.get()) room->SetDefault();

@@ -83,6 +83,22 @@ void AddPlayers(Scene& scene, const Options& options) {
   }
 }
 
+// One game per data folder: two copies would each write their whole preferences and skin file
+// as they hold them, and the later write would take back what the other earned or bought.
+bool OpenDataFolder() {
+  const DataFolder folder(DataFolder::Resolve());
+  std::string busy;
+  if (!folder.LockForThisProcess(&busy)) {
+    Log::Error(Str("cannot start: ", busy));
+    return false;
+  }
+  // Said once, before the first write fails: the game still plays, but the player must know.
+  const std::string unwritable = folder.CheckWritable();
+  if (!unwritable.empty()) Log::Error(Str("progress will not be saved: ", unwritable));
+  Preferences::Open(folder.Path());
+  return true;
+}
+
 std::string AssetRoot(const Options& options) {
   return options.assets.empty() ? AssetDatabase::DefaultRoot() : options.assets;
 }
@@ -111,7 +127,7 @@ AudioSetup AudioFor(const Options& options) {
 bool PrepareEngine(const Options& options) {
   RegisterTypes();
   if (!options.dataDir.empty()) DataFolder::SetOverride(options.dataDir);
-  Preferences::Open(DataFolder::Resolve());
+  if (!OpenDataFolder()) return false;
   Random::InitState(options.seed.value_or(static_cast<uint64_t>(std::random_device{}())));
 
   AssetDatabase& assets = AssetDatabase::Instance();
@@ -186,7 +202,7 @@ void StartScene(Scene& scene, const Options& options, bool gpu) {
   // Linked shaders are kept between runs: compiling them is most of a cold renderer's start.
   if (gpu) SetGlProgramCacheFolder(DataFolder::Persistent().FilePath("shader-cache"));
   scene.AddSystem<RenderSystem>(Renderer::Create(renderer));
-  scene.onEndFrame().Connect([] { Preferences::Flush(); });
+  scene.onEndFrame().Connect([] { Preferences::EndFrame(); });
   AddPlayers(scene, options);
   scene.LoadScene(options.scene);
 }

@@ -7,9 +7,14 @@
 namespace sky::app {
 
 class AdOverlay;
+class RunRecording;
+struct Replay;
 
 // Runs frames until --frames is reached or the scene asks to quit; prints what it ran (and,
-// with --draw-stats, a line with the busiest frame's draw calls before that).
-int RunHeadless(Scene& scene, const AdOverlay& ads, const Options& options);
+// with --draw-stats, a line with the busiest frame's draw calls before that). `recording`
+// (optional) sees every frame; `replay` (optional) feeds every frame's touches and step and ends
+// the run with its last frame.
+int RunHeadless(Scene& scene, const AdOverlay& ads, const Options& options,
+                RunRecording* recording = nullptr, const Replay* replay = nullptr);
 
 }  // namespace sky::app

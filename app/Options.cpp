@@ -14,6 +14,15 @@ bool ParseNumber(std::string_view text, T& out) {
   return ec == std::errc() && end == text.data() + text.size();
 }
 
+// A whole number in [lowest, highest] for `flag`, or the error line that says the range.
+bool ParseCount(std::string_view flag, std::string_view text, int lowest, int highest, int& out,
+                std::string& error) {
+  if (ParseNumber(text, out) && out >= lowest && out <= highest) return true;
+  error = std::string(flag) + " takes a whole number from " + std::to_string(lowest) + " to " +
+          std::to_string(highest) + ", got '" + std::string(text) + "'";
+  return false;
+}
+
 }  // namespace
 
 const char* Usage() {
@@ -41,6 +50,8 @@ const char* Usage() {
          "  --touch-storm N     inject N random touches (seeded by --seed) before the bot plays\n"
          "  --draw-stats        headless: draw every frame with no device, print the busiest\n"
          "                      frame's draw calls (world and interface)\n"
+         "  --record FILE       write the run's recording (seed, starting files, every touch)\n"
+         "  --replay FILE       play a recording back headless: the same attempt lines\n"
          "  --help              this text\n";
 }
 
@@ -87,19 +98,11 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       o.bot = v;
       o.autoplay = true;
     } else if (arg == "--levels") {
-      if (!value(v)) return std::nullopt;
-      if (!ParseNumber(v, o.levels) || o.levels < 1) {
-        error = "--levels takes a whole number >= 1, got '" + std::string(v) + "'";
-        return std::nullopt;
-      }
+      if (!value(v) || !ParseCount(arg, v, 1, kMaxLevels, o.levels, error)) return std::nullopt;
     } else if (arg == "--help" || arg == "-h") {
       o.help = true;
     } else if (arg == "--frames") {
-      if (!value(v)) return std::nullopt;
-      if (!ParseNumber(v, o.frames) || o.frames < 0) {
-        error = "--frames takes a whole number >= 0, got '" + std::string(v) + "'";
-        return std::nullopt;
-      }
+      if (!value(v) || !ParseCount(arg, v, 0, kMaxFrames, o.frames, error)) return std::nullopt;
     } else if (arg == "--seed") {
       if (!value(v)) return std::nullopt;
       uint64_t seed = 0;
@@ -143,11 +146,16 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       if (!value(v)) return std::nullopt;
       o.dumpGuns = v;
     } else if (arg == "--touch-storm") {
-      if (!value(v)) return std::nullopt;
-      if (!ParseNumber(v, o.touchStorm) || o.touchStorm < 1) {
-        error = "--touch-storm takes a whole number >= 1, got '" + std::string(v) + "'";
+      if (!value(v) || !ParseCount(arg, v, 1, kMaxTouchStorm, o.touchStorm, error)) {
         return std::nullopt;
       }
+    } else if (arg == "--record" || arg == "--replay") {
+      if (!value(v)) return std::nullopt;
+      if (v.empty()) {
+        error = std::string(arg) + " needs a file";
+        return std::nullopt;
+      }
+      (arg == "--record" ? o.record : o.replay) = v;
     } else if (arg == "--screenshot") {
       if (!value(v)) return std::nullopt;
       o.screenshot = v;
@@ -155,6 +163,16 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       error = "unknown option '" + std::string(arg) + "' (try --help)";
       return std::nullopt;
     }
+  }
+  if (!o.record.empty() && o.touchStorm > 0) {
+    error = "--record cannot record a --touch-storm run (the storm holds the attempt count back)";
+    return std::nullopt;
+  }
+  if (!o.replay.empty() && (o.autoplay || o.touchStorm > 0 || !o.record.empty())) {
+    error =
+        "--replay plays the recorded touches: it takes no --autoplay, --bot, --touch-storm "
+        "or --record";
+    return std::nullopt;
   }
   if (!o.screenshot.empty() && o.frames < 0) o.frames = 1;
   if (o.headless) o.fixedFrame = true;

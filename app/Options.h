@@ -10,6 +10,12 @@ namespace sky::app {
 // The scene the app opens first: it prepares the game scene and hands over to it.
 inline constexpr const char* kStartScene = "Loading";
 
+// The largest counts the numeric flags take: a headless run's frame budget is worked out from
+// them (Headless.cpp) and stays well inside an int.
+inline constexpr int kMaxLevels = 100000;
+inline constexpr int kMaxFrames = 1000000000;
+inline constexpr int kMaxTouchStorm = 10000000;
+
 struct Options {
   bool headless = false;
   bool fixedFrame = false;  // step exactly 1/60 s per frame (always on when headless)
@@ -44,6 +50,10 @@ struct Options {
   int touchStorm = 0;
   // Headless: draw every frame with no device and print the busiest frame's draw calls.
   bool drawStats = false;
+  // Write the run's recording (seed, flags, starting files, every touch) here at exit.
+  std::string record;
+  // Play this recording back headless instead of taking touches from a player or the bot.
+  std::string replay;
 };
 
 // Parses argv; on a bad flag returns nullopt and sets `error` to a line for the user.

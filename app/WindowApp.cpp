@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "FrameDraws.h"
+#include "Recording.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -38,7 +39,8 @@ void MarkProcessStart() {
   g_processStart = SDL_GetPerformanceCounter();
 }
 
-int RunWindow(Scene& scene, Window& window, const AdOverlay& ads, const Options& options) {
+int RunWindow(Scene& scene, Window& window, const AdOverlay& ads, const Options& options,
+              RunRecording* recording) {
   window.SetTouchCallback([&scene](const TouchEvent& e) { scene.input().Feed(e); });
   window.SetKeyCallback([&scene](int key) { scene.input().FeedKey(key); });
   RenderSystem* render = scene.GetSystem<RenderSystem>();
@@ -54,6 +56,7 @@ int RunWindow(Scene& scene, Window& window, const AdOverlay& ads, const Options&
     const Uint64 now = SDL_GetPerformanceCounter();
     const double dt = options.fixedFrame ? kFrame : Seconds(now - last);
     last = now;
+    if (recording) recording->BeginFrame(dt, size);
     scene.Frame(dt);
     drawer.Draw(size);
     ++frames;

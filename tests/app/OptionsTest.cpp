@@ -30,6 +30,14 @@ TEST(OptionsTest, HeadlessImpliesFixedFrameAndReadsValues) {
   EXPECT_TRUE(Parse({"--offline"})->offline);
 }
 
+TEST(OptionsTest, CountsAtTheEndsOfTheirRangesAreTaken) {
+  auto o = Parse({"--levels", "100000", "--touch-storm", "10000000", "--frames", "0"});
+  ASSERT_TRUE(o);
+  EXPECT_EQ(o->levels, kMaxLevels);
+  EXPECT_EQ(o->touchStorm, kMaxTouchStorm);
+  EXPECT_EQ(o->frames, 0);
+}
+
 TEST(OptionsTest, ScreenshotWithoutFramesTakesTheFirstFrame) {
   auto o = Parse({"--screenshot", "a.png"});
   ASSERT_TRUE(o);
@@ -51,6 +59,12 @@ TEST(OptionsTest, BadInputIsRefusedWithAReason) {
       {{"--ad-fill", "nan"}, "--ad-fill takes a probability"},
       {{"--ad-fill", "-nan"}, "--ad-fill takes a probability"},
       {{"--ad-fill", "1.5"}, "--ad-fill takes a probability"},
+      // Counts past their range: a frame budget worked out from them would overflow.
+      {{"--levels", "149131"}, "--levels takes a whole number from 1 to 100000, got '149131'"},
+      {{"--levels", "0"}, "--levels takes a whole number from 1 to 100000"},
+      {{"--levels", "99999999999"}, "--levels takes a whole number from 1 to 100000"},
+      {{"--touch-storm", "2147483647"}, "--touch-storm takes a whole number from 1 to 10000000"},
+      {{"--frames", "3000000000"}, "--frames takes a whole number from 0 to 1000000000"},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -16,6 +16,7 @@ void TouchInput::BeginFrame() {
   // Several events may arrive in one frame: a quick tap (down and up) counts as both, and a
   // release followed by a new press ends the old touch before the new one starts.
   for (const TouchEvent& e : queue_) {
+    if (observer_) observer_->OnTouchApplied(e);
     position_ = e.position;
     if (e.phase == TouchPhase::Down && !held_) {
       held_ = true;
@@ -32,6 +33,9 @@ void TouchInput::BeginFrame() {
   queue_.clear();
   keysDown_.swap(keyQueue_);
   keyQueue_.clear();
+  if (observer_) {
+    for (int key : keysDown_) observer_->OnKeyApplied(key);
+  }
 }
 
 bool TouchInput::keyDown(int key) const {

@@ -38,6 +38,16 @@ struct TouchHit {
 };
 using TouchHitTester = std::function<TouchHit(glm::vec2 screenPoint)>;
 
+// Sees every event as a frame applies it, whoever fed it (the window, the bot, a test): what a
+// recorder needs to play a run again. Called on the main thread inside BeginFrame; it must not
+// touch the scene.
+class InputObserver {
+ public:
+  virtual ~InputObserver() = default;
+  virtual void OnTouchApplied(const TouchEvent& event) = 0;
+  virtual void OnKeyApplied(int key) = 0;
+};
+
 class TouchInput {
  public:
   // Queues an event for the next frame.
@@ -58,6 +68,9 @@ class TouchInput {
 
   void FeedKey(int key) { keyQueue_.push_back(key); }
   bool keyDown(int key) const;  // pressed this frame
+
+  // The observer of applied events (not owned; null for none). One at a time.
+  void SetObserver(InputObserver* observer) { observer_ = observer; }
 
   // Hit testers are asked in ascending priority until one reports a hit (UI before world).
   int AddHitTester(int priority, TouchHitTester tester);
@@ -86,6 +99,7 @@ class TouchInput {
   bool pressed_ = false;
   bool releasedNew_ = false;
   int takenBy_ = INT_MAX;
+  InputObserver* observer_ = nullptr;
   glm::vec2 position_{0.0f};
   glm::vec2 downPosition_{0.0f};
   Ref<GameObject> target_;

@@ -21,6 +21,10 @@ std::filesystem::path& CacheFolder() {
   return folder;
 }
 
+// A linked program is tens of kilobytes on the drivers we know; a cache file far past that is
+// not one of ours and is never read whole.
+constexpr size_t kMaxProgramBytes = size_t{8} << 20;
+
 GlProgramCacheStats& Counts() {
   static GlProgramCacheStats counts;
   return counts;
@@ -197,7 +201,8 @@ GLuint BuildGlProgram(const char* vs, const char* fs, std::string* error) {
   const DataFolder folder(CacheFolder());
   const uint64_t hash = SourceHash(vs, fs);
   const std::string name = FileName(hash);
-  if (std::optional<std::string> bytes = folder.ReadFile(name)) {
+  // A file over the cap, a FIFO or a device in its place is reported and compiled over.
+  if (std::optional<std::string> bytes = folder.ReadFile(name, kMaxProgramBytes)) {
     std::string why;
     if (const GLuint program = LoadCached(*bytes, hash, &why)) {
       ++Counts().loaded;

@@ -3,14 +3,17 @@
 #include <SDL.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <set>
 #include <system_error>
 #include <utility>
 
@@ -25,6 +28,22 @@ namespace fs = std::filesystem;
 // progress still survives a restart from the same place.
 constexpr const char* kFallbackFolder = "SkytetherData";
 constexpr const char* kEnvVariable = "SKYTETHER_DATA_DIR";
+constexpr const char* kLockName = "skytether.lock";
+
+int writeFailures = 0;
+
+// A folder or a write that fails once usually fails the same way on every later try (a
+// read-only folder, a full disk, a file in the folder's place): each distinct line is logged
+// once per process.
+void ErrorOnce(const std::string& line) {
+  static auto* reported = new std::set<std::string>();
+  if (reported->insert(line).second) Log::Error(line);
+}
+
+void ReportWriteFailure(const std::string& line) {
+  ++writeFailures;
+  ErrorOnce(line);
+}
 
 fs::path& OverrideDir() {
   static fs::path dir;
@@ -106,11 +125,11 @@ DataFolder::DataFolder(fs::path root) : root_(Normalised(root)) {
   std::error_code ec;
   fs::create_directories(root_, ec);
   if (ec) {
-    Log::Error(Str("data folder ", root_.string(), ": cannot create it: ", ec.message()));
+    ErrorOnce(Str("data folder ", root_.string(), ": cannot create it: ", ec.message()));
     return;
   }
   if (!fs::is_directory(root_, ec)) {
-    Log::Error(Str("data folder ", root_.string(), ": exists but is not a folder"));
+    ErrorOnce(Str("data folder ", root_.string(), ": exists but is not a folder"));
   }
 }
 
@@ -147,30 +166,59 @@ fs::path DataFolder::FilePath(std::string_view name) const {
   return root_ / fs::path(name);
 }
 
-std::optional<std::string> DataFolder::ReadFile(std::string_view name) const {
-  if (!CheckName(root_, name)) return std::nullopt;
-  const fs::path path = FilePath(name);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return std::nullopt;
-    Log::Error(Str("cannot open ", path.string(), ": ", ErrnoText(errno)));
+std::optional<std::string> DataFolder::ReadFile(std::string_view name, size_t maxBytes,
+                                                ReadProblem* problem) const {
+  if (!CheckName(root_, name)) {
+    if (problem) *problem = ReadProblem::Unreadable;
     return std::nullopt;
   }
-  std::string bytes;
-  char buffer[16384];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      Log::Error(Str("cannot read ", path.string(), ": ", ErrnoText(errno)));
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (got == 0) break;
-    bytes.append(buffer, static_cast<size_t>(got));
+  return ReadRegularFile(FilePath(name), maxBytes, problem);
+}
+
+bool DataFolder::LockForThisProcess(std::string* error) const {
+  // flock locks belong to an open file: a second open by this same process (a restart of the
+  // engine in one process, as tests do) would be refused by the first, so each folder is locked
+  // once and the lock kept.
+  static auto* held = new std::set<std::string>();
+  if (held->count(root_.string())) return true;
+  const fs::path path = FilePath(kLockName);
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+  // A read-only folder that already has the lock file still locks through a read-only open.
+  if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   }
+  if (fd < 0) return true;  // nothing can be saved here; CheckWritable tells the player
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    held->insert(root_.string());
+    return true;  // fd stays open: the lock lives as long as the process
+  }
+  const int why = errno;
   ::close(fd);
-  return bytes;
+  if (why != EWOULDBLOCK) {
+    Log::Warning(Str("cannot lock ", path.string(), " (", ErrnoText(why),
+                     "); another copy of the game on this folder would not be noticed"));
+    return true;
+  }
+  *error = Str("another copy of the game is using the data folder ", root_.string(),
+               "; close it first (or start this one with another --data-dir)");
+  return false;
+}
+
+std::string DataFolder::CheckWritable() const {
+  std::error_code ec;
+  if (!fs::is_directory(root_, ec)) {
+    return Str(root_.string(), " is not a folder", ec ? Str(" (", ec.message(), ")") : "");
+  }
+  const fs::path probe = FilePath(Str(".write-probe.tmp-", ::getpid()));
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return Str("cannot write in ", root_.string(), ": ", ErrnoText(errno));
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return {};
+}
+
+int DataFolder::WriteFailures() {
+  return writeFailures;
 }
 
 void DataFolder::FailNextFolderSyncForTests(int error) {
@@ -182,7 +230,7 @@ bool DataFolder::WriteFileAtomic(std::string_view name, std::string_view bytes) 
   const fs::path target = FilePath(name);
   const fs::path temp = FilePath(Str(name, ".tmp-", ::getpid()));
   auto fail = [&](std::string_view step, int error) {
-    Log::Error(Str("cannot write ", target.string(), ": ", step, ": ", ErrnoText(error)));
+    ReportWriteFailure(Str("cannot write ", target.string(), ": ", step, ": ", ErrnoText(error)));
     return false;
   };
 

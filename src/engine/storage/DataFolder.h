@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/storage/RegularFile.h"
+
 namespace sky {
 
 class DataFolder {
@@ -30,13 +32,32 @@ class DataFolder {
   // Where `name` lives in the folder; does not touch the disk.
   std::filesystem::path FilePath(std::string_view name) const;
 
-  // The whole file; nullopt when it does not exist (silently) or cannot be read (error logged
-  // naming the file and the reason).
-  std::optional<std::string> ReadFile(std::string_view name) const;
+  using ReadProblem = sky::ReadProblem;
+  // Files the game keeps are small; a reader names its own cap when it expects more or less.
+  static constexpr size_t kDefaultMaxBytes = size_t{1} << 20;
+
+  // The whole file; nullopt when it does not exist (silently), cannot be read, is not a regular
+  // file or holds more than `maxBytes` (each logged once as an error naming the file and why).
+  // Opened non-blocking and checked before the first read, so a FIFO or a device in the folder
+  // is reported, never waited on (ReadRegularFile); `problem` (optional) says which case it was.
+  std::optional<std::string> ReadFile(std::string_view name, size_t maxBytes = kDefaultMaxBytes,
+                                      ReadProblem* problem = nullptr) const;
   // Replaces the file with `bytes` crash-safe via `name.tmp-<pid>`. False, with an error naming
   // the file and the system's reason, when any step fails; the old content is then untouched.
   // A folder sync that fails after the rename is a warning: the new content is in place.
   bool WriteFileAtomic(std::string_view name, std::string_view bytes) const;
+  // The folder this process plays on, taken for the life of the process: an advisory lock on
+  // `skytether.lock` in it, released by the kernel when the process ends however it ends (a
+  // killed game never locks the folder out). False, with `error` set to a line for the player,
+  // when another process holds it. A folder where the lock file cannot be made is not refused
+  // here (nothing can be saved there anyway; CheckWritable says so).
+  bool LockForThisProcess(std::string* error) const;
+  // Whether files can be written here: a temporary file made and removed. Empty when they can,
+  // else what stops it ("cannot write in /path: Read-only file system").
+  std::string CheckWritable() const;
+  // Writes that failed in this process (WriteFileAtomic), for an exit code that tells.
+  static int WriteFailures();
+
   // Renames a damaged file to `name.damaged-<unix time>` (kept for examination) and logs where it
   // went. Returns the new path, or nullopt with an error logged.
   std::optional<std::filesystem::path> MoveAside(std::string_view name) const;

@@ -25,8 +25,19 @@ JsonFile::JsonFile(DataFolder folder, std::string name)
 
 std::optional<nlohmann::json> JsonFile::Load(const ShapeCheck& check) const {
   folder_.RemoveStaleTemps(name_);
-  std::optional<std::string> bytes = folder_.ReadFile(name_);
-  if (!bytes) return std::nullopt;
+  DataFolder::ReadProblem problem = DataFolder::ReadProblem::None;
+  std::optional<std::string> bytes =
+      folder_.ReadFile(name_, DataFolder::kDefaultMaxBytes, &problem);
+  if (!bytes) {
+    // Not a document of ours at all (already reported): set aside, so the next save can put the
+    // owner's file in its place.
+    if (problem == DataFolder::ReadProblem::NotRegular ||
+        problem == DataFolder::ReadProblem::TooLarge) {
+      Log::Error(Str(Path().string(), " is unusable; starting from defaults"));
+      folder_.MoveAside(name_);
+    }
+    return std::nullopt;
+  }
   if (bytes->empty()) {
     ReportDamaged("the file is empty");
     return std::nullopt;

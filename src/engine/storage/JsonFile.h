@@ -22,7 +22,8 @@ class JsonFile {
   JsonFile(DataFolder folder, std::string name);
 
   // The parsed document; nullopt when the file is missing or damaged (then reported and moved
-  // aside). Clears temporary files left by killed writers first. Reads and parses the whole file.
+  // aside; so is a FIFO, a device, a folder or a file over DataFolder::kDefaultMaxBytes). Clears
+  // temporary files left by killed writers first. Reads and parses the whole file.
   std::optional<nlohmann::json> Load(const ShapeCheck& check = {}) const;
   // Writes the document crash-safe, indented for people reading it. Text that is not valid
   // UTF-8 is stored with replacement characters rather than failing. False (logged) on failure.

@@ -148,7 +148,14 @@ bool PreferencesStore::Flush() {
   return Save();
 }
 
+bool PreferencesStore::EndFrame() {
+  if (framesSinceWrite_ < kFramesPerWrite) ++framesSinceWrite_;
+  if (!dirty_ || framesSinceWrite_ < kFramesPerWrite) return !lastWriteFailed_;
+  return Flush();
+}
+
 bool PreferencesStore::Save() {
+  framesSinceWrite_ = 0;
   if (!file_) {
     dirty_ = false;
     return true;

@@ -1,7 +1,8 @@
 #pragma once
 // The preferences store: text keys to integers or text, kept as "prefs.json" in a data folder.
-// Sets only change memory and mark the store dirty; the engine calls Flush at the end of every
-// frame and on quit, so a frame with many sets writes the file once. Main thread only.
+// Sets only change memory and mark the store dirty; the engine calls EndFrame at the end of every
+// frame and Flush on quit, so a batch of frames with many sets writes the file once (each write
+// is the whole file, temporary file, fsync and rename). Main thread only.
 
 #include <filesystem>
 #include <map>
@@ -43,8 +44,14 @@ class PreferencesStore {
   // failed write it waits for the next change (or a Save) before trying again, so a full disk
   // logs one error per change instead of one per frame. False when a write failed.
   bool Flush();
-  // Writes the file now, changed or not. False (logged) on failure.
+  // The end of a frame: flushes once kFramesPerWrite frames have ended since the last write, so
+  // a change reaches the disk within that many frames and a run of changing frames costs one
+  // write per batch, not one per frame. A kill loses at most the changes of the open batch.
+  bool EndFrame();
+  // Writes the file now, changed or not. False (logged) on failure. For a change that must not
+  // wait for the batch (a prize credited, coins spent).
   bool Save();
+  static constexpr int kFramesPerWrite = 10;
   bool IsDirty() const { return dirty_; }
   // Where the store lives; empty for an in-memory store.
   std::filesystem::path FilePath() const;
@@ -60,6 +67,7 @@ class PreferencesStore {
   std::map<std::string, Value, std::less<>> values_;
   bool dirty_ = false;
   bool lastWriteFailed_ = false;
+  int framesSinceWrite_ = kFramesPerWrite;  // the first change of a run is written at once
 };
 
 // The process-wide store the game reads and writes, like a phone engine's player prefs:
@@ -89,6 +97,7 @@ class Preferences {
   static void DeleteKey(std::string_view key) { Current().DeleteKey(key); }
   static void DeleteAll() { Current().DeleteAll(); }
   static bool Flush() { return Current().Flush(); }
+  static bool EndFrame() { return Current().EndFrame(); }
   static bool Save() { return Current().Save(); }
 
  private:

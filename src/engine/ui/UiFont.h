@@ -32,8 +32,12 @@ class UiFont {
   // error names it and the font has no glyphs (text then takes no space and draws nothing).
   static UiFont& Default();
 
-  // Bakes `path` at `bakePixels`; false (error logged naming the file) on failure.
+  // Bakes `path` at `bakePixels`; false (error logged naming the file) on failure: a file that
+  // is not a font, or a damaged one, leaves the font as it was (text takes no space when none
+  // was ever loaded), never a crash.
   bool Load(const std::string& path, float bakePixels = 64.0f);
+  // The same from the file's bytes; `path` names them in errors.
+  bool LoadBytes(std::string_view bytes, const std::string& path, float bakePixels = 64.0f);
   bool loaded() const { return !glyphs_.empty(); }
 
   static constexpr int kAtlasSize = 1024;  // texels on a side

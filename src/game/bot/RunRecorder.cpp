@@ -105,7 +105,7 @@ std::string ToJsonLine(const AttemptRecord& r) {
 }
 
 RunRecorder::RunRecorder(sky::Scene& scene, RunRecorderSetup setup)
-    : scene_(scene), setup_(std::move(setup)) {}
+    : scene_(scene), setup_(std::move(setup)), idleSince_(scene.clock().unscaledTime()) {}
 
 void RunRecorder::OnSceneLoaded() {
   if (setup_.paused && setup_.paused()) return;
@@ -141,7 +141,7 @@ void RunRecorder::Begin() {
 }
 
 void RunRecorder::OnAfterUpdate() {
-  if (!running_) return;
+  if (!running_) return WatchForStall();
   GameManager* gm = GameManager::Instance();
   if (!gm) return;
   if (!ended_) {
@@ -161,6 +161,23 @@ void RunRecorder::OnAfterUpdate() {
     endTime_ = scene_.clock().time();
     gm->Replay();
   }
+}
+
+void RunRecorder::WatchForStall() {
+  const double now = scene_.clock().unscaledTime();
+  if (stalled_ || (setup_.paused && setup_.paused())) {
+    idleSince_ = now;
+    return;
+  }
+  if (setup_.attempts > 0 && finished_ >= setup_.attempts) return;  // quitting
+  if (now - idleSince_ <= setup_.stallSeconds) return;
+  stalled_ = true;
+  GameManager* gm = GameManager::Instance();
+  sky::Log::Error(sky::Str("no level attempt started in ", setup_.stallSeconds, " s (", finished_,
+                           " of ", setup_.attempts, " attempts done, game state ",
+                           gm ? sky::Str(static_cast<int>(gm->gameState)) : std::string("none"),
+                           "); the game is stuck, stopping the run"));
+  scene_.RequestQuit();
 }
 
 void RunRecorder::CountEnemies() {
@@ -211,6 +228,7 @@ void RunRecorder::Report() {
     for (const FileManager::GunDataPtr& skin : files->gunSkins) current_.skins += skin->unlocked;
   }
   if (setup_.onAttempt) setup_.onAttempt(current_);
+  idleSince_ = scene_.clock().unscaledTime();
   if (setup_.attempts > 0 && finished_ >= setup_.attempts) scene_.RequestQuit();
 }
 

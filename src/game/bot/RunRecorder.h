@@ -5,7 +5,9 @@
 // holds what was banked: the saved coin total and the owned skins. An attempt that goes on too
 // long ends as "timeout" and the level is reloaded. After the asked-for number of attempts the
 // scene is asked to quit, again only once the last end screens are through, so a later run
-// continues from everything the last level paid. Runs as a scene system across reloads.
+// continues from everything the last level paid. A run in which no attempt starts for a while
+// (the game stuck on one screen) ends with an error instead of idling to the frame limit. Runs
+// as a scene system across reloads.
 
 #include <array>
 #include <functional>
@@ -58,6 +60,9 @@ struct RunRecorderSetup {
   // While this answers true no attempt is timed (a touch storm has the screen); the first scene
   // load after it starts the first attempt.
   std::function<bool()> paused;
+  // Real seconds (game time may stand still under an ad) the run may wait for an attempt to
+  // start before it is called stuck: an error line, and the scene is asked to quit.
+  float stallSeconds = 120.0f;
 };
 
 class RunRecorder : public sky::SceneSystem {
@@ -68,6 +73,8 @@ class RunRecorder : public sky::SceneSystem {
   void OnSceneLoaded() override;
 
   int finished() const { return finished_; }
+  // No attempt started within stallSeconds: the run ended without doing what it was asked.
+  bool stalled() const { return stalled_; }
 
  private:
   void Begin();
@@ -76,6 +83,9 @@ class RunRecorder : public sky::SceneSystem {
   void Report();
   // Counts the enemies on the level's platforms by type, once per attempt.
   void CountEnemies();
+  // Between attempts (before the first, after a storm, after a report): gives up once no attempt
+  // has started for stallSeconds.
+  void WatchForStall();
 
   sky::Scene& scene_;
   RunRecorderSetup setup_;
@@ -85,6 +95,8 @@ class RunRecorder : public sky::SceneSystem {
   double startTime_ = 0.0;
   double endTime_ = 0.0;
   int finished_ = 0;
+  double idleSince_ = 0.0;  // unscaled time the recorder began waiting for an attempt
+  bool stalled_ = false;
 };
 
 }  // namespace game

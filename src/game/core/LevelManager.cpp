@@ -250,15 +250,47 @@ void LevelManager::SpawnLevel() {
   // set, so that every creation step inside the level can already reach currentLevel->player.
   sky::GameObject* holder = scene->CreateGameObject("Level Holder");
   holder->SetActive(false);
-  sky::GameObject* level = scene->Instantiate(
-      *prefab, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), &holder->transform());
-  currentLevel = level->GetComponent<Level>();
-  if (!currentLevel) {
-    sky::Log::Error(sky::Str("LevelManager: the level template \"", prefab->name(),
-                             "\" has no Level component on its root"));
+  sky::GameObject* level = MakeLevel(*prefab, holder->transform());
+  // A damaged template is saved as the progression's level: without a fallback every start
+  // would meet it again.
+  if (!level) level = MakeFallbackLevel(*prefab, holder->transform());
+  if (level) {
+    currentLevel = level->GetComponent<Level>();
+    level->transform().SetParent(nullptr, true);
   }
-  level->transform().SetParent(nullptr, true);
   scene->Destroy(holder);
+}
+
+sky::GameObject* LevelManager::MakeLevel(const sky::Prefab& prefab, sky::Transform& holder) {
+  sky::Scene* scene = sky::Scene::Current();
+  sky::GameObject* level =
+      scene->Instantiate(prefab, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), &holder);
+  if (level && level->GetComponent<Level>()) return level;
+  if (level) {
+    sky::Log::Error(sky::Str("LevelManager: the level template \"", prefab.name(),
+                             "\" has no Level component on its root"));
+    scene->Destroy(level);
+  }
+  return nullptr;
+}
+
+sky::GameObject* LevelManager::MakeFallbackLevel(const sky::Prefab& broken,
+                                                 sky::Transform& holder) {
+  isBossLevel = isBonusLevel = false;
+  for (const sky::AssetRef<sky::Prefab>& ref : levels) {
+    const sky::Prefab* other = ref.get();
+    if (!other || other == &broken || !other->root()) continue;
+    if (sky::GameObject* level = MakeLevel(*other, holder)) {
+      sky::Log::Error(sky::Str("LevelManager: the level template \"", broken.name(),
+                               "\" is damaged (see above); playing \"", other->name(),
+                               "\" instead"));
+      return level;
+    }
+  }
+  sky::Log::Error(sky::Str("LevelManager: the level template \"", broken.name(),
+                           "\" is damaged and no other normal template can be played; the "
+                           "scene has no level"));
+  return nullptr;
 }
 
 void LevelManager::OnApplicationQuit() {

@@ -81,6 +81,12 @@ class LevelManager : public sky::Component {
   const sky::Prefab* Playable(const sky::Prefab* special);
   // The normal template the progression stands at; the boss and bonus flags are cleared.
   const sky::Prefab* NormalTemplate();
+  // A copy of `prefab` under `holder` whose root has a Level; null (nothing left behind) when
+  // the template is empty or damaged.
+  sky::GameObject* MakeLevel(const sky::Prefab& prefab, sky::Transform& holder);
+  // The first normal template other than `broken` that makes a level, with an error naming
+  // both; null when none does. The boss and bonus flags are cleared.
+  sky::GameObject* MakeFallbackLevel(const sky::Prefab& broken, sky::Transform& holder);
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/animation/Animator.h"
@@ -15,6 +16,7 @@
 #include "game/core/CoinManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/NetworkManager.h"
+#include "game/progression/ChestRoomGate.h"
 #include "game/progression/ChestUI.h"
 #include "game/publisher/AdsManager.h"
 #include "game/publisher/BVManager.h"
@@ -54,7 +56,18 @@ void ChestPanel::Start() {
   }
   PreparePosition();
   SetPrize();
+  ResumePending();
   SetDefault();
+}
+
+void ChestPanel::ResumePending() {
+  const std::optional<int> left = ChestRoomGate::PendingKeys();
+  if (!left || *left >= keyCount) return;
+  // A room that was up when the game last stopped: the keys it had spent stay spent (their
+  // prizes were saved as their chests opened).
+  keyCount = std::max(*left, 0);
+  for (size_t key = static_cast<size_t>(keyCount); key < keys.size(); ++key) SetKeyState(key, 1);
+  if (keyCount == 0) OfferMoreKeys();
 }
 
 void ChestPanel::PreparePosition() {
@@ -105,6 +118,9 @@ void ChestPanel::ChooseChest(int index) {
   --keyCount;
   chest->RunAnimation(ChestUI::AnimationState::Open);
   chest->Chose();
+  // The spent key and the prize Chose credited reach the disk together, at once: a game killed
+  // from here on comes back to this room with this key spent and the prize kept.
+  ChestRoomGate::SavePending(keyCount);
   runIdle = false;
   ChangeInteractable(false, 0.0f);
   SetKeyState(static_cast<size_t>(keyCount), 1);
@@ -113,12 +129,16 @@ void ChestPanel::ChooseChest(int index) {
   } else if (ClosedChests() == 0) {
     Replay(kEndAfterLastChest);
   } else {
-    KeysFade(0.0f, kKeysFadeTime);
-    SetKeysScaleDefault(kOutOfKeysChoiceAfter);
-    ChangeActive(kOutOfKeysChoiceAfter, keysContainer.get(), false);
-    ChangeActive(kOutOfKeysChoiceAfter, additionalKeyButton.get(), true);
-    ChangeActive(kOutOfKeysChoiceAfter, noThanksButton.get(), true);
+    OfferMoreKeys();
   }
+}
+
+void ChestPanel::OfferMoreKeys() {
+  KeysFade(0.0f, kKeysFadeTime);
+  SetKeysScaleDefault(kOutOfKeysChoiceAfter);
+  ChangeActive(kOutOfKeysChoiceAfter, keysContainer.get(), false);
+  ChangeActive(kOutOfKeysChoiceAfter, additionalKeyButton.get(), true);
+  ChangeActive(kOutOfKeysChoiceAfter, noThanksButton.get(), true);
 }
 
 void ChestPanel::SetKeyState(size_t key, int state) {
@@ -151,6 +171,7 @@ void ChestPanel::CallbackHandler() {
   ChangeActive(0.0f, noThanksButton.get(), false);
   KeysFade(1.0f, kKeysFadeTime);
   keyCount = kKeysPerSet;
+  ChestRoomGate::SavePending(keyCount);
   ChangeInteractable(true, 0.0f);
 }
 
@@ -222,12 +243,8 @@ void ChestPanel::Replay(float time) {
 
 sky::Sequence ChestPanel::_Replay(float time) {
   co_await sky::Wait(time);
-  // A prize still on its way (credited 2.9 s after its chest opened, later than the room's
-  // end) is credited now, so leaving never loses one.
-  for (const sky::Ref<ChestUI>& chest : chests) {
-    if (ChestUI* c = chest.get()) c->Credit();
-  }
   sky::Preferences::SetInt("Key", 0);
+  ChestRoomGate::ClearPending();
   if (GameManager* game = GameManager::Instance()) game->SetState(GameState::Replay);
 }
 

@@ -54,6 +54,11 @@ class ChestPanel : public sky::Component {
   void SetPrize();
   // Chests closed and still to open.
   int ClosedChests() const;
+  // A room left pending by a game that stopped while it was up comes back with the keys it
+  // had left (none left: straight to the more-keys choice).
+  void ResumePending();
+  // Out of keys with chests still closed: the key row fades and the two choices come up.
+  void OfferMoreKeys();
 
   // Timed helpers.
   void ChangeActive(float time, sky::GameObject* object, bool value);

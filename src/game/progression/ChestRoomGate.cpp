@@ -1,10 +1,17 @@
 #include "game/progression/ChestRoomGate.h"
 
 #include "engine/core/Log.h"
+#include "engine/storage/Preferences.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
+#include "game/progression/ChestPanel.h"
 
 namespace game {
+namespace {
+
+constexpr const char* kPendingKey = "ChestRoomKeys";
+
+}  // namespace
 
 void ChestRoomGate::Describe(sky::FieldSet<ChestRoomGate>& f) {
   f.Field("room", &ChestRoomGate::room).Field("every", &ChestRoomGate::every);
@@ -22,8 +29,39 @@ bool ChestRoomGate::OpenIfDue() {
     return false;
   }
   if (screen->activeSelf()) return true;  // already up: its end reloads the scene
+  // A room without its panel could never end, so it is not saved as pending either.
+  if (const ChestPanel* panel = screen->GetComponentInChildren<ChestPanel>(true)) {
+    SavePending(panel->keyCount);
+  }
   screen->SetActive(true);
   return true;
+}
+
+void ChestRoomGate::Start() {
+  if (!PendingKeys()) return;
+  sky::GameObject* screen = room.get();
+  if (!screen) {
+    sky::Log::Error("ChestRoomGate: a chest room is pending but the scene has none; dropping it");
+    ClearPending();
+    return;
+  }
+  sky::Log::Info(sky::Str("ChestRoomGate: the chest room was up when the game stopped; ",
+                          "opening it again with ", *PendingKeys(), " key(s)"));
+  if (!screen->activeSelf()) screen->SetActive(true);
+}
+
+std::optional<int> ChestRoomGate::PendingKeys() {
+  if (!sky::Preferences::HasKey(kPendingKey)) return std::nullopt;
+  return sky::Preferences::GetInt(kPendingKey, 0);
+}
+
+void ChestRoomGate::SavePending(int keysLeft) {
+  sky::Preferences::SetInt(kPendingKey, keysLeft);
+  sky::Preferences::Save();
+}
+
+void ChestRoomGate::ClearPending() {
+  sky::Preferences::DeleteKey(kPendingKey);
 }
 
 bool ChestRoomGate::OpenSceneRoomIfDue() {

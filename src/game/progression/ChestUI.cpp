@@ -78,6 +78,9 @@ sky::Sequence ChestUI::_StopLater() {
 
 void ChestUI::Chose() {
   revealing_ = true;
+  // Credited (and saved) as the chest opens: the reveal below is only the show, and a game
+  // killed during it keeps the prize.
+  Credit();
   StartSequence(_Reveal());
 }
 
@@ -93,22 +96,23 @@ void ChestUI::Select() {
 void ChestUI::Credit() {
   if (!revealing_) return;
   revealing_ = false;
-  const sky::GameObject* shown = prize.get();
-  const Prize* won = shown ? shown->GetComponent<Prize>() : nullptr;
+  sky::GameObject* shown = prize.get();
+  Prize* won = shown ? shown->GetComponent<Prize>() : nullptr;
   GameManager* game = GameManager::Instance();
   // The room ends with a scene reload, which drops the level's coins: the prize goes straight
   // into the saved total so the player keeps what the chest showed.
-  if (won && game && game->coinManager) game->coinManager->UpdateCoin(won->coin, false, true);
+  if (won && game && game->coinManager) {
+    game->coinManager->UpdateCoin(won->DrawCoin(), false, true);
+  }
 }
 
 sky::Sequence ChestUI::_Reveal() {
   co_await sky::Wait(kShowPrizeAfter);
   if (chest) chest->SetActive(false);
   sky::GameObject* shown = prize.get();
-  // Showing the prize starts it: a normal prize draws its coins now.
+  // Showing the prize starts it: a normal prize's coins (drawn as the chest opened) fly off.
   if (shown) shown->SetActive(true);
   co_await sky::Wait(kCreditAfterShown);
-  Credit();
   if (ChestPanel* room = parent.get()) room->SetDefault();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // One chest of the chest room: its prize made (hidden) when the room starts, its idle and open
-// animations, and the reveal: the prize shows 1 s after opening and is credited 1.9 s later.
+// animations, and the reveal: the prize is credited as the chest opens, shows 1 s later, and the
+// room's counter catches up 1.9 s after that.
 
 #include <vector>
 
@@ -45,7 +46,7 @@ class ChestUI : public sky::Component {
   void SetPrize(int kind, ChestPanel* room);
   // Drives the chest animator; Idle falls back to Stop 1 s later and never moves an open chest.
   void RunAnimation(AnimationState state);
-  // Starts the prize reveal without spending a key.
+  // Credits the prize and starts its reveal, without spending a key.
   void Chose();
   // Credits the prize of an opened chest to the saved total, once.
   void Credit();
@@ -56,7 +57,7 @@ class ChestUI : public sky::Component {
   sky::Sequence _Reveal();
   sky::Sequence _StopLater();
   sky::SequenceHandle idle_;
-  bool revealing_ = false;  // opened, its prize not yet credited
+  bool revealing_ = false;  // opened, its prize not yet credited (Chose credits at once)
 };
 
 }  // namespace game

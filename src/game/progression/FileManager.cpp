@@ -1,14 +1,13 @@
 #include "game/progression/FileManager.h"
 
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Nrbf.h"
+#include "engine/storage/RegularFile.h"
 #include "engine/ui/UISprite.h"
 
 namespace game {
@@ -147,19 +146,24 @@ std::string SkinsOfGraph(const nrbf::Graph& graph, bool rescue,
   return {};
 }
 
-// The whole file, or what is wrong with it.
+// The whole file, or what is wrong with it. Never blocks on a FIFO or reads past the cap.
 std::string ReadBytes(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::string("cannot be opened (") + std::strerror(errno) + ")";
-  char buffer[4096];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    bytes.append(buffer, static_cast<size_t>(in.gcount()));
-    if (bytes.size() > kMaxFileBytes) {
-      return "is over " + std::to_string(kMaxFileBytes) + " bytes, too large for a skin file";
-    }
+  sky::ReadProblem problem = sky::ReadProblem::None;
+  std::optional<std::string> read = sky::ReadRegularFile(path, kMaxFileBytes, &problem);
+  if (read) {
+    bytes = std::move(*read);
+    return {};
   }
-  if (in.bad()) return std::string("cannot be read (") + std::strerror(errno) + ")";
-  return {};
+  switch (problem) {
+    case sky::ReadProblem::Missing:
+      return "cannot be opened (No such file or directory)";
+    case sky::ReadProblem::NotRegular:
+      return "is not a regular file";
+    case sky::ReadProblem::TooLarge:
+      return "is over " + std::to_string(kMaxFileBytes) + " bytes, too large for a skin file";
+    default:
+      return "cannot be read";
+  }
 }
 
 }  // namespace

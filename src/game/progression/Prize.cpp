@@ -20,6 +20,14 @@ void Prize::Describe(sky::FieldSet<Prize>& f) {
 
 void Prize::Start() {
   if (type != PrizeType::Normal) return;
+  DrawCoin();
+  if (coinText) coinText->text = std::to_string(coin);
+  if (SpreadCollectable* spread = spreadCollectable.get()) spread->Spawn();
+}
+
+int Prize::DrawCoin() {
+  if (type != PrizeType::Normal || drawn_) return coin;
+  drawn_ = true;
   if (maxRange <= minRange) {
     // An empty range would draw nothing sensible; the prize is then worth its lower bound.
     sky::Log::Error(sky::Str("Prize '", gameObject().name, "': coin range ", minRange, " to ",
@@ -28,8 +36,7 @@ void Prize::Start() {
   } else {
     coin = sky::Random::Range(minRange, maxRange);
   }
-  if (coinText) coinText->text = std::to_string(coin);
-  if (SpreadCollectable* spread = spreadCollectable.get()) spread->Spawn();
+  return coin;
 }
 
 }  // namespace game

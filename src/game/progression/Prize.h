@@ -23,8 +23,15 @@ class Prize : public sky::Component {
 
   static void Describe(sky::FieldSet<Prize>& f);
 
-  // The moment the prize is first shown: a normal prize draws its coins and sends them flying.
+  // The moment the prize is first shown: a normal prize draws its coins (unless DrawCoin came
+  // first) and sends them flying.
   void Start() override;
+  // A normal prize's coins, drawn once: the chest credits them the moment it opens, before the
+  // prize is shown. A best prize keeps its template's value.
+  int DrawCoin();
+
+ private:
+  bool drawn_ = false;
 };
 
 }  // namespace game

@@ -13,8 +13,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "NavTestLevel.h"
+#include "engine/navigation/NavGeometry.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshInternal.h"
+#include "engine/navigation/NavMeshIslands.h"
 
 namespace sky {
 namespace {
@@ -118,6 +120,28 @@ void BareIsland(NavGeometry& g) {
   AddPlatform(g, {0, 0, 0}, {10, 10});
   g.AddBox(glm::translate(glm::mat4(1.0f), {0, 3, 20}), {0.1f, 3, 4});
   AddPlatform(g, {0, 0, 40}, {10, 10});
+}
+
+// Footprints are inclusive cell rectangles: two that share a row or column of cells (touch
+// exactly) are one island, since Recast would join their spans there; one cell apart they are two.
+TEST(NavMeshIslands, FootprintsThatShareACellAreOneIsland) {
+  rcConfig c{};
+  c.cs = 1.0f;
+  c.width = c.height = 40;
+  const auto quad = [](NavGeometry& g, float x0, float x1) {
+    g.AddTriangle({x0, 0, 0.5f}, {x1, 0, 0.5f}, {x1, 0, 5.5f});
+  };
+  const struct {
+    const char* label;
+    float secondFrom;  // the second quad's first x; the first ends at x = 5.5, in cell 5
+    size_t islands;
+  } cases[] = {{"share column 5", 5.2f, 1}, {"next column", 6.2f, 2}};
+  for (const auto& k : cases) {
+    NavGeometry g;
+    quad(g, 0.5f, 5.5f);
+    quad(g, k.secondFrom, 12.5f);
+    EXPECT_EQ(FindIslands(g, c, 0).size(), k.islands) << k.label;
+  }
 }
 
 TEST(NavMeshIslands, SplitBuildMatchesTheWholeGrid) {

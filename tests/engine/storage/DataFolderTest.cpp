@@ -1,6 +1,8 @@
 #include "engine/storage/DataFolder.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -64,6 +66,81 @@ TEST(DataFolder, ReadFileReturnsBytesAndTellsMissingFromUnreadable) {
   fs::create_directory(tmp.Path() / "taken.json");
   EXPECT_EQ(folder.ReadFile("taken.json"), std::nullopt);
   EXPECT_EQ(log.Count(LogLevel::Error, "taken.json"), 1) << log.Text();
+}
+
+// What must never be waited on or read whole: each is reported by name and gives no bytes.
+TEST(DataFolder, ReadFileRefusesSpecialAndOversizedFilesWithoutWaiting) {
+  TempFolder tmp;
+  DataFolder folder(tmp.Path());
+  ASSERT_EQ(mkfifo(folder.FilePath("fifo").c_str(), 0644), 0);  // no writer: a plain read blocks
+  fs::create_directory(folder.FilePath("folder"));
+  fs::create_symlink("/dev/zero", folder.FilePath("device"));  // endless bytes
+  tmp.Write("big", std::string(2048, 'x'));
+  const struct {
+    const char* name;
+    size_t cap;
+    DataFolder::ReadProblem expected;
+    const char* says;
+  } cases[] = {
+      {"fifo", DataFolder::kDefaultMaxBytes, DataFolder::ReadProblem::NotRegular, "a FIFO"},
+      {"folder", DataFolder::kDefaultMaxBytes, DataFolder::ReadProblem::NotRegular, "a folder"},
+      {"device", DataFolder::kDefaultMaxBytes, DataFolder::ReadProblem::NotRegular, "a device"},
+      {"big", 1024, DataFolder::ReadProblem::TooLarge, "2048 bytes, over the 1024"},
+  };
+  for (const auto& c : cases) {
+    LogCapture log;
+    DataFolder::ReadProblem problem = DataFolder::ReadProblem::None;
+    EXPECT_EQ(folder.ReadFile(c.name, c.cap, &problem), std::nullopt) << c.name;
+    EXPECT_EQ(problem, c.expected) << c.name;
+    EXPECT_EQ(log.Count(LogLevel::Error, c.says), 1) << log.Text();
+    EXPECT_EQ(log.Count(LogLevel::Error, folder.FilePath(c.name).string()), 1) << log.Text();
+  }
+  EXPECT_EQ(folder.ReadFile("big", 2048), std::string(2048, 'x')) << "the cap itself is taken";
+}
+
+// One game per folder: the lock is held by a live process only. Another process is refused
+// with a line naming the folder; once the holder dies (even by SIGKILL) the folder is free.
+TEST(DataFolder, LockIsRefusedWhileAnotherProcessHoldsItAndFreedWhenItDies) {
+  TempFolder tmp;
+  const DataFolder folder(tmp.Path());
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t holder = fork();
+  if (holder == 0) {
+    std::string ignored;
+    const bool locked = folder.LockForThisProcess(&ignored);
+    const char byte = locked ? 'y' : 'n';
+    (void)!write(ready[1], &byte, 1);
+    pause();
+    _exit(0);
+  }
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  ASSERT_EQ(byte, 'y');
+
+  std::string error;
+  EXPECT_FALSE(folder.LockForThisProcess(&error));
+  EXPECT_NE(
+      error.find("another copy of the game is using the data folder " + folder.Path().string()),
+      std::string::npos)
+      << error;
+
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
+  EXPECT_TRUE(folder.LockForThisProcess(&error)) << "a killed game must not lock the folder out";
+  EXPECT_TRUE(folder.LockForThisProcess(&error)) << "this process holds it already";
+  close(ready[0]);
+  close(ready[1]);
+}
+
+TEST(DataFolder, CheckWritableSaysWhyNothingCanBeSaved) {
+  TempFolder tmp;
+  EXPECT_EQ(DataFolder(tmp.Path()).CheckWritable(), "");
+  EXPECT_TRUE(fs::is_empty(tmp.Path())) << "the probe leaves nothing behind";
+  tmp.Write("plain-file", "x");
+  LogCapture log;
+  const DataFolder onAFile(tmp.Path() / "plain-file");
+  EXPECT_NE(onAFile.CheckWritable().find("plain-file is not a folder"), std::string::npos);
 }
 
 TEST(DataFolder, WriteFileAtomicReplacesContentAndLeavesNoTemporaryFile) {

@@ -1,14 +1,18 @@
 #include "engine/storage/Preferences.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
+#include <fstream>
+#include <functional>
 #include <string>
 
 #include "TempFolder.h"
 #include "engine/core/Log.h"
+#include "engine/storage/DataFolder.h"
 
 namespace sky {
 namespace {
@@ -108,6 +112,7 @@ TEST(Preferences, FailedWriteIsReportedOnceThenRetriedOnTheNextChange) {
   const fs::path blocker = tmp.Path() / ("prefs.json.tmp-" + std::to_string(getpid()));
   fs::create_directory(blocker);
   LogCapture log;
+  const int failuresBefore = DataFolder::WriteFailures();
 
   store.SetInt("Coin", 1);
   EXPECT_FALSE(store.Flush());
@@ -115,14 +120,66 @@ TEST(Preferences, FailedWriteIsReportedOnceThenRetriedOnTheNextChange) {
   EXPECT_EQ(log.Count(LogLevel::Error, "prefs.json"), 1) << log.Text();
   EXPECT_TRUE(store.IsDirty());
 
+  // Retried on the next change; the same failure again is counted, not logged again.
   store.SetInt("Coin", 2);
   EXPECT_FALSE(store.Flush());
-  EXPECT_EQ(log.Count(LogLevel::Error, "prefs.json"), 2) << log.Text();
+  EXPECT_EQ(log.Count(LogLevel::Error, "prefs.json"), 1) << log.Text();
+  EXPECT_EQ(DataFolder::WriteFailures() - failuresBefore, 2);
 
   fs::remove(blocker);
   EXPECT_TRUE(store.Save());
   EXPECT_FALSE(store.IsDirty());
   EXPECT_EQ(PreferencesStore(tmp.Path()).GetInt("Coin", 0), 2);
+}
+
+// A run of frames that each change the store costs one write per batch, and the change made in
+// the last frame of the run is on disk once its batch ends (or at once when saved).
+TEST(Preferences, EndFrameWritesOncePerBatchOfChangingFrames) {
+  TempFolder tmp;
+  PreferencesStore store(tmp.Path());
+  const auto onDisk = [&] { return PreferencesStore(tmp.Path()).GetInt("Coin", -1); };
+  store.SetInt("Coin", 0);
+  EXPECT_TRUE(store.EndFrame());
+  EXPECT_EQ(onDisk(), 0) << "the first change of a run is written at once";
+  for (int frame = 1; frame < PreferencesStore::kFramesPerWrite; ++frame) {
+    store.SetInt("Coin", frame);
+    store.EndFrame();
+    EXPECT_EQ(onDisk(), 0) << "frame " << frame << " is still in the batch";
+  }
+  store.SetInt("Coin", 99);
+  store.EndFrame();
+  EXPECT_EQ(onDisk(), 99) << "the batch is written with its last change";
+  store.SetInt("Coin", 100);
+  EXPECT_TRUE(store.Save());
+  EXPECT_EQ(onDisk(), 100);
+}
+
+// A prefs.json that is not a file of ours (a FIFO, a folder, a huge file) is never waited on
+// or parsed: it is set aside and the store starts empty, and the next save puts a file there.
+TEST(Preferences, SpecialOrHugeFileIsSetAsideAndReplaced) {
+  const struct {
+    const char* label;
+    std::function<void(const fs::path&)> make;
+  } cases[] = {
+      {"fifo", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
+      {"folder", [](const fs::path& p) { fs::create_directory(p); }},
+      {"huge",
+       [](const fs::path& p) {
+         std::ofstream(p) << R"({"ints": {"Level": 7}, "strings": {"Pad": ")"
+                          << std::string(DataFolder::kDefaultMaxBytes, 'x') << "\"}}";
+       }},
+  };
+  for (const auto& c : cases) {
+    TempFolder tmp;
+    c.make(tmp.Path() / "prefs.json");
+    LogCapture log;
+    PreferencesStore store(tmp.Path());
+    EXPECT_EQ(store.GetInt("Level", 1), 1) << c.label;
+    EXPECT_EQ(log.Count(LogLevel::Error, "prefs.json is unusable"), 1) << c.label << log.Text();
+    store.SetInt("Level", 2);
+    EXPECT_TRUE(store.Save()) << c.label;
+    EXPECT_EQ(PreferencesStore(tmp.Path()).GetInt("Level", 1), 2) << c.label;
+  }
 }
 
 struct DamagedCase {

@@ -30,8 +30,15 @@ TEST_F(ServicesTest, UpdateCoinFlagsActIndependentlyAndAlwaysRefreshTheLabels) {
     int total;
   };
   const Case cases[] = {
-      {5, false, false, 0, 350},  {25, true, false, 25, 350}, {10, false, true, 25, 360},
-      {-360, false, true, 25, 0}, {-5, false, true, 25, 0},   {1, true, true, 26, 1},
+      {5, false, false, 0, 350},
+      {25, true, false, 25, 350},
+      {10, false, true, 25, 360},
+      {-360, false, true, 25, 0},
+      {-5, false, true, 25, 0},
+      {1, true, true, 26, 1},
+      // A charge of 500 against 1 stores 0, not a debt the next payment would have to fill.
+      {-500, false, true, 26, 0},
+      {50, false, true, 26, 50},
   };
   sky::Preferences::SetInt("Coin", 350);
   CoinManager coinsHere;
@@ -41,8 +48,9 @@ TEST_F(ServicesTest, UpdateCoinFlagsActIndependentlyAndAlwaysRefreshTheLabels) {
     coinsHere.UpdateCoin(c.coin, c.increase, c.save);
     EXPECT_EQ(coinsHere.LevelCoin(), c.levelCoin) << c.coin;
     EXPECT_EQ(coinsHere.GetTotalCoin(), c.total) << c.coin;
+    EXPECT_EQ(sky::Preferences::GetInt("Coin"), c.total) << "stored as shown: " << c.coin;
   }
-  EXPECT_EQ(refreshes, 6);
+  EXPECT_EQ(refreshes, 8);
   CoinManager::UpdateCoinText.Disconnect(token);
 }
 

@@ -54,6 +54,10 @@ TEST_F(BonusPlatform, ThreePrizesPayThirtyAndTheLastOneGoneAdvancesThePlatform) 
   EXPECT_EQ(gameManager->gameState, GameState::Completed);
   EXPECT_EQ(coins->LevelCoin(), 55) << "and the last platform's 25";
   EXPECT_EQ(h.scene().FindObjectsOfType<BonusChest>().size(), 3u) << "the small chests stay";
+  // A small chest opened again (a second hit, a stray call) pays nothing more.
+  for (BonusChest* chest : h.scene().FindObjectsOfType<BonusChest>()) chest->OpenChest();
+  h.StepSeconds(1.0);
+  EXPECT_EQ(coins->LevelCoin(), 55);
 }
 
 TEST_F(BonusPlatform, APrizeLetGoBeforeTheWrapCompletesWaitsToBeRopedAgain) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "engine/scene/Scene.h"
@@ -43,6 +44,11 @@ class ChestRoomTest : public testing::ShippedGame {
     return static_cast<int>(room.chests.size()) - room.ClosedChests();
   }
   int Coins() { return sky::Preferences::GetInt("Coin"); }
+  // What a game killed now would find on disk.
+  int OnDisk(const char* key, int fallback = -1) {
+    const std::filesystem::path folder = sky::Preferences::Current().FilePath().parent_path();
+    return sky::PreferencesStore(folder).GetInt(key, fallback);
+  }
   // The coins of the prizes shown so far.
   int PrizesShown(ChestPanel& room) {
     int sum = 0;
@@ -137,10 +143,78 @@ TEST_F(ChestRoomTest, NoThanksLeavesOnTheNextFrameKeepingThePrizes) {
   const int shown = PrizesShown(room);
   ASSERT_TRUE(room.noThanksButton->activeSelf());
   Tap(room.noThanksButton.get());
-  // The last prize was still on its way: it is credited as the room ends.
+  // The last prize's coins were still flying: it was credited as its chest opened.
   Frames(2);
   EXPECT_EQ(sky::Preferences::GetInt("Key", -1), 0);
   EXPECT_EQ(Coins(), shown);
+  EXPECT_FALSE(Room());
+}
+
+// A tap can land in the frame before the buttons go off: with no key left it opens nothing.
+TEST_F(ChestRoomTest, ATapWithNoKeyLeftOpensNothing) {
+  ChestPanel& room = Open(6, 0);
+  for (int i = 0; i < 3; ++i) {
+    TapChest(room, i);
+    Seconds(0.6);
+  }
+  ASSERT_EQ(room.keyCount, 0);
+  room.ChooseChest(3);  // the chest's button, before it goes off
+  EXPECT_EQ(room.keyCount, 0);
+  EXPECT_FALSE(room.chests[3]->IsOpenned());
+  EXPECT_EQ(Opened(room), 3);
+}
+
+// The prize is on disk the moment its chest opens, with the key it cost: a game killed while
+// the coins fly keeps both.
+TEST_F(ChestRoomTest, APrizeIsSavedAsItsChestOpens) {
+  ChestPanel& room = Open(6, 40);
+  EXPECT_EQ(OnDisk("ChestRoomKeys"), 3) << "the room is pending before its first key";
+  TapChest(room, 0);
+  const int prize = room.chests[0]->prize->GetComponent<Prize>()->coin;
+  EXPECT_GT(prize, 0);
+  EXPECT_EQ(OnDisk("Coin"), 40 + prize);
+  EXPECT_EQ(OnDisk("ChestRoomKeys"), 2);
+  Seconds(3.0);
+  EXPECT_EQ(Coins(), 40 + prize) << "credited once, not again when shown";
+}
+
+// Killed with the room up (its keys partly spent), the game offers the room again at the next
+// start, with the keys it had left; leaving it clears what was pending.
+TEST_F(ChestRoomTest, ARoomUpWhenTheGameStoppedComesBackWithItsKeysLeft) {
+  ChestPanel& first = Open(6, 0);
+  TapChest(first, 0);
+  Seconds(0.6);
+  TapChest(first, 1);
+  const int credited = OnDisk("Coin");
+  ASSERT_EQ(OnDisk("ChestRoomKeys"), 1);
+  ASSERT_EQ(OnDisk("Level"), 6) << "the level was saved before the room";
+
+  Restart();
+  Frames(3);
+  ChestPanel* room = Room();
+  ASSERT_TRUE(room) << "the pending room is up at the start";
+  EXPECT_EQ(room->keyCount, 1);
+  EXPECT_EQ(Opened(*room), 0) << "a fresh deal";
+  EXPECT_EQ(Coins(), credited);
+  TapChest(*room, 4);
+  EXPECT_EQ(room->keyCount, 0);
+  Seconds(1.1);
+  ASSERT_TRUE(room->noThanksButton->activeSelf()) << "out of keys: the two choices";
+  Tap(room->noThanksButton.get());
+  Frames(2);
+  EXPECT_FALSE(Room());
+  EXPECT_EQ(OnDisk("ChestRoomKeys"), -1) << "nothing pending once the room is left";
+  EXPECT_EQ(sky::Preferences::GetInt("Level"), 6);
+
+  Restart();
+  Frames(3);
+  EXPECT_FALSE(Room()) << "not offered twice";
+}
+
+// Stores from before the room could be pending have no such key: no room at the start.
+TEST_F(ChestRoomTest, AStoreWithoutAPendingRoomStartsOnTheHomeScreen) {
+  Start({{"Level", 6}});
+  Frames(3);
   EXPECT_FALSE(Room());
 }
 

@@ -280,6 +280,22 @@ TEST_F(HostageTest, APoleLowersItsHostageOnlyWhileHeldAndUntiesItAtFullLength) {
   Lift();
 }
 
+// The rope end can move faster than a step (a swing of the pole): the tied hostage catches up at
+// its own speed, 5 units a second, and stops once within 0.1.
+TEST_F(HostageTest, ATiedHostageCatchesUpWithItsRopeEnd) {
+  Pole* pole = MakePole(3.0f);
+  h.Step();
+  Hostage* tied = pole->hostage.get();
+  ASSERT_TRUE(tied && tied->target);
+  sky::Transform& end = *tied->target.get();
+  end.SetPosition(end.position() + glm::vec3(1.5f, 0.0f, 0.0f));
+  const auto gap = [&] { return glm::distance(tied->transform().position(), end.position()); };
+  h.StepSeconds(0.1);
+  EXPECT_NEAR(gap(), 1.0f, 0.06f) << "half a unit in a tenth of a second";
+  h.StepSeconds(0.3);
+  EXPECT_LT(gap(), 0.1f);
+}
+
 TEST_F(HostageTest, WithItsEnemiesDeadThePlatformMovesOnOnlyAtTheUntie) {
   PlatformParts next = MakePlatform("Next", {0, 0, 30});
   Chain(platformParts, next);

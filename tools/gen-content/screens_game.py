@@ -6,8 +6,11 @@ from common import button, caption, image, node, rect, stretch, text
 
 def home_panel():
     p = "Canvas/HomePanel"
+    # The clear full-screen image takes the touches the buttons do not, so a finger put down
+    # during the fade after PLAY lands on the fading screen rather than firing a rope.
     return node("HomePanel", active=False, components=[
-        stretch(), {"type": "CanvasGroup"}, {"type": "Animator", "controller": "ScreenFade"},
+        stretch(), image("#00000000", 0), {"type": "CanvasGroup"},
+        {"type": "Animator", "controller": "ScreenFade"},
         {"type": "HomePanel", "button": p + "/PlayButton", "levelBar": p + "/StageBar",
          "notification": p + "/ShopButton/Badge", "shopButton": p + "/ShopButton"}],
         children=[

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "ShippedGame.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/UIText.h"
+#include "game/enemies/Muscle.h"
 #include "game/screens/GameOverPanel.h"
 #include "game/screens/HUDPanel.h"
 #include "game/screens/HomePanel.h"
@@ -69,6 +71,36 @@ TEST_F(HomeHudTest, PlayShowsTheHudASecondLaterAndTheHintGoesOnTheFirstTouchInPl
   EXPECT_FALSE(Hud().tip->activeSelf());
   sky::Input::InjectTouch(sky::TouchPhase::Up, {10, 950});
   Frames();
+}
+
+// The home screen takes every touch while it fades out after PLAY: a finger put on an enemy
+// behind it fires no rope; once the screen is gone the same touch does.
+TEST_F(HomeHudTest, TouchDuringTheHomeFadeFiresNoRope) {
+  Start({{"Level", 2}});
+  Seconds(1.0);
+  Tap(Home().button.get());
+  ASSERT_TRUE(Shown(Panels::HomePanel));
+  Muscle* enemy = nullptr;
+  glm::vec2 point{};
+  for (Muscle* muscle : scene_->FindObjectsOfType<Muscle>()) {
+    const glm::vec3 s = sky::Camera::main()->WorldToScreenPoint(muscle->transform().position());
+    if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x > sky::Screen::width() || s.y > sky::Screen::height())
+      continue;
+    enemy = muscle;
+    point = {s.x, s.y};
+    break;
+  }
+  ASSERT_NE(enemy, nullptr) << "no enemy on screen at the start of level 2";
+  sky::Input::InjectTouch(sky::TouchPhase::Down, point);
+  Frames();
+  EXPECT_FALSE(enemy->ropeWrapperObject->activeSelf());
+  sky::Input::InjectTouch(sky::TouchPhase::Up, point);
+  Seconds(1.0);
+  ASSERT_FALSE(Shown(Panels::HomePanel));
+  const glm::vec3 s = sky::Camera::main()->WorldToScreenPoint(enemy->transform().position());
+  sky::Input::InjectTouch(sky::TouchPhase::Down, {s.x, s.y});
+  Frames();
+  EXPECT_TRUE(enemy->ropeWrapperObject->activeSelf());
 }
 
 TEST_F(HomeHudTest, HudHintsCaptionsAndDamageFlash) {

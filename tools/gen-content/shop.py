@@ -264,7 +264,8 @@ def shop_panel():
         # Touches stop here: the preview stage is not a part of the level.
         stretch(), image("#00000001", 0),
         {"type": "ShopPanel", "skins": [P + "/Tiles/Tile%d" % i for i in range(gun_count())],
-         "meshes": preview_meshes(), "buyButton": P + "/BuyButton", "preview": PREVIEW}],
+         "meshes": preview_meshes(), "buyButton": P + "/BuyButton",
+         "buyCaption": P + "/BuyButton/Caption", "preview": PREVIEW}],
         children=[
             node("Title", components=[rect((0, 0), (60, 120), (500, 140), (0, 0.5)),
                                       text("GUNS", 110, align="MiddleLeft")]),

@@ -1,6 +1,7 @@
 """The game's own screens: home, HUD, game over, and the settings and rating screens."""
 
 import environments
+import screens_rewards
 from common import button, caption, image, node, rect, stretch, text
 
 
@@ -18,6 +19,7 @@ def home_panel():
             caption("Subtitle", "Rope them. Throw them.", (0.5, 0), (0, 490), (1000, 90), 56,
                     color="#ffe88a"),
             environments.level_bar(p),
+            screens_rewards.coin_counter(p + "/Coins", pays=False),
             button("PlayButton", "PLAY", (0.5, 1), (0, -330), (620, 200), p, "Play",
                    active=False, font=110),
             node("ShopButton", components=[
@@ -30,7 +32,10 @@ def home_panel():
             node("SettingsButton", components=[
                 rect((1, 0), (-130, 130), (160, 160)), image("#1d2340b0", 50),
                 {"type": "UIButton", "onClick": [{"target": p, "message": "OpenSettings"}]}],
-                children=[node("Label", components=[stretch(), text("...", 70)])]),
+                children=[node("Icon", components=[
+                    rect((0.5, 0.5), (0, 0), (112, 112)),
+                    {"type": "UIImage", "sprite": "IconSettings", "color": "#ffffff",
+                     "raycastTarget": False}])]),
         ])
 
 
@@ -174,8 +179,11 @@ def rate_panel():
             rect((0.5, 0.5), (0, 0), (860, 640)), image("#2a3158", 60)],
             children=[
                 caption("Title", "ENJOYING SKYTETHER?", (0.5, 0.5), (0, -200), (820, 120), 72),
-                caption("Stars", "* * * * *", (0.5, 0.5), (0, -60), (700, 120), 96,
-                        color="#ffd21f"),
+                node("Stars", components=[rect((0.5, 0.5), (0, -60), (700, 120))],
+                     children=[node("Star%d" % i, components=[
+                         rect((0.5, 0.5), ((i - 2) * 130, 0), (112, 112)),
+                         {"type": "UIImage", "sprite": "IconStar", "color": "#ffffff",
+                          "raycastTarget": False}]) for i in range(5)]),
                 choice("RateButton", "RATE", (-200, 180), "Rate", "#57e070"),
                 choice("LaterButton", "LATER", (200, 180), "Close", "#8a8fa8"),
             ])])

@@ -2,6 +2,7 @@
 skin-unlocked screen."""
 
 import reward_anims
+import themes
 from common import caption, image, node, rect, stretch, text
 
 P = "Canvas/LevelCompletePanel"
@@ -24,16 +25,16 @@ def level_complete_panel():
         ])
 
 
-# The saved total, top-right; the reward's coins fly into its icon. `c` is its scene path.
-def coin_counter(c=P + "/Coins"):
+# The saved total, top-right; the reward's coins fly into its icon. `c` is its scene path; the
+# home screen's (`pays` False) only shows the total, on the left, clear of the settings button.
+def coin_counter(c=P + "/Coins", pays=True):
+    counter = "UICollectables" if pays else "UICoinCounter"
+    place = rect((1, 0), (-210, 120), (360, 120)) if pays else rect((0, 0), (210, 120), (360, 120))
     return node("Coins", components=[
-        rect((1, 0), (-210, 120), (360, 120)), image("#1d2340a0", 60, raycast=False),
-        {"type": "UICollectables", "totalCoinText": c + "/Total"}],
+        place, image("#1d2340a0", 60, raycast=False),
+        {"type": counter, "totalCoinText": c + "/Total"}],
         children=[
-            node("Icon", components=[
-                rect((0, 0.5), (60, 0), (96, 96)),
-                {"type": "UIImage", "color": "#ffd21f", "cornerRadius": 48,
-                 "raycastTarget": False},
+            node("Icon", components=themes.coin_icon(96, (60, 0), (0, 0.5)) + [
                 {"type": "Animator", "controller": "CollectableScale"}]),
             node("Total", components=[rect((0, 0.5), (230, 0), (220, 110)),
                                       text("0", 76, align="MiddleLeft")]),

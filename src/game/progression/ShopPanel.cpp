@@ -31,8 +31,8 @@ FileManager* Collection() {
 
 constexpr const char* kBuyCaption = "A RANDOM NEW GUN";
 constexpr const char* kRevealCaption = "NEW GUN!";
-constexpr glm::vec4 kCaptionColor{1.0f, 0.91f, 0.54f, 1.0f};    // the interface's warm yellow
-constexpr glm::vec4 kMissingColor{1.0f, 0.55f, 0.50f, 1.0f};    // coins missing: a soft red
+constexpr glm::vec4 kCaptionColor{1.0f, 0.91f, 0.54f, 1.0f};       // the interface's warm yellow
+constexpr glm::vec4 kMissingColor{1.0f, 0.55f, 0.50f, 1.0f};       // coins missing: a soft red
 constexpr glm::vec4 kUnavailableColor{0.42f, 0.44f, 0.52f, 1.0f};  // a greyed buy button
 constexpr float kPopSeconds = 0.35f;
 constexpr float kPopScale = 0.2f;  // the won tile grows by this share at the top of its pop

@@ -83,8 +83,8 @@ class ShopPanel : public sky::Component {
   int Count() const;  // skins both the collection and the tiles have
 
   std::vector<sky::Ref<UIShopItem>> pickPool_;  // the tiles the running pick may still flash
-  sky::Ref<UIShopItem> chosen_;  // the skin paid for, already in the skin file; shown at the end
-  glm::vec4 buyColor_{0.0f};     // the buy button's colour in the scene, taken on first refresh
+  sky::Ref<UIShopItem> chosen_;    // the skin paid for, already in the skin file; shown at the end
+  glm::vec4 buyColor_{0.0f};       // the buy button's colour in the scene, taken on first refresh
   sky::Ref<UIShopItem> revealed_;  // the tile popping in the reveal, set back if it is cut off
 };
 

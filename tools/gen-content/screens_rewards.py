@@ -103,11 +103,18 @@ def wheel():
             {"type": "UITrigger2D"}, {"type": "UITrigger", "value": value},
             {"type": "Animator", "controller": "MultiplierLabel"}],
             children=[node("Label", components=[stretch(), text("x%d" % value, 64)])]))
+    # The needle's box is what overlaps the zones; it is drawn only as two pointers at the
+    # wheel's edges, so it never covers a multiplier.
+    def pointer(name, y, sprite):
+        return node(name, components=[
+            rect((0.5, 0.5), (0, y), (56, 44)),
+            {"type": "UIImage", "sprite": sprite, "color": "#ffffff", "raycastTarget": False}])
     needle = node("Needle", components=[
-        rect((0.5, 0.5), (-reward_anims.NEEDLE_REACH, 0), (22, 170)), image("#ffffff", 11),
+        rect((0.5, 0.5), (-reward_anims.NEEDLE_REACH, 0), (22, 170)),
         {"type": "UITrigger2D"},
         {"type": "Animator", "controller": "WheelNeedle"},
-        {"type": "UIWheel", "animator": w + "/Needle"}])
+        {"type": "UIWheel", "animator": w + "/Needle"}],
+        children=[pointer("Top", -92, "IconPointerDown"), pointer("Bottom", 92, "IconPointerUp")])
     return node("Wheel", components=[rect((0.5, 0.5), (0, 10), (920, 150)),
                                      image("#1d2340a0", 30, raycast=False)],
                 children=zones + [needle])

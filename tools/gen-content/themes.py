@@ -1,7 +1,7 @@
 """Interface themes: per theme a play button picture, a coin icon and the play text's colour,
 written as PNG sprites (at the size the element takes, since a themed element takes its
 picture's size) and listed on the scene's SkinManager. Also the interface's icons: the shop's
-lock, the rating prompt's star and the settings cog.
+lock, the rating prompt's star, the settings cog and the ends of the wheel's needle.
 
 The coins are the game's one currency, so every theme shows the same gold coin: a theme that
 turned them into gems would have to turn every counter, the flying coins, the chest room and the
@@ -128,6 +128,18 @@ def settings_picture():
     ])
 
 
+def pointer_picture(down):
+    """The wheel needle's end: a rounded white triangle pointing down (or up) at the zones."""
+    w, h = 56, 44
+
+    def triangle(x, y):
+        v = (y - 6) if down else (h - 6 - y)  # 0 at the wide edge, growing towards the point
+        half = (w / 2 - 6) * (1 - v / (h - 12))
+        return max(abs(x - w / 2) - half, -v, v - (h - 12)) - 0.5
+    return sprites.draw_picture(w, h, [(triangle, lambda x, y: (255, 255, 255))],
+                                outline=((29, 35, 64), 4))
+
+
 def _write_png(name, w, h, rows):
     data = sprites.png_bytes(w, h, rows)
     path = os.path.join(ROOT, "sprites", name + ".png")
@@ -148,6 +160,8 @@ def write_sprites():
     _write_png("ShopLock", 64, 64, lock_picture())
     _write_png("IconStar", 96, 96, star_picture())
     _write_png("IconSettings", 96, 96, settings_picture())
+    _write_png("IconPointerDown", 56, 44, pointer_picture(True))
+    _write_png("IconPointerUp", 56, 44, pointer_picture(False))
 
 
 def manager():

@@ -189,14 +189,21 @@ def rate_panel():
             ])])
 
 
-# The no-connection strip across the bottom, where the banner sits while there is a network (so
-# it covers neither the status bar nor the HUD). Touches pass through it: the game plays on.
+# The no-connection sign: a small panel in the bottom-right corner, in the screens' own navy,
+# clear of the status bar, the HUD, the home screen's buttons and the player (who stands
+# bottom-centre). Touches pass through it: the game plays on.
 def network_panel():
     return node("NetworkPanel", active=False, components=[
-        rect((0, 1), (0, 0), (0, 120), (0.5, 1), anchor_max=(1, 1)),
-        image("#b01830f4", 0, raycast=False)],
-        children=[node("Label", components=[stretch(), text("NO INTERNET CONNECTION", 54,
-                                                            outline=4)])])
+        rect((1, 1), (-24, -24), (400, 120), (1, 1)), image("#1d2340e0", 36, raycast=False)],
+        children=[
+            node("Icon", components=[
+                rect((0, 0.5), (62, 0), (72, 72)),
+                {"type": "UIImage", "sprite": "IconOffline", "color": "#ffffff",
+                 "raycastTarget": False}]),
+            node("Label", components=[rect((0, 0.5), (252, 0), (280, 110)),
+                                      text("NO INTERNET\nCONNECTION", 38, align="MiddleLeft",
+                                           outline=0)]),
+        ])
 
 
 # The screens this module puts on the game canvas, in drawing order.

@@ -1,7 +1,8 @@
 """Interface themes: per theme a play button picture, a coin icon and the play text's colour,
 written as PNG sprites (at the size the element takes, since a themed element takes its
 picture's size) and listed on the scene's SkinManager. Also the interface's icons: the shop's
-lock, the rating prompt's star, the settings cog and the ends of the wheel's needle.
+lock, the rating prompt's star, the settings cog, the ends of the wheel's needle and the
+no-connection sign.
 
 The coins are the game's one currency, so every theme shows the same gold coin: a theme that
 turned them into gems would have to turn every counter, the flying coins, the chest room and the
@@ -140,6 +141,24 @@ def pointer_picture(down):
                                 outline=((29, 35, 64), 4))
 
 
+def offline_picture():
+    """A signal fan (a dot under three arcs) struck through by a red bar: no network."""
+    s, cx, cy = 72, 36, 52
+    white, red = (244, 246, 251), (255, 90, 110)
+
+    def arc(radius):
+        def d(x, y):
+            dx, dy = x - cx, y - cy
+            wedge = abs(math.atan2(dx, -dy)) - math.radians(45)  # within 45 degrees of up
+            return max(abs(math.hypot(dx, dy) - radius) - 4, wedge * math.hypot(dx, dy))
+        return d
+    layers = [(arc(r), lambda x, y: white) for r in (14, 26, 38)]
+    layers.append((lambda x, y: sprites._disc(x, y, cx, cy, 6), lambda x, y: white))
+    layers.append((lambda x, y: sprites._rotated_box(x, y, 36, 34, 30, 4, 3, 45),
+                   lambda x, y: red))
+    return sprites.draw_picture(s, s, layers, outline=((29, 35, 64), 3))
+
+
 def _write_png(name, w, h, rows):
     data = sprites.png_bytes(w, h, rows)
     path = os.path.join(ROOT, "sprites", name + ".png")
@@ -162,6 +181,7 @@ def write_sprites():
     _write_png("IconSettings", 96, 96, settings_picture())
     _write_png("IconPointerDown", 56, 44, pointer_picture(True))
     _write_png("IconPointerUp", 56, 44, pointer_picture(False))
+    _write_png("IconOffline", 72, 72, offline_picture())
 
 
 def manager():

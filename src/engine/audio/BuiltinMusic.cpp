@@ -13,7 +13,7 @@ using namespace synth;
 
 constexpr int kBars = 4;
 constexpr int kSixteenthsPerBar = 16;
-constexpr int kEighthsPerBar = 8;
+constexpr int kSixteenthsPerEighth = 2;  // melody steps are eighths
 
 using Scale = std::array<int, 7>;
 constexpr Scale kMajor = {0, 2, 4, 5, 7, 9, 11};
@@ -128,8 +128,8 @@ void PlayLead(const Score& score, Loop& loop, Noise& noise) {
     if (c < '0' || c > '9') continue;
     size_t length = 1;
     while (step + length < melody.size() && melody[step + length] == '-') ++length;
-    const size_t at = loop.StartOf(int(step) * 2);
-    const float held = loop.Seconds(int(length) * 2);
+    const size_t at = loop.StartOf(int(step) * kSixteenthsPerEighth);
+    const float held = loop.Seconds(int(length) * kSixteenthsPerEighth);
     const float hz = Hz(NoteOf(score, score.tonic, c - '0'));
     switch (score.lead) {
       case Lead::Pluck:

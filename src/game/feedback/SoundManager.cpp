@@ -108,8 +108,9 @@ std::string_view SoundManager::MusicFor(int environmentIndex, LevelType levelTyp
 void SoundManager::UpdateMusic(const EnvironmentManager* environment) {
   sky::Audio* audio = sky::Audio::Main();
   if (!audio || !SoundOn()) return;
-  if (environment)
+  if (environment) {
     audio->PlayMusic(MusicFor(environment->environmentIndex, environment->levelType));
+  }
   const float target = audio->VoicesPlaying() > 0 ? kDuckedMusicVolume : kMusicVolume;
   const float step = std::min(1.0f, kDuckRate * sky::Time::unscaledDeltaTime());
   musicLevel_ += (target - musicLevel_) * step;

@@ -238,98 +238,83 @@ PcmClip Render(const Score& score) {
 }
 
 // Bright and bouncy: F major, plucked strings, I-V-vi-IV.
-PcmClip Meadow() {
-  Score s;
-  s.bpm = 104;
-  s.tonic = 65;
-  s.chords = {0, 4, 5, 3};
-  s.melody = "0-2-4-2-4-1-4-6-5-7-9-7-3-5-7---";
-  s.bass = "x.....x.f.......";
-  s.kick = "x.......x.......";
-  s.snare = "....x.......x...";
-  s.hat = "..x...x...x...x.";
-  s.seed = 3;
-  return Render(s);
-}
+constexpr Score kMeadow = {.bpm = 104,
+                           .tonic = 65,
+                           .chords = {0, 4, 5, 3},
+                           .melody = "0-2-4-2-4-1-4-6-5-7-9-7-3-5-7---",
+                           .bass = "x.....x.f.......",
+                           .kick = "x.......x.......",
+                           .snare = "....x.......x...",
+                           .hat = "..x...x...x...x.",
+                           .seed = 3};
 
 // Dusky and swaying: D harmonic minor, an oud-like pluck over a hand drum.
-PcmClip Desert() {
-  Score s;
-  s.bpm = 92;
-  s.tonic = 62;
-  s.scale = kHarmonicMinor;
-  s.chords = {0, 3, 4, 0};
-  s.melody = "4-3-2-1-3---2-3-4-6-7-6-4-2-0---";
-  s.bass = "x.....x...x.f...";
-  s.kick = "x.....x...x.....";
-  s.snare = "........x.......";
-  s.hat = "..x...x...x..xx.";
-  s.leadLevel = 0.55f;
-  s.seed = 5;
-  return Render(s);
-}
+constexpr Score kDesert = {.bpm = 92,
+                           .tonic = 62,
+                           .scale = kHarmonicMinor,
+                           .chords = {0, 3, 4, 0},
+                           .melody = "4-3-2-1-3---2-3-4-6-7-6-4-2-0---",
+                           .bass = "x.....x...x.f...",
+                           .kick = "x.....x...x.....",
+                           .snare = "........x.......",
+                           .hat = "..x...x...x..xx.",
+                           .leadLevel = 0.55f,
+                           .seed = 5};
 
 // Slow and calm: A minor, soft bells, almost no drums.
-PcmClip Night() {
-  Score s;
-  s.bpm = 80;
-  s.tonic = 69;
-  s.scale = kMinor;
-  s.chords = {0, 5, 2, 6};
-  s.melody = "4---2---7---5---9---7-4-6---3---";
-  s.bass = "x.......f.......";
-  s.kick = "x...............";
-  s.hat = "....x.......x...";
-  s.lead = Lead::Bell;
-  s.leadLevel = 0.3f;
-  s.padLevel = 0.14f;
-  s.drumLevel = 0.3f;
-  s.seed = 7;
-  return Render(s);
-}
+constexpr Score kNight = {.bpm = 80,
+                          .tonic = 69,
+                          .scale = kMinor,
+                          .chords = {0, 5, 2, 6},
+                          .melody = "4---2---7---5---9---7-4-6---3---",
+                          .bass = "x.......f.......",
+                          .kick = "x...............",
+                          .hat = "....x.......x...",
+                          .lead = Lead::Bell,
+                          .leadLevel = 0.3f,
+                          .padLevel = 0.14f,
+                          .drumLevel = 0.3f,
+                          .seed = 7};
 
 // Light and sparkling: G major, celesta-like bells and sleigh-bell eighths.
-PcmClip Snow() {
-  Score s;
-  s.bpm = 96;
-  s.tonic = 67;
-  s.chords = {0, 5, 3, 4};
-  s.melody = "4-2-0-2-5-4-2-4-3-5-7-5-6-4-1---";
-  s.bass = "x...f...x...f...";
-  s.kick = "x.......x.......";
-  s.hat = "x.x.x.x.x.x.x.x.";
-  s.lead = Lead::Bell;
-  s.leadLevel = 0.3f;
-  s.seed = 9;
-  return Render(s);
-}
+constexpr Score kSnow = {.bpm = 96,
+                         .tonic = 67,
+                         .chords = {0, 5, 3, 4},
+                         .melody = "4-2-0-2-5-4-2-4-3-5-7-5-6-4-1---",
+                         .bass = "x...f...x...f...",
+                         .kick = "x.......x.......",
+                         .hat = "x.x.x.x.x.x.x.x.",
+                         .lead = Lead::Bell,
+                         .leadLevel = 0.3f,
+                         .seed = 9};
 
 // Driving and tense: E harmonic minor, a sawtooth lead over eighth-note bass and a full kit.
-PcmClip Boss() {
-  Score s;
-  s.bpm = 136;
-  s.tonic = 64;
-  s.scale = kHarmonicMinor;
-  s.chords = {0, 0, 5, 4};
-  s.melody = "0.0.3-2-0.0.4-3-5-4-2-4-4-6-7---";
-  s.bass = "x.x.o.x.x.x.o.x.";
-  s.kick = "x...x...x...x...";
-  s.snare = "....x.......x...";
-  s.hat = "x.x.x.x.x.x.x.x.";
-  s.lead = Lead::Saw;
-  s.leadLevel = 0.22f;
-  s.padLevel = 0.1f;
-  s.bassLevel = 0.35f;
-  s.seed = 11;
-  return Render(s);
+constexpr Score kBoss = {.bpm = 136,
+                         .tonic = 64,
+                         .scale = kHarmonicMinor,
+                         .chords = {0, 0, 5, 4},
+                         .melody = "0.0.3-2-0.0.4-3-5-4-2-4-4-6-7---",
+                         .bass = "x.x.o.x.x.x.o.x.",
+                         .kick = "x...x...x...x...",
+                         .snare = "....x.......x...",
+                         .hat = "x.x.x.x.x.x.x.x.",
+                         .lead = Lead::Saw,
+                         .leadLevel = 0.22f,
+                         .padLevel = 0.1f,
+                         .bassLevel = 0.35f,
+                         .seed = 11};
+
+template <const Score& score>
+PcmClip Make() {
+  return Render(score);
 }
 
 constexpr BuiltinTrack kTracks[] = {
-    {"music_meadow", "meadow loop: bouncy plucked strings in F major", Meadow},
-    {"music_desert", "desert loop: swaying oud-like pluck in D harmonic minor", Desert},
-    {"music_night", "night loop: slow soft bells in A minor", Night},
-    {"music_snow", "snow loop: sparkling bells and sleigh bells in G major", Snow},
-    {"music_boss", "boss loop: driving sawtooth lead and full kit in E minor", Boss},
+    {"music_meadow", "meadow loop: bouncy plucked strings in F major", Make<kMeadow>},
+    {"music_desert", "desert loop: swaying oud-like pluck in D harmonic minor", Make<kDesert>},
+    {"music_night", "night loop: slow soft bells in A minor", Make<kNight>},
+    {"music_snow", "snow loop: sparkling bells and sleigh bells in G major", Make<kSnow>},
+    {"music_boss", "boss loop: driving sawtooth lead and full kit in E minor", Make<kBoss>},
 };
 
 }  // namespace

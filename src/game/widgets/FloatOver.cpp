@@ -1,27 +1,25 @@
 #include "game/widgets/FloatOver.h"
 
-#include <glm/geometric.hpp>
-
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "game/core/GameManager.h"
-#include "game/player/Player.h"
+#include "game/enemies/RagdolController.h"
 
 namespace game {
 
 void FloatOver::Describe(sky::FieldSet<FloatOver>& f) {
-  f.Field("body", &FloatOver::body)
-      .Field("height", &FloatOver::height)
-      .Field("reach", &FloatOver::reach);
+  f.Field("body", &FloatOver::body).Field("height", &FloatOver::height);
+}
+
+void FloatOver::Start() {
+  enemy_ = gameObject().GetComponentInParent<RagdolController>();
 }
 
 void FloatOver::LateUpdate() {
   const sky::Transform* over = body.get();
   if (!over) return;  // a hint without a body stays where the scene put it
-  const glm::vec3 at = over->position();
-  transform().SetPosition(at + glm::vec3(0.0f, height, 0.0f));
-  const Player* player = GameManager::LevelPlayer();
-  ShowParts(player && glm::distance(player->transform().position(), at) <= reach);
+  transform().SetPosition(over->position() + glm::vec3(0.0f, height, 0.0f));
+  const RagdolController* enemy = enemy_.get();
+  ShowParts(!enemy || enemy->IsDragging());
 }
 
 // The hint's own object is switched by whoever shows the hint; only its parts are switched here.

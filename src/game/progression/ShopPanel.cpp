@@ -35,7 +35,7 @@ constexpr glm::vec4 kCaptionColor{1.0f, 0.91f, 0.54f, 1.0f};       // the interf
 constexpr glm::vec4 kMissingColor{1.0f, 0.55f, 0.50f, 1.0f};       // coins missing: a soft red
 constexpr glm::vec4 kUnavailableColor{0.42f, 0.44f, 0.52f, 1.0f};  // a greyed buy button
 constexpr float kPopSeconds = 0.35f;
-constexpr float kPopScale = 0.2f;  // the won tile grows by this share at the top of its pop
+constexpr float kPopScale = 0.2f;  // a popping element grows by this share at the top
 
 std::string MissingCoinsCaption(int missing) {
   return sky::Str("NEED ", missing, missing == 1 ? " MORE COIN" : " MORE COINS");
@@ -109,7 +109,9 @@ void ShopPanel::OnDisable() {
   CallbackHandler = nullptr;
   // Hiding stops the pick's flashes; the coins are paid, so the skin is handed out now.
   if (!clickable) Award();
+  // A pop cut off by hiding would leave its element grown.
   if (UIShopItem* tile = revealed_.get()) tile->transform().SetLocalScale(glm::vec3(1.0f));
+  if (sky::UIText* caption = buyCaption.get()) caption->transform().SetLocalScale(glm::vec3(1.0f));
   revealed_ = {};
   if (preview) preview->SetActive(false);
 }
@@ -166,7 +168,12 @@ void ShopPanel::SetCaption(const std::string& text, const glm::vec4& color) {
 void ShopPanel::BuySkin() {
   GameManager* game = GameManager::Instance();
   CoinManager* coins = game ? game->coinManager.get() : nullptr;
-  if (!clickable || !coins || coins->GetTotalCoin() < kPrice) return;
+  if (!clickable || !coins) return;
+  if (coins->GetTotalCoin() < kPrice) {
+    // Nothing is bought; the caption that says what is missing pops, so the touch is answered.
+    StartSequence(_Pop(buyCaption.get() ? &buyCaption->transform() : nullptr));
+    return;
+  }
   std::vector<sky::Ref<UIShopItem>> locked;
   for (int i = 0; i < Count(); ++i) {
     UIShopItem* tile = Tile(i);
@@ -219,16 +226,20 @@ void ShopPanel::Award() {
   if (won && gameObject().activeInHierarchy()) StartSequence(_Reveal(won));
 }
 
+sky::Sequence ShopPanel::_Pop(sky::Ref<sky::Transform> element) {
+  for (float t = 0.0f; t < kPopSeconds; t += sky::Time::deltaTime()) {
+    const float grow = 1.0f + kPopScale * std::sin(3.14159265f * t / kPopSeconds);
+    if (sky::Transform* e = element.get()) e->SetLocalScale(glm::vec3(grow, grow, 1.0f));
+    co_await sky::NextFrame();
+  }
+  if (sky::Transform* e = element.get()) e->SetLocalScale(glm::vec3(1.0f));
+}
+
 sky::Sequence ShopPanel::_Reveal(sky::Ref<UIShopItem> won) {
   if (UIShopItem* earlier = revealed_.get()) earlier->transform().SetLocalScale(glm::vec3(1.0f));
   revealed_ = won;
   SetCaption(kRevealCaption, kCaptionColor);
-  for (float t = 0.0f; t < kPopSeconds; t += sky::Time::deltaTime()) {
-    const float grow = 1.0f + kPopScale * std::sin(3.14159265f * t / kPopSeconds);
-    if (UIShopItem* tile = won.get()) tile->transform().SetLocalScale(glm::vec3(grow, grow, 1.0f));
-    co_await sky::NextFrame();
-  }
-  if (UIShopItem* tile = won.get()) tile->transform().SetLocalScale(glm::vec3(1.0f));
+  co_await sky::WaitFor(StartSequence(_Pop(won ? &won->transform() : nullptr)));
   co_await sky::Wait(kRevealSeconds - kPopSeconds);
   if (revealed_ != won) co_return;  // a newer pick's reveal has the caption now
   revealed_ = {};

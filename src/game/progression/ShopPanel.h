@@ -20,8 +20,9 @@
 #include "engine/sequences/Sequence.h"
 
 namespace sky {
+class Transform;
 class UIText;
-}
+}  // namespace sky
 
 namespace game {
 
@@ -51,8 +52,8 @@ class ShopPanel : public sky::Component {
   int GetPrice() const { return kPrice; }
   // Shows skin `index` as the selected one (preview, skin channel); a locked skin is ignored.
   void Select(int index);
-  // Buy button: takes 350 coins and starts the random pick; nothing while a pick runs or with
-  // fewer coins.
+  // Buy button: takes 350 coins and starts the random pick; nothing while a pick runs, and with
+  // fewer coins only the caption saying what is missing pops.
   void BuySkin();
   // Close button: an interstitial first while the network is reachable; not during a pick.
   void ClosePanel();
@@ -78,6 +79,8 @@ class ShopPanel : public sky::Component {
   // After Award on screen: the won tile pops and the caption names it as new, then the caption
   // returns to the price. The shop takes touches meanwhile.
   sky::Sequence _Reveal(sky::Ref<UIShopItem> won);
+  // Grows `element` a fifth and back over 0.35 s.
+  sky::Sequence _Pop(sky::Ref<sky::Transform> element);
   void SetCaption(const std::string& text, const glm::vec4& color);
   UIShopItem* Tile(int index) const;
   int Count() const;  // skins both the collection and the tiles have

@@ -140,8 +140,8 @@ TEST_F(ShopTest, BuyingTakesThePriceOnlyWhenItCanHandASkinOut) {
 }
 
 // Below the price the button is greyed and its caption says how many coins are missing; a tap
-// then takes nothing. A pick ends on the won tile popping under "NEW GUN!", and the caption then
-// shows the price again as the coins left allow.
+// then takes nothing and pops that caption. A pick ends on the won tile popping under "NEW GUN!",
+// and the caption then shows the price again as the coins left allow.
 TEST_F(ShopTest, BuyButtonSaysWhatIsMissingAndAPickEndsOnAReveal) {
   struct Case {
     int coins;
@@ -161,6 +161,10 @@ TEST_F(ShopTest, BuyButtonSaysWhatIsMissingAndAPickEndsOnAReveal) {
     if (c.coins < ShopPanel::kPrice) {
       EXPECT_EQ(Coins(), c.coins);
       EXPECT_EQ(caption.text, c.before);
+      Frames(8);
+      EXPECT_GT(caption.transform().localScale().x, 1.0f) << "the touch is answered";
+      Seconds(0.5);
+      EXPECT_EQ(caption.transform().localScale().x, 1.0f);
       EXPECT_LT(face.g, 0.5f) << "greyed, not the green of a button that buys";
       continue;
     }

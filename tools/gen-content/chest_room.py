@@ -131,7 +131,8 @@ def room():
             caption("Title", "CHEST ROOM", (0.5, 0), (0, 330), (1000, 160), 120,
                     color="#ffe88a"),
             caption("Hint", "PICK A CHEST", (0.5, 0), (0, 450), (1000, 80), 56),
-            node("Coins", components=[rect((0.5, 0), (0, 180), (420, 110))], children=[
+            node("Coins", components=[rect((0.5, 0), (0, 180), (420, 120)),
+                                      image("#1d2340a0", 60, raycast=False)], children=[
                 node("Icon", components=themes.coin_icon(96, (60, 0), (0, 0.5)) + [
                     {"type": "Animator", "controller": "CollectableScale"}]),
                 node("Total", components=[rect((0, 0.5), (250, 0), (260, 110)),

@@ -155,7 +155,9 @@ class Audio {
   uint64_t useCounter_ = 0;
   std::vector<Clip> clips_;
   std::vector<uint32_t> freeSlots_;
-  std::vector<Track> tracks_;  // rendered once each; a handful of MB at most
+  // Rendered once each; a handful of MB at most. Growing the list moves each Track, and a moved
+  // vector keeps its buffer, so the bytes the playing music streams from stay where they are.
+  std::vector<Track> tracks_;
   std::unique_ptr<_Mix_Music, MusicFree> music_;
   std::string musicTrack_;
   float musicVolume_ = 1.0f;

@@ -4,6 +4,7 @@ It sits hidden on a canvas of its own above the game's screens; the ChestRoomGat
 manager shows it after every fifth completed level.
 """
 
+import themes
 from common import button, caption, image, node, rect, stretch, text, write
 
 ROOM = "ChestCanvas/ChestRoom"
@@ -56,10 +57,7 @@ def prizes():
         {"type": "Prize", "spreadCollectable": "Burst", "coinText": "Amount",
          "minRange": COIN_RANGE[0], "maxRange": COIN_RANGE[1]}],
         children=[
-            node("Coin", components=[rect((0.5, 0.5), (0, -20), (120, 120)),
-                                     image("#ffd21f", 60, False)],
-                 children=[node("Shine", components=[rect((0.5, 0.5), (-18, -18), (40, 40)),
-                                                     image("#fff6c0", 20, False)])]),
+            node("Coin", components=themes.coin_icon(120, (0, -20))),
             node("Amount", components=[rect((0.5, 0.5), (0, 70), (220, 70)), text("0", 60)]),
             node("Burst", components=[
                 rect((0.5, 0.5), (0, 0), (0, 0)),
@@ -133,10 +131,10 @@ def room():
             caption("Title", "CHEST ROOM", (0.5, 0), (0, 330), (1000, 160), 120,
                     color="#ffe88a"),
             caption("Hint", "PICK A CHEST", (0.5, 0), (0, 450), (1000, 80), 56),
-            node("Coins", components=[rect((0.5, 0), (0, 180), (420, 110))], children=[
-                node("Icon", components=[rect((0, 0.5), (60, 0), (90, 90)),
-                                         image("#ffd21f", 45, False),
-                                         {"type": "Animator", "controller": "CollectableScale"}]),
+            node("Coins", components=[rect((0.5, 0), (0, 180), (420, 120)),
+                                      image("#1d2340a0", 60, raycast=False)], children=[
+                node("Icon", components=themes.coin_icon(96, (60, 0), (0, 0.5)) + [
+                    {"type": "Animator", "controller": "CollectableScale"}]),
                 node("Total", components=[rect((0, 0.5), (250, 0), (260, 110)),
                                           text("0", 76, align="MiddleLeft")]),
             ]),

@@ -400,13 +400,26 @@ def girl(position):
     g = _g()
     body = g.animated_body("Girl/Dress")
     face = "Girl/Body/Hips/Spine/Head/Face"
-    sign = node("HelpUI", position=[0, 2.55, 0], children=[
-        node("Board", components=[g.mesh("roundedBox", color=WHITE_SIGN, size=[0.9, 0.42, 0.06],
-                                         cornerRadius=0.08)]),
-        node("Mark", position=[0, 0.05, 0.05], components=[
-            g.mesh("roundedBox", color="#ff4040", size=[0.1, 0.2, 0.02], cornerRadius=0.03)]),
-        node("Dot", position=[0, -0.12, 0.05], components=[
-            g.mesh("sphere", color="#ff4040", radius=0.05)])])
+    # Her thought bubble shows what she wants back: the cat's face, turned to the camera.
+    sign = node("HelpUI", position=[0, 2.6, 0], components=[{"type": "LookAtCamera"}], children=[
+        node("Board", components=[g.mesh("roundedBox", color=WHITE_SIGN, size=[0.8, 0.66, 0.06],
+                                         cornerRadius=0.2)]),
+        node("Tail", position=[-0.16, -0.4, 0], rotation=[180, 0, 0], components=[
+            g.mesh("cone", color=WHITE_SIGN, radius=0.1, height=0.18)]),
+        node("CatFace", position=[0, -0.03, 0.06], components=[
+            g.mesh("sphere", color=FUR, radius=0.22)]),
+        node("EarL", position=[-0.14, 0.2, 0.05], rotation=[0, 0, 20], components=[
+            g.mesh("cone", color=FUR, radius=0.08, height=0.16)]),
+        node("EarR", position=[0.14, 0.2, 0.05], rotation=[0, 0, -20], components=[
+            g.mesh("cone", color=FUR, radius=0.08, height=0.16)]),
+        node("Muzzle", position=[0, -0.1, 0.22], components=[
+            g.mesh("sphere", color=FUR_LIGHT, radius=0.08)]),
+        node("EyeL", position=[-0.08, 0.03, 0.25], components=[
+            g.mesh("sphere", color="#1d2340", radius=0.03)]),
+        node("EyeR", position=[0.08, 0.03, 0.25], components=[
+            g.mesh("sphere", color="#1d2340", radius=0.03)]),
+        node("Nose", position=[0, -0.06, 0.3], components=[
+            g.mesh("sphere", color="#ff7f9a", radius=0.02)])])
     cry = node("EmojiCry", position=[0.45, 2.05, 0], children=[
         node("Drop", components=[g.mesh("sphere", color="#7fc8ff", radius=0.09)]),
         node("Tip", position=[0, 0.1, 0], components=[

@@ -109,16 +109,20 @@ def hold(enemy, prop, rotation):
 
 
 def gun_sign():
-    """The red "!" over a gunner's head, always turned to the camera."""
-    return node("GunSign", position=[0, 1.0, 0], components=[{"type": "LookAtCamera"}],
+    """The red "!" over a gunner's head, always turned to the camera: big enough to read from
+    the far island, with a white rim that reads on any sky. A world object, so every screen
+    draws over it."""
+    return node("GunSign", position=[0, 1.2, 0], components=[{"type": "LookAtCamera"}],
                 children=[
-                    node("Disc", rotation=[90, 0, 0], components=[
-                        g.mesh("cylinder", material="Sign/Alert", radius=0.16, height=0.02)]),
-                    node("Bar", position=[0, 0.03, 0.02], components=[
-                        g.mesh("roundedBox", material="Sign/White", size=[0.05, 0.13, 0.01],
-                               cornerRadius=0.02)]),
-                    node("Dot", position=[0, -0.08, 0.02], components=[
-                        g.mesh("sphere", material="Sign/White", radius=0.03)])])
+                    node("Rim", rotation=[90, 0, 0], components=[
+                        g.mesh("cylinder", material="Sign/White", radius=0.36, height=0.02)]),
+                    node("Disc", position=[0, 0, 0.012], rotation=[90, 0, 0], components=[
+                        g.mesh("cylinder", material="Sign/Alert", radius=0.31, height=0.02)]),
+                    node("Bar", position=[0, 0.06, 0.03], components=[
+                        g.mesh("roundedBox", material="Sign/White", size=[0.1, 0.26, 0.01],
+                               cornerRadius=0.04)]),
+                    node("Dot", position=[0, -0.15, 0.03], components=[
+                        g.mesh("sphere", material="Sign/White", radius=0.055)])])
 
 
 def gun_enemy(name, gender="Male", shirt="Enemy/Shirt"):

@@ -367,7 +367,10 @@ def hint(name, what):
             node("Ring", position=[0, 0.15, 0],
                  components=[mesh("torus", color="#35d656", radius=0.25, thickness=0.05)]),
         ]
-    return node(name, position=[0, 2.6, 0], active=False, children=kids)
+    # It rides over the enemy's head (the body moves away from the enemy's root when it is
+    # roped) and shows only while the enemy is held on the rope.
+    return node(name, position=[0, 2.6, 0], active=False, children=kids,
+                components=[{"type": "FloatOver", "body": "Puppet/Head", "height": 0.9}])
 
 
 # ---------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 """Animation of the reward screens: the skin progress fade, the wheel's needle swing and zone
 labels, the claim button, and the coin icon the reward bursts throw."""
 
+import themes
 from common import node, rect, write
 
 # The wheel: five zones of ZONE_WIDTH side by side, the needle sliding over all of them.
@@ -64,13 +65,7 @@ def clips():
 
 # The coin icon of the reward bursts.
 def coin_icon():
-    return node("UICoin", components=[
-        rect((0.5, 0.5), (0, 0), (84, 84)),
-        {"type": "UIImage", "color": "#ffd21f", "cornerRadius": 42, "raycastTarget": False},
-        {"type": "UICoin"}],
-        children=[node("Shine", components=[
-            rect((0.5, 0.5), (-12, -12), (30, 30)),
-            {"type": "UIImage", "color": "#fff6c0", "cornerRadius": 15, "raycastTarget": False}])])
+    return node("UICoin", components=themes.coin_icon(84) + [{"type": "UICoin"}])
 
 
 def write_all():

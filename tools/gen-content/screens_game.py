@@ -1,13 +1,17 @@
 """The game's own screens: home, HUD, game over, and the settings and rating screens."""
 
 import environments
+import screens_rewards
 from common import button, caption, image, node, rect, stretch, text
 
 
 def home_panel():
     p = "Canvas/HomePanel"
+    # The clear full-screen image takes the touches the buttons do not, so a finger put down
+    # during the fade after PLAY lands on the fading screen rather than firing a rope.
     return node("HomePanel", active=False, components=[
-        stretch(), {"type": "CanvasGroup"}, {"type": "Animator", "controller": "ScreenFade"},
+        stretch(), image("#00000000", 0), {"type": "CanvasGroup"},
+        {"type": "Animator", "controller": "ScreenFade"},
         {"type": "HomePanel", "button": p + "/PlayButton", "levelBar": p + "/StageBar",
          "notification": p + "/ShopButton/Badge", "shopButton": p + "/ShopButton"}],
         children=[
@@ -15,6 +19,7 @@ def home_panel():
             caption("Subtitle", "Rope them. Throw them.", (0.5, 0), (0, 490), (1000, 90), 56,
                     color="#ffe88a"),
             environments.level_bar(p),
+            screens_rewards.coin_counter(p + "/Coins", pays=False),
             button("PlayButton", "PLAY", (0.5, 1), (0, -330), (620, 200), p, "Play",
                    active=False, font=110),
             node("ShopButton", components=[
@@ -27,7 +32,10 @@ def home_panel():
             node("SettingsButton", components=[
                 rect((1, 0), (-130, 130), (160, 160)), image("#1d2340b0", 50),
                 {"type": "UIButton", "onClick": [{"target": p, "message": "OpenSettings"}]}],
-                children=[node("Label", components=[stretch(), text("...", 70)])]),
+                children=[node("Icon", components=[
+                    rect((0.5, 0.5), (0, 0), (112, 112)),
+                    {"type": "UIImage", "sprite": "IconSettings", "color": "#ffffff",
+                     "raycastTarget": False}])]),
         ])
 
 
@@ -176,21 +184,31 @@ def rate_panel():
             rect((0.5, 0.5), (0, 0), (860, 640)), image("#2a3158", 60)],
             children=[
                 caption("Title", "ENJOYING SKYTETHER?", (0.5, 0.5), (0, -200), (820, 120), 72),
-                caption("Stars", "* * * * *", (0.5, 0.5), (0, -60), (700, 120), 96,
-                        color="#ffd21f"),
+                node("Stars", components=[rect((0.5, 0.5), (0, -60), (700, 120))],
+                     children=[node("Star%d" % i, components=[
+                         rect((0.5, 0.5), ((i - 2) * 130, 0), (112, 112)),
+                         {"type": "UIImage", "sprite": "IconStar", "color": "#ffffff",
+                          "raycastTarget": False}]) for i in range(5)]),
                 choice("RateButton", "RATE", (-200, 180), "Rate", "#57e070"),
                 choice("LaterButton", "LATER", (200, 180), "Close", "#8a8fa8"),
             ])])
 
 
-# The no-connection strip across the bottom, where the banner sits while there is a network (so
-# it covers neither the status bar nor the HUD). Touches pass through it: the game plays on.
+# The no-connection sign: a small panel in the bottom-right corner, in the screens' own navy,
+# clear of the status bar, the HUD, the home screen's buttons and the player (who stands
+# bottom-centre). Touches pass through it: the game plays on.
 def network_panel():
     return node("NetworkPanel", active=False, components=[
-        rect((0, 1), (0, 0), (0, 120), (0.5, 1), anchor_max=(1, 1)),
-        image("#b01830f4", 0, raycast=False)],
-        children=[node("Label", components=[stretch(), text("NO INTERNET CONNECTION", 54,
-                                                            outline=4)])])
+        rect((1, 1), (-24, -24), (400, 120), (1, 1)), image("#1d2340e0", 36, raycast=False)],
+        children=[
+            node("Icon", components=[
+                rect((0, 0.5), (62, 0), (72, 72)),
+                {"type": "UIImage", "sprite": "IconOffline", "color": "#ffffff",
+                 "raycastTarget": False}]),
+            node("Label", components=[rect((0, 0.5), (252, 0), (280, 110)),
+                                      text("NO INTERNET\nCONNECTION", 38, align="MiddleLeft",
+                                           outline=0)]),
+        ])
 
 
 # The screens this module puts on the game canvas, in drawing order.

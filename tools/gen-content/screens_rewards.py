@@ -2,6 +2,7 @@
 skin-unlocked screen."""
 
 import reward_anims
+import themes
 from common import caption, image, node, rect, stretch, text
 
 P = "Canvas/LevelCompletePanel"
@@ -27,16 +28,16 @@ def level_complete_panel():
         ])
 
 
-# The saved total, top-right; the reward's coins fly into its icon. `c` is its scene path.
-def coin_counter(c=P + "/Coins"):
+# The saved total, top-right; the reward's coins fly into its icon. `c` is its scene path; the
+# home screen's (`pays` False) only shows the total, on the left, clear of the settings button.
+def coin_counter(c=P + "/Coins", pays=True):
+    counter = "UICollectables" if pays else "UICoinCounter"
+    place = rect((1, 0), (-210, 120), (360, 120)) if pays else rect((0, 0), (210, 120), (360, 120))
     return node("Coins", components=[
-        rect((1, 0), (-210, 120), (360, 120)), image("#1d2340a0", 60, raycast=False),
-        {"type": "UICollectables", "totalCoinText": c + "/Total"}],
+        place, image("#1d2340a0", 60, raycast=False),
+        {"type": counter, "totalCoinText": c + "/Total"}],
         children=[
-            node("Icon", components=[
-                rect((0, 0.5), (60, 0), (96, 96)),
-                {"type": "UIImage", "color": "#ffd21f", "cornerRadius": 48,
-                 "raycastTarget": False},
+            node("Icon", components=themes.coin_icon(96, (60, 0), (0, 0.5)) + [
                 {"type": "Animator", "controller": "CollectableScale"}]),
             node("Total", components=[rect((0, 0.5), (230, 0), (220, 110)),
                                       text("0", 76, align="MiddleLeft")]),
@@ -105,11 +106,18 @@ def wheel():
             {"type": "UITrigger2D"}, {"type": "UITrigger", "value": value},
             {"type": "Animator", "controller": "MultiplierLabel"}],
             children=[node("Label", components=[stretch(), text("x%d" % value, 64)])]))
+    # The needle's box is what overlaps the zones; it is drawn only as two pointers at the
+    # wheel's edges, so it never covers a multiplier.
+    def pointer(name, y, sprite):
+        return node(name, components=[
+            rect((0.5, 0.5), (0, y), (56, 44)),
+            {"type": "UIImage", "sprite": sprite, "color": "#ffffff", "raycastTarget": False}])
     needle = node("Needle", components=[
-        rect((0.5, 0.5), (-reward_anims.NEEDLE_REACH, 0), (22, 170)), image("#ffffff", 11),
+        rect((0.5, 0.5), (-reward_anims.NEEDLE_REACH, 0), (22, 170)),
         {"type": "UITrigger2D"},
         {"type": "Animator", "controller": "WheelNeedle"},
-        {"type": "UIWheel", "animator": w + "/Needle"}])
+        {"type": "UIWheel", "animator": w + "/Needle"}],
+        children=[pointer("Top", -92, "IconPointerDown"), pointer("Bottom", 92, "IconPointerUp")])
     return node("Wheel", components=[rect((0.5, 0.5), (0, 10), (920, 150)),
                                      image("#1d2340a0", 30, raycast=False)],
                 children=zones + [needle])

@@ -11,6 +11,7 @@ import math
 
 import screens_rewards
 import sprites
+import themes
 from common import image, node, rect, stretch, text, write
 
 P = "Canvas/ShopPanel"
@@ -250,9 +251,7 @@ def buy_button():
     b["children"] = [
         node("Label", components=[rect((0.5, 0.5), (-70, 0), (360, 150)),
                                   text("BUY  %d" % PRICE, 80)]),
-        node("Coin", components=[
-            rect((0.5, 0.5), (190, 0), (96, 96)),
-            {"type": "UIImage", "color": "#ffd21f", "cornerRadius": 48, "raycastTarget": False}]),
+        node("Coin", components=themes.coin_icon(96, (190, 0))),
         node("Caption", components=[rect((0.5, 0), (0, -40), (700, 70)),
                                     text("A RANDOM NEW GUN", 46, color="#ffe88a")]),
     ]
@@ -264,7 +263,8 @@ def shop_panel():
         # Touches stop here: the preview stage is not a part of the level.
         stretch(), image("#00000001", 0),
         {"type": "ShopPanel", "skins": [P + "/Tiles/Tile%d" % i for i in range(gun_count())],
-         "meshes": preview_meshes(), "buyButton": P + "/BuyButton", "preview": PREVIEW}],
+         "meshes": preview_meshes(), "buyButton": P + "/BuyButton",
+         "buyCaption": P + "/BuyButton/Caption", "preview": PREVIEW}],
         children=[
             node("Title", components=[rect((0, 0), (60, 120), (500, 140), (0, 0.5)),
                                       text("GUNS", 110, align="MiddleLeft")]),

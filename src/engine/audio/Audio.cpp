@@ -11,6 +11,7 @@
 #include <dlfcn.h>
 #endif
 
+#include "engine/audio/BuiltinMusic.h"
 #include "engine/audio/BuiltinSounds.h"
 #include "engine/audio/MixerLibrary.h"
 #include "engine/core/Log.h"
@@ -38,6 +39,7 @@ Audio* g_main = nullptr;
 constexpr int kStepsPerOctave = 48;  // quarter semitones: finer steps are inaudible on effects
 constexpr float kMinPitch = 0.25f;
 constexpr float kMaxPitch = 4.0f;
+constexpr int kMusicFadeInMs = 400;
 
 int MixVolume(float volume) {
   return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * 128));
@@ -130,6 +132,10 @@ void Audio::ChunkFree::operator()(Mix_Chunk* chunk) const {
   Mixer()->FreeChunk(chunk);  // chunks exist only once the mixer is loaded
 }
 
+void Audio::MusicFree::operator()(Mix_Music* music) const {
+  Mixer()->FreeMusic(music);  // also stops it when it is the one playing
+}
+
 Audio::Audio(const AudioSetup& setup) : setup_(setup) {
   if (!g_main) g_main = this;
   setup_.voices = std::max(1, setup_.voices);
@@ -156,7 +162,8 @@ Audio::Audio(const AudioSetup& setup) : setup_(setup) {
 Audio::~Audio() {
   if (tookPrepared_) Prepared().Release(false);  // still held: sound was never needed
   const bool open = AwaitDevice();
-  clips_.clear();  // chunks must go before the device closes
+  music_.reset();  // before its bytes in tracks_, and with the chunks before the device closes
+  clips_.clear();
   if (open) CloseDevice();
   if (g_main == this) g_main = nullptr;
 }
@@ -355,7 +362,59 @@ void Audio::SetEffectsEnabled(bool enabled) {
 
 void Audio::SetListenerVolume(float volume) {
   listenerVolume_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
-  if (AwaitDevice()) Mixer()->MasterVolume(MixVolume(listenerVolume_));
+  if (!AwaitDevice()) return;
+  Mixer()->MasterVolume(MixVolume(listenerVolume_));
+  ApplyMusicVolume();  // the mixer's master volume leaves music alone
+}
+
+const Audio::Track* Audio::RenderedTrack(std::string_view name) {
+  for (const Track& track : tracks_) {
+    if (track.name == name) return &track;
+  }
+  const BuiltinTrack* recipe = FindBuiltinTrack(name);
+  if (!recipe) return nullptr;
+  tracks_.push_back({std::string(name), EncodeWav(recipe->make())});
+  return &tracks_.back();
+}
+
+bool Audio::PlayMusic(std::string_view name) {
+  if (name == musicTrack_) return true;
+  if (!FindBuiltinTrack(name)) {
+    Log::Error(Str("Audio: no music track named \"", name, "\""));
+    return false;
+  }
+  StopMusic();
+  musicTrack_ = std::string(name);
+  if (!AwaitDevice()) return true;
+  const Track* track = RenderedTrack(name);
+  const MixerLibrary& mix = *Mixer();
+  SDL_RWops* stream = SDL_RWFromConstMem(track->wav.data(), int(track->wav.size()));
+  music_.reset(stream ? mix.LoadMUS_RW(stream, 1) : nullptr);
+  if (!music_) {
+    Log::Error(
+        Str("Audio: the mixer refused the music track \"", name, "\" (", SDL_GetError(), ")"));
+    return true;  // the track stays chosen: silence, as without a device
+  }
+  ApplyMusicVolume();
+  mix.FadeInMusic(music_.get(), -1, kMusicFadeInMs);
+  return true;
+}
+
+void Audio::StopMusic() {
+  musicTrack_.clear();
+  if (!music_) return;
+  Mixer()->HaltMusic();
+  music_.reset();
+}
+
+void Audio::SetMusicVolume(float volume) {
+  musicVolume_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+  if (AwaitDevice()) ApplyMusicVolume();
+}
+
+// Only called once the device is open.
+void Audio::ApplyMusicVolume() const {
+  Mixer()->VolumeMusic(MixVolume(musicVolume_ * listenerVolume_));
 }
 
 int Audio::VoicesPlaying() const {

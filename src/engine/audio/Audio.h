@@ -1,10 +1,11 @@
 #pragma once
-// Sound effects through SDL_mixer. Clips are loaded by name from assets/sounds/<name>.wav (a
-// missing built-in clip is synthesised on the spot); one effects source plays overlapping
-// one-shots, each with its own volume and pitch; a listener volume scales everything. Without a
-// sound device (CI,
-// --headless) clips still load and every call is a quiet no-op. Main thread only; one instance
-// per process, because the mixer device is global.
+// Sound effects and music through SDL_mixer. Clips are loaded by name from
+// assets/sounds/<name>.wav (a missing built-in clip is synthesised on the spot); one effects
+// source plays overlapping one-shots, each with its own volume and pitch; one music source loops
+// a built-in track (BuiltinMusic.h) under them; a listener volume scales everything. Without a
+// sound device (CI, --headless) clips still load, the music source only remembers its track, and
+// every call is a quiet no-op. Main thread only; one instance per process, because the mixer
+// device is global.
 
 #include <cstdint>
 #include <future>
@@ -16,6 +17,7 @@
 #include "engine/audio/Wav.h"
 
 struct Mix_Chunk;
+struct _Mix_Music;
 
 namespace sky {
 
@@ -95,7 +97,19 @@ class Audio {
   void SetEffectsEnabled(bool enabled);
   bool EffectsEnabled() const { return effectsEnabled_; }
 
-  // Global volume 0..1 applied after each one-shot's own volume.
+  // Loops the built-in track `name` with a short fade-in, in place of the one playing; the track
+  // already playing goes on untouched. Each track is rendered on its first play (~30 ms: start
+  // music at a scene change, not mid-action) and kept. Without a device only the name is kept.
+  // False, with an error line, for a name no track has.
+  bool PlayMusic(std::string_view name);
+  void StopMusic();
+  // The track PlayMusic last started, empty once stopped.
+  const std::string& MusicTrack() const { return musicTrack_; }
+  // Music volume 0..1, under the listener volume; ducking under effects is the caller's.
+  void SetMusicVolume(float volume);
+  float MusicVolume() const { return musicVolume_; }
+
+  // Global volume 0..1 applied after each one-shot's own volume and the music volume.
   void SetListenerVolume(float volume);
   float ListenerVolume() const { return listenerVolume_; }
 
@@ -110,6 +124,13 @@ class Audio {
     void operator()(Mix_Chunk* chunk) const;
   };
   using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkFree>;
+  struct MusicFree {
+    void operator()(_Mix_Music* music) const;
+  };
+  struct Track {
+    std::string name;
+    std::vector<uint8_t> wav;  // the mixer streams from these bytes while the track plays
+  };
 
   Clip* Get(AudioClipId clip);
   const Clip* Get(AudioClipId clip) const;
@@ -120,6 +141,8 @@ class Audio {
   ChunkPtr MakeChunk(const PcmClip& pcm, double sampleRate) const;
   Mix_Chunk* PitchedChunk(Clip& clip, int step);
   int FreeVoice() const;
+  const Track* RenderedTrack(std::string_view name);
+  void ApplyMusicVolume() const;
 
   AudioSetup setup_;
   // The device opens on a worker; the first call that needs it settles these two (const ones
@@ -132,6 +155,12 @@ class Audio {
   uint64_t useCounter_ = 0;
   std::vector<Clip> clips_;
   std::vector<uint32_t> freeSlots_;
+  // Rendered once each; a handful of MB at most. Growing the list moves each Track, and a moved
+  // vector keeps its buffer, so the bytes the playing music streams from stay where they are.
+  std::vector<Track> tracks_;
+  std::unique_ptr<_Mix_Music, MusicFree> music_;
+  std::string musicTrack_;
+  float musicVolume_ = 1.0f;
 };
 
 }  // namespace sky

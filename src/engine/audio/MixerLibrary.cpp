@@ -40,7 +40,12 @@ bool Fill(MixerLibrary& m, std::string& error) {
          Resolve(library, "Mix_Playing", m.Playing, error) &&
          Resolve(library, "Mix_GroupOldest", m.GroupOldest, error) &&
          Resolve(library, "Mix_Volume", m.Volume, error) &&
-         Resolve(library, "Mix_MasterVolume", m.MasterVolume, error);
+         Resolve(library, "Mix_MasterVolume", m.MasterVolume, error) &&
+         Resolve(library, "Mix_LoadMUS_RW", m.LoadMUS_RW, error) &&
+         Resolve(library, "Mix_FreeMusic", m.FreeMusic, error) &&
+         Resolve(library, "Mix_FadeInMusic", m.FadeInMusic, error) &&
+         Resolve(library, "Mix_HaltMusic", m.HaltMusic, error) &&
+         Resolve(library, "Mix_VolumeMusic", m.VolumeMusic, error);
 }
 
 #else
@@ -48,7 +53,8 @@ bool Fill(MixerLibrary& m, std::string& error) {
 bool Fill(MixerLibrary& m, std::string&) {
   m = {&Mix_OpenAudio,   &Mix_CloseAudio,       &Mix_AllocateChannels, &Mix_LoadWAV_RW,
        &Mix_FreeChunk,   &Mix_PlayChannelTimed, &Mix_HaltChannel,      &Mix_Playing,
-       &Mix_GroupOldest, &Mix_Volume,           &Mix_MasterVolume};
+       &Mix_GroupOldest, &Mix_Volume,           &Mix_MasterVolume,     &Mix_LoadMUS_RW,
+       &Mix_FreeMusic,   &Mix_FadeInMusic,      &Mix_HaltMusic,        &Mix_VolumeMusic};
   return true;
 }
 

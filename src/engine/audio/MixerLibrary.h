@@ -23,6 +23,11 @@ struct MixerLibrary {
   decltype(&Mix_GroupOldest) GroupOldest = nullptr;
   decltype(&Mix_Volume) Volume = nullptr;
   decltype(&Mix_MasterVolume) MasterVolume = nullptr;
+  decltype(&Mix_LoadMUS_RW) LoadMUS_RW = nullptr;
+  decltype(&Mix_FreeMusic) FreeMusic = nullptr;
+  decltype(&Mix_FadeInMusic) FadeInMusic = nullptr;
+  decltype(&Mix_HaltMusic) HaltMusic = nullptr;
+  decltype(&Mix_VolumeMusic) VolumeMusic = nullptr;
 };
 
 // Loads the library once and for the whole process; later calls return the same table. Null,

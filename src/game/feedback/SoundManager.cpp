@@ -1,11 +1,31 @@
 #include "game/feedback/SoundManager.h"
 
+#include <algorithm>
+#include <array>
+
 #include "engine/audio/Audio.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/Preferences.h"
+#include "engine/time/Time.h"
+#include "game/core/GameManager.h"
+#include "game/progression/EnvironmentManager.h"
 
 namespace game {
+namespace {
+
+// In the normal environments' unlock order (meadow, desert, night, snow: tools/gen-content's
+// environments.py); a longer list wraps round.
+constexpr std::array<std::string_view, 4> kEnvironmentMusic = {"music_meadow", "music_desert",
+                                                               "music_night", "music_snow"};
+constexpr std::string_view kBossMusic = "music_boss";
+// Music sits under the effects, and lower still while one sounds, so a throw or a cry is never
+// masked; the glide takes about a tenth of a second each way.
+constexpr float kMusicVolume = 0.55f;
+constexpr float kDuckedMusicVolume = 0.25f;
+constexpr float kDuckRate = 10.0f;  // per second
+
+}  // namespace
 
 sky::Ref<SoundManager> SoundManager::Instance;
 
@@ -76,6 +96,25 @@ void SoundManager::ChangeVolume() {
   const bool on = SoundOn();
   audio->SetListenerVolume(on ? 1.0f : 0.0f);
   audio->SetEffectsEnabled(on);
+  if (!on) audio->StopMusic();
+}
+
+std::string_view SoundManager::MusicFor(int environmentIndex, LevelType levelType) {
+  if (levelType == LevelType::Boss) return kBossMusic;
+  const size_t count = kEnvironmentMusic.size();
+  return kEnvironmentMusic[size_t(std::max(environmentIndex, 0)) % count];
+}
+
+void SoundManager::UpdateMusic(const EnvironmentManager* environment) {
+  sky::Audio* audio = sky::Audio::Main();
+  if (!audio || !SoundOn()) return;
+  if (environment) {
+    audio->PlayMusic(MusicFor(environment->environmentIndex, environment->levelType));
+  }
+  const float target = audio->VoicesPlaying() > 0 ? kDuckedMusicVolume : kMusicVolume;
+  const float step = std::min(1.0f, kDuckRate * sky::Time::unscaledDeltaTime());
+  musicLevel_ += (target - musicLevel_) * step;
+  audio->SetMusicVolume(musicLevel_);
 }
 
 void SoundManager::Awake() {
@@ -93,6 +132,13 @@ void SoundManager::Start() {
     }
   }
   ChangeVolume();
+}
+
+void SoundManager::Update() {
+  // Only the registered instance drives the music; a second one in a later scene stays quiet.
+  if (Instance.get() != this) return;
+  GameManager* game = GameManager::Instance();
+  UpdateMusic(game ? game->environmentManager.get() : nullptr);
 }
 
 }  // namespace game

@@ -1,16 +1,21 @@
 #pragma once
-// One-shot sound effects on the engine's effects channel, with the player's sound setting. The
-// registered instance survives scene loads together with its whole root object, so it sits on a
-// root of its own (never on the game manager object). Clip fields name sounds known to sky::Audio.
+// One-shot sound effects on the engine's effects channel and the music loop under them, with the
+// player's sound setting. The registered instance survives scene loads together with its whole
+// root object, so it sits on a root of its own (never on the game manager object). Clip fields
+// name sounds known to sky::Audio.
 
 #include <string>
+#include <string_view>
 
 #include "engine/assets/Fields.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "game/core/LevelType.h"
 #include "game/feedback/SoundType.h"
 
 namespace game {
+
+class EnvironmentManager;
 
 class SoundManager : public sky::Component {
  public:
@@ -40,16 +45,27 @@ class SoundManager : public sky::Component {
   bool SoundOn() const;
   // Flips "Sound" and applies it.
   void ToggleSound();
-  // Listener volume and the effects channel follow the setting.
+  // Listener volume, the effects channel and the music follow the setting.
   void ChangeVolume();
+
+  // The music loop of a level: the boss loop on boss levels, else the loop of the normal
+  // environment in use (bonus, cat and tower levels keep their environment's sky, and its loop).
+  static std::string_view MusicFor(int environmentIndex, LevelType levelType);
+  // Plays the loop of the scenery `environment` shows (nothing while "Sound" is 0; the loop
+  // playing goes on where there is no environment, as in the chest room) and ducks it while
+  // effects sound. Called every frame with the game's environment manager.
+  void UpdateMusic(const EnvironmentManager* environment);
 
   // Registers the first instance and keeps it across loads.
   void Awake() override;
   // Loads the clips and applies the sound setting.
   void Start() override;
+  void Update() override;
 
  private:
   const std::string& ClipFor(SoundType type) const;
+
+  float musicLevel_ = 0.0f;  // the music volume now, gliding to its ducked or full level
 };
 
 }  // namespace game

@@ -1,10 +1,14 @@
 #include "game/progression/ShopPanel.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/storage/Preferences.h"
 #include "engine/time/Random.h"
+#include "engine/time/Time.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIText.h"
 #include "game/core/CoinManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
@@ -25,6 +29,18 @@ FileManager* Collection() {
   return game ? game->fileManager.get() : nullptr;
 }
 
+constexpr const char* kBuyCaption = "A RANDOM NEW GUN";
+constexpr const char* kRevealCaption = "NEW GUN!";
+constexpr glm::vec4 kCaptionColor{1.0f, 0.91f, 0.54f, 1.0f};       // the interface's warm yellow
+constexpr glm::vec4 kMissingColor{1.0f, 0.55f, 0.50f, 1.0f};       // coins missing: a soft red
+constexpr glm::vec4 kUnavailableColor{0.42f, 0.44f, 0.52f, 1.0f};  // a greyed buy button
+constexpr float kPopSeconds = 0.35f;
+constexpr float kPopScale = 0.2f;  // a popping element grows by this share at the top
+
+std::string MissingCoinsCaption(int missing) {
+  return sky::Str("NEED ", missing, missing == 1 ? " MORE COIN" : " MORE COINS");
+}
+
 void LightPulse() {
   GameManager* game = GameManager::Instance();
   if (TapticManager* taptic = game ? game->tapticManager.get() : nullptr) {
@@ -38,6 +54,7 @@ void ShopPanel::Describe(sky::FieldSet<ShopPanel>& f) {
   f.Field("skins", &ShopPanel::skins)
       .Field("meshes", &ShopPanel::meshes)
       .Field("buyButton", &ShopPanel::buyButton)
+      .Field("buyCaption", &ShopPanel::buyCaption)
       .Field("preview", &ShopPanel::preview)
       .Message("BuySkin", &ShopPanel::BuySkin)
       .Message("ClosePanel", &ShopPanel::ClosePanel)
@@ -84,6 +101,7 @@ void ShopPanel::OnEnable() {
     if (ShopPanel* shop = self.get()) shop->_CallbackHandler();
   };
   if (preview) preview->SetActive(true);
+  RefreshBuyButton();  // the coins may have changed since the shop was last open
 }
 
 void ShopPanel::OnDisable() {
@@ -91,6 +109,10 @@ void ShopPanel::OnDisable() {
   CallbackHandler = nullptr;
   // Hiding stops the pick's flashes; the coins are paid, so the skin is handed out now.
   if (!clickable) Award();
+  // A pop cut off by hiding would leave its element grown.
+  if (UIShopItem* tile = revealed_.get()) tile->transform().SetLocalScale(glm::vec3(1.0f));
+  if (sky::UIText* caption = buyCaption.get()) caption->transform().SetLocalScale(glm::vec3(1.0f));
+  revealed_ = {};
   if (preview) preview->SetActive(false);
 }
 
@@ -119,13 +141,39 @@ void ShopPanel::Select(int index) {
 
 void ShopPanel::RefreshBuyButton() {
   const FileManager* files = Collection();
-  if (buyButton) buyButton->SetActive(files && !files->CheckSkinsUnlocked());
+  if (!buyButton) return;
+  buyButton->SetActive(files && !files->CheckSkinsUnlocked());
+  GameManager* game = GameManager::Instance();
+  const CoinManager* coins = game ? game->coinManager.get() : nullptr;
+  const int missing = coins ? std::max(0, kPrice - coins->GetTotalCoin()) : 0;
+  // The button still takes the touch (and does nothing); its look and caption say why.
+  if (sky::UIImage* face = buyButton->GetComponent<sky::UIImage>()) {
+    if (buyColor_.a == 0.0f) buyColor_ = face->color;
+    face->color = missing > 0 ? kUnavailableColor : buyColor_;
+  }
+  if (missing > 0) {
+    SetCaption(MissingCoinsCaption(missing), kMissingColor);
+  } else {
+    SetCaption(kBuyCaption, kCaptionColor);
+  }
+}
+
+void ShopPanel::SetCaption(const std::string& text, const glm::vec4& color) {
+  sky::UIText* caption = buyCaption.get();
+  if (!caption) return;
+  caption->text = text;
+  caption->color = color;
 }
 
 void ShopPanel::BuySkin() {
   GameManager* game = GameManager::Instance();
   CoinManager* coins = game ? game->coinManager.get() : nullptr;
-  if (!clickable || !coins || coins->GetTotalCoin() < kPrice) return;
+  if (!clickable || !coins) return;
+  if (coins->GetTotalCoin() < kPrice) {
+    // Nothing is bought; the caption that says what is missing pops, so the touch is answered.
+    StartSequence(_Pop(buyCaption.get() ? &buyCaption->transform() : nullptr));
+    return;
+  }
   std::vector<sky::Ref<UIShopItem>> locked;
   for (int i = 0; i < Count(); ++i) {
     UIShopItem* tile = Tile(i);
@@ -170,10 +218,32 @@ sky::Sequence ShopPanel::_RandomPick(std::vector<sky::Ref<UIShopItem>> flashed) 
 void ShopPanel::Award() {
   LightPulse();
   pickPool_.clear();
-  if (UIShopItem* won = chosen_.get()) won->UnlockSkin(true);
+  sky::Ref<UIShopItem> won = chosen_;
+  if (won) won->UnlockSkin(true);
   chosen_ = {};
   RefreshBuyButton();
   clickable = true;
+  if (won && gameObject().activeInHierarchy()) StartSequence(_Reveal(won));
+}
+
+sky::Sequence ShopPanel::_Pop(sky::Ref<sky::Transform> element) {
+  for (float t = 0.0f; t < kPopSeconds; t += sky::Time::deltaTime()) {
+    const float grow = 1.0f + kPopScale * std::sin(3.14159265f * t / kPopSeconds);
+    if (sky::Transform* e = element.get()) e->SetLocalScale(glm::vec3(grow, grow, 1.0f));
+    co_await sky::NextFrame();
+  }
+  if (sky::Transform* e = element.get()) e->SetLocalScale(glm::vec3(1.0f));
+}
+
+sky::Sequence ShopPanel::_Reveal(sky::Ref<UIShopItem> won) {
+  if (UIShopItem* earlier = revealed_.get()) earlier->transform().SetLocalScale(glm::vec3(1.0f));
+  revealed_ = won;
+  SetCaption(kRevealCaption, kCaptionColor);
+  co_await sky::WaitFor(StartSequence(_Pop(won ? &won->transform() : nullptr)));
+  co_await sky::Wait(kRevealSeconds - kPopSeconds);
+  if (revealed_ != won) co_return;  // a newer pick's reveal has the caption now
+  revealed_ = {};
+  if (clickable) RefreshBuyButton();
 }
 
 void ShopPanel::ClosePanel() {

@@ -10,6 +10,7 @@
 #include "game/screens/SkinUnlockedPanel.h"
 #include "game/widgets/SpreadCollectable.h"
 #include "game/widgets/UICoin.h"
+#include "game/widgets/UICoinCounter.h"
 #include "game/widgets/UICollectables.h"
 #include "game/widgets/UISpread.h"
 
@@ -29,6 +30,7 @@ void RegisterRewardComponents() {
   sky::ComponentRegistry::Register<SpreadCollectable>("SpreadCollectable");
   sky::ComponentRegistry::Register<UICoin>("UICoin");
   sky::ComponentRegistry::Register<UICollectables>("UICollectables");
+  sky::ComponentRegistry::Register<UICoinCounter>("UICoinCounter");
   // The wheel's needle slides along the zones: its clip drives the anchored offset.
   sky::AnimationProperties::Register<sky::RectTransform>(
       "RectTransform.anchoredPosition.x",

@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UITrigger2D.h"
 #include "game/rewards/UIGaugeSystem.h"
 #include "game/rewards/UITrigger.h"
@@ -67,10 +68,15 @@ void UIWheel::OnUITriggerExit(sky::UITrigger2D& other) {
 }
 
 void UIWheel::Stop() {
-  if (sky::GameObject* chosen = multiplier.get()) {
-    if (UITrigger* zone = chosen->GetComponent<UITrigger>()) zone->Select();
-  }
   if (sky::Animator* swing = animator.get()) swing->SetEnabled(false);
+  sky::GameObject* chosen = multiplier.get();
+  if (!chosen) return;
+  if (UITrigger* zone = chosen->GetComponent<UITrigger>()) zone->Select();
+  // Frozen across a border the needle would point at two multipliers; it settles in the middle
+  // of the zone it pays (sliding along the wheel only, so it stays over that zone).
+  sky::RectTransform* needle = GetComponent<sky::RectTransform>();
+  const sky::RectTransform* target = chosen->GetComponent<sky::RectTransform>();
+  if (needle && target) needle->anchoredPosition.x = target->anchoredPosition.x;
 }
 
 }  // namespace game

@@ -1,7 +1,8 @@
 #pragma once
 // The needle of the reward wheel: an animation swings it over the multiplier zones; the zone it
 // entered last gives the multiplier, reported to the reward widget above it. Stopping freezes the
-// needle where it is and marks that zone as chosen.
+// needle, marks that zone as chosen and sets the needle in the middle of it. The needle and the
+// zones are siblings, so their anchored offsets share one frame.
 
 #include "engine/assets/Fields.h"
 #include "engine/scene/Component.h"
@@ -27,7 +28,7 @@ class UIWheel : public sky::Component {
   // Another element's rectangle started or stopped overlapping the needle's.
   void OnUITriggerEnter(sky::UITrigger2D& other);
   void OnUITriggerExit(sky::UITrigger2D& other);
-  // Freezes the needle; the zone under it is chosen.
+  // Freezes the needle; the zone entered last is chosen and the needle moves to its middle.
   void Stop();
 
   // Listens to the needle's overlaps while shown.

@@ -5,6 +5,7 @@
 #include "game/screens/RatePanel.h"
 #include "game/screens/Review.h"
 #include "game/screens/SettingsPanel.h"
+#include "game/widgets/FloatOver.h"
 #include "game/widgets/HintBoard.h"
 #include "game/widgets/LevelSlider.h"
 #include "game/widgets/TipManager.h"
@@ -26,6 +27,7 @@ void RegisterScreenComponents() {
   sky::ComponentRegistry::Register<RescueNote>("RescueNote");
   sky::ComponentRegistry::Register<LevelSlider>("LevelSlider");
   sky::ComponentRegistry::Register<TipManager>("TipManager");
+  sky::ComponentRegistry::Register<FloatOver>("FloatOver");
   sky::ComponentRegistry::Register<UIButtonInteractable>("UIButtonInteractable");
   sky::ComponentRegistry::Register<UIPowerSlider>("UIPowerSlider");
   sky::ComponentRegistry::Register<UITaps>("UITaps");

@@ -12,6 +12,8 @@
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIImage.h"
 #include "game/core/SceneLoader.h"
+#include "game/feedback/SoundManager.h"
+#include "game/progression/EnvironmentManager.h"
 #include "game/widgets/LevelSlider.h"
 #include "game/widgets/TipManager.h"
 #include "game/widgets/UIButtonInteractable.h"
@@ -133,6 +135,40 @@ TEST_F(ServicesTest, SoundSwitchDrivesListenerVolumeAndEffects) {
     EXPECT_EQ(audio.ListenerVolume(), c.afterToggle == 1 ? 1.0f : 0.0f);
     EXPECT_EQ(audio.EffectsEnabled(), c.afterToggle == 1);
   }
+}
+
+// The loop follows the scenery on screen (a boss level has its own) and stops with the sound.
+TEST_F(ServicesTest, MusicFollowsTheSceneryAndTheSoundSwitch) {
+  sky::AudioSetup setup;
+  setup.openDevice = false;
+  setup.writeMissingSounds = false;
+  sky::Audio audio(setup);
+  SoundManager sound;
+  EnvironmentManager scenery;
+  sky::Preferences::DeleteAll();
+  struct Case {
+    int environment;
+    LevelType type;
+    const char* track;
+  };
+  for (const Case& c :
+       {Case{0, LevelType::Normal, "music_meadow"}, Case{3, LevelType::Bonus, "music_snow"},
+        Case{2, LevelType::Boss, "music_boss"}, Case{1, LevelType::Cat, "music_desert"},
+        Case{5, LevelType::Normal, "music_desert"}}) {  // a longer list wraps
+    scenery.environmentIndex = c.environment;
+    scenery.levelType = c.type;
+    sound.UpdateMusic(&scenery);
+    EXPECT_EQ(audio.MusicTrack(), c.track);
+  }
+  sound.UpdateMusic(nullptr);  // a scene without scenery keeps the loop
+  EXPECT_EQ(audio.MusicTrack(), "music_desert");
+  sound.ToggleSound();
+  EXPECT_EQ(audio.MusicTrack(), "");
+  sound.UpdateMusic(&scenery);
+  EXPECT_EQ(audio.MusicTrack(), "");
+  sound.ToggleSound();
+  sound.UpdateMusic(&scenery);
+  EXPECT_EQ(audio.MusicTrack(), "music_desert");
 }
 
 TEST_F(ServicesTest, FirstSoundManagerIsSharedAndOutlivesSceneLoads) {

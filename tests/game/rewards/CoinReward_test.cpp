@@ -120,6 +120,24 @@ TEST_F(CoinRewardTest, MultiplyStopsTheWheelThenPlaysTheVideo) {
   }
 }
 
+// A needle stopped across a border (here moving right from the x3 zone into the x5 one) settles
+// in the middle of the zone it pays, so the wheel never shows two multipliers at once.
+TEST_F(CoinRewardTest, StoppedNeedleSettlesInTheMiddleOfItsZone) {
+  Reward(40, true);
+  Needle(-180.0f);
+  Needle(-88.0f);  // over the x3 zone's right edge and the x5 zone's left one
+  EXPECT_FLOAT_EQ(gauge->multiplier, 5.0f);
+  Press(multiply);
+  h.Step();
+  const auto x = [this](const std::string& name) {
+    return Find(std::string(kWheel) + name)->GetComponent<sky::RectTransform>()->anchoredPosition.x;
+  };
+  EXPECT_FLOAT_EQ(x("Needle"), x("Zone2"));
+  EXPECT_EQ(ZoneState(2), 2);
+  EXPECT_EQ(ZoneState(1), 0);
+  EXPECT_EQ(multiply->gameObject().GetComponent<UISpread>()->value, 200);
+}
+
 // The video ran to its reward: the multiplied amount is paid, the plain one can no longer be.
 TEST_F(CoinRewardTest, RewardedVideoPaysTheMultipliedAmountOnly) {
   Reward(40, true);

@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
 #include "ShippedGame.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/UIText.h"
+
+#include "engine/scene/Transform.h"
+#include "game/enemies/Muscle.h"
+#include "game/player/Player.h"
 #include "game/screens/GameOverPanel.h"
 #include "game/screens/HUDPanel.h"
 #include "game/screens/HomePanel.h"
+#include "game/widgets/FloatOver.h"
 
 namespace game::testing {
 namespace {
@@ -70,6 +77,68 @@ TEST_F(HomeHudTest, PlayShowsTheHudASecondLaterAndTheHintGoesOnTheFirstTouchInPl
   Frames();
   EXPECT_FALSE(Hud().tip->activeSelf());
   sky::Input::InjectTouch(sky::TouchPhase::Up, {10, 950});
+  Frames();
+}
+
+// The home screen takes every touch while it fades out after PLAY: a finger put on an enemy
+// behind it fires no rope; once the screen is gone the same touch does.
+TEST_F(HomeHudTest, TouchDuringTheHomeFadeFiresNoRope) {
+  Start({{"Level", 2}});
+  Seconds(1.0);
+  Tap(Home().button.get());
+  ASSERT_TRUE(Shown(Panels::HomePanel));
+  Muscle* enemy = nullptr;
+  glm::vec2 point{};
+  for (Muscle* muscle : scene_->FindObjectsOfType<Muscle>()) {
+    const glm::vec3 s = sky::Camera::main()->WorldToScreenPoint(muscle->transform().position());
+    if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x > sky::Screen::width() || s.y > sky::Screen::height())
+      continue;
+    enemy = muscle;
+    point = {s.x, s.y};
+    break;
+  }
+  ASSERT_NE(enemy, nullptr) << "no enemy on screen at the start of level 2";
+  sky::Input::InjectTouch(sky::TouchPhase::Down, point);
+  Frames();
+  EXPECT_FALSE(enemy->ropeWrapperObject->activeSelf());
+  sky::Input::InjectTouch(sky::TouchPhase::Up, point);
+  Seconds(1.0);
+  ASSERT_FALSE(Shown(Panels::HomePanel));
+  const glm::vec3 s = sky::Camera::main()->WorldToScreenPoint(enemy->transform().position());
+  sky::Input::InjectTouch(sky::TouchPhase::Down, {s.x, s.y});
+  Frames();
+  EXPECT_TRUE(enemy->ropeWrapperObject->activeSelf());
+}
+
+// A tutorial enemy's sign rides over its head and shows only while the enemy is held: before
+// the grab no sign stands over the idle enemies.
+TEST_F(HomeHudTest, TutorialSignsShowOverTheHeldEnemyOnly) {
+  Start({{"Level", 1}});
+  Seconds(1.0);
+  Tap(Home().button.get());
+  Seconds(2.0);
+  const auto partsShown = [](FloatOver& sign) {
+    for (sky::Transform* part : sign.transform().children()) {
+      if (part->gameObject().activeSelf()) return true;
+    }
+    return false;
+  };
+  const std::vector<FloatOver*> signs = scene_->FindObjectsOfType<FloatOver>();
+  ASSERT_FALSE(signs.empty()) << "no tutorial sign came up on level 1";
+  for (FloatOver* sign : signs) EXPECT_FALSE(partsShown(*sign));
+
+  FloatOver& sign = *signs.front();
+  const glm::vec3 s = sky::Camera::main()->WorldToScreenPoint(sign.body->position());
+  sky::Input::InjectTouch(sky::TouchPhase::Down, {s.x, s.y});
+  Frames(20);  // the band winds on
+  EXPECT_TRUE(partsShown(sign));
+  EXPECT_LT(glm::distance(sign.transform().position(),
+                          sign.body->position() + glm::vec3(0, sign.height, 0)),
+            1e-3f);
+  for (FloatOver* other : signs) {
+    if (other != &sign) EXPECT_FALSE(partsShown(*other));
+  }
+  sky::Input::InjectTouch(sky::TouchPhase::Up, {s.x, s.y});
   Frames();
 }
 

@@ -12,6 +12,8 @@
 #include "engine/render/Shapes.h"
 #include "engine/render/TubeRenderer.h"
 #include "engine/storage/Preferences.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIText.h"
 #include "game/core/CoinManager.h"
 #include "game/core/EventManager.h"
 #include "game/player/Player.h"
@@ -134,6 +136,48 @@ TEST_F(ShopTest, BuyingTakesThePriceOnlyWhenItCanHandASkinOut) {
     EXPECT_EQ(Coins(), c.coinsAfter);
     EXPECT_EQ(Owned(), c.ownedAfter);
     EXPECT_TRUE(Shop().clickable);
+  }
+}
+
+// Below the price the button is greyed and its caption says how many coins are missing; a tap
+// then takes nothing and pops that caption. A pick ends on the won tile popping under "NEW GUN!",
+// and the caption then shows the price again as the coins left allow.
+TEST_F(ShopTest, BuyButtonSaysWhatIsMissingAndAPickEndsOnAReveal) {
+  struct Case {
+    int coins;
+    const char* before;
+    const char* afterReveal;
+  };
+  for (const Case& c : {Case{349, "NEED 1 MORE COIN", "NEED 1 MORE COIN"},
+                        Case{12, "NEED 338 MORE COINS", "NEED 338 MORE COINS"},
+                        Case{350, "A RANDOM NEW GUN", "NEED 350 MORE COINS"},
+                        Case{700, "A RANDOM NEW GUN", "A RANDOM NEW GUN"}}) {
+    SCOPED_TRACE(c.coins);
+    OpenShop(c.coins);
+    const sky::UIText& caption = *Shop().buyCaption;
+    const glm::vec4 face = Shop().buyButton->GetComponent<sky::UIImage>()->color;
+    EXPECT_EQ(caption.text, c.before);
+    Tap(Shop().buyButton.get());
+    if (c.coins < ShopPanel::kPrice) {
+      EXPECT_EQ(Coins(), c.coins);
+      EXPECT_EQ(caption.text, c.before);
+      Frames(8);
+      EXPECT_GT(caption.transform().localScale().x, 1.0f) << "the touch is answered";
+      Seconds(0.5);
+      EXPECT_EQ(caption.transform().localScale().x, 1.0f);
+      EXPECT_LT(face.g, 0.5f) << "greyed, not the green of a button that buys";
+      continue;
+    }
+    EXPECT_GT(face.g, 0.8f);
+    Seconds(0.8);
+    ASSERT_TRUE(Shop().clickable);
+    EXPECT_EQ(caption.text, "NEW GUN!");
+    const int won = sky::Preferences::GetInt("GunIndex", 0);
+    ASSERT_NE(won, 0);
+    EXPECT_GT(Shop().skins[won]->transform().localScale().x, 1.0f) << "the won tile pops";
+    Seconds(1.2);
+    EXPECT_EQ(Shop().skins[won]->transform().localScale().x, 1.0f);
+    EXPECT_EQ(caption.text, c.afterReveal);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "engine/storage/Preferences.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
+#include "game/core/CoinManager.h"
 #include "game/progression/Skin.h"
 #include "game/progression/SkinManager.h"
 #include "game/screens/HomePanel.h"
@@ -85,6 +86,32 @@ TEST_F(ThemesTest, ASecondManagerRemovesItselfAndLateElementsTakeTheStoredTheme)
   coin->SetActive(true);
   Frames();
   EXPECT_EQ(image->sprite.get(), first->skins[1].coin.get());
+}
+
+// Coins are the one currency: every theme shows the same coin, and every coin icon of the screens
+// (counters, buy button, chest room, the coins that fly) takes it from the theme. The home screen
+// shows the saved total and follows it.
+TEST_F(ThemesTest, EveryThemeShowsOneCoinOnEveryCoinIcon) {
+  Start({{"Level", 2}, {"Coin", 123}, kNoOfflineNotice});
+  Seconds(1.0);
+  for (const SkinData& theme : Themes().skins) {
+    EXPECT_EQ(theme.coin.get(), Themes().skins[0].coin.get()) << theme.skinName;
+  }
+  int themedCoins = 0;
+  for (sky::GameObject* root : scene_->roots()) {
+    for (const Skin* skin : root->GetComponentsInChildren<Skin>(true)) {
+      if (skin->spriteType != SpriteType::Coin) continue;
+      ++themedCoins;
+      EXPECT_EQ(skin->GetComponent<sky::UIImage>()->sprite.get(), Themes().skins[0].coin.get())
+          << skin->gameObject().name;
+    }
+  }
+  EXPECT_GE(themedCoins, 5);  // home, level complete, shop and its buy button, chest room
+
+  sky::UIText& home = *Part<sky::UIText>(Panels::HomePanel, "Coins/Total");
+  EXPECT_EQ(home.text, "123");
+  Game().coinManager->UpdateCoin(7, true, true);
+  EXPECT_EQ(home.text, "130");
 }
 
 TEST_F(ThemesTest, AStoredThemeThatDoesNotExistFallsBackToTheFirst) {

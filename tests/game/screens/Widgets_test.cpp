@@ -123,7 +123,7 @@ TEST_F(WidgetsTest, NoConnectionStripFollowsTheNetworkAndLetsTouchesThrough) {
   ASSERT_TRUE(Shown(Panels::NetworkPanel));
   sky::GameObject* strip = Screen(Panels::NetworkPanel);
   auto* label = strip->transform().Find("Label")->gameObject().GetComponent<sky::UIText>();
-  EXPECT_EQ(label->text, "NO INTERNET CONNECTION");
+  EXPECT_EQ(label->text, "NO INTERNET\nCONNECTION");
   for (sky::UIGraphic* graphic : strip->GetComponentsInChildren<sky::UIGraphic>()) {
     EXPECT_FALSE(graphic->raycastTarget) << graphic->gameObject().name;
   }

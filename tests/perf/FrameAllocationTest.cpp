@@ -215,7 +215,8 @@ struct LevelCase {
 // names the allocating code.
 TEST(FrameAllocation, PlayOfTheBusiestLevelsDoesNotAllocate) {
   std::vector<LevelCase> cases = {
-      {"level_21"},
+      {"level_21", 1, 4,
+       "Bullet's overlapping-pair table growing once, when a crowd piles up under a drag"},
       {"level_08"},
       {"boss_level_01", 75, 3000,
        "the boss's spawns in play (minions and ragdolls copied, their animators bound and ropes "

@@ -274,6 +274,10 @@ TEST_P(DragFramingTest, TheHeldBodyStaysFramedAndTheViewHoldsAfterTheThrow) {
   EXPECT_EQ(f.framedFrames, f.heldFrames) << "worst " << f.worstOutside << " screen heights out";
   EXPECT_GT(f.leastAlong, 0.9999f) << "the view turned during the drag";
   EXPECT_LT(f.shiftFirst, 0.02f) << "the view re-framed under the finger after the throw";
+  // Limbs flung off the body by metres came from a handle that jumped metres a step and a spin
+  // that turned the spine by hand; what is left is the solver's give under a fast drag.
+  EXPECT_LT(f.gapPhysics, 0.3f);
+  EXPECT_LT(f.gapDrawn, 0.3f);
 }
 
 // Finger speeds of 0.5 to 1.5 m/s on glass (and a slow one); travel in screen widths.

@@ -844,11 +844,11 @@ def platforms():
              exits=[(0, 24), (-2, 24)], coins=[(-1, 3), (1, 3), (0, 5)])
     write("prefabs/platforms/drag_controller.json", node("drag_controller", components=[
         # Idle until a grab enables it; each holder enables and disables it. The handle chases
-        # the finger at a hard throw's speed at most: a finger's sweep over the glass would move
-        # it metres in one physics step and tear apart the ragdoll hung on it.
+        # the finger at a throw's speed at most: a finger's sweep over the glass would move it
+        # metres in one physics step and tear apart the ragdoll hung on it.
         {"type": "DragController", "enabled": False, "rangeType": "RECTANGLE",
          "moveRange": [9, 7], "FollowRotate": True,
-         "handleMaxSpeed": 25.0, "handleMaxAcceleration": 250.0}]))
+         "handleMaxSpeed": 12.0, "handleMaxAcceleration": 120.0}]))
 
 
 LEVELS = [

@@ -1,7 +1,8 @@
 #pragma once
 // Moves the held thing's indicator by the finger: finger travel since the capture, scaled by the
 // screen width, becomes local x/y travel at a fixed depth, clamped to the platform's limit
-// markers. One per platform; a handful of transform reads and one write per frame.
+// markers; the indicator chases that point within the handle's speed and acceleration. One per
+// platform; a handful of transform reads and one write per frame.
 
 #include <limits>
 #include <vector>

@@ -30,6 +30,7 @@
 #include "game/core/LevelManager.h"
 #include "game/encounters/CatController.h"
 #include "game/encounters/CatMuscle.h"
+#include "game/encounters/HostageController.h"
 #include "game/enemies/Muscle.h"
 #include "game/enemies/RagdolController.h"
 #include "game/platforms/Platform.h"
@@ -69,7 +70,7 @@ struct DragFigures {
   float gapDrawn = 0.0f;      // and in the drawn, interpolated pose
 };
 
-// What the finger holds: a ragdoll enemy or the cat.
+// What the finger holds: a ragdoll enemy, the cat or a hanging hostage.
 struct Held {
   sky::GameObject* root = nullptr;
   sky::Puppet* puppet = nullptr;
@@ -129,7 +130,7 @@ class DragFramingTest : public ::testing::TestWithParam<DragCase> {
     return worst;
   }
 
-  // The ragdoll nearest the middle of the screen, or the cat when the platform has one.
+  // The ragdoll nearest the middle of the screen, or the cat or hanging hostage of the platform.
   static Held PickTarget(const game::Platform& platform) {
     Held best;
     const sky::Camera* camera = sky::Camera::main();
@@ -146,6 +147,10 @@ class DragFramingTest : public ::testing::TestWithParam<DragCase> {
       auto* part = cat->gameObject().GetComponentInChildren<game::CatMuscle>();
       if (part) consider(cat->gameObject(), cat->puppet.get(), part->transform().position());
     }
+    for (auto* hostage : platform.gameObject().GetComponentsInChildren<game::HostageController>()) {
+      consider(hostage->gameObject(), nullptr, hostage->transform().position());
+    }
+    if (best.root) return best;  // the encounter's own thing first
     for (const sky::Ref<sky::GameObject>& e : platform.enemies) {
       auto* ragdoll = e ? e->GetComponent<game::RagdolController>() : nullptr;
       if (ragdoll && ragdoll->spine) {
@@ -163,6 +168,9 @@ class DragFramingTest : public ::testing::TestWithParam<DragCase> {
     if (auto* cat = root.GetComponent<game::CatController>(); cat && cat->muscle) {
       auto* m = cat->muscle->gameObject().GetComponent<game::CatMuscle>();
       return m ? m->ropeWrapper.get() : nullptr;
+    }
+    if (auto* hostage = root.GetComponent<game::HostageController>()) {
+      return hostage->ropeWrapper.get();
     }
     return nullptr;
   }
@@ -291,7 +299,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {{{-0.3f, 0.05f}, 1.0f}, {{0.6f, 0.0f}, 1.2f}, {{-0.3f, 0.1f}, 1.0f}}},
         DragCase{"edge", "level_03", {{{0.5f, 0.0f}, 1.5f}, {{0.05f, 0.3f}, 0.5f}}},
         DragCase{"flick", "level_04", {{{-0.15f, 0.4f}, 1.5f}}},
-        DragCase{"cat", "level_cat_garden", {{{0.2f, 0.1f}, 0.5f}, {{-0.1f, 0.0f}, 0.5f}}}),
+        DragCase{"cat", "level_cat_garden", {{{0.2f, 0.1f}, 0.5f}, {{-0.1f, 0.0f}, 0.5f}}},
+        // A hanging hostage is slid over its stand with care (the slide stays on the finger).
+        DragCase{"hostage", "level_11", {{{0.1f, 0.0f}, 0.05f}, {{-0.15f, 0.0f}, 0.05f}}}),
     [](const ::testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -308,9 +308,11 @@ elseif(CHECK STREQUAL "shop")
     endif()
   endforeach()
 elseif(CHECK STREQUAL "framing")
-  # The camera keeps the fight in view: over the bot's run of the normal levels at least 95 % of
-  # the fight frames show every enemy of the platform and the roped body, and no enemy is ever
-  # drawn smaller than 7 % of the screen height.
+  # The camera keeps the fight in view: over the bot's run of the normal levels at least 93 % of
+  # the fight frames show the player, every enemy of the platform and the held body (each
+  # collider's box) clear of the caption and banner bands, and between drags no enemy is drawn
+  # smaller than 5 % of the screen height (the view eases back in over 0.6 s after it held still
+  # for the next touch, as wide as the drag needed).
   list(APPEND extra --framing)
   play(lines play)
   attempt_lines(attempts "${lines}")
@@ -332,9 +334,9 @@ elseif(CHECK STREQUAL "framing")
   math(EXPR share_k "${framed} / ${frames}")
   message(STATUS "framing: ${share_k}/1000 of ${frames} fight frames in view, smallest enemy "
                  "${smallest}/1000 of the screen height")
-  if(share_k LESS 950 OR smallest LESS 70)
+  if(share_k LESS 930 OR smallest LESS 50)
     message(FATAL_ERROR "the camera lost the fight: ${share_k}/1000 of the frames in view "
-                        "(at least 950), smallest enemy ${smallest}/1000 (at least 70)")
+                        "(at least 930), smallest enemy ${smallest}/1000 (at least 50)")
   endif()
 elseif(CHECK STREQUAL "template_wins")
   # Every attempt plays TEMPLATE; the bot must win it at least once in LEVELS attempts.

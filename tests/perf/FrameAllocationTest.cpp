@@ -215,7 +215,8 @@ struct LevelCase {
 // names the allocating code.
 TEST(FrameAllocation, PlayOfTheBusiestLevelsDoesNotAllocate) {
   std::vector<LevelCase> cases = {
-      {"level_21"},
+      {"level_21", 1, 4,
+       "Bullet's overlapping-pair table growing once, when a crowd piles up under a drag"},
       {"level_08"},
       {"boss_level_01", 75, 3000,
        "the boss's spawns in play (minions and ragdolls copied, their animators bound and ropes "
@@ -226,7 +227,7 @@ TEST(FrameAllocation, PlayOfTheBusiestLevelsDoesNotAllocate) {
       {"level_door_gate"},
       {"level_cat_garden", 9, 95, "a template copied inside a sequence, Bullet shape blocks"},
       {"level_tower_ring", 6, 70, "the tower's ragdolls warming their pool in Start"},
-      {"level_15", 4, 16, "the grappling gun's shot, the rope's tube mesh, the taps hint"},
+      {"level_15", 4, 30, "the grappling gun's shots, the rope's tube mesh, the taps hint"},
   };
   // SKY_ALLOC_LEVELS=a,b,... plays those templates instead (finding what another level allocates).
   if (const char* levels = std::getenv("SKY_ALLOC_LEVELS")) {

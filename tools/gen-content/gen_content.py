@@ -623,15 +623,19 @@ def player():
                  "playOnEnable": True, "repeatInterval": 0.1}]),
             node("CameraRig", components=[
                 # High behind the player, looking down on the island: the rig backs away and
-                # turns to the middle of everything it must show (every enemy of the platform
-                # and, while the rope is out, the roped body), so nothing leaves the frame.
+                # turns to the middle of everything it must show (the player, every enemy of the
+                # platform and, while the rope is out, the roped body), so nothing leaves the
+                # frame. While something is on the rope the view keeps its direction and moves
+                # with the drag (the held body hangs within about 1.2 of the rope's end); after a
+                # throw it holds still for a newcomer's reaction time (0.8 s) before it re-frames.
                 # A longish lens from a little farther back keeps the far edge of the island
                 # from shrinking (an enemy there stays over 7 % of the screen height).
                 {"type": "VirtualCamera", "follow": "/", "followOffset": [0, 8, -9],
                  "followDamping": [0.6, 0.6, 0.6], "lookAtDamping": 0.4, "fieldOfView": 45,
                  "frameGroup": True, "groupFramingSize": 1.0, "groupCentring": 1.0,
                  "topInset": 0.1, "bottomInset": 0.08,  # the level caption, the ad banner
-                 "keepInViewRadius": 0.3, "framingDamping": 0.6, "framingOutDamping": 0.15},
+                 "keepInViewRadius": 1.2, "framingDamping": 0.6, "framingOutDamping": 0.15,
+                 "steadyWhileKeeping": True, "releaseHold": 0.8},
                 {"type": "Animator", "controller": "PlayerCamera"}]),
         ])
 
@@ -842,9 +846,12 @@ def platforms():
              enemy_pos=SPAWNS_WIDE[:4], items=[("item_crate", 1)], item_pos=[(0, 5)],
              exits=[(0, 24), (-2, 24)], coins=[(-1, 3), (1, 3), (0, 5)])
     write("prefabs/platforms/drag_controller.json", node("drag_controller", components=[
-        # Idle until a grab enables it; each holder enables and disables it.
+        # Idle until a grab enables it; each holder enables and disables it. The handle chases
+        # the finger at a throw's speed at most: a finger's sweep over the glass would move it
+        # metres in one physics step and tear apart the ragdoll hung on it.
         {"type": "DragController", "enabled": False, "rangeType": "RECTANGLE",
-         "moveRange": [9, 7], "FollowRotate": True}]))
+         "moveRange": [9, 7], "FollowRotate": True,
+         "handleMaxSpeed": 12.0, "handleMaxAcceleration": 120.0}]))
 
 
 LEVELS = [

@@ -50,6 +50,15 @@ struct VirtualCamera::State {
   Ref<Transform> mainCamera;
   Ref<Component> lens;  // the render camera whose field of view it writes
   float lensWritten = -1.0f;
+  // The steady view of a hold: the direction from the aim back to the camera when it began.
+  Ref<Transform> kept;
+  bool steady = false;
+  glm::vec3 steadyBack{0.0f, 0.0f, -1.0f};
+  // The still view after a release, and what ends it early (HoldBroken).
+  bool holding = false;
+  SequenceHandle hold;
+  glm::vec3 holdFollowFrom{0.0f};
+  Ref<Transform> holdLookAt;
 };
 
 void VirtualCamera::Describe(FieldSet<VirtualCamera>& f) {
@@ -76,6 +85,10 @@ void VirtualCamera::Describe(FieldSet<VirtualCamera>& f) {
       .Field("clampKeepInView", &VirtualCamera::clampKeepInView)
       .Field("keepInViewMin", &VirtualCamera::keepInViewMin)
       .Field("keepInViewMax", &VirtualCamera::keepInViewMax)
+      .Field("steadyWhileKeeping", &VirtualCamera::steadyWhileKeeping)
+      .Field("steadyDamping", &VirtualCamera::steadyDamping)
+      .Field("releaseHold", &VirtualCamera::releaseHold)
+      .Field("releaseHoldTravel", &VirtualCamera::releaseHoldTravel)
       .Field("followFramingRadius", &VirtualCamera::followFramingRadius)
       .Field("followHeight", &VirtualCamera::followHeight)
       .Field("output", &VirtualCamera::output);
@@ -95,7 +108,7 @@ template <class Visit>
 void VirtualCamera::ForEachFramed(Visit&& visit) const {
   if (const Transform* target = lookAt.get()) {
     if (const TargetGroup* group = target->gameObject().GetComponent<TargetGroup>()) {
-      const bool clamp = clampGroup && clampKeepInView;
+      const bool clamp = clampGroup;
       for (const TargetGroupMember& m : group->members) {
         const Transform* t = m.target.get();
         if (!t || !t->gameObject().activeInHierarchy()) continue;
@@ -176,12 +189,54 @@ void VirtualCamera::SnapToTargets() {
   s_->valid = false;
 }
 
+void VirtualCamera::TrackKeptThing() {
+  State& s = *s_;
+  Transform* now = keepInView.get();
+  if (now == s.kept.get()) return;
+  const bool released = s.kept && !now;
+  s.kept = now;
+  s.steady = now && steadyWhileKeeping && s.valid;
+  if (s.steady) s.steadyBack = s.rotation * glm::vec3(0.0f, 0.0f, -1.0f);
+  StopSequence(s.hold);
+  s.holding = false;
+  if (!released || releaseHold <= 0.0f || !s.valid || !gameObject().activeInHierarchy()) return;
+  s.holding = true;
+  s.holdFollowFrom = follow ? follow->position() : glm::vec3(0.0f);
+  s.holdLookAt = lookAt;
+  s.hold = StartSequence(_HoldStill(releaseHold));
+}
+
+bool VirtualCamera::HoldBroken() const {
+  const State& s = *s_;
+  // The next touch has been aimed at what the held view showed: it may re-frame from now on.
+  if (s.holdLookAt != lookAt || Input::GetTouchDown()) return true;
+  return follow && glm::distance(follow->position(), s.holdFollowFrom) > releaseHoldTravel;
+}
+
+Sequence VirtualCamera::_HoldStill(float seconds) {
+  co_await Wait(seconds);
+  s_->holding = false;
+}
+
+bool VirtualCamera::holdingStill() const {
+  return s_->holding;
+}
+
 void VirtualCamera::UpdateCamera(float dt) {
   State& s = *s_;
   Transform& out = OutputTransform();
   if (!s.valid) {
     s.position = out.position();
     s.rotation = out.rotation();
+  }
+  TrackKeptThing();
+  if (s.holding && HoldBroken()) {
+    StopSequence(s.hold);
+    s.holding = false;
+  }
+  if (s.holding) {
+    out.SetPositionAndRotation(s.position + s.rotation * s.shake, s.rotation);
+    return;
   }
 
   bool hasAim = false;
@@ -195,23 +250,29 @@ void VirtualCamera::UpdateCamera(float dt) {
     aim += trackedObjectOffset;
   }
   glm::vec3 desired = follow ? follow->position() + followOffset : s.position;
+  // The direction from the aim back to the camera: held while steady, else through the follow
+  // point.
+  auto backFrom = [&](const glm::vec3& from) {
+    if (s.steady) return s.steadyBack;
+    const glm::vec3 d = desired - from;
+    return d == glm::vec3(0.0f) ? glm::vec3(0, 0, -1) : glm::normalize(d);
+  };
   if (hasAim && frameGroup && groupCentring > 0.0f) {
-    aim += FramedMiddle(aim, desired - aim == glm::vec3(0.0f) ? glm::vec3(0, 0, -1)
-                                                              : glm::normalize(desired - aim)) *
-           std::min(groupCentring, 1.0f);
+    aim += FramedMiddle(aim, backFrom(aim)) * std::min(groupCentring, 1.0f);
   }
   if (!s.valid) {
     s.aim = aim;
   } else {
-    for (int i = 0; i < 3; ++i) s.aim[i] = Damp(s.aim[i], aim[i], lookAtDamping, dt);
+    const float damping = s.steady ? std::min(lookAtDamping, steadyDamping) : lookAtDamping;
+    for (int i = 0; i < 3; ++i) s.aim[i] = Damp(s.aim[i], aim[i], damping, dt);
   }
 
   if (hasAim && frameGroup) {
-    // Along the line from the eased aim through the follow point, never nearer than the follow
-    // offset puts it, farther by as much as the framed things need.
-    glm::vec3 back = desired - s.aim;
-    const float base = glm::length(back);
-    back = base > 1e-4f ? back / base : s.rotation * glm::vec3(0, 0, -1);
+    // Along the line from the eased aim back to the camera, never nearer than the follow offset
+    // puts it, farther by as much as the framed things need.
+    glm::vec3 back = backFrom(s.aim);
+    const float base =
+        s.steady ? std::max(glm::dot(desired - s.aim, back), 0.0f) : glm::length(desired - s.aim);
     const float need = FrustumDistance(s.aim, back);
     const float damping = need > s.framing ? framingOutDamping : framingDamping;
     s.framing = s.valid ? Damp(s.framing, need, damping, dt) : need;
@@ -221,10 +282,16 @@ void VirtualCamera::UpdateCamera(float dt) {
   if (!s.valid) {
     s.position = desired;
   } else {
-    for (int i = 0; i < 3; ++i)
-      s.position[i] = Damp(s.position[i], desired[i], followDamping[i], dt);
+    for (int i = 0; i < 3; ++i) {
+      const float damping = s.steady ? steadyDamping : followDamping[i];
+      s.position[i] = Damp(s.position[i], desired[i], damping, dt);
+    }
   }
-  if (hasAim) s.rotation = LookRotation(s.aim - s.position, s.rotation);
+  if (s.steady) {
+    s.rotation = LookRotation(-s.steadyBack, s.rotation);
+  } else if (hasAim) {
+    s.rotation = LookRotation(s.aim - s.position, s.rotation);
+  }
   s.valid = true;
 
   out.SetPositionAndRotation(s.position + s.rotation * s.shake, s.rotation);

@@ -61,10 +61,21 @@ class VirtualCamera : public Component {
   bool clampKeepInView = false;
   glm::vec3 keepInViewMin{0.0f};
   glm::vec3 keepInViewMax{0.0f};
-  // With `clampKeepInView`, the group's members too are framed only inside that box: an enemy
-  // thrown off the island, or the root of a ragdoll left at a drag limit past the rim, does not
-  // pull the camera back after it.
+  // The group's members are framed only inside that box (`keepInViewMin`..`keepInViewMax`): an
+  // enemy thrown off the island, or the root of a ragdoll left at a drag limit past the rim, does
+  // not pull the camera back after it.
   bool clampGroup = false;
+  // While `keepInView` is set (something on the rope) the view keeps the direction it had when
+  // it was set and only moves across and back to frame: it travels with a dragged thing instead
+  // of turning after it, and never swings out the other way when it must back away.
+  bool steadyWhileKeeping = false;
+  float steadyDamping = 0.25f;  // of the camera's travel while steady: it keeps up with a drag
+  // Seconds the view holds still once `keepInView` is cleared (a throw), so that what the finger
+  // aims at next is still where it was seen. Ends early at the next touch (it has been aimed),
+  // when the followed target walks off (`releaseHoldTravel` from where it stood) or when the
+  // look-at target changes.
+  float releaseHold = 0.0f;
+  float releaseHoldTravel = 0.5f;
   // The camera object it drives; empty: the object tagged "MainCamera", else its own transform.
   Ref<Transform> output;
 
@@ -82,6 +93,9 @@ class VirtualCamera : public Component {
   // One camera update of `dt` seconds: eases towards the targets and writes the output. Called by
   // the CameraBrain for the live camera; tests may call it directly.
   void UpdateCamera(float dt);
+
+  // The view is holding still after a release (see `releaseHold`).
+  bool holdingStill() const;
 
   // The pose it computed last (without shake) and the eased aim point.
   glm::vec3 statePosition() const;
@@ -109,6 +123,12 @@ class VirtualCamera : public Component {
  private:
   struct State;
   Sequence _Shake(float amplitude, float duration);
+  Sequence _HoldStill(float seconds);
+  // Starts or ends the steady view and the hold after a release as `keepInView` comes and goes.
+  void TrackKeptThing();
+  // The hold ends at a touch, once the followed target walked off or when the view looks at
+  // something else.
+  bool HoldBroken() const;
   float EffectiveAspect() const;
   void WriteLens(Transform& out);
   // Calls visit(position, radius) for every live group member and `keepInView`.

@@ -6,6 +6,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Fields.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/RigidBody.h"
@@ -154,6 +155,26 @@ bool Puppet::IsGrounded() const {
     if (!own) return true;
   }
   return false;
+}
+
+float Puppet::LargestJointGap(bool drawn) const {
+  auto pose = [drawn](const PuppetBody& b, glm::vec3* position, glm::quat* rotation) {
+    const Transform& t = b.object->transform();
+    *position = drawn || !b.rigidbody ? t.position() : b.rigidbody->position();
+    *rotation = drawn || !b.rigidbody ? t.rotation() : b.rigidbody->rotation();
+  };
+  float gap = 0.0f;
+  for (const PuppetBody& b : rt_->bodies) {
+    const ConfigurableJoint* j = b.joint.get();
+    if (!j || b.parent < 0 || !b.object || !rt_->bodies[b.parent].object) continue;
+    glm::vec3 own, parent;
+    glm::quat ownRotation, parentRotation;
+    pose(b, &own, &ownRotation);
+    pose(rt_->bodies[b.parent], &parent, &parentRotation);
+    const glm::vec3 anchor = own + ownRotation * (j->anchor * b.object->transform().lossyScale());
+    gap = std::max(gap, glm::distance(anchor, parent + parentRotation * b.restAnchor));
+  }
+  return gap;
 }
 
 void Puppet::FixedUpdate() {

@@ -64,6 +64,9 @@ struct PuppetBody {
   // pose lacks keeps this.
   glm::vec3 restPosition{0.0f};
   glm::quat restRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  // The joint's own anchor as it sat on the parent part in the built pose (parent space): where
+  // the two sides of the joint meet.
+  glm::vec3 restAnchor{0.0f};
 };
 
 class Puppet : public Component {
@@ -135,6 +138,10 @@ class Puppet : public Component {
   void MaxSpeeds(float* linear, float* angular) const;
   // Something other than the puppet's own parts lies within groundProbe below the hips.
   bool IsGrounded() const;
+  // How far apart the two sides of the puppet's most opened joint are: the largest distance
+  // between a part's anchor and its parent part's connected anchor, in metres, from the drawn
+  // transforms (`drawn`) or from the bodies' poses after the last physics step. O(parts).
+  float LargestJointGap(bool drawn) const;
 
   void Awake() override;
   void OnEnable() override;

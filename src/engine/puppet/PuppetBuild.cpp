@@ -60,6 +60,8 @@ void Puppet::CaptureRest() {
     const glm::quat inv = glm::inverse(parent.rotation());
     b.restPosition = inv * (own.position() - parent.position());
     b.restRotation = inv * own.rotation();
+    const glm::vec3 anchor = b.joint ? own.TransformPoint(b.joint->anchor) : own.position();
+    b.restAnchor = inv * (anchor - parent.position());
   }
 }
 

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
 
 namespace game {
 
@@ -60,7 +62,9 @@ void DragController::Describe(sky::FieldSet<DragController>& f) {
       .Field("unStop", &DragController::unStop)
       .Field("moveStepUnit", &DragController::moveStepUnit)
       .Field("moveRange", &DragController::moveRange)
-      .Field("roteteAngleY", &DragController::roteteAngleY);
+      .Field("roteteAngleY", &DragController::roteteAngleY)
+      .Field("handleMaxSpeed", &DragController::handleMaxSpeed)
+      .Field("handleMaxAcceleration", &DragController::handleMaxAcceleration);
 }
 
 void DragController::SetLimits(const std::vector<sky::Ref<sky::Transform>>& markers) {
@@ -80,7 +84,9 @@ void DragController::SetHorizantal() {
 void DragController::GetDistanceMove() {
   sky::GameObject* indicator = indicatorChild.get();
   if (!indicator) return;
-  const glm::vec3 local = indicator->transform().localPosition();
+  const bool rebase = chasing_ && capturedIndicator_ == indicatorChild;
+  const glm::vec3 local = rebase ? handleTarget_ : indicator->transform().localPosition();
+  if (!rebase) handleVelocity_ = glm::vec2(0.0f);
   posStart = FingerPosition();
   worldStartPos.x = moveStepUnit.x * posStart.x / deltaSpeed.x;
   worldDistance.x = worldStartPos.x - local.x;
@@ -101,7 +107,27 @@ void DragController::Movement() {
     p.y = moveStepUnit.y * posDistance.y / deltaSpeed.y + worldStartPos.y - worldDistance.y;
   }
   if (!ClampToRange(p)) return;
-  t.SetLocalPosition(p);
+  handleTarget_ = p;
+  chasing_ = true;
+  t.SetLocalPosition(Chase(t.localPosition(), p, sky::Time::deltaTime()));
+}
+
+glm::vec3 DragController::Chase(const glm::vec3& from, const glm::vec3& to, float dt) {
+  // A sideways slide (a hanging hostage over its stand) is aimed, not thrown: it stays on the
+  // finger.
+  const bool bounded = std::isfinite(handleMaxSpeed) || std::isfinite(handleMaxAcceleration);
+  if (!bounded || horizontal || dt <= 0.0f) return to;
+  const glm::vec2 gap(to.x - from.x, to.y - from.y);
+  const float distance = glm::length(gap);
+  // As fast as allowed, braking in time to stop on the point, never past it in one frame.
+  const float speed =
+      std::min({handleMaxSpeed, std::sqrt(2.0f * handleMaxAcceleration * distance), distance / dt});
+  const glm::vec2 want = distance > 1e-6f ? gap / distance * speed : glm::vec2(0.0f);
+  glm::vec2 change = want - handleVelocity_;
+  const float most = handleMaxAcceleration * dt;
+  if (glm::length(change) > most) change *= most / glm::length(change);
+  handleVelocity_ += change;
+  return {from.x + handleVelocity_.x * dt, from.y + handleVelocity_.y * dt, to.z};
 }
 
 bool DragController::ClampToRange(glm::vec3& p) {
@@ -166,6 +192,7 @@ void DragController::LateUpdate() {
 
 void DragController::OnDisable() {
   setStartPosition = false;
+  chasing_ = false;
   // A pending re-base belongs to the drag that just ended; the next one captures anew anyway.
   StopSequence(recapture_);
   isReset = false;

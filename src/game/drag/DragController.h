@@ -1,8 +1,10 @@
 #pragma once
 // Moves the held thing's indicator by the finger: finger travel since the capture, scaled by the
 // screen width, becomes local x/y travel at a fixed depth, clamped to the platform's limit
-// markers. One per platform; a handful of transform reads and one write per frame.
+// markers; the indicator chases that point within the handle's speed and acceleration. One per
+// platform; a handful of transform reads and one write per frame.
 
+#include <limits>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -45,6 +47,12 @@ class DragController : public sky::Component {
   float roteteAngleY = 0.0f;
   std::vector<sky::Ref<sky::Transform>> limits;
   float startZ = 0.0f;
+  // The indicator chases the finger's point at no more than this speed (local units per second)
+  // and acceleration: a finger sweeps a phone's screen in a fraction of a second, which would
+  // move a handle metres in one physics step and tear apart the ragdoll hung on it. Infinite:
+  // the indicator sits on the finger's point.
+  float handleMaxSpeed = std::numeric_limits<float>::infinity();
+  float handleMaxAcceleration = std::numeric_limits<float>::infinity();
 
   static void Describe(sky::FieldSet<DragController>& f);
 
@@ -77,7 +85,15 @@ class DragController : public sky::Component {
   // reference, so travel beyond the reach is forgotten.
   sky::Sequence _Recapture();
 
+  // The indicator's local x and y moved towards `to` within the handle's bounds; z at once.
+  glm::vec3 Chase(const glm::vec3& from, const glm::vec3& to, float dt);
+
   sky::SequenceHandle recapture_;
+  // Where the finger puts the indicator (local): what a capture measures from, as the indicator
+  // may still be on its way there.
+  glm::vec3 handleTarget_{0.0f};
+  bool chasing_ = false;
+  glm::vec2 handleVelocity_{0.0f};
   // The indicator the capture was taken from: a holder that hands over a new one without
   // disabling the controller in between gets a fresh capture, not a jump.
   sky::Ref<sky::GameObject> capturedIndicator_;

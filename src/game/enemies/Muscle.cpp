@@ -22,7 +22,11 @@ constexpr float kThrownHitSpeed = 3.0f;  // thrown bodies and landings hurt abov
 constexpr float kHeldHitSpeed = 10.0f;   // a body swung while still held must beat this
 constexpr float kGroundReach = 1.5f;     // beyond the part's own half height
 constexpr uint32_t kGroundLayerMask = 1u << 9;
-constexpr float kSpinDegreesPerStep = 420.0f;
+// A thrown body turns about the spine's long axis at this rate (radians per second, clockwise
+// seen from above) as a turn of the spine's own body, which its joints carry to the limbs.
+// Turning the spine's transform by a step's angle instead (420 degrees a step) wrenched every
+// joint on it open by decimetres each step and flung the limbs off the body.
+constexpr float kSpinSpeed = 15.0f;
 
 void SetActive(const sky::Ref<sky::GameObject>& object, bool active) {
   if (object) object->SetActive(active);
@@ -113,9 +117,11 @@ void Muscle::LandingStep(RagdolController& ctrl) {
     return;
   }
   ctrl.ChangeActiveOfParticle(true, false);
-  const glm::vec3 down = -transform().up();
-  transform().SetRotation(glm::angleAxis(glm::radians(kSpinDegreesPerStep), down) *
-                          transform().rotation());
+  if (rigidbody) {
+    const glm::vec3 down = -transform().up();
+    const glm::vec3 w = rigidbody->angularVelocity();
+    rigidbody->SetAngularVelocity(w + down * (kSpinSpeed - glm::dot(w, down)));
+  }
   if (!armored || takeOffArmor || !CheckDamagable(false)) return;
   const Armors* armors = ctrl.GetComponent<Armors>();
   if (!armors || !armors->Armored()) return;

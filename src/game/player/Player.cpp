@@ -38,9 +38,12 @@ constexpr float kTensionStep = 2.0f;  // per physics step: full after ten steps
 constexpr float kLiftedAbove = 1.0f;  // the hand tilts up only for things this high
 constexpr float kDetachedThrowPointScale = 0.3f;
 constexpr float kCompleteScreenDelay = 1.0f;
-constexpr float kFramedThrowHeight = 4.0f;
-constexpr float kWalkFraming = 1.0f;  // radius framed around the walking player  // how high over
-                                      // the island the camera follows a drag
+constexpr float kFramedThrowHeight = 4.0f;  // how high over the island the camera follows a drag
+// How far past the island's rim a held thing is still framed: the drag limits reach about this
+// far beyond the rim of the widest island, and a body hangs below its handle.
+constexpr float kFramedDragReach = 3.0f;
+constexpr float kWalkFraming = 1.0f;    // radius framed around the walking player
+constexpr float kFightFraming = 1.25f;  // and around the player at its fight: feet included
 constexpr float kGameOverScreenDelay = 2.0f;
 
 // Rope colours when no materials are named: yellow while winding, vivid green once wrapped.
@@ -121,17 +124,19 @@ void Player::ThrowRope() {
   if (SoundManager* sound = SoundManager::Instance.get())
     sound->PlaySingle(sound->shoot, 1.0f, 1.0f);
   throwRope = true;
-  // The rope and whatever it holds stay in the picture while it is out and over the island
-  // (up to a throw's height above it); past the rim it may fall out of view.
+  // The rope and whatever it holds stay in the picture while it is out, wherever the drag takes
+  // it; the platform's enemies are framed over the island and a drag's reach past its rim (up to
+  // a throw's height above it), so that one thrown away does not pull the camera after it.
   if (sky::VirtualCamera* camera = virtualCamera.get()) {
     camera->keepInView = ropeTarget;
     bool found = false;
     const sky::Bounds island =
         currentPlatform ? IslandBounds(currentPlatform->gameObject(), &found) : sky::Bounds{};
-    camera->clampKeepInView = found;
+    camera->clampKeepInView = false;
     camera->clampGroup = found;
-    camera->keepInViewMin = island.min;
-    camera->keepInViewMax = island.max + glm::vec3(0.0f, kFramedThrowHeight, 0.0f);
+    const glm::vec3 reach(kFramedDragReach, 0.0f, kFramedDragReach);
+    camera->keepInViewMin = island.min - reach;
+    camera->keepInViewMax = island.max + reach + glm::vec3(0.0f, kFramedThrowHeight, 0.0f);
   }
 }
 
@@ -310,7 +315,7 @@ void Player::Walk() {
     }
   }
   if (glm::distance(transform().position(), target->position()) >= kArriveDistance) return;
-  if (sky::VirtualCamera* camera = virtualCamera.get()) camera->followFramingRadius = 0.0f;
+  if (sky::VirtualCamera* camera = virtualCamera.get()) camera->followFramingRadius = kFightFraming;
   Arrive();
   move = false;
 }

@@ -144,6 +144,71 @@ TEST_F(Rig, AKeptThingIsFramedButNotAimedAt) {
 
 // Past the island only its edge is framed: the kept thing, and with `clampGroup` the members
 // too (a ragdoll's root left at a drag limit past the rim), count as if at their clamped points.
+// A body on the rope dragged sideways, out and back: the view keeps the direction it had at the
+// grab and travels the way the body goes (never turning after it, never swinging the other way
+// when it backs off), and the body stays framed.
+TEST_F(Rig, WhileKeepingTheViewKeepsItsDirectionAndTravelsWithTheDrag) {
+  vcam->steadyWhileKeeping = true;
+  vcam->groupCentring = 1.0f;
+  Member({-2, 0, 7});
+  Member({2, 0, 9});
+  ASSERT_TRUE(Settle());
+  Transform& roped = h.Create("Roped body")->transform();
+  roped.SetPosition({0, 1, 8});
+  vcam->keepInView = &roped;
+  h.Step();
+  const glm::vec3 forward = mainCamera->rotation() * glm::vec3(0, 0, 1);
+  float x = mainCamera->position().x;
+  for (float step : {0.25f, -0.25f}) {
+    for (int i = 0; i < 48; ++i) {
+      roped.SetPosition(roped.position() + glm::vec3(step, 0.02f, 0));
+      h.Step();
+      EXPECT_GT(glm::dot(mainCamera->rotation() * glm::vec3(0, 0, 1), forward), 0.9999f);
+      // Past the turn (the eased view takes its damping time to come round), never against it.
+      const float dx = mainCamera->position().x - x;
+      if (i >= 15) {
+        EXPECT_GE(dx * step, -1e-4f) << "the view moved against the drag at frame " << i;
+      }
+      x = mainCamera->position().x;
+    }
+    h.StepSeconds(1.0);
+    EXPECT_TRUE(InFrame(roped.position(), vcam->keepInViewRadius, vcam->groupFramingSize));
+  }
+}
+
+// Let go: for `releaseHold` the view stays where it was, so a target seen there is still under
+// the finger; then it re-frames. A player walking off ends the hold at once.
+TEST_F(Rig, AfterALetGoTheViewHoldsThenReframes) {
+  vcam->steadyWhileKeeping = true;
+  vcam->releaseHold = 0.8f;
+  Member({0, 0, 7});
+  Transform& roped = h.Create("Roped body")->transform();
+  roped.SetPosition({9, 3, 9});
+  vcam->keepInView = &roped;
+  ASSERT_TRUE(Settle());
+  const glm::vec3 heldAt = mainCamera->position();
+  const glm::quat heldTurn = mainCamera->rotation();
+  vcam->keepInView = {};
+  roped.SetPosition({20, -10, 9});  // thrown away
+  h.StepSeconds(0.75);
+  EXPECT_TRUE(vcam->holdingStill());
+  EXPECT_LT(glm::distance(mainCamera->position(), heldAt), 1e-3f);
+  EXPECT_GT(std::abs(glm::dot(mainCamera->rotation(), heldTurn)), 0.99999f);
+  h.StepSeconds(1.5);
+  EXPECT_FALSE(vcam->holdingStill());
+  EXPECT_GT(glm::distance(mainCamera->position(), heldAt), 0.5f) << "it closes in again";
+
+  vcam->keepInView = &roped;
+  roped.SetPosition({9, 3, 9});
+  ASSERT_TRUE(Settle());
+  vcam->keepInView = {};
+  h.Step();
+  ASSERT_TRUE(vcam->holdingStill());
+  player->SetPosition(player->position() + glm::vec3(0, 0, 1));  // walking on
+  h.Step();
+  EXPECT_FALSE(vcam->holdingStill());
+}
+
 TEST_F(Rig, AClampedViewFramesWhatLeftTheBoxAtTheBoxEdge) {
   Member({-2, 0, 7});
   Transform& left = Member({11, 4, 8});  // left behind past the rim
@@ -166,7 +231,8 @@ TEST_F(Rig, AClampedViewFramesWhatLeftTheBoxAtTheBoxEdge) {
       << "the kept thing is clamped either way";
   EXPECT_GT(need({11, 4, 8}, {12, 6, 9}, false), atEdge + 5.0f) << "members unclamped";
   vcam->clampKeepInView = false;
-  EXPECT_GT(need({6, 4, 8}, {12, 6, 9}, true), atEdge + 5.0f) << "no box, nothing clamped";
+  EXPECT_GT(need({6, 4, 8}, {12, 6, 9}, true), atEdge + 5.0f)
+      << "the kept thing is framed where it is";
 }
 
 TEST_F(Rig, FramedThingsKeepClearOfTheBandsAtTheTopAndBottom) {

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "EnemyFixture.h"
+#include "engine/physics/RigidBody.h"
 
 namespace game::testing {
 namespace {
@@ -56,16 +59,17 @@ TEST_F(EnemyFixture, FlightScreamsOnceAndSpinsTheSpine) {
   e.ctrl->MakeDead();
   e.spine->SetSpin(true);
   e.spine->transform().SetPosition({0, 6, 0});
-  const glm::vec3 up = e.spine->transform().up();
-  const glm::vec3 forward = e.spine->transform().forward();
+  h.Step();
+  const glm::quat before = e.spine->transform().rotation();
   e.spine->FixedUpdate();
   EXPECT_TRUE(e.ctrl->playScreamSFX);
-  // 420 degrees about its own down axis: a turn of 60 degrees, clockwise seen from above.
-  const glm::vec3 turned = e.spine->transform().forward();
-  EXPECT_NEAR(glm::dot(e.spine->transform().up(), up), 1.0f, 1e-4f);
-  EXPECT_NEAR(glm::degrees(std::acos(glm::clamp(glm::dot(turned, forward), -1.0f, 1.0f))), 60.0f,
-              0.1f);
-  EXPECT_LT(glm::cross(forward, turned).y, 0.0f);
+  // The spine's body turns about its own down axis (clockwise seen from above) and its joints
+  // carry the limbs along; its transform is not turned by hand.
+  const sky::RigidBody* body = e.spine->GetComponent<sky::RigidBody>();
+  ASSERT_TRUE(body);
+  const glm::vec3 down = -e.spine->transform().up();
+  EXPECT_NEAR(glm::dot(body->angularVelocity(), down), 15.0f, 1e-3f);
+  EXPECT_GT(std::abs(glm::dot(e.spine->transform().rotation(), before)), 0.9999f);
   e.ctrl->ChangeActiveOfParticle(false, false);
   EXPECT_FALSE(e.ctrl->playScreamSFX) << "the next flight screams again";
 }

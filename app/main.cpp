@@ -10,6 +10,9 @@
 #include "Headless.h"
 #include "Options.h"
 #include "WindowApp.h"
+#ifdef __EMSCRIPTEN__
+#include "web/WebMain.h"
+#endif
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/render/Window.h"
@@ -50,6 +53,12 @@ int main(int argc, char** argv) {
       prepared.valid() ? prepared.get() : sky::app::PrepareScene(*options);
   if (!scene) return 1;
   sky::app::StartScene(*scene, *options, window != nullptr);
+#ifdef __EMSCRIPTEN__
+  if (window) {
+    sky::app::RunInBrowser(std::move(scene), std::move(window), std::move(*options));
+    return 0;  // the page's frame loop goes on
+  }
+#endif
   int code = 0;
   {
     sky::app::AdOverlay ads(*scene);

@@ -4,6 +4,9 @@ if(NOT SKY_WEB_PREFIX OR NOT EXISTS "${SKY_WEB_PREFIX}/lib/libSDL2.a")
   message(FATAL_ERROR "SKY_WEB_PREFIX must name the prefix printed by scripts/build-web-deps")
 endif()
 
+# emscripten's JavaScript passes need Debian's acorn, which a node from elsewhere does not search.
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+
 # Every object shares one memory with the worker threads.
 set(SKY_WEB_FLAGS -pthread -mtail-call)
 add_compile_options(${SKY_WEB_FLAGS})

@@ -51,8 +51,8 @@ void RunInBrowser(std::unique_ptr<Scene> scene, std::unique_ptr<Window> window, 
   g_game = new BrowserGame{std::move(options), std::move(window), std::move(scene), nullptr,
                            nullptr};  // lives as long as the page
   g_game->ads = std::make_unique<AdOverlay>(*g_game->scene);
-  g_game->frames =
-      std::make_unique<WindowFrames>(*g_game->scene, *g_game->window, *g_game->ads, g_game->options);
+  g_game->frames = std::make_unique<WindowFrames>(*g_game->scene, *g_game->window, *g_game->ads,
+                                                  g_game->options);
   // 0: the browser's own animation frames (vsync); false: main returns instead of unwinding.
   emscripten_set_main_loop(Tick, 0, false);
 }

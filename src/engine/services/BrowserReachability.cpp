@@ -8,7 +8,8 @@
 namespace {
 
 // Works on the page and in its workers (WorkerNavigator has onLine too).
-EM_JS(int, BrowserOnline, (), { return (typeof navigator === 'undefined' || navigator.onLine) ? 1 : 0; });
+EM_JS(int, BrowserOnline, (),
+      { return (typeof navigator == 'undefined' || navigator.onLine) ? 1 : 0; });
 
 }  // namespace
 

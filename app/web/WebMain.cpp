@@ -1,12 +1,10 @@
 #include "web/WebMain.h"
 
 #include <emscripten.h>
-#include <emscripten/html5.h>
 
 #include "AdOverlay.h"
 #include "Bootstrap.h"
 #include "WindowApp.h"
-#include "engine/core/Log.h"
 #include "engine/storage/BrowserStorage.h"
 #include "engine/storage/Preferences.h"
 

@@ -1,6 +1,6 @@
 // Measures the page in headless Chromium (software WebGL): time to the first frame and frames per
 // second of a run, optionally a screenshot. A command, not a test:
-//   node tests/web/measure-page.mjs --args "--autoplay --level-template level_04 --fixed-frame --frames 600"
+//   node tests/web/measure-page.mjs --args="--autoplay --level-template level_04 --fixed-frame --frames 600"
 //        [--size 540x960] [--scale 1] [--screenshot out.png]
 // Serves build/web/site itself.
 import path from "node:path";

@@ -42,7 +42,7 @@ void SetAllocationHook(AllocationHook hook) {
 }  // namespace sky
 
 // Sanitizer builds keep their own allocator: nothing is replaced there and counts stay at zero.
-// So does the browser build: its worker threads allocate before their thread-locals exist.
+// So does the browser build: emscripten's allocator has no __libc_memalign to forward to.
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__) && !defined(__EMSCRIPTEN__)
 extern "C" {
 

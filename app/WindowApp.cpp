@@ -4,7 +4,6 @@
 
 #include <cstdio>
 
-#include "FrameDraws.h"
 #include "Recording.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
@@ -39,49 +38,66 @@ void MarkProcessStart() {
   g_processStart = SDL_GetPerformanceCounter();
 }
 
-int RunWindow(Scene& scene, Window& window, const AdOverlay& ads, const Options& options,
-              RunRecording* recording) {
+WindowFrames::WindowFrames(Scene& scene, Window& window, const AdOverlay& ads,
+                           const Options& options, RunRecording* recording)
+    : scene_(scene),
+      window_(window),
+      options_(options),
+      recording_(recording),
+      drawer_(scene, ads, UiDeviceKind::Gles),
+      start_(SDL_GetPerformanceCounter()),
+      last_(start_) {
   window.SetTouchCallback([&scene](const TouchEvent& e) { scene.input().Feed(e); });
   window.SetKeyCallback([&scene](int key) { scene.input().FeedKey(key); });
-  RenderSystem* render = scene.GetSystem<RenderSystem>();
-  FrameDraws drawer(scene, ads, UiDeviceKind::Gles);
+}
 
-  const Uint64 start = SDL_GetPerformanceCounter();
-  Uint64 last = start;
-  int frames = 0;
-  int code = 0;
-  while (window.PumpEvents() && !scene.quitRequested()) {
-    const glm::ivec2 size = window.DrawableSize();
-    Screen::SetSize(size.x, size.y);
-    const Uint64 now = SDL_GetPerformanceCounter();
-    const double dt = options.fixedFrame ? kFrame : Seconds(now - last);
-    last = now;
-    if (recording) recording->BeginFrame(dt, size);
-    scene.Frame(dt);
-    drawer.Draw(size);
-    ++frames;
-    if (frames == 1) ReportFirstFrame(window, options);
-    if (options.frames >= 0 && frames >= options.frames) {
-      if (!options.screenshot.empty() && !window.SaveScreenshot(options.screenshot)) code = 1;
-      break;
-    }
-    window.Present();
-    if (frames == 1) Audio::ReleaseDevice();  // the loading screen's frames cover its opening
+bool WindowFrames::Step() {
+  if (!window_.PumpEvents() || scene_.quitRequested()) return false;
+  const glm::ivec2 size = window_.DrawableSize();
+  Screen::SetSize(size.x, size.y);
+  const Uint64 now = SDL_GetPerformanceCounter();
+  const double dt = options_.fixedFrame ? kFrame : Seconds(now - last_);
+  last_ = now;
+  if (recording_) recording_->BeginFrame(dt, size);
+  scene_.Frame(dt);
+  drawer_.Draw(size);
+  ++frames_;
+  if (frames_ == 1) ReportFirstFrame(window_, options_);
+  if (options_.frames >= 0 && frames_ >= options_.frames) {
+    if (!options_.screenshot.empty() && !window_.SaveScreenshot(options_.screenshot)) code_ = 1;
+    return false;
+  }
+  window_.Present();
+  if (frames_ == 1) Audio::ReleaseDevice();  // the loading screen's frames cover its opening
+  return true;
+}
+
+void WindowFrames::Report() const {
+  const double wall = Seconds(SDL_GetPerformanceCounter() - start_);
+  const RenderSystem* render = scene_.GetSystem<RenderSystem>();
+  if (!render || frames_ == 0) return;
+  const FrameStats& s = render->stats();
+  std::printf(
+      "{\"frames\":%d,\"fps\":%.1f,\"drawCalls\":%d,\"triangles\":%lld,"
+      "\"busiestDrawCalls\":%d}\n",
+      frames_, frames_ / (wall > 0 ? wall : 1), s.drawCalls, static_cast<long long>(s.triangles),
+      drawer_.busiest());
+  std::fflush(stdout);
+}
+
+int RunWindow(Scene& scene, Window& window, const AdOverlay& ads, const Options& options,
+              RunRecording* recording) {
+  WindowFrames frames(scene, window, ads, options, recording);
+  for (;;) {
+    const Uint64 began = SDL_GetPerformanceCounter();
+    if (!frames.Step()) break;
     // vsync paces most displays; this keeps a 60 fps ceiling where it does not (offscreen, Xvfb).
-    const double spent = Seconds(SDL_GetPerformanceCounter() - now);
+    const double spent = Seconds(SDL_GetPerformanceCounter() - began);
     if (!options.uncapped && spent < kFrame)
       SDL_Delay(static_cast<Uint32>((kFrame - spent) * 1000.0));
   }
-  const double wall = Seconds(SDL_GetPerformanceCounter() - start);
-  if (render && frames > 0) {
-    const FrameStats& s = render->stats();
-    std::printf(
-        "{\"frames\":%d,\"fps\":%.1f,\"drawCalls\":%d,\"triangles\":%lld,"
-        "\"busiestDrawCalls\":%d}\n",
-        frames, frames / (wall > 0 ? wall : 1), s.drawCalls, static_cast<long long>(s.triangles),
-        drawer.busiest());
-  }
-  return code;
+  frames.Report();
+  return frames.exitCode();
 }
 
 }  // namespace sky::app

@@ -14,6 +14,9 @@
 #include "Options.h"
 #include "Recording.h"
 #include "WindowApp.h"
+#ifdef __EMSCRIPTEN__
+#include "web/WebMain.h"
+#endif
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/render/Window.h"
@@ -98,6 +101,12 @@ int main(int argc, char** argv) {
   // the run starts from.
   std::unique_ptr<sky::app::RunRecording> recording = StartRecording(*scene, *options);
   sky::app::StartScene(*scene, *options, window != nullptr);
+#ifdef __EMSCRIPTEN__
+  if (window) {
+    sky::app::RunInBrowser(std::move(scene), std::move(window), std::move(*options));
+    return 0;  // the page's frame loop goes on
+  }
+#endif
   int code = 0;
   {
     sky::app::AdOverlay ads(*scene);

@@ -87,11 +87,19 @@ DeviceOpening OpenDevice(int frequency, int bufferFrames, int voices) {
   return {true, {}};
 }
 
+// Where the device opens. Browsers open audio only on the page's main thread (and start it at the
+// first touch, which the page handles), so there the opening runs when it is first waited for.
+#ifdef __EMSCRIPTEN__
+constexpr std::launch kOpenOn = std::launch::deferred;
+#else
+constexpr std::launch kOpenOn = std::launch::async;
+#endif
+
 // `go`, when given, says whether to open at all once it is ready.
 std::future<DeviceOpening> StartOpening(const AudioSetup& setup, std::shared_future<bool> go = {}) {
   // Hints are not thread-safe in SDL: set on the calling (main) thread.
   if (!setup.driver.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, setup.driver.c_str());
-  return std::async(std::launch::async, [setup, go] {
+  return std::async(kOpenOn, [setup, go] {
     if (go.valid() && !go.get()) return DeviceOpening{};
     return OpenDevice(setup.frequency, setup.bufferFrames, setup.voices);
   });

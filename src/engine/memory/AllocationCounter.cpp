@@ -42,7 +42,8 @@ void SetAllocationHook(AllocationHook hook) {
 }  // namespace sky
 
 // Sanitizer builds keep their own allocator: nothing is replaced there and counts stay at zero.
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// So does the browser build: emscripten's allocator has no __libc_memalign to forward to.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__) && !defined(__EMSCRIPTEN__)
 extern "C" {
 
 void* malloc(std::size_t size) {

@@ -202,9 +202,19 @@ void ForEachIsland(int count, int threads, First first, Between between, Second 
   for (std::thread& t : pool) t.join();
 }
 
+// The browser starts its workers with the page, a fixed pool (cmake/Web.cmake), and a thread
+// asked for beyond it waits for a free one for good: there the build keeps to a few threads.
+#ifdef __EMSCRIPTEN__
+constexpr int kMaxBuildThreads = 2;
+#else
+constexpr int kMaxBuildThreads = 1 << 10;
+#endif
+
 int BuildThreads(const NavMeshSettings& settings) {
-  if (settings.buildThreads > 0) return settings.buildThreads;
-  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  const int wanted = settings.buildThreads > 0
+                         ? settings.buildThreads
+                         : static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(wanted, 1, kMaxBuildThreads);
 }
 
 // Regions to detail mesh. `maxDistance` is the deepest distance of the whole level: the watershed

@@ -242,7 +242,7 @@ class GlBackend final : public RenderBackend {
     if (data.vertices.size() > mesh.vertexCapacity || !mesh.dynamic) {
       glBufferData(GL_ARRAY_BUFFER, vbytes, data.vertices.data(), usage);
       mesh.vertexCapacity = data.vertices.size();
-    } else {
+    } else if (vbytes) {  // see UploadSprites on empty uploads
       glBufferSubData(GL_ARRAY_BUFFER, 0, vbytes, data.vertices.data());
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
@@ -250,7 +250,7 @@ class GlBackend final : public RenderBackend {
     if (data.indices.size() > mesh.indexCapacity || !mesh.dynamic) {
       glBufferData(GL_ELEMENT_ARRAY_BUFFER, ibytes, data.indices.data(), usage);
       mesh.indexCapacity = data.indices.size();
-    } else {
+    } else if (ibytes) {
       glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, ibytes, data.indices.data());
     }
   }
@@ -383,9 +383,13 @@ class GlBackend final : public RenderBackend {
       spriteCapacity_ = std::max(total, spriteCapacity_ * 2);
       glBufferData(GL_ARRAY_BUFFER, spriteCapacity_, nullptr, GL_STREAM_DRAW);
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, f.shadows.size_bytes(), f.shadows.data());
-    glBufferSubData(GL_ARRAY_BUFFER, f.shadows.size_bytes(), f.effects.size_bytes(),
-                    f.effects.data());
+    // No empty uploads: WebGL 2 reads a length of 0 as "to the end of the source", which is the
+    // whole wasm heap there (a buffer overflow error every frame).
+    if (!f.shadows.empty())
+      glBufferSubData(GL_ARRAY_BUFFER, 0, f.shadows.size_bytes(), f.shadows.data());
+    if (!f.effects.empty())
+      glBufferSubData(GL_ARRAY_BUFFER, f.shadows.size_bytes(), f.effects.size_bytes(),
+                      f.effects.data());
   }
 
   GLuint meshProgram_ = 0, skyProgram_ = 0, spriteProgram_ = 0;

@@ -16,6 +16,14 @@ namespace {
 // u64 binary hash, binary.
 constexpr char kMagic[8] = {'S', 'K', 'Y', 'P', 'R', 'O', 'G', '1'};
 
+// WebGL has no program binaries (even the retrievable hint is an INVALID_ENUM there, and that
+// stale error stops the interface renderer): the browser build never caches programs.
+#ifdef __EMSCRIPTEN__
+constexpr bool kProgramBinaries = false;
+#else
+constexpr bool kProgramBinaries = true;
+#endif
+
 std::filesystem::path& CacheFolder() {
   static std::filesystem::path folder;
   return folder;
@@ -220,7 +228,7 @@ GLuint BuildGlProgram(const char* vs, const char* fs, std::string* error) {
 }
 
 void SetGlProgramCacheFolder(std::filesystem::path folder) {
-  CacheFolder() = std::move(folder);
+  CacheFolder() = kProgramBinaries ? std::move(folder) : std::filesystem::path();
 }
 
 GlProgramCacheStats GlProgramCacheCounts() {

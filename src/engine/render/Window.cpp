@@ -5,6 +5,9 @@
 
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -180,7 +183,12 @@ bool Window::PumpEvents() {
 
 glm::ivec2 Window::DrawableSize() const {
   int w = 0, h = 0;
+#ifdef __EMSCRIPTEN__
+  // SDL's browser backend reports the canvas's CSS size; the picture is the canvas's own pixels.
+  emscripten_get_canvas_element_size("#canvas", &w, &h);
+#else
   SDL_GL_GetDrawableSize(window_, &w, &h);
+#endif
   return {w, h};
 }
 

@@ -20,11 +20,17 @@ bool HasExternalInterface(const ifaddrs* list) {
 bool DesktopReachability::IsReachable() const {
   if (forcedOffline_) return false;
   if (forcedOnline_) return true;
+  return PlatformReachable();
+}
+
+#ifndef __EMSCRIPTEN__  // the browser asks navigator.onLine (BrowserReachability.cpp)
+bool PlatformReachable() {
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return false;
   const bool reachable = HasExternalInterface(list);
   freeifaddrs(list);
   return reachable;
 }
+#endif
 
 }  // namespace sky

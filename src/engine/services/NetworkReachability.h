@@ -27,6 +27,10 @@ class DesktopReachability final : public NetworkReachability {
   bool forcedOnline_;
 };
 
+// What the platform says when nothing is forced: on desktop an external interface is up
+// (getifaddrs); in the browser, navigator.onLine, which its online/offline events keep current.
+bool PlatformReachable();
+
 // True when the list has an interface that is up and running, is not loopback and has an IPv4 or
 // IPv6 address.
 bool HasExternalInterface(const ifaddrs* list);

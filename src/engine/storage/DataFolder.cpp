@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/storage/BrowserStorage.h"
 
 namespace sky {
 namespace {
@@ -260,6 +261,7 @@ bool DataFolder::WriteFileAtomic(std::string_view name, std::string_view bytes) 
     Log::Warning(Str("wrote ", target.string(), " but could not sync its folder (",
                      ErrnoText(error), "); a power cut now may bring back the previous content"));
   }
+  PersistBrowserStorage();
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "game/bot/AutoPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -123,6 +124,7 @@ void AutoPlayer::OnSceneLoaded() {
   if (touching_) Up();
   phase_ = Phase::Scan;
   phaseFrames_ = screenFrames_ = settledFrames_ = 0;
+  stillFrames_ = longestStill_ = 0;
   havePlayerPosition_ = false;
   multiplyTried_ = false;
   shop_.Reset();
@@ -150,6 +152,8 @@ void AutoPlayer::OnAfterUpdate() {
     return;
   }
   screenFrames_ = 0;
+  stillFrames_ = touching_ ? 0 : stillFrames_ + 1;
+  longestStill_ = std::max(longestStill_, stillFrames_);
   if (setup_.mode == BotMode::Idle) return;
   if (IsNewcomer()) {
     const Player* player = CurrentPlayer();
@@ -479,7 +483,9 @@ bool AutoPlayer::PickTarget() {
 
 bool AutoPlayer::CatchIncoming() {
   sky::Scene* scene = sky::Scene::Current();
-  if (!scene || (kind_ == TargetKind::Tap && (phase_ == Phase::Hold || phase_ == Phase::React))) {
+  // Already on it: an item caught, or an incoming one the newcomer is reacting to.
+  const bool reactingToIncoming = phase_ == Phase::React && mechanic_ == Mechanic::Incoming;
+  if (!scene || (kind_ == TargetKind::Tap && (phase_ == Phase::Hold || reactingToIncoming))) {
     return false;
   }
   bool threat = false;

@@ -5,6 +5,7 @@
 // system, so it survives every level reload; it decides after each frame's updates and its touches
 // land at the start of the next frame.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -78,6 +79,9 @@ class AutoPlayer : public sky::SceneSystem {
   int grabs() const { return grabs_; }
   // Times the finger has gone down (taps, grabs, rescues, duels), for tests.
   int touchDowns() const { return touchDowns_; }
+  // The longest run of play frames on this level with the finger up: walks, still views and
+  // waits for the next thing to touch (the bot touches anything it can reach once it stands).
+  int longestStillFrames() const { return std::max(longestStill_, stillFrames_); }
 
  private:
   // React: the newcomer has chosen a target and reacts before its finger goes down.
@@ -142,6 +146,8 @@ class AutoPlayer : public sky::SceneSystem {
   int grabs_ = 0;
   int touchDowns_ = 0;
   int frame_ = 0;  // frames seen since the bot joined the scene
+  int stillFrames_ = 0;   // play frames since the finger last went up or play began
+  int longestStill_ = 0;  // the longest such run on this level
   bool touching_ = false;
   glm::vec2 finger_{0.0f};
   glm::vec2 dragFrom_{0.0f};

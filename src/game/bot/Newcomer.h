@@ -56,7 +56,8 @@ inline constexpr HintRow kHintTable[] = {
     {"HOOK", Mechanic::Hook},   {"SWING", Mechanic::Hook},    {"SLIDE", Mechanic::Slide},
     {"HOSTAGE", Mechanic::Slide}, {"POLE", Mechanic::Pole},   {"HANDLE", Mechanic::Pole},
     {"TOWER", Mechanic::Tower}, {"GIFT", Mechanic::Gift},     {"KEY", Mechanic::Key},
-    {"BOSS", Mechanic::Boss},   {"ITEM", Mechanic::Boss},     {"CHEST", Mechanic::Chest},
+    {"AT THE BOSS", Mechanic::Boss}, {"HURT", Mechanic::Boss}, {"ITEM", Mechanic::Boss},
+    {"CRATE", Mechanic::Boss},  {"CHEST", Mechanic::Chest},
 };
 
 // Whether a hint label reading `text` teaches `m`, by the table (letter case aside).

@@ -17,6 +17,7 @@
 #include "game/drag/Throwable.h"
 #include "game/encounters/RopeSpin.h"
 #include "game/platforms/Platform.h"
+#include "game/platforms/ThreatTiming.h"
 #include "game/player/Player.h"
 #include "game/player/RopeWrapper.h"
 
@@ -42,6 +43,12 @@ void BossItem::Describe(sky::FieldSet<BossItem>& f) {
 void BossItem::Throw(bool toPlayer) {
   target = toPlayer ? (player ? &player->transform() : nullptr) : hitTarget.get();
   moveSpeed = toPlayer ? kToPlayerSpeed : kToBossSpeed;
+  // Thrown from close by, an item still takes its shortest flight: the player must be able to
+  // see it coming and reach it.
+  if (toPlayer && target) {
+    const float distance = glm::distance(transform().position(), target->position());
+    moveSpeed = std::min(moveSpeed, distance / kShortestIncomingFlight);
+  }
   moveToTarget = true;
   if (toPlayer) {
     Controllable = true;

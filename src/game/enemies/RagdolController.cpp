@@ -27,6 +27,7 @@
 #include "game/feedback/SoundManager.h"
 #include "game/feedback/ThrowTrails.h"
 #include "game/platforms/Platform.h"
+#include "game/platforms/ThreatTiming.h"
 #include "game/player/Player.h"
 #include "game/widgets/TipManager.h"
 
@@ -97,7 +98,8 @@ void RagdolController::EnableControl() {
     if (TipManager* tips = GetComponent<TipManager>()) tips->EnableTip(Tip::Drag);
     return;
   }
-  if (ragdolMovement) ragdolMovement->Attack(sky::Random::Range(0.1f, 0.5f));
+  // The player has just arrived: the run starts once it has had time to see the island.
+  if (ragdolMovement) ragdolMovement->Attack(kThreatStartSeconds + sky::Random::Range(0.1f, 0.5f));
 }
 
 void RagdolController::DisableControl() {

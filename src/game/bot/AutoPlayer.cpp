@@ -152,7 +152,7 @@ void AutoPlayer::OnAfterUpdate() {
     return;
   }
   screenFrames_ = 0;
-  stillFrames_ = touching_ ? 0 : stillFrames_ + 1;
+  stillFrames_ = touching_ || SomethingToTouch() ? 0 : stillFrames_ + 1;
   longestStill_ = std::max(longestStill_, stillFrames_);
   if (setup_.mode == BotMode::Idle) return;
   if (IsNewcomer()) {
@@ -294,6 +294,39 @@ void AutoPlayer::Fight() {
       }
       return;
   }
+}
+
+bool AutoPlayer::SomethingToTouch() {
+  sky::Scene* scene = sky::Scene::Current();
+  const Player* player = CurrentPlayer();
+  if (!scene || !player) return false;
+  // An encounter island holds its keys, tower, cat, hooks, boss or prizes until it is done.
+  const Platform* island = player->currentPlatform.get();
+  if (island && !player->move && !island->moveOnStarted() &&
+      island->platformType != PlatformType::Normal && island->platformType != PlatformType::Finish) {
+    return true;
+  }
+  glm::vec2 p;
+  scene->FindObjectsOfType(ragdollScan_);
+  for (RagdolController* enemy : ragdollScan_) {
+    if (enemy->ragdolState != RagdolState::Alive || !enemy->spine) continue;
+    sky::GameObject* hit = TouchPoint(enemy->spine->transform().position(), &p);
+    const Muscle* muscle = hit ? hit->GetComponent<Muscle>() : nullptr;
+    if (muscle && muscle->ragdolController.get() == enemy) return true;
+  }
+  scene->FindObjectsOfType(enemyScan_);
+  for (EnemyController* enemy : enemyScan_) {
+    if (!enemy->canControl) continue;
+    sky::GameObject* hit = TouchPoint(enemy->transform().position() + glm::vec3(0, 1, 0), &p);
+    if (hit && hit->GetComponentInParent<EnemyController>() == enemy) return true;
+  }
+  scene->FindObjectsOfType(itemScan_);
+  for (Item* item : itemScan_) {
+    if (!item->canControl) continue;
+    sky::GameObject* hit = TouchPoint(item->transform().position(), &p);
+    if (hit && hit->GetComponentInParent<Item>() == item) return true;
+  }
+  return false;
 }
 
 bool AutoPlayer::BeginRescue() {

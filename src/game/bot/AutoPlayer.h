@@ -79,8 +79,9 @@ class AutoPlayer : public sky::SceneSystem {
   int grabs() const { return grabs_; }
   // Times the finger has gone down (taps, grabs, rescues, duels), for tests.
   int touchDowns() const { return touchDowns_; }
-  // The longest run of play frames on this level with the finger up: walks, still views and
-  // waits for the next thing to touch (the bot touches anything it can reach once it stands).
+  // The longest run of play frames on this level with the finger up and nothing to touch on
+  // screen (no enemy or item a touch would take, no encounter island in play): still views,
+  // walks with the next island's enemies out of view, the wait for the end screen.
   int longestStillFrames() const { return std::max(longestStill_, stillFrames_); }
 
  private:
@@ -108,6 +109,8 @@ class AutoPlayer : public sky::SceneSystem {
   // A hook, pole or hanging hostage task, when the finger may start it (the newcomer: once it
   // knows the island's mechanic and has stood still for its reaction).
   bool BeginRescue();
+  // Whether the screen shows anything a touch would take now: for the still-stretch figure.
+  bool SomethingToTouch();
   // Frames the drag to dragTo_ takes: the newcomer's finger has a top speed.
   int DragFrames() const;
   void Hold();

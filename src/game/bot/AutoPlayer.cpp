@@ -145,6 +145,7 @@ void AutoPlayer::OnAfterUpdate() {
   if (!gm) return;
   ++phaseFrames_;
   if (gm->gameState != GameState::Play) {
+    stillFrames_ = 0;
     rescue_.Reset();
     if (touching_) Up();
     phase_ = Phase::Scan;
@@ -303,7 +304,8 @@ bool AutoPlayer::SomethingToTouch() {
   // An encounter island holds its keys, tower, cat, hooks, boss or prizes until it is done.
   const Platform* island = player->currentPlatform.get();
   if (island && !player->move && !island->moveOnStarted() &&
-      island->platformType != PlatformType::Normal && island->platformType != PlatformType::Finish) {
+      island->platformType != PlatformType::Normal &&
+      island->platformType != PlatformType::Finish) {
     return true;
   }
   glm::vec2 p;

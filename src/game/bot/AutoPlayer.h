@@ -148,7 +148,7 @@ class AutoPlayer : public sky::SceneSystem {
   int settledFrames_ = 0;
   int grabs_ = 0;
   int touchDowns_ = 0;
-  int frame_ = 0;  // frames seen since the bot joined the scene
+  int frame_ = 0;         // frames seen since the bot joined the scene
   int stillFrames_ = 0;   // play frames since the finger last went up or play began
   int longestStill_ = 0;  // the longest such run on this level
   bool touching_ = false;
@@ -170,10 +170,10 @@ class AutoPlayer : public sky::SceneSystem {
   float lastThrowSign_ = 1.0f;
   BotDuel duel_;  // the grappling-gun duel's tactics
   BotDuelSetup duelSetup_;
-  Newcomer newcomer_;            // the person's limits (BotMode::Newcomer)
+  Newcomer newcomer_;                    // the person's limits (BotMode::Newcomer)
   Mechanic mechanic_ = Mechanic::Enemy;  // what the target in hand needs
-  glm::vec2 reactPoint_{0.0f};   // where the chosen target was seen
-  bool reacting_ = false;        // the last Touch chose a target but did not touch it yet
+  glm::vec2 reactPoint_{0.0f};           // where the chosen target was seen
+  bool reacting_ = false;                // the last Touch chose a target but did not touch it yet
   BotHands Hands();
   BotShop shop_;  // visits to the gun shop from the home screen
   bot::EncounterMemory encounters_;

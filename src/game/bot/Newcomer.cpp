@@ -11,7 +11,7 @@
 namespace game {
 namespace {
 
-constexpr float kFps = 60.0f;      // the bot decides once a frame of 1/60 s
+constexpr float kFps = 60.0f;        // the bot decides once a frame of 1/60 s
 constexpr int kReadEveryFrames = 6;  // a person glances at the labels, not every frame
 
 int Frames(float seconds) {

@@ -42,7 +42,20 @@ struct NewcomerLimits {
 
 // What a player must know to use a thing. Incoming threats (a boss item or a gunner's hook
 // flying at the player) need no teaching, only a reaction.
-enum class Mechanic { Enemy, Incoming, Key, Tower, Cat, Hook, Pole, Slide, Gift, Boss, Chest, kCount };
+enum class Mechanic {
+  Enemy,
+  Incoming,
+  Key,
+  Tower,
+  Cat,
+  Hook,
+  Pole,
+  Slide,
+  Gift,
+  Boss,
+  Chest,
+  kCount
+};
 
 // One row of what a hint label teaches: a label whose text holds `words` names `mechanic`.
 struct HintRow {
@@ -52,12 +65,12 @@ struct HintRow {
 
 // Every hint text the newcomer understands; a new hint text needs one row here.
 inline constexpr HintRow kHintTable[] = {
-    {"ENEMY", Mechanic::Enemy}, {"ENEMIES", Mechanic::Enemy}, {"CAT", Mechanic::Cat},
-    {"HOOK", Mechanic::Hook},   {"SWING", Mechanic::Hook},    {"SLIDE", Mechanic::Slide},
-    {"HOSTAGE", Mechanic::Slide}, {"POLE", Mechanic::Pole},   {"HANDLE", Mechanic::Pole},
-    {"TOWER", Mechanic::Tower}, {"GIFT", Mechanic::Gift},     {"KEY", Mechanic::Key},
-    {"AT THE BOSS", Mechanic::Boss}, {"HURT", Mechanic::Boss}, {"ITEM", Mechanic::Boss},
-    {"CRATE", Mechanic::Boss},  {"CHEST", Mechanic::Chest},
+    {"ENEMY", Mechanic::Enemy},      {"ENEMIES", Mechanic::Enemy}, {"CAT", Mechanic::Cat},
+    {"HOOK", Mechanic::Hook},        {"SWING", Mechanic::Hook},    {"SLIDE", Mechanic::Slide},
+    {"HOSTAGE", Mechanic::Slide},    {"POLE", Mechanic::Pole},     {"HANDLE", Mechanic::Pole},
+    {"TOWER", Mechanic::Tower},      {"GIFT", Mechanic::Gift},     {"KEY", Mechanic::Key},
+    {"AT THE BOSS", Mechanic::Boss}, {"HURT", Mechanic::Boss},     {"ITEM", Mechanic::Boss},
+    {"CRATE", Mechanic::Boss},       {"CHEST", Mechanic::Chest},
 };
 
 // Whether a hint label reading `text` teaches `m`, by the table (letter case aside).

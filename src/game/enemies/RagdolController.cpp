@@ -26,6 +26,7 @@
 #include "game/enemies/RagdolMovement.h"
 #include "game/feedback/SoundManager.h"
 #include "game/feedback/ThrowTrails.h"
+#include "game/platforms/IslandBounds.h"
 #include "game/platforms/Platform.h"
 #include "game/platforms/ThreatTiming.h"
 #include "game/player/Player.h"
@@ -42,6 +43,10 @@ constexpr float kArmoredPoseLift = 0.3f;  // armour pieces make the body stand t
 // A body this far below where the enemy stood has left the world: flung past the rim's death
 // volume it would fall for ever, and its platform could never be cleared.
 constexpr float kFallOutDepth = 40.0f;
+// A body past its island's rim and this far below where it stood can never come back: it is lost
+// there, not only when it reaches the death volume far below, so that the clear (and the walk on
+// or the level's end) follows the throw within a moment.
+constexpr float kLostBelowRim = 1.5f;
 const glm::vec3 kSmokeOffset{0.0f, -1.0f, 0.0f};
 // The hard landing's jolt: small next to the view of the island, over within a quarter second.
 constexpr float kLandingShake = 0.12f;
@@ -386,9 +391,19 @@ void RagdolController::Start() {
   sky::WarmPool(deathPuff.get(), kBurstsWaiting);
 }
 
+bool RagdolController::LostOverTheRim() const {
+  const glm::vec3 body = spine->transform().position();
+  if (body.y < defaultYPosition - kFallOutDepth) return true;
+  if (!setDefaultPosition || body.y > defaultYPosition - kLostBelowRim || !platform) return false;
+  bool found = false;
+  const sky::Bounds island = IslandBounds(platform->gameObject(), &found);
+  if (!found) return false;
+  return body.x < island.min.x || body.x > island.max.x || body.z < island.min.z ||
+         body.z > island.max.z;
+}
+
 void RagdolController::Update() {
-  if (ragdolState == RagdolState::Alive && spine &&
-      spine->transform().position().y < defaultYPosition - kFallOutDepth) {
+  if (ragdolState == RagdolState::Alive && spine && LostOverTheRim()) {
     FellOff();
     return;
   }

@@ -107,6 +107,9 @@ class RagdolController : public sky::Component, public IControlAble {
   // Death off the island (the rim's death volume, or fallen out of the world): a puff of
   // cloud where the body is and its sound, then `Dead`.
   void FellOff();
+  // Past its island's rim and below its top (or out of the world): the body cannot come back.
+  // O(colliders of the island), and only for a body already below where it stood.
+  bool LostOverTheRim() const;
   // After 0.3 s (0 on a boss platform) hands the camera back to the nearest-enemy weighting.
   void LookClosestEnemy();
   sky::Sequence _LookClosestEnemy();

@@ -195,11 +195,11 @@ TEST_F(ProgressionTest, EveryNormalTemplateIsPlayedBeforeTheEndlessPhase) {
     const char* played;
   };
   const Row rows[] = {
-      {1, 1, 0, "L0"},     {2, 2, 1, "L1"},     {3, 3, 2, "X0"},     {4, 4, 2, "L2"},
-      {5, 5, 3, "L3"},     {6, 6, 4, "X0"},     {7, 7, 4, "L4"},     {8, 8, 5, "L5"},
-      {9, 9, 6, "X0"},     {10, 10, 6, "L6"},   {11, 11, 7, "L7"},   {12, 12, 8, "X0"},
-      {13, 13, 8, "L8"},   {14, 14, 9, "L9"},   {15, 15, 10, "X0"},  {16, 16, 10, "L10"},
-      {17, 17, 11, "L11"}, {18, 18, 10, "X0"},  {19, 19, 10, "L10"}, {20, 20, 11, "L11"},
+      {1, 1, 0, "L0"},     {2, 2, 1, "L1"},    {3, 3, 2, "X0"},     {4, 4, 2, "L2"},
+      {5, 5, 3, "L3"},     {6, 6, 4, "X0"},    {7, 7, 4, "L4"},     {8, 8, 5, "L5"},
+      {9, 9, 6, "X0"},     {10, 10, 6, "L6"},  {11, 11, 7, "L7"},   {12, 12, 8, "X0"},
+      {13, 13, 8, "L8"},   {14, 14, 9, "L9"},  {15, 15, 10, "X0"},  {16, 16, 10, "L10"},
+      {17, 17, 11, "L11"}, {18, 18, 10, "X0"}, {19, 19, 10, "L10"}, {20, 20, 11, "L11"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.session);
@@ -223,8 +223,8 @@ TEST(LevelProgression, StoredEndlessProgressGoesOnAsBefore) {
   const Case cases[] = {
       {4, 1, {2}},  // level 5 of five templates: still the list, in order
       {5, 0, {1}},  // cut off at template 0 by boss and bonus levels: the list goes on
-      {5, 3, {4}},  {9, 4, {3}},   {30, 3, {4}},
-      {9, 2, {3}},  // the last of the list before the endless pair
+      {5, 3, {4}},  {9, 4, {3}},
+      {30, 3, {4}}, {9, 2, {3}},  // the last of the list before the endless pair
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "Level " << c.level << " LevelIndex " << c.levelIndex);

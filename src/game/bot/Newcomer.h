@@ -28,12 +28,12 @@ struct NewcomerLimits {
   float firstSightSeconds = 0.8f;
   float knownSightSeconds = 0.4f;
   // Standard deviation of a touch's offset from the aimed point, per axis, in shares of the
-  // screen width (1.5 mm on a phone screen 68 mm wide).
-  float aimErrorShare = 0.022f;
+  // screen width (1.5 mm on a phone screen 65 mm wide).
+  float aimErrorShare = 0.023f;
   // Top speed of a dragging finger on the glass, metres a second, and the screen width it is
   // measured against.
   float fingerSpeed = 1.0f;
-  float screenWidthMetres = 0.068f;
+  float screenWidthMetres = 0.065f;  // a 6.1-inch phone held upright
   // Seconds on an island whose mechanic no hint named before the newcomer tries it anyway.
   float untaughtSeconds = 5.0f;
   // Seeds the newcomer's own aim errors (the game's random source is left alone).

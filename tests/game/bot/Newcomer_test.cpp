@@ -42,7 +42,7 @@ TEST(Newcomer, ReactionIsFirstSightUntilAKindWasTouchedThenKnown) {
 TEST(Newcomer, TouchesSpreadAroundTheAimedPointByTheAimError) {
   const struct {
     float share;  // standard deviation per axis, in shares of the screen width
-  } cases[] = {{0.022f}, {0.05f}, {0.0f}};
+  } cases[] = {{0.023f}, {0.05f}, {0.0f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.share);
     NewcomerLimits limits;
@@ -73,8 +73,8 @@ TEST(Newcomer, ADragTakesAtLeastWhatTheFingersTopSpeedAllows) {
     float pixels, speed;  // the drag's length and the finger's top speed in m/s
     int fewest, frames;
   } cases[] = {
-      {140.0f, 1.0f, 10, 10},  // a throw: 18 mm in a frame, the drag's own pace is slower
-      {540.0f, 0.1f, 10, 41},  // a full width of 68 mm at 0.1 m/s: 0.68 s
+      {140.0f, 1.0f, 10, 10},  // a throw: 17 mm in a frame, the drag's own pace is slower
+      {540.0f, 0.1f, 10, 39},  // a full width of 65 mm at 0.1 m/s: 0.65 s
       {540.0f, 0.0f, 10, 10},  // no limit set
   };
   for (const auto& c : cases) {

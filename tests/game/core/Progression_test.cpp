@@ -224,7 +224,7 @@ TEST(LevelProgression, StoredEndlessProgressGoesOnAsBefore) {
       {4, 1, {2}},  // level 5 of five templates: still the list, in order
       {5, 0, {1}},  // cut off at template 0 by boss and bonus levels: the list goes on
       {5, 3, {4}},  {9, 4, {3}},
-      {30, 3, {4}}, {9, 2, {3}},  // the last of the list before the endless pair
+      {30, 3, {4}}, {9, 2, {3}},  // the list runs on into the endless pair
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "Level " << c.level << " LevelIndex " << c.levelIndex);

@@ -283,6 +283,8 @@ TEST_F(ShippedRagdollTest, GetsUpAndRunsAtThePlayerAgain) {
   h.Step(30);
   RagdolMovement* movement = e->GetComponent<RagdolMovement>();
   e->EnableControl();
+  h.StepSeconds(1.0);
+  EXPECT_FALSE(movement->attack) << "the player has its first second on the island";
   h.StepSeconds(0.6);
   ASSERT_TRUE(movement->attack);
 

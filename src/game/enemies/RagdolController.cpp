@@ -394,12 +394,22 @@ void RagdolController::Start() {
 bool RagdolController::LostOverTheRim() const {
   const glm::vec3 body = spine->transform().position();
   if (body.y < defaultYPosition - kFallOutDepth) return true;
-  if (!setDefaultPosition || body.y > defaultYPosition - kLostBelowRim || !platform) return false;
+  const bool below = body.y < defaultYPosition - kLostBelowRim;
+  // Only a body below the top or one in the flight of a throw can be past the rim.
+  if (!setDefaultPosition || !platform || held_ || (!below && !hasThrown)) return false;
   bool found = false;
   const sky::Bounds island = IslandBounds(platform->gameObject(), &found);
   if (!found) return false;
-  return body.x < island.min.x || body.x > island.max.x || body.z < island.min.z ||
-         body.z > island.max.z;
+  const bool outside = body.x < island.min.x || body.x > island.max.x || body.z < island.min.z ||
+                       body.z > island.max.z;
+  if (!outside) return false;
+  if (below) return true;
+  // Past the rim, over its apex and flying away from the island: nothing brings it back.
+  const sky::RigidBody* part = spine->GetComponent<sky::RigidBody>();
+  if (!part) return false;
+  const glm::vec3 v = part->velocity();
+  const glm::vec3 away = body - island.Center();
+  return v.y < 0.0f && v.x * away.x + v.z * away.z > 0.0f;
 }
 
 void RagdolController::Update() {

@@ -110,7 +110,7 @@ AutoPlayer::AutoPlayer(AutoPlayerSetup setup)
   enemyScan_.reserve(kScan);
   itemScan_.reserve(kScan);
   buttonScan_.reserve(kScan);
-  OnSceneLoaded();
+  OnSceneLoaded();  // a new bot starts as after a load: the duel set up for its mode
 }
 
 AutoPlayer& AutoPlayer::Of(sky::Scene& scene, AutoPlayerSetup setup) {

@@ -149,7 +149,7 @@ class AutoPlayer : public sky::SceneSystem {
   int grabs_ = 0;
   int touchDowns_ = 0;
   int frame_ = 0;         // frames seen since the bot joined the scene
-  int stillFrames_ = 0;   // play frames since the finger last went up or play began
+  int stillFrames_ = 0;   // play frames in a row with the finger up and nothing to touch
   int longestStill_ = 0;  // the longest such run on this level
   bool touching_ = false;
   glm::vec2 finger_{0.0f};

@@ -65,7 +65,10 @@ void AddPlayers(Scene& scene, const Options& options) {
   }
   if (options.autoplay) {
     game::AutoPlayerSetup bot;
-    bot.mode = options.bot == "idle" ? game::BotMode::Idle : game::BotMode::Play;
+    bot.mode = options.bot == "idle"       ? game::BotMode::Idle
+               : options.bot == "newcomer" ? game::BotMode::Newcomer
+                                           : game::BotMode::Play;
+    bot.newcomer.seed = static_cast<uint32_t>(options.seed.value_or(1));
     bot.trace = std::getenv("SKYTETHER_BOT_TRACE") != nullptr;
     bot.paused = storming;
     game::AutoPlayer::Of(scene, bot);

@@ -42,7 +42,8 @@ const char* Usage() {
          "  --haptics-log       log haptic patterns instead of ignoring them\n"
          "  --ad-fill P         desktop test ads fill with probability P (0..1)\n"
          "  --autoplay          the built-in bot plays (taps, grabs, drags and throws)\n"
-         "  --bot KIND          play (default) or idle: taps through the screens, never fights\n"
+         "  --bot KIND          play (default); idle: taps through the screens, never fights;\n"
+         "                      newcomer: plays with a person's reaction, aim and finger\n"
          "  --levels N          play N level attempts, print one JSON line each, then exit\n"
          "  --framing           attempt lines gain how the camera framed the fight\n"
          "  --level-template NAME  every attempt plays the level template NAME\n"
@@ -91,8 +92,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       o.autoplay = true;
     } else if (arg == "--bot") {
       if (!value(v)) return std::nullopt;
-      if (v != "play" && v != "idle") {
-        error = "--bot takes play or idle, got '" + std::string(v) + "'";
+      if (v != "play" && v != "idle" && v != "newcomer") {
+        error = "--bot takes play, idle or newcomer, got '" + std::string(v) + "'";
         return std::nullopt;
       }
       o.bot = v;

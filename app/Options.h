@@ -37,7 +37,7 @@ struct Options {
   bool help = false;
   // The built-in bot plays (--autoplay), or only taps through the screens (--bot idle).
   bool autoplay = false;
-  std::string bot = "play";  // "play" or "idle"
+  std::string bot = "play";  // "play", "idle" or "newcomer"
   // Headless: stop after this many level attempts, one JSON line each; -1: no attempt count.
   int levels = -1;
   // Attempt lines gain the camera's framing of the fight (FramingProbe).

@@ -334,6 +334,9 @@ elseif(CHECK STREQUAL "framing")
   math(EXPR share_k "${framed} / ${frames}")
   message(STATUS "framing: ${share_k}/1000 of ${frames} fight frames in view, smallest enemy "
                  "${smallest}/1000 of the screen height")
+  # Enemies wait at their spawn points on the island's far side for the player's first second
+  # there before they run, so the smallest of them on screen is a far one (67/1000 at its least);
+  # the view backs off further to keep a held body in frame.
   if(share_k LESS 930 OR smallest LESS 50)
     message(FATAL_ERROR "the camera lost the fight: ${share_k}/1000 of the frames in view "
                         "(at least 930), smallest enemy ${smallest}/1000 (at least 50)")
@@ -405,26 +408,42 @@ elseif(CHECK STREQUAL "idle_loses_to_boss")
     message(FATAL_ERROR "an idle player should lose ${TEMPLATE} to a thrown item: ${line}\n${log}")
   endif()
 elseif(CHECK STREQUAL "endless")
-  # Past the last listed template the progression plays the list's last two (Random) templates
-  # in turn: of the first 30 such attempts at least 27 are won, and no chain repeats the one
-  # played just before it.
+  # Fresh preferences play the whole normal list in its order, boss and bonus sessions between,
+  # every template of it within the first 60 attempts (a lost level is played again). Once the
+  # list is used up the progression plays its last two (Random) templates in turn: of the first
+  # 30 such attempts at least 27 are won, and no chain repeats the one played just before it.
   scene_levels(listed)
   list(LENGTH listed count)
   play(lines play)
   string(REGEX MATCHALL "[^\n]+" attempts "${lines}")
+  set(at 0)  # the index in `listed` of the template the normal list stands at
+  set(attempt 0)
+  set(used_up 0)
   set(seen 0)
   set(won 0)
   set(previous "")
   foreach(line IN LISTS attempts)
-    string(JSON number GET "${line}" level)
-    if(number LESS_EQUAL count OR seen EQUAL 30)
-      continue()
-    endif()
+    math(EXPR attempt "${attempt} + 1")
     string(JSON type GET "${line}" type)
     string(JSON result GET "${line}" result)
     string(JSON chain GET "${line}" chain)
-    # Boss and bonus sessions keep their cadence in the endless phase too.
+    string(JSON template GET "${line}" template)
+    # Boss and bonus sessions keep their cadence throughout.
     if(type MATCHES "^(Boss|Bonus)$")
+      continue()
+    endif()
+    if(at LESS count)
+      list(GET listed ${at} want)
+      if(NOT template STREQUAL want)
+        message(FATAL_ERROR "attempt ${attempt} played ${template}; the list stands at ${want}")
+      endif()
+      if(result STREQUAL "completed")
+        math(EXPR at "${at} + 1")
+        set(used_up ${attempt})
+      endif()
+      continue()
+    endif()
+    if(seen EQUAL 30)
       continue()
     endif()
     if(NOT type STREQUAL "Random")
@@ -439,6 +458,10 @@ elseif(CHECK STREQUAL "endless")
     endif()
     set(previous "${chain}")
   endforeach()
+  if(at LESS count OR used_up GREATER 60)
+    message(FATAL_ERROR "the normal list stood at ${at} of ${count} after attempt ${used_up}")
+  endif()
+  message(STATUS "the normal list was used up by attempt ${used_up}")
   message(STATUS "endless attempts won: ${won} of ${seen}")
   if(seen LESS 30 OR won LESS 27)
     message(FATAL_ERROR "endless phase: ${won} of ${seen} attempts won; want 27 of 30")

@@ -155,8 +155,9 @@ LEVELS = [
      {"hasDoorPlatform": True, "doorPlatform": "platform_door_gate",
       "hasSwingPlatform": True, "swingPlatform": "platform_hooks_2"}),
     ("level_16", "Normal", ["platform_rest", "platform_meadow", "platform_runners"], 3, None),
+    # Four of its five islands: with all five a newcomer won 13 of 20 right after the breather.
     ("level_17", "Normal", ["platform_crowd", "platform_bastion", "platform_duel_round",
-                            "platform_fort", "platform_gauntlet"], 5, None),
+                            "platform_fort", "platform_gauntlet"], 4, None),
     ("level_18", "Normal", ["platform_clubs", "platform_runners", "platform_finish"], 4,
      {"hasHangingHostagePlatform": True, "hangingHostagePlatform": "platform_hanging",
       "hasDoorPlatform": True, "doorPlatform": "platform_door_vault"}),
@@ -201,7 +202,7 @@ ORDER = [
     "level_12",
     "level_15",
     "level_16",            # breather
-    "level_17",            # spike: five islands of crowds and armour
+    "level_17",            # spike: four islands of crowds and armour
     "level_18",
     "level_19",            # breather
     "level_20",

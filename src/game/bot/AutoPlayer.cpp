@@ -1,5 +1,6 @@
 #include "game/bot/AutoPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -23,6 +24,8 @@
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
 #include "game/drag/Item.h"
+#include "game/encounters/BonusController.h"
+#include "game/encounters/Chest.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyController.h"
 #include "game/enemies/Muscle.h"
@@ -71,6 +74,21 @@ constexpr int kHangFrames = 24;
 constexpr int kTapFrames = 2;  // a caught boss item is let go this soon
 constexpr int kTapRestFrames = 4;
 
+// The mechanic a door key, a tower or the cat needs.
+Mechanic MechanicOf(EncounterKind kind) {
+  switch (kind) {
+    case EncounterKind::Key:
+      return Mechanic::Key;
+    case EncounterKind::Tower:
+      return Mechanic::Tower;
+    case EncounterKind::Cat:
+      return Mechanic::Cat;
+    case EncounterKind::None:
+      break;
+  }
+  return Mechanic::Enemy;
+}
+
 Player* CurrentPlayer() {
   GameManager* gm = GameManager::Instance();
   if (!gm || !gm->levelManager) return nullptr;
@@ -82,6 +100,7 @@ Player* CurrentPlayer() {
 
 AutoPlayer::AutoPlayer(AutoPlayerSetup setup)
     : setup_(setup),
+      newcomer_(setup.newcomer),
       rescue_({[this](glm::vec2 p) { Down(p); }, [this](glm::vec2 p) { Move(p); }, [this] { Up(); },
                [this](const glm::vec3& world, glm::vec2* p) { return TouchPoint(world, p); },
                [this](std::string_view line) { Trace(line); }, setup.trace}) {
@@ -91,6 +110,7 @@ AutoPlayer::AutoPlayer(AutoPlayerSetup setup)
   enemyScan_.reserve(kScan);
   itemScan_.reserve(kScan);
   buttonScan_.reserve(kScan);
+  OnSceneLoaded();  // a new bot starts as after a load: the duel set up for its mode
 }
 
 AutoPlayer& AutoPlayer::Of(sky::Scene& scene, AutoPlayerSetup setup) {
@@ -104,12 +124,16 @@ void AutoPlayer::OnSceneLoaded() {
   if (touching_) Up();
   phase_ = Phase::Scan;
   phaseFrames_ = screenFrames_ = settledFrames_ = 0;
+  stillFrames_ = longestStill_ = 0;
   havePlayerPosition_ = false;
   multiplyTried_ = false;
   shop_.Reset();
   target_ = {};
   wrapper_ = {};
-  duel_ = BotDuel();
+  reacting_ = false;
+  // The gunner's hook is an incoming threat: the newcomer reacts before it ropes it.
+  if (IsNewcomer()) duelSetup_.reactFrames = newcomer_.ReactionFrames(Mechanic::Incoming);
+  duel_ = BotDuel(duelSetup_);
   puzzles_.Reset();
 }
 
@@ -121,6 +145,7 @@ void AutoPlayer::OnAfterUpdate() {
   if (!gm) return;
   ++phaseFrames_;
   if (gm->gameState != GameState::Play) {
+    stillFrames_ = 0;
     rescue_.Reset();
     if (touching_) Up();
     phase_ = Phase::Scan;
@@ -128,7 +153,15 @@ void AutoPlayer::OnAfterUpdate() {
     return;
   }
   screenFrames_ = 0;
+  stillFrames_ = touching_ || SomethingToTouch() ? 0 : stillFrames_ + 1;
+  longestStill_ = std::max(longestStill_, stillFrames_);
   if (setup_.mode == BotMode::Idle) return;
+  if (IsNewcomer()) {
+    const Player* player = CurrentPlayer();
+    if (sky::Scene* scene = sky::Scene::Current()) {
+      newcomer_.Frame(*scene, player ? player->currentPlatform.get() : nullptr);
+    }
+  }
   Fight();
 }
 
@@ -224,21 +257,27 @@ BotHands AutoPlayer::Hands() {
 void AutoPlayer::Fight() {
   if (rescue_.Active()) return rescue_.Step();
   // A duel in the air comes first whenever the finger is free.
-  if ((phase_ == Phase::Scan || phase_ == Phase::Rest) && duel_.Step(Hands())) return;
+  if ((phase_ == Phase::Scan || phase_ == Phase::Rest) && duel_.Step(Hands())) {
+    if (IsNewcomer()) newcomer_.Touched(Mechanic::Incoming);
+    return;
+  }
   if (CatchIncoming()) return;
   switch (phase_) {
     case Phase::Scan:
       if (!PlayerSettled()) return;
       if (rescue_.HookWaiting()) {
-        if (rescue_.Begin()) settledFrames_ = 0;
+        BeginRescue();
         return;
       }
       if (PickTarget()) {
-        phase_ = Phase::Hold;
+        phase_ = reacting_ ? Phase::React : Phase::Hold;
         phaseFrames_ = 0;
-      } else if (rescue_.Begin()) {
-        settledFrames_ = 0;  // a swing moves the player: wait for it to hang still again
+      } else {
+        BeginRescue();
       }
+      return;
+    case Phase::React:
+      React();
       return;
     case Phase::Hold:
       Hold();
@@ -256,6 +295,109 @@ void AutoPlayer::Fight() {
       }
       return;
   }
+}
+
+bool AutoPlayer::SomethingToTouch() {
+  sky::Scene* scene = sky::Scene::Current();
+  const Player* player = CurrentPlayer();
+  if (!scene || !player) return false;
+  // An encounter island holds its keys, tower, cat, hooks, boss or prizes until it is done.
+  const Platform* island = player->currentPlatform.get();
+  if (island && !player->move && !island->moveOnStarted() &&
+      island->platformType != PlatformType::Normal &&
+      island->platformType != PlatformType::Finish) {
+    return true;
+  }
+  glm::vec2 p;
+  scene->FindObjectsOfType(ragdollScan_);
+  for (RagdolController* enemy : ragdollScan_) {
+    if (enemy->ragdolState != RagdolState::Alive || !enemy->spine) continue;
+    sky::GameObject* hit = TouchPoint(enemy->spine->transform().position(), &p);
+    const Muscle* muscle = hit ? hit->GetComponent<Muscle>() : nullptr;
+    if (muscle && muscle->ragdolController.get() == enemy) return true;
+  }
+  scene->FindObjectsOfType(enemyScan_);
+  for (EnemyController* enemy : enemyScan_) {
+    if (!enemy->canControl) continue;
+    sky::GameObject* hit = TouchPoint(enemy->transform().position() + glm::vec3(0, 1, 0), &p);
+    if (hit && hit->GetComponentInParent<EnemyController>() == enemy) return true;
+  }
+  scene->FindObjectsOfType(itemScan_);
+  for (Item* item : itemScan_) {
+    if (!item->canControl) continue;
+    sky::GameObject* hit = TouchPoint(item->transform().position(), &p);
+    if (hit && hit->GetComponentInParent<Item>() == item) return true;
+  }
+  return false;
+}
+
+bool AutoPlayer::BeginRescue() {
+  const Player* player = CurrentPlayer();
+  const Platform* island = player ? player->currentPlatform.get() : nullptr;
+  const Mechanic mechanic = island ? MechanicOfIsland(island->platformType) : Mechanic::Hook;
+  // The newcomer stands still for its reaction first; settledFrames_ counts that stillness.
+  if (IsNewcomer() &&
+      (!newcomer_.Knows(mechanic) || settledFrames_ < newcomer_.ReactionFrames(mechanic))) {
+    return false;
+  }
+  if (!rescue_.Begin()) return false;
+  settledFrames_ = 0;  // a swing moves the player: wait for it to hang still again
+  if (IsNewcomer()) newcomer_.Touched(mechanic);
+  return true;
+}
+
+bool AutoPlayer::Touch(glm::vec2 point, Mechanic mechanic) {
+  reacting_ = false;
+  if (!IsNewcomer()) {
+    Down(point);
+    return true;
+  }
+  if (!newcomer_.Knows(mechanic)) {
+    target_ = {};
+    wrapper_ = {};
+    return false;
+  }
+  mechanic_ = mechanic;
+  reactPoint_ = point;
+  reacting_ = true;
+  return true;
+}
+
+void AutoPlayer::React() {
+  if (!TargetAlive()) {
+    reacting_ = false;
+    phase_ = Phase::Scan;
+    return;
+  }
+  if (phaseFrames_ < newcomer_.ReactionFrames(mechanic_)) return;
+  reacting_ = false;
+  newcomer_.Touched(mechanic_);
+  const glm::vec2 p =
+      newcomer_.Aim(TargetPoint(reactPoint_), static_cast<float>(sky::Screen::width()));
+  TraceParts("touch ", TargetName(), " at ", p.x, ",", p.y, " after the reaction");
+  Down(p);
+  phase_ = Phase::Hold;
+  phaseFrames_ = 0;
+}
+
+glm::vec2 AutoPlayer::TargetPoint(glm::vec2 fallback) const {
+  sky::Camera* camera = sky::Camera::main();
+  if (!camera || !target_) return fallback;
+  glm::vec3 world;
+  switch (kind_) {
+    case TargetKind::Ragdoll:
+    case TargetKind::Item:
+    case TargetKind::Tap:
+      world = BodyPosition();
+      break;
+    case TargetKind::Animated:
+      world = target_->transform().position() + glm::vec3(0.0f, 1.0f, 0.0f);
+      break;
+    default:
+      return fallback;  // keys, towers, the cat, the boss: aimed at the part the pick chose
+  }
+  const glm::vec3 screen = camera->WorldToScreenPoint(world);
+  return OnScreen(screen) ? glm::vec2(screen.x, screen.y) : fallback;
 }
 
 // The player walks between platforms on its own; the bot waits until it stands still, as a
@@ -303,14 +445,14 @@ bool AutoPlayer::PickTarget() {
   float best = std::numeric_limits<float>::max();
   glm::vec2 point{0.0f};
   const TouchProbe probe = [this](const glm::vec3& w, glm::vec2* p) { return TouchPoint(w, p); };
-  if (puzzles_.Pick(*player, probe, &puzzle_)) {
+  if (puzzles_.Pick(*player, probe, &puzzle_) &&
+      (!IsNewcomer() || newcomer_.Knows(MechanicOf(puzzle_.kind)))) {
     kind_ = TargetKind::Puzzle;
     target_ = puzzle_.target;
     wrapper_ = puzzle_.wrapper;
     ++grabs_;
     TraceParts("grab ", target_->name, " at ", puzzle_.point.x, ",", puzzle_.point.y);
-    Down(puzzle_.point);
-    return true;
+    return Touch(puzzle_.point, MechanicOf(puzzle_.kind));
   }
   auto better = [&](const glm::vec3& aim) {
     const float d = glm::length(aim - from);
@@ -368,15 +510,19 @@ bool AutoPlayer::PickTarget() {
     }
   }
   if (best == std::numeric_limits<float>::max()) return PickEncounter();
+  if (IsNewcomer() && !newcomer_.Knows(Mechanic::Enemy)) return PickEncounter();
   ++grabs_;
   TraceParts("grab ", target_->name, " at ", point.x, ",", point.y, " from ", best);
-  Down(point);
-  return true;
+  return Touch(point, Mechanic::Enemy);
 }
 
 bool AutoPlayer::CatchIncoming() {
   sky::Scene* scene = sky::Scene::Current();
-  if (!scene || (kind_ == TargetKind::Tap && phase_ == Phase::Hold)) return false;
+  // Already on it: an item caught, or an incoming one the newcomer is reacting to.
+  const bool reactingToIncoming = phase_ == Phase::React && mechanic_ == Mechanic::Incoming;
+  if (!scene || (kind_ == TargetKind::Tap && (phase_ == Phase::Hold || reactingToIncoming))) {
+    return false;
+  }
   bool threat = false;
   const auto pick = bot::PickIncoming(
       *scene, [this](const glm::vec3& world, glm::vec2* p) { return TouchPoint(world, p); },
@@ -395,8 +541,8 @@ bool AutoPlayer::CatchIncoming() {
   wrapper_ = pick->wrapper;
   ++grabs_;
   TraceParts("catch ", TargetName(), " at ", pick->point.x, ",", pick->point.y);
-  Down(pick->point);
-  phase_ = Phase::Hold;
+  Touch(pick->point, Mechanic::Incoming);
+  phase_ = reacting_ ? Phase::React : Phase::Hold;
   phaseFrames_ = 0;
   return true;
 }
@@ -413,10 +559,16 @@ bool AutoPlayer::PickEncounter() {
   kind_ = pick->action == bot::EncounterAction::Tap ? TargetKind::Tap : TargetKind::Encounter;
   target_ = pick->target;
   wrapper_ = pick->wrapper;
+  Mechanic mechanic = Mechanic::Boss;  // an item to throw at it, or the boss itself
+  if (target_->GetComponentInParent<BonusController>()) mechanic = Mechanic::Gift;
+  if (target_->GetComponentInParent<Chest>()) mechanic = Mechanic::Chest;
+  if (IsNewcomer() && !newcomer_.Knows(mechanic)) {
+    target_ = {};
+    return false;
+  }
   ++grabs_;
   TraceParts("use ", TargetName(), " at ", pick->point.x, ",", pick->point.y);
-  Down(pick->point);
-  return true;
+  return Touch(pick->point, mechanic);
 }
 
 bool AutoPlayer::TargetAlive() const {
@@ -470,7 +622,7 @@ void AutoPlayer::Hold() {
     dragFrom_ = finger_;
     dragTo_ = puzzle_.dropPoint;
     holdFrames_ = 12;
-    dragFrames_ = kDragFrames;
+    dragFrames_ = DragFrames();
     phase_ = Phase::Drag;
     phaseFrames_ = 0;
     return;
@@ -503,7 +655,7 @@ void AutoPlayer::Hold() {
     dragTo_ = finger_ + glm::vec2(sign * kThrowSideways * w, -kThrowUp * w);
     holdFrames_ = kHangFrames;
   }
-  dragFrames_ = kDragFrames;
+  dragFrames_ = DragFrames();
   phase_ = Phase::Drag;
   phaseFrames_ = 0;
 }
@@ -526,9 +678,17 @@ void AutoPlayer::Drag() {
   const float t = std::min(1.0f, static_cast<float>(phaseFrames_) / dragFrames_);
   Move(dragFrom_ + (dragTo_ - dragFrom_) * t);
   if (t >= 1.0f) {
+    // A person throws with a flick: the finger leaves the glass still moving.
+    if (IsNewcomer() && kind_ == TargetKind::Ragdoll) return Release(12);
     phase_ = Phase::Let;
     phaseFrames_ = 0;
   }
+}
+
+int AutoPlayer::DragFrames() const {
+  if (!IsNewcomer()) return kDragFrames;
+  const float w = static_cast<float>(sky::Screen::width());
+  return newcomer_.DragFrames(glm::distance(dragFrom_, dragTo_), w, kDragFrames);
 }
 
 void AutoPlayer::Release(int restFrames) {

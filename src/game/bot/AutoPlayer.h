@@ -5,6 +5,7 @@
 // system, so it survives every level reload; it decides after each frame's updates and its touches
 // land at the start of the next frame.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -23,6 +24,7 @@
 #include "game/bot/BotEncounters.h"
 #include "game/bot/BotRescue.h"
 #include "game/bot/BotShop.h"
+#include "game/bot/Newcomer.h"
 
 namespace sky {
 class UIButton;
@@ -38,6 +40,9 @@ class RopeWrapper;
 enum class BotMode {
   Play,  // taps through the screens and fights every encounter
   Idle,  // taps through the screens but never touches the world: the enemies must win
+  // Plays as a person new to the game: reaction times, aim errors, a finger's speed, flicked
+  // throws, and only the mechanics the screen has taught it (AutoPlayerSetup::newcomer).
+  Newcomer,
 };
 
 struct AutoPlayerSetup {
@@ -53,6 +58,8 @@ struct AutoPlayerSetup {
   int bandShowFrames = 12;
   // Logs every decision (taps, grabs, wraps, throws): for finding out why a level is not cleared.
   bool trace = false;
+  // The newcomer's limits (BotMode::Newcomer only).
+  NewcomerLimits newcomer;
   // While this answers true another touch source has the screen and the bot does nothing.
   std::function<bool()> paused;
 };
@@ -72,9 +79,14 @@ class AutoPlayer : public sky::SceneSystem {
   int grabs() const { return grabs_; }
   // Times the finger has gone down (taps, grabs, rescues, duels), for tests.
   int touchDowns() const { return touchDowns_; }
+  // The longest run of play frames on this level with the finger up and nothing to touch on
+  // screen (no enemy or item a touch would take, no encounter island in play): still views,
+  // walks with the next island's enemies out of view, the wait for the end screen.
+  int longestStillFrames() const { return std::max(longestStill_, stillFrames_); }
 
  private:
-  enum class Phase { Scan, Hold, Drag, Let, Rest };
+  // React: the newcomer has chosen a target and reacts before its finger goes down.
+  enum class Phase { Scan, React, Hold, Drag, Let, Rest };
   // Tap: caught and let go at once (boss items); Encounter: wrapped and let go in place (the
   // boss, bonus prizes, chests); Puzzle: a door key, a tower or the cat.
   enum class TargetKind { Ragdoll, Animated, Item, Tap, Encounter, Puzzle };
@@ -87,6 +99,20 @@ class AutoPlayer : public sky::SceneSystem {
   bool CatchIncoming();
   // Boss fight, bonus prizes and chests, when no enemy is in reach.
   bool PickEncounter();
+  // The finger goes down on the target at `point`: at once for the play bot; the newcomer only
+  // on a mechanic it knows, after its reaction (false: it leaves the target alone).
+  bool Touch(glm::vec2 point, Mechanic mechanic);
+  void React();
+  // Where the target is on screen now, for a touch after a reaction; `fallback` when unseen.
+  glm::vec2 TargetPoint(glm::vec2 fallback) const;
+  bool IsNewcomer() const { return setup_.mode == BotMode::Newcomer; }
+  // A hook, pole or hanging hostage task, when the finger may start it (the newcomer: once it
+  // knows the island's mechanic and has stood still for its reaction).
+  bool BeginRescue();
+  // Whether the screen shows anything a touch would take now: for the still-stretch figure.
+  bool SomethingToTouch();
+  // Frames the drag to dragTo_ takes: the newcomer's finger has a top speed.
+  int DragFrames() const;
   void Hold();
   void Drag();
   void Release(int restFrames);
@@ -122,7 +148,9 @@ class AutoPlayer : public sky::SceneSystem {
   int settledFrames_ = 0;
   int grabs_ = 0;
   int touchDowns_ = 0;
-  int frame_ = 0;  // frames seen since the bot joined the scene
+  int frame_ = 0;         // frames seen since the bot joined the scene
+  int stillFrames_ = 0;   // play frames in a row with the finger up and nothing to touch
+  int longestStill_ = 0;  // the longest such run on this level
   bool touching_ = false;
   glm::vec2 finger_{0.0f};
   glm::vec2 dragFrom_{0.0f};
@@ -141,6 +169,11 @@ class AutoPlayer : public sky::SceneSystem {
   glm::vec3 lastThrownFrom_{0.0f};
   float lastThrowSign_ = 1.0f;
   BotDuel duel_;  // the grappling-gun duel's tactics
+  BotDuelSetup duelSetup_;
+  Newcomer newcomer_;                    // the person's limits (BotMode::Newcomer)
+  Mechanic mechanic_ = Mechanic::Enemy;  // what the target in hand needs
+  glm::vec2 reactPoint_{0.0f};           // where the chosen target was seen
+  bool reacting_ = false;                // the last Touch chose a target but did not touch it yet
   BotHands Hands();
   BotShop shop_;  // visits to the gun shop from the home screen
   bot::EncounterMemory encounters_;

@@ -47,6 +47,8 @@ bool BotDuel::Watch(const BotHands& hands) {
     glm::vec2 p;
     sky::GameObject* hit = hands.touchPoint(hook->transform().position(), &p);
     if (hit != &hook->gameObject()) continue;
+    if (++seenFrames_ < setup_.reactFrames) return false;
+    seenFrames_ = 0;
     gun_ = hook->grapplingGun;
     if (hands.tracing) hands.trace(sky::Str("rope the hook at ", p.x, ",", p.y));
     hands.down(p);
@@ -55,6 +57,7 @@ bool BotDuel::Watch(const BotHands& hands) {
     frames_ = 0;
     return true;
   }
+  seenFrames_ = 0;
   return false;
 }
 

@@ -34,6 +34,7 @@ struct BotHands {
 struct BotDuelSetup {
   int tapPeriodFrames = 7;     // about eight taps a second, a quick but human thumb
   int ropeTimeoutFrames = 60;  // a band that does not fill by then: let go and try again
+  int reactFrames = 0;         // frames a hook must be in view before the finger goes to it
 };
 
 class BotDuel {
@@ -56,6 +57,7 @@ class BotDuel {
   BotDuelSetup setup_;
   Phase phase_ = Phase::Watch;
   int frames_ = 0;
+  int seenFrames_ = 0;  // frames a touchable hook has been in view, for the reaction
   bool fingerDown_ = false;
   sky::Ref<GrapplingGun> gun_;
   std::vector<GrapplingHook*> hooks_;  // the watch's scan, kept for its capacity

@@ -5,6 +5,7 @@
 #include "engine/assets/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Preferences.h"
+#include "game/bot/AutoPlayer.h"
 #include "game/bot/FramingProbe.h"
 #include "game/core/CoinManager.h"
 #include "game/core/GameManager.h"
@@ -95,13 +96,19 @@ std::string ToJsonLine(const AttemptRecord& r) {
                   r.framingFrames, r.framed, r.minEnemyHeight);
     framing = figures;
   }
+  std::string still;
+  if (r.stillFrames >= 0) {
+    char seconds[40];
+    std::snprintf(seconds, sizeof seconds, ",\"still\":%.2f", r.stillFrames / 60.0);
+    still = seconds;
+  }
   return sky::Str("{\"level\":", r.level, ",\"template\":", Quoted(r.templateName),
                   ",\"type\":", Quoted(r.type), ",\"result\":", Quoted(r.result),
                   ",\"frames\":", r.frames, ",\"coins\":", r.coins, ",\"total\":", r.total,
                   ",\"skins\":", r.skins, ",\"enemies\":", EnemiesJson(r.enemies),
                   ",\"gun\":", r.gun, ",\"theme\":", r.theme,
                   ",\"platforms\":", QuotedList(r.platforms), ",\"chain\":", Quoted(r.chain),
-                  ",\"environment\":", r.environment, framing, "}");
+                  ",\"environment\":", r.environment, still, framing, "}");
 }
 
 RunRecorder::RunRecorder(sky::Scene& scene, RunRecorderSetup setup)
@@ -218,6 +225,9 @@ void RunRecorder::Finish(const char* result) {
   const SkinManager* themes = SkinManager::instance.get();
   current_.theme = themes && !themes->skins.empty() ? themes->SelectedIndex() : -1;
   current_.chain = ChainOf(gm);
+  if (const AutoPlayer* bot = scene_.GetSystem<AutoPlayer>()) {
+    current_.stillFrames = bot->longestStillFrames();
+  }
   ++finished_;
 }
 

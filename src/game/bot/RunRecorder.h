@@ -40,12 +40,14 @@ struct AttemptRecord {
   std::vector<std::string> platforms;  // PlatformType names of the level's chain, in order
   std::string chain;                   // the level's platform templates in chain order, "a+b+c"
   int environment = 0;                 // the environment the level was played in
+  // With the bot: the longest run of play frames with its finger up (-1: no bot).
+  int stillFrames = -1;
 };
 
 // {"level":3,"template":"level_03","type":"Normal","result":"completed","frames":1460,"coins":25,
 //  "total":75,"skins":1,"enemies":{"Normal":4,"Gun":1},"gun":0,"theme":0,
 //  "platforms":["Normal","Normal","Finish"],"chain":"platform_meadow+platform_round+platform_finish",
-//  "environment":0}; with the framing probe also
+//  "environment":0,"still":2.4}; "still" (seconds) only with the bot; with the framing probe also
 //  "framing":{"frames":1200,"framed":0.981,"minEnemyHeight":0.074}
 std::string ToJsonLine(const AttemptRecord& record);
 

@@ -128,7 +128,12 @@ void LevelManager::SaveLevel() {
   } else {
     isBossLevel = false;
   }
-  const int next = GetLevel() > Count(levels) ? GenerateRandomIndex() : GetLevelIndex() + 1;
+  // The endless phase starts once the normal list is used up. Boss and bonus sessions raise
+  // "Level" without using a template, so the level number would cut the list short; without
+  // them both rules agree. In the endless phase the index already stands on one of the last two
+  // templates, so this alternates them as before.
+  const int following = GetLevelIndex() + 1;
+  const int next = following >= Count(levels) ? GenerateRandomIndex() : following;
   sky::Preferences::SetInt(kLevelIndexKey, next);
   sky::Preferences::SetInt(kSessionKey, Advanced(session));
   LevelUp(true);

@@ -45,7 +45,8 @@ class LevelManager : public sky::Component {
   int GenerateRandomIndex();
   // Count of `levels`; rewrites an out-of-range "LevelIndex" to randomIndex first.
   int GetLevelsCount();
-  // Records a completed level just before the reload (level, session, next index, level-up).
+  // Records a completed level just before the reload (level, session, next index, level-up);
+  // after the last normal template the next index is an endless-phase one.
   void SaveLevel();
   // Writes the one-shot level-up flag.
   void LevelUp(bool state);

@@ -17,6 +17,7 @@
 #include "game/drag/Throwable.h"
 #include "game/encounters/RopeSpin.h"
 #include "game/platforms/Platform.h"
+#include "game/platforms/ThreatTiming.h"
 #include "game/player/Player.h"
 #include "game/player/RopeWrapper.h"
 
@@ -26,6 +27,7 @@ namespace {
 constexpr float kToPlayerSpeed = 8.0f;    // units per second
 constexpr float kToBossSpeed = 25.0f;     // units per second
 constexpr float kArrivalDistance = 1.0f;  // closer than this the item drops onto its target
+constexpr float kStrikeReach = 1.5f;      // the player's body and the item's reach it this far out
 constexpr float kHitEffectLifetime = 1.0f;
 
 }  // namespace
@@ -42,6 +44,13 @@ void BossItem::Describe(sky::FieldSet<BossItem>& f) {
 void BossItem::Throw(bool toPlayer) {
   target = toPlayer ? (player ? &player->transform() : nullptr) : hitTarget.get();
   moveSpeed = toPlayer ? kToPlayerSpeed : kToBossSpeed;
+  // Thrown from close by, an item still takes its shortest flight: the player must be able to
+  // see it coming and reach it. It strikes on touching the player, about a metre short of it.
+  if (toPlayer && target) {
+    const float distance = glm::distance(transform().position(), target->position());
+    const float flight = std::max(distance - kStrikeReach, kStrikeReach);
+    moveSpeed = std::min(moveSpeed, flight / kShortestIncomingFlight);
+  }
   moveToTarget = true;
   if (toPlayer) {
     Controllable = true;

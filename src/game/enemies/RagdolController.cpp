@@ -26,7 +26,9 @@
 #include "game/enemies/RagdolMovement.h"
 #include "game/feedback/SoundManager.h"
 #include "game/feedback/ThrowTrails.h"
+#include "game/platforms/IslandBounds.h"
 #include "game/platforms/Platform.h"
+#include "game/platforms/ThreatTiming.h"
 #include "game/player/Player.h"
 #include "game/widgets/TipManager.h"
 
@@ -41,6 +43,10 @@ constexpr float kArmoredPoseLift = 0.3f;  // armour pieces make the body stand t
 // A body this far below where the enemy stood has left the world: flung past the rim's death
 // volume it would fall for ever, and its platform could never be cleared.
 constexpr float kFallOutDepth = 40.0f;
+// A body past its island's rim and this far below where it stood can never come back: it is lost
+// there, not only when it reaches the death volume far below, so that the clear (and the walk on
+// or the level's end) follows the throw within a moment.
+constexpr float kLostBelowRim = 1.5f;
 const glm::vec3 kSmokeOffset{0.0f, -1.0f, 0.0f};
 // The hard landing's jolt: small next to the view of the island, over within a quarter second.
 constexpr float kLandingShake = 0.12f;
@@ -97,7 +103,8 @@ void RagdolController::EnableControl() {
     if (TipManager* tips = GetComponent<TipManager>()) tips->EnableTip(Tip::Drag);
     return;
   }
-  if (ragdolMovement) ragdolMovement->Attack(sky::Random::Range(0.1f, 0.5f));
+  // The player has just arrived: the run starts once it has had time to see the island.
+  if (ragdolMovement) ragdolMovement->Attack(kThreatStartSeconds + sky::Random::Range(0.1f, 0.5f));
 }
 
 void RagdolController::DisableControl() {
@@ -384,9 +391,29 @@ void RagdolController::Start() {
   sky::WarmPool(deathPuff.get(), kBurstsWaiting);
 }
 
+bool RagdolController::LostOverTheRim() const {
+  const glm::vec3 body = spine->transform().position();
+  if (body.y < defaultYPosition - kFallOutDepth) return true;
+  const bool below = body.y < defaultYPosition - kLostBelowRim;
+  // Only a body below the top or one in the flight of a throw can be past the rim.
+  if (!setDefaultPosition || !platform || held_ || (!below && !hasThrown)) return false;
+  bool found = false;
+  const sky::Bounds island = IslandBounds(platform->gameObject(), &found);
+  if (!found) return false;
+  const bool outside = body.x < island.min.x || body.x > island.max.x || body.z < island.min.z ||
+                       body.z > island.max.z;
+  if (!outside) return false;
+  if (below) return true;
+  // Past the rim, over its apex and flying away from the island: nothing brings it back.
+  const sky::RigidBody* part = spine->GetComponent<sky::RigidBody>();
+  if (!part) return false;
+  const glm::vec3 v = part->velocity();
+  const glm::vec3 away = body - island.Center();
+  return v.y < 0.0f && v.x * away.x + v.z * away.z > 0.0f;
+}
+
 void RagdolController::Update() {
-  if (ragdolState == RagdolState::Alive && spine &&
-      spine->transform().position().y < defaultYPosition - kFallOutDepth) {
+  if (ragdolState == RagdolState::Alive && spine && LostOverTheRim()) {
     FellOff();
     return;
   }

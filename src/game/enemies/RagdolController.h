@@ -107,6 +107,10 @@ class RagdolController : public sky::Component, public IControlAble {
   // Death off the island (the rim's death volume, or fallen out of the world): a puff of
   // cloud where the body is and its sound, then `Dead`.
   void FellOff();
+  // Past its island's rim and below its top, or past it falling away after a throw (or out of
+  // the world): the body cannot come back. O(colliders of the island), and only for a body below
+  // where it stood or in a throw's flight.
+  bool LostOverTheRim() const;
   // After 0.3 s (0 on a boss platform) hands the camera back to the nearest-enemy weighting.
   void LookClosestEnemy();
   sky::Sequence _LookClosestEnemy();

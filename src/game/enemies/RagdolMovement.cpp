@@ -13,6 +13,7 @@
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
 #include "game/enemies/RagdolController.h"
+#include "game/platforms/Platform.h"
 #include "game/player/Player.h"
 
 namespace game {
@@ -54,10 +55,24 @@ void RagdolMovement::Describe(sky::FieldSet<RagdolMovement>& f) {
 
 void RagdolMovement::Attack(float waitTime) {
   const bool gun = ragdolController && ragdolController->enemyType == EnemyType::Gun;
-  if (!gun) {
-    attackCoroutine = StartSequence(_Attack(waitTime));
-    return;
+  attackCoroutine = StartSequence(gun ? _AimGun(waitTime) : _Attack(waitTime));
+}
+
+bool RagdolMovement::PlayerStandsHere() const {
+  const Player* p = player.get();
+  const Platform* here = ragdolController ? ragdolController->platform.get() : nullptr;
+  return p && !p->move && (!here || p->currentPlatform.get() == here);
+}
+
+sky::Sequence RagdolMovement::_AimGun(float waitTime) {
+  const uint32_t epoch = stopEpoch_;
+  co_await sky::Wait(waitTime);
+  // A gunner fires at a player who has arrived on its island, never at one still walking in.
+  while (!PlayerStandsHere()) {
+    co_await sky::NextFrame();
+    if (epoch != stopEpoch_) co_return;
   }
+  if (epoch != stopEpoch_) co_return;
   WakeAnimator();
   SetAction(kActionAttack);
   look = true;

@@ -40,6 +40,9 @@ class RagdolMovement : public sky::Component {
   // Starts attacking after `waitTime` seconds (a Gun enemy starts aiming at once).
   void Attack(float waitTime);
   sky::Sequence _Attack(float waitTime);
+  // A gunner's attack: it turns to aim once the wait is over and the player stands on its island.
+  sky::Sequence _AimGun(float waitTime);
+  bool PlayerStandsHere() const;
   // Stops moving and attacking; the animator is reset and disabled.
   void Stop();
   // Reached the player: agent off, punch, the level is lost.

@@ -79,6 +79,8 @@ class Platform : public sky::Component {
   void SpawnPlayerItem(const glm::vec3& position);
   // Disables the controls, waits `time` seconds, then the next platform or level completion.
   void WaitAndMove(float time);
+  // Cleared: the move-on (or the level's end) is under way.
+  bool moveOnStarted() const { return moveOnStarted_; }
   sky::Sequence _WaitAndMove(float time);
   // Fetches the outgoing off-mesh link among the descendants and its end point child.
   void SetOffmeshLink();

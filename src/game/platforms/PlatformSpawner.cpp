@@ -1,5 +1,7 @@
 #include "game/platforms/PlatformSpawner.h"
 
+#include <algorithm>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/assets/AssetDatabase.h"  // the prefab lookup behind AssetRef<Prefab>
@@ -16,6 +18,7 @@
 #include "game/enemies/RagdolController.h"
 #include "game/enemies/RagdolMovement.h"
 #include "game/platforms/Platform.h"
+#include "game/platforms/ThreatTiming.h"
 #include "game/player/Player.h"
 
 namespace game {
@@ -275,7 +278,10 @@ sky::Sequence PlatformSpawner::_SpawnMinion() {
   sky::GameObject* minion = Spawn(types[type].enemyPrefab, at->position(), FacingBack());
   if (!minion) co_return;
   if (auto* controller = minion->GetComponentInChildren<RagdolController>()) controller->health = 1;
-  if (auto* movement = minion->GetComponentInChildren<RagdolMovement>()) movement->Attack(0.0f);
+  // A minion appears in the middle of the fight: it runs once the player could have seen it.
+  if (auto* movement = minion->GetComponentInChildren<RagdolMovement>()) {
+    movement->Attack(kFirstSightSeconds);
+  }
   SpawnEffect(minion->transform().position() + kMinionParticleLift);
 }
 
@@ -322,7 +328,9 @@ void PlatformSpawner::Update() {
   const Player* p = GameManager::LevelPlayer();
   if (!p || p->currentPlatform.get() != platform.get() || p->move) return;
   spawnItem = true;
-  BossItemCycle(waitTime);
+  // The first fetch waits until the player has had a look at the arena.
+  BossItemCycle(fightStarted_ ? waitTime : std::max(waitTime, kThreatStartSeconds));
+  fightStarted_ = true;
 }
 
 }  // namespace game

@@ -75,6 +75,8 @@ class PlatformSpawner : public sky::Component {
                          const glm::quat& rotation);
   // The spawn puff, when the platform has one.
   void SpawnEffect(const glm::vec3& position);
+
+  bool fightStarted_ = false;  // the boss's first fetch has been asked for
 };
 
 }  // namespace game

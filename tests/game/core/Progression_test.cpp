@@ -23,7 +23,8 @@ class ProgressionTest : public CoreWorld {
  protected:
   ProgressionTest() {
     std::vector<std::pair<std::string, std::string>> files;
-    for (const char* name : {"L0", "L1", "L2", "L3", "L4", "B0", "B1", "X0"}) {
+    for (const char* name : {"L0", "L1", "L2", "L3", "L4", "L5", "L6", "L7", "L8", "L9", "L10",
+                             "L11", "B0", "B1", "X0"}) {
       files.emplace_back(
           name, sky::Str(R"({"name": ")", name, R"(", "components": [{"type": "Level"}]})"));
     }
@@ -31,15 +32,15 @@ class ProgressionTest : public CoreWorld {
   }
 
   // The level manager of a freshly loaded scene: its creation step spawns this session's level.
-  LevelManager* SpawnScene() {
+  LevelManager* SpawnScene(int templates = 5, int step = 10) {
     sky::GameObject* object = h.Create("Levels");
     object->SetActive(false);
     auto* m = object->AddComponent<LevelManager>();
-    m->levels = {"L0", "L1", "L2", "L3", "L4"};
+    for (int i = 0; i < templates; ++i) m->levels.emplace_back(sky::Str("L", i));
     m->bossLevels = {"B0", "B1"};
     m->bonusLevels = {"X0"};
     m->hasBossLevel = m->hasBonusLevel = true;
-    m->bonusLevelStep = 10;
+    m->bonusLevelStep = step;
     object->SetActive(true);
     return m;
   }
@@ -169,6 +170,7 @@ TEST(LevelProgression, EndlessPhaseNeverRepeatsTheTemplateJustPlayed) {
   m.levels = {"L0", "L1", "L2", "L3", "L4"};
   m.randomIndex = 3;
   sky::Preferences::SetInt("Level", 5);
+  sky::Preferences::SetInt("LevelIndex", 4);
   for (int i = 0; i < 20; ++i) {
     const int before = m.GetLevelIndex();
     m.SaveLevel();
@@ -183,19 +185,46 @@ TEST(LevelProgression, EndlessPhaseNeverRepeatsTheTemplateJustPlayed) {
   EXPECT_EQ(m.GetLevelIndex(), 3);
 }
 
-// Boss and bonus levels advance "Level" but not "LevelIndex", so the two drift apart; the switch
-// to the endless phase follows the level number shown, not the template index.
-TEST(LevelProgression, EndlessPhaseStartsByLevelNumberWhenTheIndexLagsBehind) {
+// Boss and bonus levels advance "Level" but not "LevelIndex", so the two drift apart; the endless
+// phase starts once the normal list is used up, not once "Level" passes its length (which cut
+// L9 off here: after session 13 the shown level 14 is past the twelve templates).
+TEST_F(ProgressionTest, EveryNormalTemplateIsPlayedBeforeTheEndlessPhase) {
+  sky::Random::InitState(3);
+  struct Row {
+    int session, level, levelIndex;  // as stored when the session's scene loads
+    const char* played;
+  };
+  const Row rows[] = {
+      {1, 1, 0, "L0"},     {2, 2, 1, "L1"},    {3, 3, 2, "X0"},     {4, 4, 2, "L2"},
+      {5, 5, 3, "L3"},     {6, 6, 4, "X0"},    {7, 7, 4, "L4"},     {8, 8, 5, "L5"},
+      {9, 9, 6, "X0"},     {10, 10, 6, "L6"},  {11, 11, 7, "L7"},   {12, 12, 8, "X0"},
+      {13, 13, 8, "L8"},   {14, 14, 9, "L9"},  {15, 15, 10, "X0"},  {16, 16, 10, "L10"},
+      {17, 17, 11, "L11"}, {18, 18, 10, "X0"}, {19, 19, 10, "L10"}, {20, 20, 11, "L11"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.session);
+    LevelManager* m = SpawnScene(12, 3);  // a bonus level every third session
+    ASSERT_EQ(m->GetSession(), row.session);
+    EXPECT_EQ(m->GetLevel(), row.level);
+    EXPECT_EQ(m->GetLevelIndex(), row.levelIndex);
+    ASSERT_TRUE(m->currentLevel);
+    EXPECT_EQ(m->currentLevel->gameObject().name, row.played);
+    m->SaveLevel();
+  }
+}
+
+// Progress stored under the level-number rule: a player already alternating the last two goes
+// on alternating them; one it cut off plays the rest of the list first.
+TEST(LevelProgression, StoredEndlessProgressGoesOnAsBefore) {
   struct Case {
-    int level;       // before the level just completed is counted
-    int levelIndex;  // the template just played
+    int level, levelIndex;  // before the level just completed is counted
     std::vector<int> next;
   };
   const Case cases[] = {
-      {4, 1, {2}},     // level 5 of five templates: still the list, in order
-      {5, 0, {3, 4}},  // level 6: the endless phase, although the index is only at 0
-      {5, 3, {4}},     // never the template just played
-      {9, 2, {3, 4}}, {5, 4, {3}},
+      {4, 1, {2}},  // level 5 of five templates: still the list, in order
+      {5, 0, {1}},  // cut off at template 0 by boss and bonus levels: the list goes on
+      {5, 3, {4}},  {9, 4, {3}},
+      {30, 3, {4}}, {9, 2, {3}},  // the list runs on into the endless pair
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "Level " << c.level << " LevelIndex " << c.levelIndex);

@@ -90,8 +90,10 @@ TEST_F(BossFight, TheBossFetchesItsItemAndAThrowThatReachesThePlayerEndsTheLevel
   EXPECT_TRUE(item->transform().IsChildOf(*boss->rightHand));
   ASSERT_TRUE(StepUntil([&] { return item->HasThrown; }, 2.0)) << "the Throw event";
   EXPECT_TRUE(item->Controllable);
-  EXPECT_FLOAT_EQ(item->moveSpeed, 8.0f);
+  EXPECT_LE(item->moveSpeed, 8.0f);
   const sky::Ref<BossItem> thrown(item);
+  // Thrown from close by it still flies 1.6 s: the player can see it coming and reach it.
+  EXPECT_FALSE(StepUntil([&] { return gameManager->gameState == GameState::GameOver; }, 1.5));
   ASSERT_TRUE(StepUntil([&] { return gameManager->gameState == GameState::GameOver; }, 4.0));
   h.Step();
   EXPECT_FALSE(thrown) << "spent on the player";

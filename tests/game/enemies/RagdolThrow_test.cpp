@@ -278,11 +278,44 @@ TEST_F(ShippedRagdollTest, FlungPastTheDeathVolumeItDiesOnceItHasFallenOutOfTheW
   EXPECT_FALSE(Listed(thrown));
 }
 
+// A body thrown past the rim is lost as soon as it falls away from the island, long before it
+// could reach the volume below: the clear follows the throw within a moment. One thrown up over
+// the island comes down on it again and is not lost.
+TEST_F(ShippedRagdollTest, ThrownPastTheRimItIsLostAsItFallsAwayButNotOverTheIsland) {
+  const struct {
+    const char* name;
+    bool offTheRim;
+  } cases[] = {{"up over the island", false}, {"past the rim", true}};
+  deathVolume->SetActive(false);
+  sky::GameObject* top = h.Create("Top");  // the island's walkable top, as the platform holds it
+  top->layer = 9;
+  top->transform().SetParent(&platformObject->transform());
+  top->transform().SetPosition({0, -0.5f, 0});
+  top->AddComponent<sky::Collider>()->size = {14, 1, 14};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    gameManager->gameState = GameState::Play;
+    RagdolController* e = Spawn("enemy_male", {c.offTheRim ? 4.0f : 0.0f, 0, 0}, 9);
+    h.Step(30);
+    const sky::Ref<RagdolController> thrown(e);
+    Throw(e, MuscleType::Hip, {0, 2, 0}, 1.0f);
+    if (c.offTheRim) Throw(e, MuscleType::Hip, {8, 0, 0}, 0.5f);
+    EXPECT_EQ(StepUntil([&] { return e->ragdolState == RagdolState::Dead; }, 1.5), c.offTheRim);
+    if (!c.offTheRim) continue;
+    const glm::vec3 body = PartOf(e, MuscleType::Spine)->transform().position();
+    EXPECT_GT(body.x, 7.0f) << "past the rim";
+    EXPECT_GT(body.y, -8.0f) << "well above the volume under the rim";
+    EXPECT_FALSE(Listed(thrown));
+  }
+}
+
 TEST_F(ShippedRagdollTest, GetsUpAndRunsAtThePlayerAgain) {
   RagdolController* e = Spawn("enemy_male", {0, 0, 0}, 5);
   h.Step(30);
   RagdolMovement* movement = e->GetComponent<RagdolMovement>();
   e->EnableControl();
+  h.StepSeconds(1.0);
+  EXPECT_FALSE(movement->attack) << "the player has its first second on the island";
   h.StepSeconds(0.6);
   ASSERT_TRUE(movement->attack);
 

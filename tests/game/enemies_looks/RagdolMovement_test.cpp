@@ -78,12 +78,20 @@ TEST_F(RagdolMovementTest, GunEnemyTurnsAtThreeRadiansASecondAndShootsAQuarterSe
   h.Step();
   const glm::vec3 toPlayer = player->transform().position() - m.mesh->position();
   m.mesh->SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));  // side on
+  // A player still walking in is not aimed at: the gunner waits for it to stand on its island.
+  player->currentPlatform = platform;
+  player->move = true;
   m.movement->Attack(0.0f);
-  EXPECT_TRUE(m.movement->look);
+  h.StepSeconds(0.5);
+  EXPECT_FALSE(m.movement->look);
+  EXPECT_EQ(m.Action(), 0);
+  player->move = false;
+  ASSERT_TRUE(StepUntil([&] { return m.movement->look; }, 0.1));
   EXPECT_EQ(m.Action(), 1);
+  const float start = YawBetween(m.mesh->forward(), toPlayer);
 
   h.StepSeconds(0.25);
-  const float turned = glm::half_pi<float>() - YawBetween(m.mesh->forward(), toPlayer);
+  const float turned = start - YawBetween(m.mesh->forward(), toPlayer);
   EXPECT_NEAR(turned, 0.75f, 0.06f) << "3 rad/s";
   ASSERT_TRUE(StepUntil([&] { return !m.movement->look; }, 1.0));
   EXPECT_LT(YawBetween(m.mesh->forward(), toPlayer), 1e-2f);
@@ -104,6 +112,7 @@ TEST_F(RagdolMovementTest, EverythingFreezesOutsidePlay) {
   RagdollMover m = MakeMover({0, 0, 0}, EnemyType::Gun);
   h.Step();
   m.mesh->SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+  player->currentPlatform = platform;  // standing on the gunner's island
   m.movement->Attack(0.0f);
   gameManager->gameState = GameState::Pause;
   const glm::quat before = m.mesh->rotation();

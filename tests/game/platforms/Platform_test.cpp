@@ -202,6 +202,27 @@ TEST_F(PlatformTest, LastPlatformPaysTheBaseRewardUnsavedAndCompletesTheLevelOnc
   }
 }
 
+// No dead time at the end: the level-complete screen is up at most 1.5 s after the last enemy
+// of the last platform is gone, and the level is won (play stops) within a third of a second.
+TEST_F(PlatformTest, TheLevelCompleteScreenFollowsTheLastDefeatWithinASecondAndAHalf) {
+  PlatformParts last = MakePlatform("Last", {80, 0, 0});
+  h.Step();
+  levelComplete->SetActive(false);
+  gameManager->gameState = GameState::Play;
+  last.platform->CheckPersonLeft();
+  double completed = -1.0, shown = -1.0;
+  for (int frame = 1; frame <= 180 && shown < 0.0; ++frame) {
+    h.Step();
+    const double t = frame * sky::testing::SceneHarness::kFrame;
+    if (completed < 0.0 && gameManager->gameState == GameState::Completed) completed = t;
+    if (levelComplete->activeSelf()) shown = t;
+  }
+  EXPECT_GT(completed, 0.0);
+  EXPECT_LE(completed, 0.34);
+  EXPECT_GT(shown, 0.0);
+  EXPECT_LE(shown, 1.5);
+}
+
 TEST_F(PlatformTest, SendingThePlayerAimsTheCameraAndZeroesTheOffsetOffNormalPlatforms) {
   first.platform->SetPlayerData();
   EXPECT_EQ(player->platform.get(), first.platform);

@@ -2,7 +2,6 @@
 // into transforms, and the step's contact and trigger events out to the components.
 
 #include <algorithm>
-#include <iterator>
 
 #include "engine/core/InPlaceSort.h"
 #include "engine/physics/Collider.h"
@@ -288,7 +287,8 @@ bool PhysicsSystem::JointInputsChanged(ConfigurableJoint& j) {
   ConfigurableJoint::Runtime& rt = j.rt_.value;
   if (!(InputsOf(j) == rt.inputs)) return true;
   const Transform& t = j.transform();
-  if (t.changedAt() == rt.scaleAt) return false;
+  // The scale only reaches the settings through the own anchor (a limb's is its origin).
+  if (t.changedAt() == rt.scaleAt || j.anchor == glm::vec3(0.0f)) return false;
   rt.scaleAt = t.changedAt();
   return !ScaleNear(t.lossyScale(), rt.scale);
 }

@@ -2,9 +2,11 @@
 // raw Bullet with nothing around it (the floor any engine on Bullet pays). Same bodies, joints,
 // drop, throws and landing rays in both.
 //
-//   ragdoll_bench floor N | engine N   runs N steps of one stack and prints a JSON line (set-up
-//                                      is done before the count starts; N = 0 measures set-up
-//                                      alone, for callgrind differences)
+//   ragdoll_bench floor|engine N [R] [SLEEP]   runs N steps of one stack with R ragdolls (8,
+//                                      a multiple of 8) and prints a JSON line (set-up is done
+//                                      before the count starts; N = 0 measures set-up alone, for
+//                                      callgrind differences). SLEEP: the floor's sleep time in
+//                                      seconds (default the engine's, 1 s)
 //   ragdoll_bench [benchmark flags]    Google Benchmark timings of both
 //
 // tools/bench/ragdoll-vs-floor runs both under callgrind and prints instructions per step.
@@ -35,8 +37,15 @@ namespace {
 // A static 20 x 1 x 20 floor; 8 ragdolls of 11 capsules (1.8 m humanoids) dropped with the pelvis
 // 2.2 m up in a 4 x 2 grid; every 50 steps one ragdoll in turn is thrown by an impulse on its
 // pelvis; one 1.7 m landing ray down from every pelvis each step; steps of 1/50 s.
+// More ragdolls come as more such tiles of 8, each on its own floor 30 m along x from the last
+// (too far apart to touch), so every ragdoll does the same physical work at any count and the
+// cost per ragdoll shows what the stack adds as the world grows.
 
-constexpr int kRagdolls = 8;
+constexpr int kTile = 8;           // ragdolls per floor
+constexpr float kTileGap = 30.0f;  // floor centre to floor centre
+// Bullet's sleep timer is one global (gDeactivationTime, 2 s by default): the floor runs at the
+// engine's sleep settings (1.6 u/s, 2.5 rad/s, 1 s) so both stacks do the same physical work.
+constexpr float kEngineSleepTime = 1.0f;
 constexpr float kStep = 0.02f;
 constexpr int kThrowEvery = 50;
 constexpr float kRayLength = 1.7f;
@@ -69,9 +78,25 @@ const Part kParts[11] = {
 // Cone joints swing 45 degrees each way and twist 90; hinges bend 0..144 degrees.
 constexpr float kSwing = 45.0f, kTwist = 90.0f, kHingeBend = 144.0f;
 
-glm::vec3 PelvisStart(int ragdoll) {
-  return {-6.0f + 4.0f * float(ragdoll % 4), 2.2f, ragdoll < 4 ? -3.0f : 3.0f};
+glm::vec3 TileCentre(int tile) {
+  return {kTileGap * float(tile), 0.0f, 0.0f};
 }
+
+glm::vec3 PelvisStart(int ragdoll) {
+  const int r = ragdoll % kTile;
+  return TileCentre(ragdoll / kTile) +
+         glm::vec3{-6.0f + 4.0f * float(r % 4), 2.2f, r < 4 ? -3.0f : 3.0f};
+}
+
+// The ragdoll each tile throws at this step, or -1 for none.
+int ThrownInTile(int step) {
+  return step % kThrowEvery == 0 ? (step / kThrowEvery) % kTile : -1;
+}
+
+struct Setup {
+  int ragdolls = kTile;
+  float floorSleepTime = kEngineSleepTime;
+};
 
 struct Totals {
   int rayHits = 0;
@@ -82,11 +107,15 @@ struct Totals {
 
 class RawFloor {
  public:
-  RawFloor() {
+  explicit RawFloor(const Setup& setup) {
+    gDeactivationTime = setup.floorSleepTime;
     world_.setGravity(btVector3(0, -9.81f, 0));
-    AddBody(std::make_unique<btBoxShape>(btVector3(10, 0.5f, 10)), 0.0f,
-            btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
-    for (int r = 0; r < kRagdolls; ++r) AddRagdoll(PelvisStart(r));
+    for (int t = 0; t < setup.ragdolls / kTile; ++t) {
+      const glm::vec3 c = TileCentre(t);
+      AddBody(std::make_unique<btBoxShape>(btVector3(10, 0.5f, 10)), 0.0f,
+              btTransform(btQuaternion::getIdentity(), btVector3(c.x, -0.5f, c.z)));
+    }
+    for (int r = 0; r < setup.ragdolls; ++r) AddRagdoll(PelvisStart(r));
   }
   ~RawFloor() {
     for (auto& j : joints_) world_.removeConstraint(j.get());
@@ -94,10 +123,12 @@ class RawFloor {
   }
 
   void Step(int step, Totals& totals) {
-    if (step % kThrowEvery == 0) {
-      btRigidBody* p = pelvises_[(step / kThrowEvery) % kRagdolls];
-      p->activate(true);
-      p->applyCentralImpulse(btVector3(kThrow.x, kThrow.y, kThrow.z));
+    if (const int thrown = ThrownInTile(step); thrown >= 0) {
+      for (size_t t = 0; t < pelvises_.size(); t += kTile) {
+        btRigidBody* p = pelvises_[t + size_t(thrown)];
+        p->activate(true);
+        p->applyCentralImpulse(btVector3(kThrow.x, kThrow.y, kThrow.z));
+      }
     }
     world_.stepSimulation(kStep, 1, kStep);
     for (btRigidBody* p : pelvises_) {
@@ -132,7 +163,6 @@ class RawFloor {
       if (p.alongX) t.setRotation(btQuaternion(btVector3(0, 0, 1), SIMD_HALF_PI));
       made[i] = AddBody(std::make_unique<btCapsuleShape>(p.radius, p.cylinder), p.mass, t);
       made[i]->setDamping(0.05f, 0.85f);
-      made[i]->setDeactivationTime(0.8f);
       made[i]->setSleepingThresholds(1.6f, 2.5f);
       if (p.parent >= 0) Join(*made[p.parent], *made[i], p, base);
     }
@@ -190,11 +220,14 @@ sky::PuppetDescription WorkloadDescription() {
     b.mass = p.mass;
     if (p.hinge) {
       // Bends about the bone's z (the arms lie along x, the legs along y, both bend in the
-      // plane of the body as the raw hinge does).
+      // plane of the body as the raw hinge does). The raw hinge measures the child against the
+      // parent, the engine's joint (on the child) the parent against the child: the raw
+      // 0..144 degrees is -144..0 here. With 0..144 the knees and elbows bent the other way
+      // from the floor's, and those ragdolls landed and rocked awake a quarter longer.
       b.twistAxis = {0, 0, 1};
       b.swingAxis = {1, 0, 0};
-      b.lowTwist = 0.0f;
-      b.highTwist = kHingeBend;
+      b.lowTwist = -kHingeBend;
+      b.highTwist = 0.0f;
       b.swing1 = b.swing2 = 0.0f;
     } else {
       // The raw cone's frame is the world's: it twists about x.
@@ -220,16 +253,18 @@ constexpr float kFriction = 0.25f;
 
 class EngineWorkload {
  public:
-  EngineWorkload() {
+  explicit EngineWorkload(const Setup& setup) {
     sky::RegisterPuppetComponents();
     physics_ = &sky::PhysicsSystem::Of(*scene_);
-    sky::GameObject* floor = scene_->CreateGameObject("Floor");
-    floor->transform().SetPosition({0, -0.5f, 0});
-    sky::Collider* ground = floor->AddComponent<sky::Collider>();
-    ground->size = {20, 1, 20};
-    ground->friction = kFriction;
+    for (int t = 0; t < setup.ragdolls / kTile; ++t) {
+      sky::GameObject* floor = scene_->CreateGameObject("Floor");
+      floor->transform().SetPosition(TileCentre(t) + glm::vec3{0, -0.5f, 0});
+      sky::Collider* ground = floor->AddComponent<sky::Collider>();
+      ground->size = {20, 1, 20};
+      ground->friction = kFriction;
+    }
     const sky::PuppetDescription description = WorkloadDescription();
-    for (int r = 0; r < kRagdolls; ++r) {
+    for (int r = 0; r < setup.ragdolls; ++r) {
       sky::GameObject* go = scene_->CreateGameObject("Ragdoll");
       go->transform().SetPosition(PelvisStart(r));
       go->SetActive(false);  // Awake builds the parts: set up first
@@ -248,21 +283,23 @@ class EngineWorkload {
         b.rigidbody->SetDrag(DragFor(0.05f));
         b.rigidbody->SetAngularDrag(DragFor(0.85f));
         b.collider->friction = kFriction;
-        bodies_.push_back(b.rigidbody.get());
       }
     }
   }
 
   void Step(int step, Totals& totals) {
-    if (step % kThrowEvery == 0) {
-      pelvises_[(step / kThrowEvery) % kRagdolls]->AddForce(kThrow, sky::ForceMode::Impulse);
+    if (const int thrown = ThrownInTile(step); thrown >= 0) {
+      for (size_t t = 0; t < pelvises_.size(); t += kTile) {
+        pelvises_[t + size_t(thrown)]->AddForce(kThrow, sky::ForceMode::Impulse);
+      }
     }
     scene_->Frame(kStep);
     sky::RaycastHit hit;
     for (sky::RigidBody* p : pelvises_) {
       totals.rayHits += sky::Physics::Raycast(p->worldCenterOfMass(), {0, -1, 0}, &hit, kRayLength);
     }
-    for (sky::RigidBody* b : bodies_) totals.awakeBodySteps += !b->IsSleeping();
+    // The step's awake bodies (the workload has no kinematic ones), as the floor counts them.
+    totals.awakeBodySteps += long(physics_->world().AwakeBodies().size());
   }
 
   uint64_t FixedSteps() const { return scene_->clock().fixedStepCount(); }
@@ -272,12 +309,11 @@ class EngineWorkload {
   sky::PhysicsSystem* physics_ = nullptr;
   std::vector<sky::Puppet*> puppets_;
   std::vector<sky::RigidBody*> pelvises_;
-  std::vector<sky::RigidBody*> bodies_;
 };
 
 template <class Stack>
-int RunOnce(const char* name, int steps) {
-  Stack stack;
+int RunOnce(const char* name, int steps, const Setup& setup) {
+  Stack stack(setup);
   Totals totals;
   const auto start = std::chrono::steady_clock::now();
   for (int s = 0; s < steps; ++s) stack.Step(s, totals);
@@ -285,31 +321,49 @@ int RunOnce(const char* name, int steps) {
       std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
   const double per = steps > 0 ? double(steps) : 1.0;
   std::printf(
-      "{\"stack\":\"%s\",\"steps\":%d,\"us_per_step\":%.1f,\"ray_hits\":%d,"
-      "\"awake_bodies\":%.1f}\n",
-      name, steps, us / per, totals.rayHits, double(totals.awakeBodySteps) / per);
+      "{\"stack\":\"%s\",\"steps\":%d,\"ragdolls\":%d,\"us_per_step\":%.1f,"
+      "\"ray_hits\":%d,\"awake_bodies\":%.1f}\n",
+      name, steps, setup.ragdolls, us / per, totals.rayHits, double(totals.awakeBodySteps) / per);
   return 0;
 }
 
 template <class Stack>
 void BM_Workload(benchmark::State& state) {
-  Stack stack;
+  Stack stack(Setup{int(state.range(0))});
   Totals totals;
   int step = 0;
   for (auto _ : state) stack.Step(step++, totals);
   state.counters["awake"] = double(totals.awakeBodySteps) / std::max(step, 1);
   state.counters["ray_hits"] = double(totals.rayHits) / std::max(step, 1);
 }
-BENCHMARK(BM_Workload<RawFloor>)->Name("BM_RagdollRawBulletFloor")->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Workload<EngineWorkload>)->Name("BM_RagdollEngine")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Workload<RawFloor>)
+    ->Name("BM_RagdollRawBulletFloor")
+    ->Arg(8)
+    ->Arg(64)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Workload<EngineWorkload>)
+    ->Name("BM_RagdollEngine")
+    ->Arg(8)
+    ->Arg(64)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc >= 2 && (std::strcmp(argv[1], "floor") == 0 || std::strcmp(argv[1], "engine") == 0)) {
     const int steps = argc >= 3 ? std::atoi(argv[2]) : 1000;
-    if (argv[1][0] == 'f') return RunOnce<RawFloor>("raw-bullet", steps);
-    return RunOnce<EngineWorkload>("engine", steps);
+    Setup setup;
+    if (argc >= 4) setup.ragdolls = std::atoi(argv[3]);
+    if (argc >= 5) setup.floorSleepTime = float(std::atof(argv[4]));
+    if (setup.ragdolls <= 0 || setup.ragdolls % kTile != 0 || !(setup.floorSleepTime > 0.0f)) {
+      std::fprintf(stderr,
+                   "ragdoll_bench: ragdolls must be a positive multiple of %d and the "
+                   "sleep time positive\n",
+                   kTile);
+      return 2;
+    }
+    if (argv[1][0] == 'f') return RunOnce<RawFloor>("raw-bullet", steps, setup);
+    return RunOnce<EngineWorkload>("engine", steps, setup);
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -5,6 +5,7 @@
 // colliding; a touchable trigger can also be touched. Sizes are in the object's local units
 // (scaled by its scale); friction and bounciness are averaged with the other side's.
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -25,7 +26,8 @@ enum class ColliderShape { Box, Sphere, Capsule, ConvexMesh, TriangleMesh };
 
 class Collider : public Component {
  public:
-  // Scene fields. Changes are picked up at the next physics step.
+  // Scene fields. Changes are picked up at the next physics step (SetCenter also by the next
+  // query).
   ColliderShape shape = ColliderShape::Box;
   glm::vec3 center{0.0f};
   glm::vec3 size{1.0f};  // box
@@ -47,6 +49,13 @@ class Collider : public Component {
   // only for mesh vertices listed in the template).
   static constexpr bool kPoolable = true;
 
+  void SetCenter(glm::vec3 value) {
+    center = value;
+    ++centerStamp_;
+  }
+  // Counts SetCenter calls in the process: equal readings mean no centre was set in between.
+  static uint64_t CenterStamp() { return centerStamp_; }
+
   // World-space box around the shape where it is now (empty while the collider is not live).
   Bounds bounds() const;
   // The body this collider is part of, or null for a static collider.
@@ -60,6 +69,7 @@ class Collider : public Component {
 
  private:
   friend class PhysicsSystem;
+  static inline uint64_t centerStamp_ = 0;
   struct Runtime {
     ShapeId shape;
     Ref<RigidBody> owner;  // the body it was built on
@@ -70,17 +80,21 @@ class Collider : public Component {
     bool registered = false;
     // The fields the shape was last checked against: while they stay the same (and the scale
     // within float noise of turning), a step skips rebuilding the shape setup to compare it.
+    // Laid out without padding and compared as bytes (a few instructions a collider).
     struct Inputs {
+      const CollisionMesh* mesh = nullptr;
       ColliderShape shape = ColliderShape::Box;
       glm::vec3 size{0.0f};
       float radius = 0.0f, height = 0.0f, friction = 0.0f, bounciness = 0.0f;
       int direction = 0;
-      bool isTrigger = false, touchable = false;
-      const CollisionMesh* mesh = nullptr;
-      bool operator==(const Inputs&) const = default;
+      uint32_t flags = 0;  // 1: isTrigger, 2: touchable
+      bool operator==(const Inputs& o) const { return std::memcmp(this, &o, sizeof o) == 0; }
     };
+    static_assert(sizeof(Inputs) == sizeof(void*) + 4 + 12 + 16 + 4 + 4, "Inputs has padding");
     Inputs inputs;
     glm::vec3 inputScale{0.0f};
+    // The transform's changedAt() when the pose, and the scale, were last compared.
+    uint64_t poseAt = ~uint64_t{0}, scaleAt = ~uint64_t{0};
   };
   ResetOnCopy<Runtime> rt_;
 };

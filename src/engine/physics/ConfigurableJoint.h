@@ -9,6 +9,7 @@
 // relative to the own anchor in that frame: a target position of (0, -1, 0) holds the connected
 // body's anchor one unit below the own anchor. Angles are degrees.
 
+#include <cstring>
 #include <limits>
 
 #include <glm/gtc/quaternion.hpp>
@@ -81,6 +82,23 @@ class ConfigurableJoint : public Component {
     Ref<RigidBody> own;     // its component, so that a step needs no component search
     ObjectId connectedRef;  // the connected body it was built with
     JointDef built;         // settings it was built from (bodies and anchors aside)
+    // The plain fields as last compared: while they stay the same (and the object's scale,
+    // checked when its transform changed), a step skips rebuilding the settings to compare.
+    // Laid out without padding and compared as bytes (a few instructions a joint).
+    struct Inputs {
+      glm::vec3 anchor{0.0f}, connectedAnchor{0.0f}, axis{0.0f}, secondaryAxis{0.0f};
+      glm::vec3 targetPosition{0.0f};
+      glm::quat targetRotation{1.0f, 0.0f, 0.0f, 0.0f};
+      JointMotion motions[6] = {};
+      float limits[5] = {};
+      JointDriveSettings drives[5];
+      uint32_t flags = 0;  // 1: autoConfigureConnectedAnchor, 2: enableCollision
+      bool operator==(const Inputs& o) const { return std::memcmp(this, &o, sizeof o) == 0; }
+    };
+    static_assert(sizeof(Inputs) == 5 * 12 + 16 + 6 * 4 + 5 * 4 + 5 * 12 + 4, "Inputs has padding");
+    Inputs inputs;
+    glm::vec3 scale{0.0f};
+    uint64_t scaleAt = ~uint64_t{0};  // the transform's changedAt() when the scale was read
     bool registered = false;
     bool reported = false;  // a missing RigidBody was logged
   };

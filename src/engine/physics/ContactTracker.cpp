@@ -26,12 +26,29 @@ void ContactTracker::Add(const ContactSample& s) {
   samples_.push_back(Sample{KeyOf(pair), pair, s.distance, static_cast<uint32_t>(samples_.size())});
 }
 
-void ContactTracker::EndStep(std::vector<TrackedPair>& began, std::vector<TrackedPair>& ended) {
-  // Arrival order breaks ties, so the nearest point of a pair is chosen the same way on every run
-  // (an in-place sort: std::stable_sort takes a heap buffer every step).
+// Arrival order breaks ties, so the nearest point of a pair is chosen the same way on every run
+// (an in-place sort: std::stable_sort takes a heap buffer every step).
+void ContactTracker::SortSamples() {
+  const size_t n = samples_.size();
+  bool same = n == lastKeys_.size();
+  for (size_t i = 0; same && i < n; ++i) same = samples_[i].key == lastKeys_[i];
+  if (same) {
+    sorted_.clear();
+    for (const uint32_t arrival : lastOrder_) sorted_.push_back(samples_[arrival]);
+    samples_.swap(sorted_);
+    return;
+  }
+  lastKeys_.clear();
+  for (const Sample& s : samples_) lastKeys_.push_back(s.key);
   std::sort(samples_.begin(), samples_.end(), [](const Sample& x, const Sample& y) {
     return x.key != y.key ? x.key < y.key : x.order < y.order;
   });
+  lastOrder_.clear();
+  for (const Sample& s : samples_) lastOrder_.push_back(s.order);
+}
+
+void ContactTracker::EndStep(std::vector<TrackedPair>& began, std::vector<TrackedPair>& ended) {
+  SortSamples();
 
   next_.clear();
   size_t live = 0;

@@ -34,6 +34,9 @@ class ContactTracker {
   // Room for `samples` points a step (and as many live pairs) before anything grows.
   void Reserve(size_t samples) {
     samples_.reserve(samples);
+    sorted_.reserve(samples);
+    lastKeys_.reserve(samples);
+    lastOrder_.reserve(samples);
     live_.reserve(samples);
     next_.reserve(samples);
   }
@@ -41,7 +44,8 @@ class ContactTracker {
   void BeginStep() { samples_.clear(); }
   // One point of one manifold. Amortised O(1).
   void Add(const ContactSample& sample);
-  // Diffs this step's pairs against the last step's. O(n log n) in the number of samples.
+  // Diffs this step's pairs against the last step's. O(n log n) in the number of samples; O(n)
+  // when they come in the same order as the last step's (nothing began or ended touching).
   void EndStep(std::vector<TrackedPair>& began, std::vector<TrackedPair>& ended);
   // Drops every live pair with this shape without an end event (the shape left the world).
   void Forget(ShapeId shape);
@@ -50,6 +54,7 @@ class ContactTracker {
   void Clear() {
     samples_.clear();
     live_.clear();
+    lastKeys_.clear();
   }
 
  private:
@@ -59,7 +64,14 @@ class ContactTracker {
     float distance;
     uint32_t order;  // arrival within the step: ties of a pair keep this order
   };
+  void SortSamples();
+
   std::vector<Sample> samples_;
+  std::vector<Sample> sorted_;
+  // The keys of the last sorted step in arrival order, and the arrival index of each sample in
+  // the sorted order: the same keys in the same order sort the same way.
+  std::vector<uint64_t> lastKeys_;
+  std::vector<uint32_t> lastOrder_;
   std::vector<TrackedPair> live_;
   std::vector<TrackedPair> next_;
 };

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/core/InPlaceSort.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/ComponentDefs.h"
@@ -18,10 +19,13 @@ Pose WorldPose(const Transform& t) {
   return Pose{t.position(), t.rotation()};
 }
 
-void WritePose(RigidBody& body, const Pose& pose, Pose& written) {
+// `written` and `writtenAt`: the transform's pose as it reads it back (for an exact comparison
+// later) and its change stamp then.
+void WritePose(RigidBody& body, const Pose& pose, Pose& written, uint64_t& writtenAt) {
   Transform& t = body.transform();
   t.SetPositionAndRotation(pose.position, pose.rotation);
-  written = WorldPose(t);  // as the transform reads it back, for an exact comparison later
+  written = WorldPose(t);
+  writtenAt = t.changedAt();
 }
 
 // The objects told about a collider's contacts: its own, and its body's when that is another.
@@ -110,15 +114,19 @@ void PhysicsSystem::SyncBodies() {
 void PhysicsSystem::SyncBodyPoses() {
   for (const Ref<RigidBody>& ref : bodies_) {
     RigidBody* b = ref.get();
-    if (b == nullptr || !world_.IsValid(b->rt_->body)) continue;
-    const Pose now = WorldPose(b->transform());
-    if (PoseNear(now, b->rt_->lastWritten)) continue;
+    if (b == nullptr) continue;
+    RigidBody::Runtime& rt = b->rt_.value;
+    const Transform& t = b->transform();
+    if (t.changedAt() == rt.writtenAt || !world_.IsValid(rt.body)) continue;
+    rt.writtenAt = t.changedAt();
+    const Pose now = WorldPose(t);
+    if (PoseNear(now, rt.lastWritten)) continue;
     if (b->isKinematic) {
-      world_.MoveKinematic(b->rt_->body, now);
+      world_.MoveKinematic(rt.body, now);
     } else {
-      world_.SetPose(b->rt_->body, now);
+      world_.SetPose(rt.body, now);
     }
-    b->rt_->lastWritten = now;
+    rt.lastWritten = now;
   }
 }
 
@@ -129,23 +137,28 @@ void PhysicsSystem::Teleport(RigidBody& b) {
   const Pose now = WorldPose(b.transform());
   world_.SetPose(b.rt_->body, now);
   b.rt_->lastWritten = now;
+  b.rt_->writtenAt = b.transform().changedAt();
 }
 
 // Once per change: casts between two steps with nothing moved in between (the landing rays of
-// every puppet, the touch ray) share one sync.
+// every puppet, the touch ray) share one sync, and cost nothing per collider.
 void PhysicsSystem::PrepareQuery() {
   Flush();
+  const FieldStamps fields{GameObject::LayerStamp(), Collider::CenterStamp()};
   if (Transform::ChangeStamp() == syncedStamp_) {
-    SyncColliderFields();  // layers and centres are plain fields: no stamp tells of them
+    if (fields == syncedFields_) return;
+    SyncColliderFields();
+    syncedFields_ = fields;
     return;
   }
   SyncBodyPoses();
   SyncColliderPoses();
   syncedStamp_ = Transform::ChangeStamp();
+  syncedFields_ = fields;
 }
 
-// Runs for every query between two moves: two plain comparisons per collider, the handle is
-// checked only for one that changed.
+// After a SetLayer or SetCenter with nothing moved: two plain comparisons per collider, the
+// handle is checked only for one that changed.
 void PhysicsSystem::SyncColliderFields() {
   for (const Ref<Collider>& ref : colliders_) {
     Collider* c = ref.get();
@@ -165,8 +178,7 @@ Collider::Runtime::Inputs PhysicsSystem::InputsOf(const Collider& c) {
   in.friction = c.friction;
   in.bounciness = c.bounciness;
   in.direction = c.direction;
-  in.isTrigger = c.isTrigger;
-  in.touchable = c.touchable;
+  in.flags = (c.isTrigger ? 1u : 0u) | (c.touchable ? 2u : 0u);
   in.mesh = c.mesh.get();
   return in;
 }
@@ -174,13 +186,20 @@ Collider::Runtime::Inputs PhysicsSystem::InputsOf(const Collider& c) {
 void PhysicsSystem::SyncColliders() {
   for (const Ref<Collider>& ref : colliders_) {
     Collider* c = ref.get();
-    if (c == nullptr || !world_.IsValid(c->rt_->shape)) continue;
+    if (c == nullptr) continue;
+    Collider::Runtime& rt = c->rt_.value;
     const Collider::Runtime::Inputs inputs = InputsOf(*c);
-    const glm::vec3 scale = c->transform().lossyScale();
-    if (!(inputs == c->rt_->inputs) || !ScaleNear(scale, c->rt_->inputScale)) {
-      if (!SyncColliderSetup(*c)) continue;
-      c->rt_->inputs = inputs;
-      c->rt_->inputScale = scale;
+    // The scale only changes with the transform.
+    const uint64_t movedAt = c->transform().changedAt();
+    if (!(inputs == rt.inputs) || movedAt != rt.scaleAt) {
+      if (!world_.IsValid(rt.shape)) continue;
+      rt.scaleAt = movedAt;
+      const glm::vec3 scale = c->transform().lossyScale();
+      if (!(inputs == rt.inputs) || !ScaleNear(scale, rt.inputScale)) {
+        if (!SyncColliderSetup(*c)) continue;
+        rt.inputs = inputs;
+        rt.inputScale = scale;
+      }
     }
     SyncColliderPose(*c);
   }
@@ -204,94 +223,173 @@ bool PhysicsSystem::SyncColliderSetup(Collider& c) {
 
 void PhysicsSystem::SyncColliderPoses() {
   for (const Ref<Collider>& ref : colliders_) {
-    Collider* c = ref.get();
-    if (c != nullptr && world_.IsValid(c->rt_->shape)) SyncColliderPose(*c);
+    if (Collider* c = ref.get()) SyncColliderPose(*c);
   }
 }
 
 // The object's layer; and static colliders follow their transforms, colliders on a body's child
 // objects follow theirs relative to the body. One on the body's own object moves with the body.
+// Nothing to read while the layer, the centre and the transform stay as they were.
 bool PhysicsSystem::SyncColliderPose(Collider& c) {
-  const uint32_t layer = LayerOf(c.gameObject());
-  if (layer != c.rt_->built.layer) {
-    world_.SetShapeLayer(c.rt_->shape, layer);
-    c.rt_->built.layer = layer;
-  }
-  RigidBody* owner = c.rt_->owner.get();
-  if (owner != nullptr && &owner->gameObject() == &c.gameObject() &&
-      c.center == c.rt_->lastCenter) {
+  Collider::Runtime& rt = c.rt_.value;
+  const uint64_t movedAt = c.transform().changedAt();
+  const GameObject& go = c.gameObject();
+  if (movedAt == rt.poseAt && uint32_t(go.layer) == rt.built.layer && c.center == rt.lastCenter) {
     return false;
   }
+  if (!world_.IsValid(rt.shape)) return false;
+  const uint32_t layer = LayerOf(go);
+  if (layer != rt.built.layer) {
+    world_.SetShapeLayer(rt.shape, layer);
+    rt.built.layer = layer;
+  }
+  rt.poseAt = movedAt;
+  RigidBody* owner = rt.owner.get();
+  if (owner != nullptr && &owner->gameObject() == &go && c.center == rt.lastCenter) return false;
   const Pose pose = owner ? LocalPoseIn(c, owner->transform()) : WorldPoseOf(c);
-  c.rt_->lastCenter = c.center;
-  if (PoseNear(pose, c.rt_->builtPose)) return false;
-  world_.SetShapeLocalPose(c.rt_->shape, pose);
-  c.rt_->builtPose = pose;
+  rt.lastCenter = c.center;
+  if (PoseNear(pose, rt.builtPose)) return false;
+  world_.SetShapeLocalPose(rt.shape, pose);
+  rt.builtPose = pose;
   return true;
+}
+
+ConfigurableJoint::Runtime::Inputs PhysicsSystem::InputsOf(const ConfigurableJoint& j) {
+  ConfigurableJoint::Runtime::Inputs in;
+  in.anchor = j.anchor;
+  in.connectedAnchor = j.connectedAnchor;
+  in.axis = j.axis;
+  in.secondaryAxis = j.secondaryAxis;
+  in.targetPosition = j.targetPosition;
+  in.targetRotation = j.targetRotation;
+  in.motions[0] = j.xMotion;
+  in.motions[1] = j.yMotion;
+  in.motions[2] = j.zMotion;
+  in.motions[3] = j.angularXMotion;
+  in.motions[4] = j.angularYMotion;
+  in.motions[5] = j.angularZMotion;
+  in.limits[0] = j.linearLimit;
+  in.limits[1] = j.lowAngularXLimit;
+  in.limits[2] = j.highAngularXLimit;
+  in.limits[3] = j.angularYLimit;
+  in.limits[4] = j.angularZLimit;
+  in.drives[0] = j.xDrive;
+  in.drives[1] = j.yDrive;
+  in.drives[2] = j.zDrive;
+  in.drives[3] = j.angularXDrive;
+  in.drives[4] = j.angularYZDrive;
+  in.flags = (j.autoConfigureConnectedAnchor ? 1u : 0u) | (j.enableCollision ? 2u : 0u);
+  return in;
+}
+
+// True when a field or the object's scale may have changed since the joint was last compared.
+bool PhysicsSystem::JointInputsChanged(ConfigurableJoint& j) {
+  ConfigurableJoint::Runtime& rt = j.rt_.value;
+  if (!(InputsOf(j) == rt.inputs)) return true;
+  const Transform& t = j.transform();
+  // The scale only reaches the settings through the own anchor (a limb's is its origin).
+  if (t.changedAt() == rt.scaleAt || j.anchor == glm::vec3(0.0f)) return false;
+  rt.scaleAt = t.changedAt();
+  return !ScaleNear(t.lossyScale(), rt.scale);
+}
+
+// The joint's fields and scale as compared now (after a connection read back its anchor).
+void PhysicsSystem::NoteJointInputs(ConfigurableJoint& j) {
+  ConfigurableJoint::Runtime& rt = j.rt_.value;
+  rt.inputs = InputsOf(j);
+  rt.scale = j.transform().lossyScale();
+  rt.scaleAt = j.transform().changedAt();
 }
 
 void PhysicsSystem::SyncJoints() {
   for (const Ref<ConfigurableJoint>& ref : joints_) {
     ConfigurableJoint* j = ref.get();
     if (j == nullptr || !world_.IsValid(j->rt_->joint)) continue;
-    const JointId id = j->rt_->joint;
     RigidBody* own = j->rt_->own.get();
     if (own == nullptr || own->rt_->body != j->rt_->ownBody) {
       DropJoint(*j);
       continue;
     }
-    JointDef wanted = MakeJointDef(*j);
-    if (!SameJointSettings(wanted, j->rt_->built)) {
-      DropJoint(*j);
-      continue;
-    }
-    // The connected body as it should be now: set, cleared, destroyed or re-enabled.
-    const RigidBody* other = j->connectedBody.get();
-    const BodyId connected =
-        other && other != own && world_.IsValid(other->rt_->body) ? other->rt_->body : BodyId{};
-    if (!(connected == world_.GetJointDef(id)->connectedBody) ||
-        !(j->connectedBody.id() == j->rt_->connectedRef)) {
-      Teleport(*own);
-      if (RigidBody* o = j->connectedBody.get(); o && connected) Teleport(*o);
-      world_.SetJointConnectedBody(id, connected);
-      j->rt_->connectedRef = j->connectedBody.id();
-      ReadBackAnchor(*j);
-    }
-    if (wanted.targetPosition != j->rt_->built.targetPosition) {
-      world_.SetJointTargetPosition(id, wanted.targetPosition);
-      j->rt_->built.targetPosition = wanted.targetPosition;
-    }
-    if (wanted.targetRotation != j->rt_->built.targetRotation) {
-      world_.SetJointTargetRotation(id, wanted.targetRotation);
-      j->rt_->built.targetRotation = wanted.targetRotation;
-    }
+    if (SyncJointConnection(*j, *own) || JointInputsChanged(*j)) SyncJointSettings(*j);
   }
 }
 
+// False when the joint still holds the body it was built with (or none, as then).
+bool PhysicsSystem::SyncJointConnection(ConfigurableJoint& j, RigidBody& own) {
+  const RigidBody* other = j.connectedBody.get();
+  const BodyId connected =
+      other && other != &own && world_.IsValid(other->rt_->body) ? other->rt_->body : BodyId{};
+  if (connected == world_.GetJointDef(j.rt_->joint)->connectedBody &&
+      j.connectedBody.id() == j.rt_->connectedRef) {
+    return false;
+  }
+  Teleport(own);
+  if (RigidBody* o = j.connectedBody.get(); o && connected) Teleport(*o);
+  world_.SetJointConnectedBody(j.rt_->joint, connected);
+  j.rt_->connectedRef = j.connectedBody.id();
+  ReadBackAnchor(j);
+  return true;
+}
+
+// A changed setting rebuilds the joint at the next flush; changed targets go in at once.
+void PhysicsSystem::SyncJointSettings(ConfigurableJoint& j) {
+  const JointId id = j.rt_->joint;
+  const JointDef wanted = MakeJointDef(j);
+  if (!SameJointSettings(wanted, j.rt_->built)) {
+    DropJoint(j);
+    return;
+  }
+  if (wanted.targetPosition != j.rt_->built.targetPosition) {
+    world_.SetJointTargetPosition(id, wanted.targetPosition);
+    j.rt_->built.targetPosition = wanted.targetPosition;
+  }
+  if (wanted.targetRotation != j.rt_->built.targetRotation) {
+    world_.SetJointTargetRotation(id, wanted.targetRotation);
+    j.rt_->built.targetRotation = wanted.targetRotation;
+  }
+  NoteJointInputs(j);
+}
+
+// Only the bodies the step moved: a sleeping body has not moved since it was last written.
 void PhysicsSystem::WriteBack() {
-  SortBodies();  // parents before children, so a child's world pose is final when written
-  for (const Ref<RigidBody>& ref : bodies_) {
+  SortBodies();
+  CollectAwake();
+  for (const Ref<RigidBody>& ref : awake_) {
     RigidBody* b = ref.get();
-    // A sleeping body has not moved since it was last written.
-    if (b == nullptr || !world_.IsValid(b->rt_->body) || world_.IsSleeping(b->rt_->body)) continue;
     const Pose pose = world_.GetPose(b->rt_->body);
     if (PoseNear(pose, b->rt_->lastWritten)) continue;
-    WritePose(*b, pose, b->rt_->lastWritten);
+    WritePose(*b, pose, b->rt_->lastWritten, b->rt_->writtenAt);
   }
+}
+
+// The components of the step's awake bodies, parents before children so that a child's world
+// pose is final when written. O(awake bodies), plus their sort when bodies are nested.
+void PhysicsSystem::CollectAwake() {
+  awake_.clear();
+  for (const BodyId id : world_.AwakeBodies()) {
+    if (RigidBody* b = BodyOf(id)) awake_.emplace_back(b);
+  }
+  if (!nestedBodies_) return;
+  StableSortInPlace(awake_.begin(), awake_.end(),
+                    [](const Ref<RigidBody>& a, const Ref<RigidBody>& b) {
+                      return a->rt_->depth < b->rt_->depth;
+                    });
 }
 
 void PhysicsSystem::OnBeforeUpdate() {
   // Drawn poses are physics's own writes (lastWritten follows them): they need no query sync.
   const bool synced = Transform::ChangeStamp() == syncedStamp_;
   const float alpha = static_cast<float>(scene_.clock().fixedInterpolation());
-  for (const Ref<RigidBody>& ref : bodies_) {
-    RigidBody* b = ref.get();
-    if (b == nullptr || b->interpolation != RigidbodyInterpolation::Interpolate) continue;
-    if (b->isKinematic || !world_.IsValid(b->rt_->body) || world_.IsSleeping(b->rt_->body)) {
-      continue;
-    }
-    const Pose pose = world_.GetInterpolatedPose(b->rt_->body, alpha);
-    if (!PoseNear(pose, b->rt_->lastWritten)) WritePose(*b, pose, b->rt_->lastWritten);
+  // A body asleep through the last step sits at its pose after it: already written.
+  for (const Ref<RigidBody>& ref : awake_) {
+    RigidBody* b = ref.get();  // destroyed since the step: empty
+    if (b == nullptr) continue;
+    if (b->interpolation != RigidbodyInterpolation::Interpolate || b->isKinematic) continue;
+    const BodyId id = b->rt_->body;
+    if (!world_.IsValid(id) || world_.IsSleeping(id)) continue;
+    const Pose pose = world_.GetInterpolatedPose(id, alpha);
+    if (PoseNear(pose, b->rt_->lastWritten)) continue;
+    WritePose(*b, pose, b->rt_->lastWritten, b->rt_->writtenAt);
   }
   if (synced) syncedStamp_ = Transform::ChangeStamp();
 }

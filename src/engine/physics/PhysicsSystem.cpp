@@ -22,7 +22,8 @@ PhysicsSystem::PhysicsSystem(Scene& scene, const WorldDef& def) : scene_(scene),
   dispatchLists_.enters.reserve(kEvents);
   dispatchLists_.exits.reserve(kEvents);
   dispatchLists_.targets.reserve(64);
-  rayHits_.reserve(32);  // a ray down through a ragdoll's parts, a prop and the ground
+  rayHits_.reserve(32);
+  awake_.reserve(kEvents);  // a ray down through a ragdoll's parts, a prop and the ground
   touchToken_ = scene_.input().AddHitTester(kTouchPriority, [this](glm::vec2 point) {
     TouchHit hit;
     hit.object = PickObject(point);
@@ -117,6 +118,7 @@ void PhysicsSystem::ReserveForScene(int spare) {
   joints += spare;
   world_.Reserve(bodies, shapes, joints);
   bodies_.reserve(size_t(bodies));
+  awake_.reserve(size_t(bodies));
   colliders_.reserve(size_t(shapes));
   joints_.reserve(size_t(joints));
   if (bodyOwners_.size() < size_t(bodies)) bodyOwners_.resize(size_t(bodies));
@@ -177,10 +179,12 @@ void PhysicsSystem::CreateBody(RigidBody& b) {
                                       int(def.layer)};
   b.mass = b.rt_->applied.mass;
   b.rt_->lastWritten = def.pose;
+  b.rt_->writtenAt = t.changedAt();
   b.rt_->madeInFlush = flushes_;
   const uint32_t index = b.rt_->body.index;
   if (bodyOwners_.size() <= index) bodyOwners_.resize(index + 1);
   bodyOwners_[index] = &b;
+  if (awake_.capacity() < bodyOwners_.size()) awake_.reserve(bodyOwners_.capacity());
 }
 
 // The nearest live RigidBody on the collider's object or up its parents.
@@ -209,6 +213,7 @@ void PhysicsSystem::BuildCollider(Collider& c) {
   c.rt_->owner = owner;
   c.rt_->built = def;  // as asked for, so the next step's comparison sees no change
   c.rt_->builtPose = def.local;
+  c.rt_->poseAt = c.rt_->scaleAt = c.transform().changedAt();
   c.rt_->lastCenter = c.center;
   c.rt_->inputs = InputsOf(c);
   c.rt_->inputScale = c.transform().lossyScale();
@@ -280,9 +285,13 @@ void PhysicsSystem::SortBodies() {
   if (!bodiesUnsorted_) return;
   bodiesUnsorted_ = false;
   std::erase_if(bodies_, [](const Ref<RigidBody>& r) { return !r; });
+  nestedBodies_ = false;
   for (const Ref<RigidBody>& ref : bodies_) {
     int depth = 0;
-    for (const Transform* t = ref->transform().parent(); t != nullptr; t = t->parent()) ++depth;
+    for (const Transform* t = ref->transform().parent(); t != nullptr; t = t->parent()) {
+      ++depth;
+      if (!nestedBodies_ && t->gameObject().GetComponent<RigidBody>()) nestedBodies_ = true;
+    }
     ref->rt_->depth = depth;
   }
   StableSortInPlace(bodies_.begin(), bodies_.end(),

@@ -17,6 +17,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Scene.h"
 
@@ -107,12 +108,18 @@ class PhysicsSystem : public SceneSystem {
   void SyncBodyPoses();
   void SyncColliders();
   static Collider::Runtime::Inputs InputsOf(const Collider& collider);
+  static ConfigurableJoint::Runtime::Inputs InputsOf(const ConfigurableJoint& joint);
   bool SyncColliderSetup(Collider& collider);
   void SyncColliderPoses();
   void SyncColliderFields();
   bool SyncColliderPose(Collider& collider);
   void SyncJoints();
+  bool SyncJointConnection(ConfigurableJoint& joint, RigidBody& own);
+  bool JointInputsChanged(ConfigurableJoint& joint);
+  void NoteJointInputs(ConfigurableJoint& joint);
+  void SyncJointSettings(ConfigurableJoint& joint);
   void WriteBack();
+  void CollectAwake();
   void Dispatch();
   struct DispatchLists;
   void DeliverEvents(DispatchLists& lists);
@@ -145,6 +152,15 @@ class PhysicsSystem : public SceneSystem {
   uint32_t flushes_ = 0;  // flushes that had work, for RigidBody::Runtime::madeInFlush
   bool bodiesUnsorted_ = false;
   uint64_t syncedStamp_ = ~uint64_t{0};  // Transform::ChangeStamp() at the last full sync
+  // GameObject::LayerStamp() and Collider::CenterStamp() as the last query sync saw them.
+  struct FieldStamps {
+    uint64_t layers = ~uint64_t{0}, centers = ~uint64_t{0};
+    bool operator==(const FieldStamps&) const = default;
+  };
+  FieldStamps syncedFields_;
+  bool nestedBodies_ = false;  // some body's object is below another body's
+  // The last step's awake bodies, parents first: written back, then drawn interpolated.
+  std::vector<Ref<RigidBody>> awake_;
 };
 
 }  // namespace sky

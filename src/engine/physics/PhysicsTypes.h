@@ -78,7 +78,10 @@ struct WorldDef {
   // Continuous collision sweeps a body only in steps that move it further than this (or than
   // its own inner radius, if larger): 10 units per second at 50 steps a second. Slower bodies
   // cannot cross static geometry 0.2 units thick or more (platforms are 0.8 and up), so falling
-  // and sliding ragdolls skip the sweep and only thrown or flying ones pay for it.
+  // and sliding ragdolls skip the sweep and only thrown or flying ones pay for it. A sweep looks
+  // at static solid geometry only: a thrown limb that skips through another body in one step
+  // does no harm, one that falls through a platform does; bodies are left to the discrete
+  // contacts, so a throw no longer sweeps against its own ragdoll's parts.
   float continuousMotion = 0.2f;
 };
 

@@ -113,6 +113,7 @@ PhysicsWorld::Impl::Impl(const WorldDef& d) : def(d) {
   tracker.Reserve(4 * kEvents);
   batchedBodies.reserve(kEvents);
   batchedShapes.reserve(kEvents);
+  awake.reserve(kEvents);
   btContactSolverInfo& info = world->getSolverInfo();
   info.m_numIterations = def.solverIterations > 0 ? def.solverIterations : 10;
   world->getDispatchInfo().m_useContinuous = true;
@@ -289,11 +290,14 @@ void PhysicsWorld::Step(float dt) {
   w.BeginKinematicMoves();
   w.world->stepSimulation(dt, 0, dt);
   w.FinishKinematicMoves();
-  for (BodyRecord& b : w.bodies) {
+  w.awake.clear();
+  for (uint32_t i = 0; i < w.bodies.size(); ++i) {
+    BodyRecord& b = w.bodies[i];
     // A sleeping body stays where it was captured (waking it or moving it captures again).
     if (!b.alive || b.rb->getActivationState() == ISLAND_SLEEPING) continue;
     w.CapturePoses(b, false);
     if (!b.triggerShapes.empty()) w.SyncTriggers(b);
+    w.awake.push_back(w.BodyHandle(i));
   }
   w.CollectEvents();
 }
@@ -357,6 +361,7 @@ void PhysicsWorld::Reserve(int bodies, int shapes, int joints) {
   AddSpareRecords(w.bodies, w.freeBodies, bodies);
   AddSpareRecords(w.shapes, w.freeShapes, shapes);
   AddSpareRecords(w.joints, w.freeJoints, joints);
+  w.awake.reserve(w.bodies.capacity());
   for (BodyRecord& b : w.bodies) {
     b.solidShapes.reserve(kSolidShapeRoom);
     b.triggerShapes.reserve(kTriggerShapeRoom);
@@ -377,6 +382,9 @@ std::span<const ShapePairEvent> PhysicsWorld::TriggerBegins() const {
 }
 std::span<const ShapePairEvent> PhysicsWorld::TriggerEnds() const {
   return impl_->triggerEnds;
+}
+std::span<const BodyId> PhysicsWorld::AwakeBodies() const {
+  return impl_->awake;
 }
 
 }  // namespace sky

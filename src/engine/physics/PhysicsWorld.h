@@ -44,6 +44,9 @@ class PhysicsWorld {
   std::span<const ShapePairEvent> ContactEnds() const;
   std::span<const ShapePairEvent> TriggerBegins() const;
   std::span<const ShapePairEvent> TriggerEnds() const;
+  // The bodies awake in the last step (kinematic ones included), in record order: the only ones
+  // whose poses it changed. Bodies destroyed since are in it with stale handles.
+  std::span<const BodyId> AwakeBodies() const;
 
   // --- Bodies --------------------------------------------------------------------------------
 

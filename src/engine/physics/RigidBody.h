@@ -90,8 +90,9 @@ class RigidBody : public Component {
   struct Runtime {
     BodyId body;
     Applied applied;
-    Pose lastWritten;  // the transform's world pose as physics last left it
-    int depth = 0;     // in the transform hierarchy; parents are written first
+    Pose lastWritten;                   // the transform's world pose as physics last left it
+    uint64_t writtenAt = ~uint64_t{0};  // the transform's changedAt() then
+    int depth = 0;                      // in the transform hierarchy; parents are written first
     bool registered = false;
     uint32_t madeInFlush = 0;  // the system's flush that made the body (0: none yet)
   };

@@ -135,7 +135,7 @@ void PhysicsWorld::Impl::ReAddBody(BodyRecord& b) {
                            : (b.rb->getFlags() | BT_DISABLE_WORLD_GRAVITY));
     b.rb->setGravity(gravity ? ToBt(def.gravity) : btVector3(0, 0, 0));
   }
-  world->addRigidBody(b.rb.get(), 1, -1);
+  world->addRigidBody(b.rb.get(), kBodyGroup, kSweepTargets);
   if (!b.kinematic) b.rb->activate(true);
 }
 
@@ -189,6 +189,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDef& def) {
     // Room for every record to come back, taken as records are made (a destroy in play must
     // not grow the free list).
     w.freeBodies.reserve(w.bodies.capacity());
+    w.awake.reserve(w.bodies.capacity());
   }
   BodyRecord& b = w.bodies[index];
   b.generation = b.generation + 1 == 0 ? 1 : b.generation + 1;

@@ -33,6 +33,14 @@ inline Pose ToPose(const btTransform& t) {
   return Pose{ToGlm(t.getOrigin()), ToGlm(t.getRotation())};
 }
 
+// Broadphase groups. Pairs are chosen by the world's own filter, which ignores groups; only
+// Bullet's continuous-collision sweep reads them: a fast body sweeps against static solid
+// geometry alone (what it could pass through), never against other bodies or triggers.
+inline constexpr int kBodyGroup = btBroadphaseProxy::DefaultFilter;
+inline constexpr int kStaticGroup = btBroadphaseProxy::StaticFilter;
+inline constexpr int kTriggerGroup = btBroadphaseProxy::SensorTrigger;
+inline constexpr int kSweepTargets = kStaticGroup;
+
 // What a Bullet collision object stands for.
 enum ObjectKind : int {
   kBodyObject = 1,     // a body's rigid body (its solid shapes)
@@ -146,6 +154,7 @@ struct PhysicsWorld::Impl {
   std::vector<ContactBeginEvent> contactBegins;
   std::vector<ShapePairEvent> contactEnds, triggerBegins, triggerEnds;
   std::vector<TrackedPair> began, ended;
+  std::vector<BodyId> awake;  // of the last step; room for every record
 
   BodyRecord* Body(BodyId id);
   const BodyRecord* Body(BodyId id) const;

@@ -224,7 +224,7 @@ void PhysicsWorld::Impl::AddShapeObject(uint32_t index) {
   o->setRestitution(s.def.bounciness);
   const btTransform local = ToBt(s.def.local);
   o->setWorldTransform(onBody ? ObjectTransform(bodies[s.body]) * local : local);
-  world->addCollisionObject(o, 1, -1);
+  world->addCollisionObject(o, s.def.isTrigger ? kTriggerGroup : kStaticGroup, -1);
   // Static things never look for contacts themselves; moving things find them.
   o->forceActivationState(ISLAND_SLEEPING);
   if (onBody) SyncTriggers(bodies[s.body]);

@@ -3,6 +3,7 @@
 // to it. Objects live in a Scene (or, as templates, inside a Prefab); create them with
 // Scene::CreateGameObject or Instantiate, remove them with Destroy.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,7 +27,15 @@ class GameObject final : public Object {
 
   std::string name;
   std::string tag = "Untagged";
-  int layer = 0;  // 0..31, used by the physics collision matrix and ray-cast masks
+  // 0..31, used by the physics collision matrix and ray-cast masks. Set it in play with
+  // SetLayer: a plain write reaches the physics at its next step, SetLayer also the next query.
+  int layer = 0;
+  void SetLayer(int value) {
+    layer = value;
+    ++layerStamp_;
+  }
+  // Counts SetLayer calls in the process: equal readings mean no layer was set in between.
+  static uint64_t LayerStamp() { return layerStamp_; }
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
@@ -74,6 +83,7 @@ class GameObject final : public Object {
   bool SendMessage(std::string_view message);
 
  private:
+  static inline uint64_t layerStamp_ = 0;
   friend class Scene;
   friend class Transform;
   friend class Prefab;

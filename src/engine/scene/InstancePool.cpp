@@ -143,6 +143,7 @@ void InstancePool::RearmNode(const GameObject& original, GameObject& go) {
   t.hasChanged = true;
   t.dirty_ = true;
   t.inverseDirty_ = true;
+  t.changedAt_ = ++Transform::changeStamp_;  // moved, as far as anyone who noted a stamp knows
   map_.Add(original, &go);
   map_.Add(original.transform_, &t);
   for (size_t i = 0; i < go.components_.size(); ++i) {
@@ -174,6 +175,14 @@ void InstancePool::Warm(const GameObject& templateRoot, int count) {
     if (e.parked > 0) std::swap(slot, e.slots[size_t(e.waiting)]);
     ++e.waiting;
   }
+}
+
+// Every copy has a slot to come back to: the warmed ones theirs, a fresh one a new slot with
+// room for its tree, made now (the clone allocates anyway) rather than when it is destroyed.
+void InstancePool::NoteFreshCopy(const GameObject& templateRoot) {
+  Entry* e = Find(templateRoot.id());
+  if (!e || !e->poolable || e->slots.size() >= size_t(setup_.maxParked)) return;
+  e->slots.emplace_back().reserve(size_t(e->objects));
 }
 
 int InstancePool::Waiting(const GameObject& templateRoot) const {

@@ -56,6 +56,8 @@ class InstancePool {
   void Settle();
   // Adds fresh copies of the template until `count` wait. A clone each: for level loads.
   void Warm(const GameObject& templateRoot, int count);
+  // A copy of the template was made while none waited: gets its park slot ready.
+  void NoteFreshCopy(const GameObject& templateRoot);
   // Instances of the template waiting to be taken.
   int Waiting(const GameObject& templateRoot) const;
   // Frees every parked instance (scene unload). Templates keep their verdicts.

@@ -172,7 +172,10 @@ GameObject* Scene::InstantiateAt(const GameObject& original, Transform* parent, 
   std::vector<std::unique_ptr<GameObject>> made;
   made.reserve(32);
   GameObject* root = CloneObjectTree(original, made);
-  if (pooled) root->pooledFrom_ = original.id();
+  if (pooled) {
+    root->pooledFrom_ = original.id();
+    pool_.NoteFreshCopy(original);
+  }
   return Place(made, parent, pose);
 }
 

@@ -10,7 +10,7 @@
 namespace sky {
 
 void Transform::MarkDirty() {
-  ++changeStamp_;
+  changedAt_ = ++changeStamp_;
   hasChanged = true;
   dirty_ = true;
   for (Transform* child : children_) child->MarkDirty();

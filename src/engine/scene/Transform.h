@@ -77,6 +77,9 @@ class Transform final : public Object {
   // Counts changes of every transform in the process: equal readings mean nothing moved in
   // between, so a system can skip re-reading its transforms.
   static uint64_t ChangeStamp() { return changeStamp_; }
+  // ChangeStamp() as of the last change of this transform or an ancestor: a system that noted
+  // it can skip re-reading the world pose while it stays the same. O(1).
+  uint64_t changedAt() const { return changedAt_; }
 
  private:
   friend class GameObject;
@@ -101,6 +104,7 @@ class Transform final : public Object {
   // placed in world space in one go inverts once, not once per child.
   mutable glm::mat4 inverseWorld_{1.0f};
   mutable bool inverseDirty_ = true;
+  uint64_t changedAt_ = 0;
   static inline uint64_t changeStamp_ = 0;
 };
 

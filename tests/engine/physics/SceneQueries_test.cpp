@@ -26,7 +26,7 @@ TEST_F(PhysicsScene, RaycastMasksPickTheGroundLayerUnderABody) {
   // does not hit that collider).
   ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, &hit));
   EXPECT_EQ(hit.rigidbody.get(), body->GetComponent<RigidBody>());
-  crate->layer = kIgnoreRaycastLayer;
+  crate->SetLayer(kIgnoreRaycastLayer);  // in play, between steps: the next query sees it
   const auto all = Physics::RaycastAll({0, 10, 0}, {0, -1, 0});
   ASSERT_EQ(all.size(), 2u);  // the ball and the ground; the crate is on "Ignore Raycast"
   EXPECT_EQ(all[1].collider->gameObject().name, "Ground");
@@ -41,6 +41,22 @@ TEST_F(PhysicsScene, QueriesSeeWhatTheGameJustMoved) {
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, &hit));
   EXPECT_NEAR(hit.distance, 1.9f, 1e-3f);
+}
+
+// Layers and centres are plain fields: the setters tell the next query, a plain write waits for
+// the step (a query between steps compares stamps instead of re-reading every collider).
+TEST_F(PhysicsScene, SetCenterAndSetLayerReachTheNextQuery) {
+  GameObject* wall = StaticBox("Wall", {0, 0, 5}, {2, 2, 0.2f});
+  h.Step();
+  RaycastHit hit;
+  wall->GetComponent<Collider>()->SetCenter({0, 0, -3});  // no physics step in between
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, &hit));
+  EXPECT_NEAR(hit.distance, 1.9f, 1e-3f);
+  wall->layer = kIgnoreRaycastLayer;
+  h.Step();
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, &hit));
+  wall->SetLayer(0);
+  EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, &hit));
 }
 
 TEST_F(PhysicsScene, IgnoredLayersFallThroughEachOther) {

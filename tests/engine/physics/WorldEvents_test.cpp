@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/physics/ContactTracker.h"
 #include "engine/physics/WorldFixture.h"
 
 namespace sky::test {
@@ -157,6 +158,45 @@ TEST(WorldEvents, EachBeginAndEndOnce) {
     EventScene t;
     c.run(t);
     EXPECT_EQ(t.probe.counts, c.expected) << c.name;
+  }
+}
+
+// The tracker reuses the last step's sort while the same pairs come in the same order: a step
+// in that order, one in another order and one with a pair gone must all diff as a fresh sort.
+TEST(ContactTrackerSteps, SameOrderReusedOtherOrderSortedGonePairEnds) {
+  const ShapeId a{1, 1}, b{2, 1}, c{3, 1}, d{4, 1};
+  auto sample = [](ShapeId x, ShapeId y, float distance) {
+    return ContactSample{x, y, glm::vec3(distance), {0, 1, 0}, distance, false};
+  };
+  struct StepCase {
+    const char* name;
+    std::vector<ContactSample> samples;
+    size_t began, ended;
+    float nearestOfAB;  // the point kept for the pair a-b (its x = the nearest distance)
+  };
+  const StepCase steps[] = {
+      {"first contact", {sample(c, d, 0.0f), sample(b, a, 0.005f), sample(a, b, 0.0f)}, 2, 0, 0.0f},
+      {"same order, new distances",
+       {sample(c, d, 0.0f), sample(b, a, -0.01f), sample(a, b, 0.0f)},
+       0,
+       0,
+       -0.01f},
+      {"other order", {sample(a, b, 0.0f), sample(c, d, 0.0f), sample(b, a, -0.02f)}, 0, 0, -0.02f},
+      {"c-d gone", {sample(a, b, 0.0f), sample(b, a, -0.02f)}, 0, 1, -0.02f},
+  };
+  ContactTracker tracker;
+  tracker.Reserve(8);
+  for (const StepCase& step : steps) {
+    SCOPED_TRACE(step.name);
+    tracker.BeginStep();
+    for (const ContactSample& s : step.samples) tracker.Add(s);
+    std::vector<TrackedPair> began, ended;
+    tracker.EndStep(began, ended);
+    EXPECT_EQ(began.size(), step.began);
+    EXPECT_EQ(ended.size(), step.ended);
+    ASSERT_FALSE(tracker.Live().empty());
+    EXPECT_EQ(tracker.Live()[0].a, a);
+    EXPECT_FLOAT_EQ(tracker.Live()[0].point.x, step.nearestOfAB);
   }
 }
 

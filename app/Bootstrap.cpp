@@ -78,6 +78,7 @@ void AddPlayers(Scene& scene, const Options& options) {
     game::RunRecorderSetup run;
     run.attempts = options.levels;
     run.paused = stormLeft;
+    run.still = options.still;
     run.onAttempt = [](const game::AttemptRecord& record) {
       std::printf("%s\n", game::ToJsonLine(record).c_str());
       std::fflush(stdout);

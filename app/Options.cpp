@@ -46,6 +46,7 @@ const char* Usage() {
          "                      newcomer: plays with a person's reaction, aim and finger\n"
          "  --levels N          play N level attempts, print one JSON line each, then exit\n"
          "  --framing           attempt lines gain how the camera framed the fight\n"
+         "  --still             attempt lines gain the longest stretch with nothing to touch\n"
          "  --level-template NAME  every attempt plays the level template NAME\n"
          "  --dump-guns FILE    print the skins stored in FILE as JSON lines, then exit\n"
          "  --touch-storm N     inject N random touches (seeded by --seed) before the bot plays\n"
@@ -86,6 +87,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       o.hapticsLog = true;
     } else if (arg == "--framing") {
       o.framing = true;
+    } else if (arg == "--still") {
+      o.still = true;
     } else if (arg == "--draw-stats") {
       o.drawStats = true;
     } else if (arg == "--autoplay") {

@@ -42,6 +42,8 @@ struct Options {
   int levels = -1;
   // Attempt lines gain the camera's framing of the fight (FramingProbe).
   bool framing = false;
+  // Attempt lines gain the longest still stretch the bot saw ("still", seconds).
+  bool still = false;
   // Every attempt plays this level template (a normal, boss or bonus template of the game scene).
   std::string levelTemplate;
   // Print the records of this skin file as JSON lines and exit, without starting the game.

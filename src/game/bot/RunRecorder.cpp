@@ -225,7 +225,7 @@ void RunRecorder::Finish(const char* result) {
   const SkinManager* themes = SkinManager::instance.get();
   current_.theme = themes && !themes->skins.empty() ? themes->SelectedIndex() : -1;
   current_.chain = ChainOf(gm);
-  if (const AutoPlayer* bot = scene_.GetSystem<AutoPlayer>()) {
+  if (const AutoPlayer* bot = setup_.still ? scene_.GetSystem<AutoPlayer>() : nullptr) {
     current_.stillFrames = bot->longestStillFrames();
   }
   ++finished_;

@@ -47,7 +47,8 @@ struct AttemptRecord {
 // {"level":3,"template":"level_03","type":"Normal","result":"completed","frames":1460,"coins":25,
 //  "total":75,"skins":1,"enemies":{"Normal":4,"Gun":1},"gun":0,"theme":0,
 //  "platforms":["Normal","Normal","Finish"],"chain":"platform_meadow+platform_round+platform_finish",
-//  "environment":0,"still":2.4}; "still" (seconds) only with the bot; with the framing probe also
+//  "environment":0,"still":2.4}; "still" (seconds) when asked for, with the bot; with the framing
+//  probe also
 //  "framing":{"frames":1200,"framed":0.981,"minEnemyHeight":0.074}
 std::string ToJsonLine(const AttemptRecord& record);
 
@@ -62,6 +63,8 @@ struct RunRecorderSetup {
   // While this answers true no attempt is timed (a touch storm has the screen); the first scene
   // load after it starts the first attempt.
   std::function<bool()> paused;
+  // Attempts record the bot's longest still stretch (a replay has no bot, so it is asked for).
+  bool still = false;
   // Real seconds (game time may stand still under an ad) the run may wait for an attempt to
   // start before it is called stuck: an error line, and the scene is asked to quit.
   float stallSeconds = 120.0f;

@@ -84,10 +84,7 @@ HintBoard* HintBoard::Of() {
   return hud ? hud->GetComponent<HintBoard>() : nullptr;
 }
 
-void HintBoard::Arrive(Platform& platform) {
-  // A hook route hands its controls out again on every landing: the arrival counts once.
-  if (arrivedAt_.get() == &platform) return;
-  arrivedAt_ = &platform;
+ArrivalSituation HintBoard::SituationOf(const Platform& platform) const {
   const HUDPanel* hud = GetComponent<HUDPanel>();
   ArrivalSituation s;
   s.type = platform.platformType;
@@ -97,7 +94,14 @@ void HintBoard::Arrive(Platform& platform) {
       platform.icontrolAbles.begin(), platform.icontrolAbles.end(),
       [](const sky::Ref<IControlAble>& c) { return dynamic_cast<Chest*>(c.get()) != nullptr; });
   s.enemyHintSpent = hud && hud->hideTip;
-  Show(ArrivalHint(s));
+  return s;
+}
+
+void HintBoard::Arrive(Platform& platform) {
+  // A hook route hands its controls out again on every landing: the arrival counts once.
+  if (arrivedAt_.get() == &platform) return;
+  arrivedAt_ = &platform;
+  Show(ArrivalHint(SituationOf(platform)));
 }
 
 void HintBoard::Leave(Platform& platform) {
@@ -110,7 +114,17 @@ void HintBoard::Show(Hint hint) {
 }
 
 void HintBoard::Done(Hint hint) {
-  if (standing_ == hint) Show(Hint::None);
+  if (standing_ != hint) return;
+  const Platform* platform = arrivedAt_.get();
+  if (hint == Hint::TouchEnemy || !platform) {
+    Show(Hint::None);
+    return;
+  }
+  // The island's own thing is done; what is left on it (the enemies round a fallen tower, a
+  // level-end chest) gets its plain hint.
+  ArrivalSituation rest = SituationOf(*platform);
+  rest.type = PlatformType::Normal;
+  Show(ArrivalHint(rest));
 }
 
 void HintBoard::Flash(Hint message, float seconds) {

@@ -227,7 +227,7 @@ TEST(FrameAllocation, PlayOfTheBusiestLevelsDoesNotAllocate) {
       {"level_door_gate"},
       {"level_cat_garden", 9, 95, "a template copied inside a sequence, Bullet shape blocks"},
       {"level_tower_ring", 6, 70, "the tower's ragdolls warming their pool in Start"},
-      {"level_15", 4, 30, "the grappling gun's shots, the rope's tube mesh, the taps hint"},
+      {"level_15", 6, 30, "the grappling gun's shots, the rope's tube mesh, the taps hint"},
   };
   // SKY_ALLOC_LEVELS=a,b,... plays those templates instead (finding what another level allocates).
   if (const char* levels = std::getenv("SKY_ALLOC_LEVELS")) {

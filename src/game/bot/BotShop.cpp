@@ -91,6 +91,14 @@ bool BotShop::Ready(int readFrames) {
 }
 
 BotShop::Act BotShop::Step(sky::Scene& scene, int readFrames, glm::vec2* tap) {
+  // A panel the bot did not open (a stray tap opened the shop or the settings) hides the home
+  // screen's buttons: close it like a visit that is over.
+  if ((phase_ == Phase::Home || phase_ == Phase::Done) &&
+      ButtonAt(scene, buttons_, "ClosePanel", tap)) {
+    phase_ = Phase::Leaving;
+    frames_ = 0;
+    return Act::Wait;
+  }
   switch (phase_) {
     case Phase::Home:
       if (soldOut_ || !BadgeShown(scene, buttons_) || !ButtonAt(scene, buttons_, "OpenShop", tap))

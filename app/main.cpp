@@ -103,7 +103,8 @@ int main(int argc, char** argv) {
   sky::app::StartScene(*scene, *options, window != nullptr);
 #ifdef __EMSCRIPTEN__
   if (window) {
-    sky::app::RunInBrowser(std::move(scene), std::move(window), std::move(*options));
+    sky::app::RunInBrowser(std::move(scene), std::move(window), std::move(*options),
+                           std::move(recording));
     return 0;  // the page's frame loop goes on
   }
 #endif

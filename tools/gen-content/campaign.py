@@ -155,18 +155,22 @@ LEVELS = [
      {"hasDoorPlatform": True, "doorPlatform": "platform_door_gate",
       "hasSwingPlatform": True, "swingPlatform": "platform_hooks_2"}),
     ("level_16", "Normal", ["platform_rest", "platform_meadow", "platform_runners"], 3, None),
-    # Four of its five islands: with all five a newcomer won 13 of 20 right after the breather.
+    # Three of its five islands: with all five a newcomer won 13 of 20 right after the breather,
+    # with four 14 of 20 once the camera held still after each throw.
     ("level_17", "Normal", ["platform_crowd", "platform_bastion", "platform_duel_round",
-                            "platform_fort", "platform_gauntlet"], 4, None),
+                            "platform_fort", "platform_gauntlet"], 3, None),
     ("level_18", "Normal", ["platform_clubs", "platform_runners", "platform_finish"], 4,
      {"hasHangingHostagePlatform": True, "hangingHostagePlatform": "platform_hanging",
       "hasDoorPlatform": True, "doorPlatform": "platform_door_vault"}),
     ("level_19", "Normal", ["platform_rest", "platform_round", "platform_twin"], 3, None),
-    ("level_20", "Normal", ["platform_crowd", "platform_armory", "platform_bastion",
-                            "platform_long", "platform_duel"], 5,
+    # Four of its five islands and the pole; the twin and the fort in place of the crowd and the
+    # armory: with all five of those a newcomer won 12 of 20, missing small far enemies.
+    ("level_20", "Normal", ["platform_twin", "platform_fort", "platform_bastion",
+                            "platform_long", "platform_duel"], 4,
      {"hasHostagePlatform": True, "hostagePlatform": "platform_pole_guarded"}),
     # Three specials and exactly three islands, all drawn: the finale always has its armour.
-    ("level_21", "Normal", ["platform_gauntlet", "platform_crowd", "platform_bastion"], 6,
+    # The fort in place of the crowd: with six and a brute more a newcomer won 11 of 20.
+    ("level_21", "Normal", ["platform_gauntlet", "platform_fort", "platform_bastion"], 6,
      {"hasSwingPlatform": True, "swingPlatform": "platform_hooks_3",
       "hasHostagePlatform": True, "hostagePlatform": "platform_pole",
       "hasHangingHostagePlatform": True, "hangingHostagePlatform": "platform_hanging_round"}),
@@ -202,7 +206,7 @@ ORDER = [
     "level_12",
     "level_15",
     "level_16",            # breather
-    "level_17",            # spike: four islands of crowds and armour
+    "level_17",            # spike: crowds and armour
     "level_18",
     "level_19",            # breather
     "level_20",

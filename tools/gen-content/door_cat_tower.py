@@ -196,7 +196,9 @@ TOWER_PLATFORMS = [
     # name, island shape, seed, enemies, spawn points
     ("platform_tower_square", "box", 41, [("enemy_tower_runner", 3)],
      [(-1.2, 8.5), (1.2, 9), (0, 7), (-0.6, 10)]),
-    ("platform_tower_ring", "round", 42, [("enemy_tower_runner", 4)],
+    # Three runners round the ring, as on the square: with four a newcomer, still roping the
+    # tower when they start, lost a third of its attempts to the last one.
+    ("platform_tower_ring", "round", 42, [("enemy_tower_runner", 3)],
      [(-1.5, 8), (1.5, 8), (-0.5, 9.8), (0.6, 6.8), (0, 9)]),
 ]
 

@@ -283,9 +283,12 @@ TEST_P(DragFramingTest, TheHeldBodyStaysFramedAndTheViewHoldsAfterTheThrow) {
   EXPECT_GT(f.leastAlong, 0.9999f) << "the view turned during the drag";
   EXPECT_LT(f.shiftFirst, 0.02f) << "the view re-framed under the finger after the throw";
   // Limbs flung off the body by metres came from a handle that jumped metres a step and a spin
-  // that turned the spine by hand; what is left is the solver's give under a fast drag.
-  EXPECT_LT(f.gapPhysics, 0.3f);
-  EXPECT_LT(f.gapDrawn, 0.3f);
+  // that turned the spine by hand; decimetres, from a handle moved per frame (a step after two
+  // frames jerked the body at twice the speed), elbows and knees built as narrow cone joints and
+  // a carried body solved at the world's few passes. What is left is a forearm pinned under a
+  // body that landed, and the hips and neck cones under the handle's full acceleration.
+  EXPECT_LT(f.gapPhysics, 0.1f);
+  EXPECT_LT(f.gapDrawn, 0.1f);
 }
 
 // Finger speeds of 0.5 to 1.5 m/s on glass (and a slow one); travel in screen widths.

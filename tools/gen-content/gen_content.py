@@ -141,9 +141,12 @@ def joint_for(parent_path, joint):
         j.update({"axis": [0, 1, 0], "secondaryAxis": [1, 0, 0], "lowAngularXLimit": -twist,
                   "highAngularXLimit": twist, "angularYLimit": s1, "angularZLimit": s2})
     else:
+        # Elbows and knees bend one way only: a plain hinge. A few degrees of swing made them
+        # cone joints, whose narrow swing cone fights the twist and opens the joint under a drag.
         _, low, high = joint
-        j.update({"axis": [1, 0, 0], "secondaryAxis": [0, 1, 0], "lowAngularXLimit": low,
-                  "highAngularXLimit": high, "angularYLimit": 5, "angularZLimit": 5})
+        j.update({"angularYMotion": "Locked", "angularZMotion": "Locked",
+                  "axis": [1, 0, 0], "secondaryAxis": [0, 1, 0], "lowAngularXLimit": low,
+                  "highAngularXLimit": high})
     return j
 
 

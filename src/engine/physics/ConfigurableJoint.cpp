@@ -1,5 +1,7 @@
 #include "engine/physics/ConfigurableJoint.h"
 
+#include <algorithm>
+
 #include "engine/assets/Fields.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/RigidBody.h"
@@ -74,6 +76,14 @@ void ConfigurableJoint::SetConnectedBody(RigidBody* body) {
   s.world().SetJointConnectedBody(id, other);
   rt_->connectedRef = connectedBody.id();
   s.ReadBackAnchor(*this);
+}
+
+void ConfigurableJoint::SetSolverIterations(int iterations) {
+  rt_->solverIterations = std::max(0, iterations);
+  const JointId id = jointId();
+  if (!id) return;  // applied when the joint is built
+  gameObject().scene()->GetSystem<PhysicsSystem>()->world().SetJointSolverIterations(
+      id, rt_->solverIterations);
 }
 
 glm::vec3 ConfigurableJoint::connectedAnchorWorld() const {

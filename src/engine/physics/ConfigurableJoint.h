@@ -66,6 +66,10 @@ class ConfigurableJoint : public Component {
 
   // Connects to another body (null: the world) at once, re-anchoring where the bodies are now.
   void SetConnectedBody(RigidBody* body);
+  // Solver passes over this joint in each physics step; 0 (the default) takes the world's. Kept
+  // while the object lives, through rebuilds and re-connections; a copy starts at 0.
+  void SetSolverIterations(int iterations);
+  int solverIterations() const { return rt_->solverIterations; }
   // World position the joint pulls the own anchor to (the connected anchor).
   glm::vec3 connectedAnchorWorld() const;
   // The world joint; null while not live or without a RigidBody on the object.
@@ -101,6 +105,7 @@ class ConfigurableJoint : public Component {
     uint64_t scaleAt = ~uint64_t{0};  // the transform's changedAt() when the scale was read
     bool registered = false;
     bool reported = false;  // a missing RigidBody was logged
+    int solverIterations = 0;
   };
   ResetOnCopy<Runtime> rt_;
 };

@@ -258,6 +258,9 @@ void PhysicsSystem::BuildJoint(ConfigurableJoint& j) {
   def.connectedBody = other && world_.IsValid(other->rt_->body) ? other->rt_->body : BodyId{};
   if (def.connectedBody) def.connectedAnchor *= SafeScale(other->transform().lossyScale());
   j.rt_->joint = world_.CreateJoint(def);
+  if (j.rt_->solverIterations > 0) {
+    world_.SetJointSolverIterations(j.rt_->joint, j.rt_->solverIterations);
+  }
   j.rt_->ownBody = def.body;
   j.rt_->own = own;
   j.rt_->connectedRef = j.connectedBody.id();

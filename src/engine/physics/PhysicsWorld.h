@@ -157,6 +157,10 @@ class PhysicsWorld {
   // Drive targets, O(1), for moving them every step.
   void SetJointTargetPosition(JointId id, glm::vec3 target);
   void SetJointTargetRotation(JointId id, glm::quat target);
+  // Solver passes over this joint in each step (0: the world's count). A chain that carries much
+  // more than its lightest link (a body hung by a hand) needs more than the world's to stay shut;
+  // the extra passes cost only this joint's rows, contacts keep the world's count.
+  void SetJointSolverIterations(JointId id, int iterations);
   // World position of the connected anchor (where the joint pulls the own anchor towards).
   glm::vec3 GetJointConnectedAnchorWorld(JointId id) const;
 

@@ -114,6 +114,8 @@ struct JointRecord {
   bool clampsForce = false;                          // some drive has a finite maxForce
   float stiffness[6] = {};                           // per axis, after the stability cap
   float damping[6] = {};
+  // Solver passes over this joint's rows in a step; 0 takes the world's. Kept across rebuilds.
+  int solverIterations = 0;
 };
 
 struct PhysicsWorld::Impl {

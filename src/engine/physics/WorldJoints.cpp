@@ -254,6 +254,7 @@ void PhysicsWorld::Impl::BuildJoint(uint32_t index, bool autoAnchor) {
     j.constraint = std::move(spring);
   }
   own.joints.push_back(index);
+  if (j.solverIterations > 0) j.constraint->setOverrideNumSolverIterations(j.solverIterations);
   ApplyJointSettings(j);
   world->addConstraint(j.constraint.get(), !d.enableCollision);
   own.rb->activate(true);
@@ -313,6 +314,7 @@ JointId PhysicsWorld::CreateJoint(const JointDef& def) {
   j.generation = j.generation + 1 == 0 ? 1 : j.generation + 1;
   j.alive = true;
   j.def = def;
+  j.solverIterations = 0;
   w.BuildJoint(index, def.autoConfigureConnectedAnchor);
   ++w.jointCount;
   return w.JointHandle(index);
@@ -386,6 +388,15 @@ void PhysicsWorld::SetJointTargetRotation(JointId id, glm::quat target) {
   for (int i = 0; i < 3; ++i) j->spring->setEquilibriumPoint(3 + i, angles[i]);
   if (BodyRecord* b = w.Body(j->def.body)) b->rb->activate(true);
   if (BodyRecord* b = w.Body(j->def.connectedBody)) b->rb->activate(true);
+}
+
+void PhysicsWorld::SetJointSolverIterations(JointId id, int iterations) {
+  JointRecord* j = impl_->Joint(id);
+  if (j == nullptr) return;
+  j->solverIterations = std::max(0, iterations);
+  if (!j->constraint) return;
+  // Bullet reads -1 as the world's count; contacts stay at the world's count either way.
+  j->constraint->setOverrideNumSolverIterations(j->solverIterations > 0 ? j->solverIterations : -1);
 }
 
 glm::vec3 PhysicsWorld::GetJointConnectedAnchorWorld(JointId id) const {

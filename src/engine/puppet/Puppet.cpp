@@ -45,6 +45,7 @@ void Puppet::Describe(FieldSet<Puppet>& f) {
       .Field("muscleWeight", &Puppet::muscleWeight)
       .Field("muscleSpring", &Puppet::muscleSpring)
       .Field("muscleDamper", &Puppet::muscleDamper)
+      .Field("carriedSolverIterations", &Puppet::carriedSolverIterations)
       .Field("restSpeed", &Puppet::restSpeed)
       .Field("restAngularSpeed", &Puppet::restAngularSpeed)
       .Field("restTime", &Puppet::restTime)
@@ -101,6 +102,13 @@ void Puppet::Knock(glm::vec3 velocity) {
   }
   for (PuppetBody& b : rt_->bodies) {
     if (RigidBody* rb = b.rigidbody.get()) rb->SetVelocity(rb->velocity() + velocity);
+  }
+}
+
+void Puppet::SetCarried(bool carried) {
+  const int iterations = carried ? std::max(0, carriedSolverIterations) : 0;
+  for (PuppetBody& b : rt_->bodies) {
+    if (ConfigurableJoint* j = b.joint.get()) j->SetSolverIterations(iterations);
   }
 }
 

@@ -84,6 +84,9 @@ class Puppet : public Component {
   float muscleWeight = 1.0f;
   float muscleSpring = 60.0f;  // 1/s^2: angular acceleration per radian of error at weight 1
   float muscleDamper = 12.0f;  // 1/s
+  // Solver passes over the joints of a carried body (SetCarried) in each physics step; the
+  // world's count is 10.
+  int carriedSolverIterations = 20;
   // At rest: every part slower than restSpeed and the hips and spine turning slower than
   // restAngularSpeed, for restTime seconds (after minTumbleTime). Limbs may still sway a little.
   float restSpeed = 0.3f;         // units per second
@@ -120,6 +123,11 @@ class Puppet : public Component {
   void Knock(glm::vec3 velocity = glm::vec3(0.0f));
   void SetPinWeight(float weight) { pinWeight = weight; }
   void SetMuscleWeight(float weight) { muscleWeight = weight; }
+  // Carried: the body hangs on a drag handle or flies from a throw, and every joint of it gets
+  // carriedSolverIterations solver passes a step; not carried, the world's count. The world's
+  // holds a body that lies or tumbles; one swung at the handle's speed and acceleration opens
+  // its joints by centimetres more. The cost is this body's joint rows only.
+  void SetCarried(bool carried);
 
   // Raised once per recovery, at the moment the puppet stands again.
   Signal<>& onGetUpBack() { return rt_->onGetUpBack; }

@@ -109,14 +109,25 @@ void DragController::Movement() {
   if (!ClampToRange(p)) return;
   handleTarget_ = p;
   chasing_ = true;
-  t.SetLocalPosition(Chase(t.localPosition(), p, sky::Time::deltaTime()));
+  if (ChasesInSteps()) return;  // FixedUpdate moves it
+  t.SetLocalPosition(p);
+}
+
+bool DragController::ChasesInSteps() const {
+  const bool bounded = std::isfinite(handleMaxSpeed) || std::isfinite(handleMaxAcceleration);
+  return bounded && !horizontal;
+}
+
+void DragController::FixedUpdate() {
+  sky::GameObject* indicator = indicatorChild.get();
+  if (!indicator || !controllable || !chasing_ || !ChasesInSteps()) return;
+  if (!sky::Input::GetTouch()) return;
+  sky::Transform& t = indicator->transform();
+  t.SetLocalPosition(Chase(t.localPosition(), handleTarget_, sky::Time::fixedDeltaTime()));
 }
 
 glm::vec3 DragController::Chase(const glm::vec3& from, const glm::vec3& to, float dt) {
-  // A sideways slide (a hanging hostage over its stand) is aimed, not thrown: it stays on the
-  // finger.
-  const bool bounded = std::isfinite(handleMaxSpeed) || std::isfinite(handleMaxAcceleration);
-  if (!bounded || horizontal || dt <= 0.0f) return to;
+  if (dt <= 0.0f) return from;
   const glm::vec2 gap(to.x - from.x, to.y - from.y);
   const float distance = glm::length(gap);
   // As fast as allowed, braking in time to stop on the point, never past it in one frame.

@@ -74,6 +74,8 @@ class DragController : public sky::Component {
   void Start() override;
   // The drag itself, after all frame updates.
   void LateUpdate() override;
+  // A bounded handle's chase of the finger's point.
+  void FixedUpdate() override;
   // Every enabled stretch captures anew.
   void OnDisable() override;
 
@@ -87,6 +89,11 @@ class DragController : public sky::Component {
 
   // The indicator's local x and y moved towards `to` within the handle's bounds; z at once.
   glm::vec3 Chase(const glm::vec3& from, const glm::vec3& to, float dt);
+  // A bounded handle moves once per physics step, by that step's time: moved per frame, a step
+  // after two frames saw it jump twice as far as after one, and the body hung on it was jerked
+  // between the two speeds (frames and steps do not line up). A sideways slide (a hanging hostage
+  // over its stand) is aimed, not thrown: it stays on the finger, as does an unbounded handle.
+  bool ChasesInSteps() const;
 
   sky::SequenceHandle recapture_;
   // Where the finger puts the indicator (local): what a capture measures from, as the indicator

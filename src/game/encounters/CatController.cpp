@@ -85,6 +85,8 @@ void CatController::EnableControl() {
 void CatController::TouchedMuscle() {
   if (platform) platform->LookChosenEnemy(&transform());
   MakeDead();
+  if (puppet) puppet->SetCarried(true);  // until it stands again
+  if (joint && puppet) joint->SetSolverIterations(puppet->carriedSolverIterations);
   sky::RigidBody* body = muscle ? muscle->gameObject().GetComponent<sky::RigidBody>() : nullptr;
   if (sky::ConfigurableJoint* j = joint.get(); j && muscle) {
     j->transform().SetPosition(muscle->position());
@@ -129,6 +131,7 @@ sky::Sequence CatController::MakeAlive() {
 void CatController::StandUp() {
   if (ragdolState == RagdolState::Dead || !mesh) return;
   Controllable = false;
+  if (puppet) puppet->SetCarried(false);
   if (HintBoard* hints = HintBoard::Of()) hints->Done(Hint::RopeCat);  // it walks home by itself
   const glm::vec3 at = mesh->transform().position();
   transform().SetPositionAndRotation({at.x, groundY_, at.z}, kNoRotation);

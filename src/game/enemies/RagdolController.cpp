@@ -126,6 +126,8 @@ void RagdolController::TouchedMuscle() {
   isDragging = true;
   held_ = true;
   MakeDead();
+  if (puppet) puppet->SetCarried(true);  // until it stands again
+  if (joint && puppet) joint->SetSolverIterations(puppet->carriedSolverIterations);
 
   sky::Transform* part = muscle.get();
   // The drag moves the root and the handle hangs the body from it, so the drag starts from the
@@ -264,6 +266,7 @@ void RagdolController::StandUp() {
   isDragging = false;
   hasThrown = false;
   SetFace(faceManager, FaceType::Angry);
+  if (puppet) puppet->SetCarried(false);
 
   if (pose) {
     const glm::vec3 posePosition = pose->transform().position();

@@ -217,15 +217,15 @@ TEST(FrameAllocation, PlayOfTheBusiestLevelsDoesNotAllocate) {
   std::vector<LevelCase> cases = {
       {"level_21"},
       {"level_08"},
-      {"boss_level_01", 39, 2057,
+      {"boss_level_01", 34, 2001,
        "the boss's spawns in play (minions and ragdolls copied, their animators bound and ropes "
-       "built on first use), the items' break effects, a grab's child slot"},
-      {"bonus_level_01", 1, 1, "the interface's canvas list growing for the first reward text"},
-      {"level_duel_01", 4, 4, "the player's rope joining the render list, the taps hint"},
+       "built on first use), a grab's child slot"},
+      {"bonus_level_01"},
+      {"level_duel_01", 3, 3, "the taps hint"},
       {"level_door_gate"},
       {"level_cat_garden", 5, 10, "a template copied inside a sequence, Bullet shape blocks"},
       {"level_tower_ring", 5, 63, "the tower's ragdolls warming their pool in Start"},
-      {"level_15", 3, 3, "the player's rope joining the render list, the taps hint"},
+      {"level_15", 2, 2, "the taps hint"},
   };
   // SKY_ALLOC_LEVELS=a,b,... plays those templates instead (finding what another level allocates).
   if (const char* levels = std::getenv("SKY_ALLOC_LEVELS")) {

@@ -215,19 +215,17 @@ struct LevelCase {
 // names the allocating code.
 TEST(FrameAllocation, PlayOfTheBusiestLevelsDoesNotAllocate) {
   std::vector<LevelCase> cases = {
-      {"level_21", 1, 4,
-       "Bullet's overlapping-pair table growing once, when a crowd piles up under a drag"},
+      {"level_21"},
       {"level_08"},
-      {"boss_level_01", 75, 3000,
+      {"boss_level_01", 34, 2001,
        "the boss's spawns in play (minions and ragdolls copied, their animators bound and ropes "
-       "built on first use), the items' break effects, a grab's child slot"},
-      {"bonus_level_01", 55, 500,
-       "the bonus prizes' reward texts and spin effects (copied: canvases are not pooled)"},
-      {"level_duel_01", 13, 80, "the grappling gun's shot, the rope's tube mesh, the taps hint"},
+       "built on first use), a grab's child slot"},
+      {"bonus_level_01"},
+      {"level_duel_01", 3, 3, "the taps hint"},
       {"level_door_gate"},
-      {"level_cat_garden", 9, 95, "a template copied inside a sequence, Bullet shape blocks"},
-      {"level_tower_ring", 6, 70, "the tower's ragdolls warming their pool in Start"},
-      {"level_15", 6, 30, "the grappling gun's shots, the rope's tube mesh, the taps hint"},
+      {"level_cat_garden", 5, 10, "a template copied inside a sequence, Bullet shape blocks"},
+      {"level_tower_ring", 5, 63, "the tower's ragdolls warming their pool in Start"},
+      {"level_15", 2, 2, "the taps hint"},
   };
   // SKY_ALLOC_LEVELS=a,b,... plays those templates instead (finding what another level allocates).
   if (const char* levels = std::getenv("SKY_ALLOC_LEVELS")) {

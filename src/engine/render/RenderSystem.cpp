@@ -15,6 +15,9 @@ namespace sky {
 
 RenderSystem::RenderSystem(std::unique_ptr<Renderer> renderer) : renderer_(std::move(renderer)) {
   if (!renderer_) renderer_ = Renderer::Create({.device = RenderDevice::None});
+  // Ropes and hoses join and leave as they show and hide in play: room for a level's worth, so
+  // that the first showing does not grow the list.
+  tubes_.reserve(kTubeRoom);
 }
 
 RenderSystem::~RenderSystem() = default;

@@ -72,6 +72,7 @@ class RenderSystem : public SceneSystem {
   std::unique_ptr<Renderer> renderer_;
   std::vector<Ref<MeshRenderer>> meshes_;
   std::vector<Ref<LineRenderer>> lines_;
+  static constexpr size_t kTubeRoom = 32;
   std::vector<Ref<TubeRenderer>> tubes_;
   std::vector<Ref<StaticBatch>> batches_;
   bool stale_ = false;  // entries of renderers that left during an unload are still listed

@@ -34,13 +34,26 @@ TubeRenderer::TubeRenderer(const TubeRenderer& other)
       material(other.material),
       color(other.color) {}
 
-void TubeRenderer::Awake() {
+TubeSetup TubeRenderer::Setup() const {
   TubeSetup setup;
   setup.lengthSegments = lengthSegments;
   setup.sides = sides;
   setup.radius = radius;
   setup.tensionScale = tensionScale;
-  tube_ = TubeMesh(setup);
+  return setup;
+}
+
+void TubeRenderer::Prepare() {
+  tube_ = TubeMesh(Setup());
+  prepared_ = true;
+}
+
+void TubeRenderer::Awake() {
+  const TubeSetup& built = tube_.Setup();
+  const bool same = built.lengthSegments == lengthSegments && built.sides == sides &&
+                    built.radius == radius && built.tensionScale == tensionScale;
+  if (prepared_ && same) return;
+  Prepare();
 }
 
 void TubeRenderer::OnEnable() {

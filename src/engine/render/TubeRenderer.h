@@ -45,6 +45,11 @@ class TubeRenderer : public Component {
   const TubeMesh& tube() const { return tube_; }
   MeshId meshId() const { return meshId_; }
 
+  // Builds the mesh now, as waking does. A rope that waits inactive with the level is prepared
+  // as the level loads, so that its first showing in play does not reach the heap; waking then
+  // keeps the mesh unless its setup fields changed meanwhile.
+  void Prepare();
+
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
@@ -54,7 +59,10 @@ class TubeRenderer : public Component {
   friend class RenderSystem;
   void Submit(Renderer& renderer);
 
+  TubeSetup Setup() const;
+
   TubeMesh tube_;
+  bool prepared_ = false;
   MeshId meshId_;
   MaterialId materialId_;
   bool materialResolved_ = false;

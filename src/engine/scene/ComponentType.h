@@ -19,6 +19,7 @@
 #include <new>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -100,6 +101,13 @@ Component* RearmComponent(const ComponentTypeInfo& type, Component& target,
                           const Component& original) {
   const T& source = static_cast<const T&>(original);
   T* old = static_cast<T*>(&target);
+  if constexpr (requires { typename T::Room; }) {
+    // A type with lists sized by its use (`Room`, `TakeRoom`, a copy constructor taking it back)
+    // keeps their buffers, so that the copy does not reach the heap.
+    typename T::Room room = old->TakeRoom();
+    old->~T();
+    return new (old) T(source, std::move(room));
+  }
   old->~T();
   if constexpr (std::is_copy_constructible_v<T>) {
     return new (old) T(source);

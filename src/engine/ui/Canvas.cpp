@@ -32,6 +32,37 @@ void ApplyGroup(const GameObject& object, float& alpha, bool& interactable, bool
 
 }  // namespace
 
+namespace {
+
+// Elements a copied canvas has room for: a floating label's few, a small panel's.
+constexpr size_t kElementRoom = 8;
+
+}  // namespace
+
+Canvas::Canvas(const Canvas& other) : Component(other) {
+  CopyFields(other);
+  elements_.reserve(kElementRoom);
+}
+
+Canvas::Canvas(const Canvas& other, Room room) : Component(other), elements_(std::move(room)) {
+  CopyFields(other);
+  elements_.clear();
+}
+
+Canvas::Room Canvas::TakeRoom() {
+  Room room = std::move(elements_);
+  elements_ = Room();
+  return room;
+}
+
+// What the scene stores of a canvas; the last layout's list is its own, never copied.
+void Canvas::CopyFields(const Canvas& other) {
+  referenceResolution = other.referenceResolution;
+  matchWidthOrHeight = other.matchWidthOrHeight;
+  sortOrder = other.sortOrder;
+  scaleFactor_ = other.scaleFactor_;
+}
+
 void Canvas::Describe(FieldSet<Canvas>& f) {
   f.Field("referenceResolution", &Canvas::referenceResolution)
       .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)

@@ -24,7 +24,19 @@ class Canvas : public Component {
   float matchWidthOrHeight = 0.5f;
   int sortOrder = 0;  // higher draws later (on top) and is touched first
 
+  Canvas() = default;
+  // A copy has no elements yet, but room for a small screen's, taken now (a clone allocates
+  // anyway), so that its first layouts in play do not grow the list.
+  Canvas(const Canvas& other);
+  // The element list's buffer, handed from a spent instance to its re-armed self by the instance
+  // pool (ComponentType.h): a pooled canvas never grows it again.
+  using Room = std::vector<Ref<RectTransform>>;
+  Canvas(const Canvas& other, Room room);
+  Room TakeRoom();
+
   static void Describe(FieldSet<Canvas>& f);
+  // Its state is its fields and the last layout's list: an instance pool may rebuild it in place.
+  static constexpr bool kPoolable = true;
 
   // Pixels per canvas unit for a screen of `screen` pixels. O(1).
   static float ScaleFor(glm::vec2 screen, glm::vec2 reference, float match);
@@ -41,6 +53,7 @@ class Canvas : public Component {
  private:
   struct Inherited;
   void LayoutChildren(RectTransform& parent, const Inherited& from);
+  void CopyFields(const Canvas& other);
 
   std::vector<Ref<RectTransform>> elements_;
   float scaleFactor_ = 1.0f;

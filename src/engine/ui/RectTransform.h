@@ -25,6 +25,8 @@ class RectTransform : public Component {
   glm::vec2 sizeDelta{100.0f};
 
   static void Describe(FieldSet<RectTransform>& f);
+  // Its layout results are rewritten by every layout: an instance pool may rebuild it in place.
+  static constexpr bool kPoolable = true;
 
   // The layout rectangle of an element inside `parent` (canvas units, before any scale). O(1).
   static UiRect Place(const UiRect& parent, glm::vec2 anchorMin, glm::vec2 anchorMax,

@@ -68,6 +68,9 @@ void ApplyRotations(UiMesh& mesh, size_t first, const RectTransform& rt) {
 }  // namespace
 
 UISystem::UISystem(Scene& scene) : scene_(scene) {
+  // Floating labels come and go in play: room for the screens and a handful of them, so that
+  // the first label shown does not grow the list.
+  canvases_.reserve(kCanvasRoom);
   hitToken_ = scene_.input().AddHitTester(kHitTesterPriority, [this](glm::vec2 p) {
     TouchHit hit;
     hit.blocked = ElementAt(p) != nullptr;

@@ -59,6 +59,7 @@ class UISystem : public SceneSystem {
 
   Scene& scene_;
   int hitToken_ = 0;
+  static constexpr size_t kCanvasRoom = 64;
   std::vector<Ref<Canvas>> canvases_;
   Ref<UIButton> pressed_;
   Ref<UISlider> dragging_;

@@ -37,6 +37,9 @@ class UIText : public UIGraphic {
   float outlineWidth = 0.0f;  // canvas units; 0 draws no outline
 
   static void Describe(FieldSet<UIText>& f);
+  // Its state is its fields: an instance pool may rebuild it in place (a short label's copy
+  // stays in the string's own room).
+  static constexpr bool kPoolable = true;
   // Pixel rectangle the letters cover for the last layout; empty for empty text.
   UiRect TextBounds(const RectTransform& rt) const;
   void Build(UiMesh& mesh, const RectTransform& rt) const override;

@@ -38,6 +38,7 @@ void BonusChest::Start() {
   boxCollider = GetComponent<sky::Collider>();
   rigidbody = GetComponent<sky::RigidBody>();
   animator = GetComponent<sky::Animator>();
+  WarmRewardText(plusText);
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "game/core/GameManager.h"
 #include "game/encounters/BonusChest.h"
+#include "game/encounters/RewardText.h"
 #include "game/encounters/RopeSpin.h"
 #include "game/platforms/Platform.h"
 #include "game/player/Player.h"
@@ -91,6 +92,11 @@ void BonusController::Burst() {
 
 void BonusController::Start() {
   player = GameManager::LevelPlayer();
+  WarmSpinEffect(spinParticle);
+  // The chest may wait inactive inside the prize until it bursts: its text is warmed here.
+  if (chest) {
+    if (auto* small = chest->GetComponent<BonusChest>()) WarmRewardText(small->plusText);
+  }
   sky::Transform* parent = transform().parent();
   platform = parent ? parent->gameObject().GetComponentInParent<Platform>() : nullptr;
   if (!platform) {

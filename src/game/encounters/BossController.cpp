@@ -252,6 +252,7 @@ void BossController::Start() {
   }
   player = GameManager::LevelPlayer();
   maxHealth = health;
+  WarmSpinEffect(spinParticle);
   if (!healthBar) {
     sky::Log::Error(sky::Str("BossController '", gameObject().name,
                              "': no healthBar; the fight goes on without one"));

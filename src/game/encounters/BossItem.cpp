@@ -65,6 +65,8 @@ void BossItem::Start() {
   player = GameManager::LevelPlayer();
   defaultPosition = transform().position();
   joint = throwable::MakeHandle(*this, jointPrefab);
+  // The break's burst re-armed from the pool, not cloned, when the item hits.
+  sky::WarmPool(hitParticle.get(), throwable::kHitEffectsWaiting);
   // A ragdoll's parts each overlap on their own: room for two bodies before the lists grow.
   constexpr size_t kOverlapRoom = 32;
   overlapping_.reserve(kOverlapRoom);

@@ -84,6 +84,7 @@ void Chest::OpenChest() {
 
 void Chest::Start() {
   player = GameManager::LevelPlayer();
+  WarmRewardText(plusText);
   sky::Transform* parent = transform().parent();
   platform = parent ? parent->gameObject().GetComponentInParent<Platform>() : nullptr;
   if (!platform) {

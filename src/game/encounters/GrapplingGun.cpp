@@ -5,6 +5,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/TubeRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 #include "game/core/GameManager.h"
@@ -74,6 +75,10 @@ void GrapplingGun::Start() {
   if (hook) defaultRotation = hook->transform().localRotation();
   player = GameManager::LevelPlayer();
   hudPanel = SceneHud();
+  // The hose waits hidden until the first shot: its tube is built with the level instead.
+  if (hose) {
+    if (auto* tube = hose->GetComponentInChildren<sky::TubeRenderer>(true)) tube->Prepare();
+  }
 }
 
 void GrapplingGun::Fly(sky::Transform* to, const Flight& flight) {

@@ -14,6 +14,8 @@ namespace {
 
 constexpr glm::vec3 kTextOffset{-0.25f, 0.25f, 0.0f};
 constexpr float kTextLifetime = 1.0f;
+// A text lives a second: three cover the chests of one burst paying together.
+constexpr int kTextsWaiting = 3;
 
 }  // namespace
 
@@ -30,6 +32,10 @@ void ShowRewardText(const sky::AssetRef<sky::Prefab>& plusText, const glm::vec3&
     }
   }
   sky::Destroy(made, kTextLifetime);
+}
+
+void WarmRewardText(const sky::AssetRef<sky::Prefab>& plusText) {
+  if (!plusText.name.empty()) sky::WarmPool(plusText.get(), kTextsWaiting);
 }
 
 void PayLevelCoins(int amount) {

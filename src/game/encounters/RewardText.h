@@ -12,6 +12,10 @@ namespace game {
 // and `amount`; it goes after 1 s. A missing template shows nothing.
 void ShowRewardText(const sky::AssetRef<sky::Prefab>& plusText, const glm::vec3& at, int amount);
 
+// Texts of `plusText` parked with the level, so that a payout in play re-arms one instead of
+// cloning the template (its canvas included). For Start.
+void WarmRewardText(const sky::AssetRef<sky::Prefab>& plusText);
+
 // Pays `amount` into the level's coins (saved with the level), as every chest does.
 void PayLevelCoins(int amount);
 

@@ -12,6 +12,8 @@ namespace {
 
 constexpr glm::vec3 kEffectLift{0.0f, 0.5f, 0.0f};
 constexpr float kEffectLifetime = 1.0f;
+// A spin takes as long as its puff lives: three cover the spins of three prizes at once.
+constexpr int kEffectsWaiting = 3;
 
 }  // namespace
 
@@ -34,6 +36,10 @@ void SpawnSpinEffect(const sky::AssetRef<sky::Prefab>& effect, const sky::Transf
   sky::GameObject* made = scene->Instantiate(*prefab, at.position() + kEffectLift, at.rotation());
   made->transform().SetLocalScale(glm::vec3(1.0f));
   sky::Destroy(made, kEffectLifetime);
+}
+
+void WarmSpinEffect(const sky::AssetRef<sky::Prefab>& effect) {
+  if (!effect.name.empty()) sky::WarmPool(effect.get(), kEffectsWaiting);
 }
 
 }  // namespace game

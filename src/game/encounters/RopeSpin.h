@@ -25,4 +25,8 @@ void SpinStep(sky::Transform& t, float degrees);
 // template shows nothing.
 void SpawnSpinEffect(const sky::AssetRef<sky::Prefab>& effect, const sky::Transform& at);
 
+// Puffs of `effect` parked with the level (enough for spins that overlap), so that a spin in
+// play re-arms one instead of cloning the template. For Start.
+void WarmSpinEffect(const sky::AssetRef<sky::Prefab>& effect);
+
 }  // namespace game

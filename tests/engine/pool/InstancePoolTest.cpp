@@ -20,6 +20,9 @@
 #include "engine/render/ParticleBurst.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIText.h"
 #include "support/SceneHarness.h"
 
 namespace sky {
@@ -220,6 +223,47 @@ TEST(InstancePool, ParkingAndReArmingAllocateNothingOnceWarm) {
   for (int i = 0; i < 5; ++i) burst();
   EXPECT_EQ(ThreadAllocations() - before, 0u);
   EXPECT_EQ(scene.pool().Waiting(*prefab->root()), 3);
+}
+
+// A floating "+N" label: a canvas over a text, shown and destroyed again and again. Once warm it
+// is re-armed in place, laid out over its own elements, and the round trip (the layouts
+// included) never reaches the heap.
+TEST(InstancePool, FloatingLabelsAreReArmedAndLaidOutOffTheHeap) {
+  testing::SceneHarness h;
+  Scene& scene = h.scene();
+  auto prefab = std::make_unique<Prefab>("fx_label");
+  GameObject* root = prefab->AddObject("fx_label", nullptr);
+  root->AddComponent<Canvas>()->sortOrder = 2;
+  root->AddComponent<RectTransform>();
+  GameObject* text = prefab->AddObject("Text", root);
+  text->AddComponent<RectTransform>()->sizeDelta = glm::vec2(600, 160);
+  text->AddComponent<UIText>()->text = "+0";
+  scene.WarmPool(*prefab, 2);
+  ASSERT_EQ(scene.pool().Waiting(*prefab->root()), 2);
+
+  GameObject* shown = nullptr;
+  auto show = [&] {
+    shown = scene.Instantiate(*prefab);
+    shown->GetComponentInChildren<UIText>()->text = "+10";
+    h.Step();
+    scene.Destroy(shown);
+    h.Step();
+  };
+  show();
+  show();  // both warmed copies used once
+  const std::uint64_t before = ThreadAllocations();
+  for (int i = 0; i < 4; ++i) show();
+  EXPECT_EQ(ThreadAllocations() - before, 0u);
+
+  GameObject* again = scene.Instantiate(*prefab);
+  EXPECT_EQ(again, shown) << "the label was parked and taken again";
+  EXPECT_EQ(again->GetComponentInChildren<UIText>()->text, "+0");
+  h.Step();
+  const Canvas& canvas = *again->GetComponent<Canvas>();
+  EXPECT_EQ(canvas.sortOrder, 2);
+  ASSERT_EQ(canvas.elements().size(), 2u);
+  EXPECT_EQ(canvas.elements()[1].get(),
+            again->transform().GetChild(0)->gameObject().GetComponent<RectTransform>());
 }
 
 // Freeing what is not pooled stays off the heap too: the object table's list of free ids grows

@@ -203,6 +203,7 @@ std::unique_ptr<Scene> PrepareScene(const Options& options) {
 void StartScene(Scene& scene, const Options& options, bool gpu) {
   RendererSetup renderer;
   renderer.device = gpu ? RenderDevice::Gles : RenderDevice::None;
+  renderer.levelOfDetail = !options.fullDetail;
   // Linked shaders are kept between runs: compiling them is most of a cold renderer's start.
   if (gpu) SetGlProgramCacheFolder(DataFolder::Persistent().FilePath("shader-cache"));
   scene.AddSystem<RenderSystem>(Renderer::Create(renderer));

@@ -16,6 +16,7 @@ int FrameDraws::Draw(glm::ivec2 viewport) {
   if (RenderSystem* render = scene_.GetSystem<RenderSystem>()) {
     render->DrawFrame(viewport);
     draws += render->stats().drawCalls;
+    busiestTriangles_ = std::max(busiestTriangles_, render->stats().triangles);
   }
   if (UISystem* screens = scene_.GetSystem<UISystem>()) {
     screens->DrawFrame(*ui_, viewport);

@@ -4,6 +4,7 @@
 // window app draws with GLES; a headless run with --draw-stats draws with no device, which
 // batches and counts exactly the same.
 
+#include <cstdint>
 #include <memory>
 
 #include <glm/vec2.hpp>
@@ -24,6 +25,8 @@ class FrameDraws {
   int Draw(glm::ivec2 viewport);
   // The most draw calls one frame has taken so far.
   int busiest() const { return busiest_; }
+  // The most world triangles one frame has drawn so far.
+  int64_t busiestTriangles() const { return busiestTriangles_; }
 
  private:
   Scene& scene_;
@@ -31,6 +34,7 @@ class FrameDraws {
   std::unique_ptr<UiRenderer> ui_;
   UiMesh overlay_;  // reused from frame to frame
   int busiest_ = 0;
+  int64_t busiestTriangles_ = 0;
 };
 
 }  // namespace sky::app

@@ -36,6 +36,7 @@ const char* Usage() {
          "  --assets DIR        load assets from DIR (also SKYTETHER_ASSETS)\n"
          "  --screenshot FILE   save a PNG of the window after --frames frames, then exit\n"
          "  --uncapped          no vsync and no 60 fps ceiling (to measure the frame rate)\n"
+         "  --full-detail       draw every mesh in full detail, however far (to compare)\n"
          "  --mark-first-frame  read the first frame back and print {\"firstFrame\":MS} at once\n"
          "  --offline           treat the network as unreachable\n"
          "  --online            treat the network as reachable (reproducible test runs)\n"
@@ -77,6 +78,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       o.fixedFrame = true;
     } else if (arg == "--uncapped") {
       o.uncapped = true;
+    } else if (arg == "--full-detail") {
+      o.fullDetail = true;
     } else if (arg == "--mark-first-frame") {
       o.markFirstFrame = true;
     } else if (arg == "--offline") {

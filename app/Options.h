@@ -25,9 +25,10 @@ struct Options {
   // The command line starts at the loading scene (kStartScene); code that fills Options itself
   // (tests, benchmarks) starts straight in the game scene.
   std::string scene = "Game";
-  std::string screenshot;  // PNG written after `frames` frames
-  std::string assets;      // assets folder; default SKYTETHER_ASSETS or the source tree
-  bool uncapped = false;   // no vsync and no 60 fps ceiling (measuring the frame rate)
+  std::string screenshot;   // PNG written after `frames` frames
+  std::string assets;       // assets folder; default SKYTETHER_ASSETS or the source tree
+  bool uncapped = false;    // no vsync and no 60 fps ceiling (measuring the frame rate)
+  bool fullDetail = false;  // no coarser meshes far away (to compare pictures and triangles)
   // The first frame is read back and announced on stdout as soon as it is drawn (start-up bench).
   bool markFirstFrame = false;
   bool offline = false;

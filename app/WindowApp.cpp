@@ -79,9 +79,9 @@ void WindowFrames::Report() const {
   const FrameStats& s = render->stats();
   std::printf(
       "{\"frames\":%d,\"fps\":%.1f,\"drawCalls\":%d,\"triangles\":%lld,"
-      "\"busiestDrawCalls\":%d}\n",
+      "\"busiestDrawCalls\":%d,\"busiestTriangles\":%lld}\n",
       frames_, frames_ / (wall > 0 ? wall : 1), s.drawCalls, static_cast<long long>(s.triangles),
-      drawer_.busiest());
+      drawer_.busiest(), static_cast<long long>(drawer_.busiestTriangles()));
   std::fflush(stdout);
 }
 

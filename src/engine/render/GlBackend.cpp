@@ -205,7 +205,6 @@ class GlBackend final : public RenderBackend {
     glDepthMask(GL_TRUE);
     glClearColor(f.settings.skyHorizon.r, f.settings.skyHorizon.g, f.settings.skyHorizon.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    DrawSky(f);
     UploadInstances(f.instances);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -214,6 +213,8 @@ class GlBackend final : public RenderBackend {
     BeginMeshes(f);
     glDisable(GL_BLEND);
     for (const DrawBatch& b : f.opaque) DrawMeshBatch(b);
+    // After the opaque meshes, so the sky shades only the pixels they left uncovered.
+    DrawSky(f);
     DrawSprites(f, f.shadows, 0, 2);
     glUseProgram(meshProgram_);
     glEnable(GL_BLEND);
@@ -280,9 +281,10 @@ class GlBackend final : public RenderBackend {
   }
 
   void DrawSky(const FramePacket& f) {
-    // The previous frame leaves culling on with clockwise fronts; the sky triangle is neither.
+    // The meshes leave culling on with clockwise fronts; the sky triangle is neither. It lies on
+    // the far plane and passes the depth test only where no mesh was drawn.
     glDisable(GL_CULL_FACE);
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glUseProgram(skyProgram_);

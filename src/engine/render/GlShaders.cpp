@@ -24,7 +24,11 @@ void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = transpose(inverse(mat3(model))) * aNormal;
+  // The cofactor matrix is the inverse transpose times the determinant: the same direction
+  // once normalised (the sign kept for mirrored objects), without a 3x3 inverse per vertex.
+  mat3 m = mat3(model);
+  mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+  vNormal = cofactor * aNormal * sign(dot(m[0], cofactor[0]));
   vColor = aColor * iColor;
   vUv = aUv;
   vEmissive = iEmissive.rgb;
@@ -79,7 +83,7 @@ out vec2 vNdc;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
   vNdc = p;
-  gl_Position = vec4(p, 0.0, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: drawn last, only where nothing is
 }
 )";
 

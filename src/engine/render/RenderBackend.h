@@ -55,6 +55,7 @@ struct DrawBatch {
   uint32_t first = 0;
   uint32_t count = 0;
   uint32_t indexCount = 0;
+  float depth = 0.0f;  // of the nearest instance along the view
 };
 
 struct FramePacket {

@@ -47,7 +47,16 @@ void Bounds(const MeshData& data, glm::vec3* centre, float* radius) {
   *radius = std::sqrt(r2);
 }
 
+// Coarser levels go no nearer than this (pixels of detail radius on screen).
+constexpr float kLodPixels[kLodLevels - 1] = {48.0f, 20.0f};
+
 }  // namespace
+
+int PickLod(float pixelRadius) {
+  int level = 0;
+  while (level < kLodLevels - 1 && pixelRadius < kLodPixels[level]) ++level;
+  return level;
+}
 
 std::unique_ptr<Renderer> Renderer::Create(const RendererSetup& setup) {
   std::unique_ptr<RenderBackend> backend;
@@ -61,7 +70,9 @@ std::unique_ptr<Renderer> Renderer::Create(const RendererSetup& setup) {
 }
 
 Renderer::Renderer(std::unique_ptr<RenderBackend> backend, const RendererSetup& setup)
-    : backend_(std::move(backend)), particles_(setup.particleCapacity) {
+    : backend_(std::move(backend)),
+      particles_(setup.particleCapacity),
+      levelOfDetail_(setup.levelOfDetail) {
   materials_.SetTextureLookup([this](std::string_view name) { return FindTexture(name); });
   CreateBuiltins(setup);
 }
@@ -129,6 +140,10 @@ bool Renderer::UpdateMesh(MeshId id, const MeshData& data) {
 void Renderer::DestroyMesh(MeshId id) {
   MeshRecord* record = meshes_.Get(id);
   if (!record) return;
+  for (MeshId lod : record->lods) {
+    if (MeshRecord* coarser = meshes_.Get(lod)) backend_->DestroyMesh(coarser->backend);
+    meshes_.Remove(lod);
+  }
   backend_->DestroyMesh(record->backend);
   if (auto it = meshNames_.find(record->name); it != meshNames_.end() && it->second == id)
     meshNames_.erase(it);
@@ -147,6 +162,31 @@ MeshId Renderer::GetShape(const ShapeDesc& desc) {
     return it->second;
   const MeshId id = CreateMesh(BuildShape(desc), Str("shape:", key));
   shapes_[key] = id;
+  MeshId coarser[kLodLevels - 1];
+  std::string previous = key;
+  for (int level = 1; level < kLodLevels; ++level) {
+    const ShapeDesc lod = CoarserShape(desc, level);
+    if (ShapeKey(lod) == previous) continue;
+    previous = ShapeKey(lod);
+    coarser[level - 1] = CreateMesh(BuildShape(lod));
+  }
+  SetLods(id, coarser);
+  return id;
+}
+
+void Renderer::SetLods(MeshId id, std::span<const MeshId> coarser, float detailRadius) {
+  MeshRecord* record = meshes_.Get(id);
+  if (!record) return;
+  for (size_t i = 0; i < std::size(record->lods); ++i)
+    record->lods[i] = i < coarser.size() ? coarser[i] : MeshId{};
+  record->detailRadius = detailRadius;
+}
+
+MeshId Renderer::LodMesh(MeshId id, int level) const {
+  const MeshRecord* record = meshes_.Get(id);
+  if (!record) return id;
+  for (int l = std::min(level, kLodLevels - 1); l >= 1; --l)
+    if (meshes_.Get(record->lods[l - 1])) return record->lods[l - 1];
   return id;
 }
 
@@ -222,15 +262,32 @@ void Renderer::BeginFrame(const CameraView& camera) {
   for (int i = 0; i < 6; ++i) planes_[i] = planes[i] / glm::length(glm::vec3(planes[i]));
 }
 
-bool Renderer::Visible(const MeshRecord& mesh, const glm::mat4& model, glm::vec3* centre) const {
+bool Renderer::Visible(const MeshRecord& mesh, const glm::mat4& model, glm::vec3* centre,
+                       float* scale) const {
   *centre = glm::vec3(model * glm::vec4(mesh.centre, 1.0f));
-  const float scale = std::sqrt(std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
-                                          glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
-                                          glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
-  const float radius = mesh.radius * scale;
+  *scale = std::sqrt(std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
+                               glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
+                               glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
+  const float radius = mesh.radius * *scale;
   for (const glm::vec4& p : planes_)
     if (glm::dot(glm::vec3(p), *centre) + p.w < -radius) return false;
   return true;
+}
+
+// The variant of `mesh` whose detail, seen from its nearest point, covers enough pixels.
+const Renderer::MeshRecord& Renderer::DetailFor(const MeshRecord& mesh, glm::vec3 centre,
+                                                float scale) const {
+  if (!levelOfDetail_) return mesh;
+  if (std::none_of(std::begin(mesh.lods), std::end(mesh.lods), [](MeshId l) { return bool(l); }))
+    return mesh;
+  const float nearest = glm::dot(centre - camera_.position, camera_.forward) - mesh.radius * scale;
+  if (nearest <= 0.0f) return mesh;
+  const float detail = (mesh.detailRadius > 0.0f ? mesh.detailRadius : mesh.radius) * scale;
+  const float pixels =
+      detail * camera_.projection[1][1] * float(camera_.viewport.y) * 0.5f / nearest;
+  for (int level = PickLod(pixels); level >= 1; --level)
+    if (const MeshRecord* lod = meshes_.Get(mesh.lods[level - 1])) return *lod;
+  return mesh;
 }
 
 void Renderer::Draw(MeshId meshId, MaterialId materialId, const glm::mat4& model, glm::vec4 tint) {
@@ -238,10 +295,12 @@ void Renderer::Draw(MeshId meshId, MaterialId materialId, const glm::mat4& model
   const MeshRecord* mesh = meshes_.Get(meshId);
   if (!mesh || mesh->indexCount == 0) return;
   glm::vec3 centre;
-  if (!Visible(*mesh, model, &centre)) {
+  float scale;
+  if (!Visible(*mesh, model, &centre, &scale)) {
     ++culled_;
     return;
   }
+  mesh = &DetailFor(*mesh, centre, scale);
   const Material& mat = materials_.Resolve(materialId);
   const TextureRecord* tex = textures_.Get(mat.texture);
   uint8_t flags = 0;
@@ -333,6 +392,7 @@ void Renderer::BuildBatches(std::vector<DrawItem>& items, std::vector<DrawBatch>
       batch.flags = KeyFlags(item.key);
       batch.first = uint32_t(instances_.size());
       batch.indexCount = item.indexCount;
+      batch.depth = item.depth;
       out.push_back(batch);
     }
     ++out.back().count;
@@ -343,12 +403,21 @@ void Renderer::BuildBatches(std::vector<DrawItem>& items, std::vector<DrawBatch>
 void Renderer::EndFrame() {
   if (!inFrame_) return;
   inFrame_ = false;
-  std::sort(opaqueItems_.begin(), opaqueItems_.end(),
-            [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
+  // Opaque: grouped by draw state and mesh, nearest first within each batch.
+  std::sort(opaqueItems_.begin(), opaqueItems_.end(), [](const DrawItem& a, const DrawItem& b) {
+    return a.key != b.key ? a.key < b.key : a.depth < b.depth;
+  });
   std::stable_sort(transparentItems_.begin(), transparentItems_.end(),
                    [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
   instances_.clear();
   BuildBatches(opaqueItems_, opaqueBatches_);
+  // Then the batches of one state front to back, so the depth test spares hidden pixels'
+  // shading; the state changes stay one per distinct state.
+  std::sort(
+      opaqueBatches_.begin(), opaqueBatches_.end(), [](const DrawBatch& a, const DrawBatch& b) {
+        const uint64_t sa = BatchKey(a.flags, a.texture, 0), sb = BatchKey(b.flags, b.texture, 0);
+        return sa != sb ? sa < sb : a.depth < b.depth;
+      });
   BuildBatches(transparentItems_, transparentBatches_);
   BuildParticles();
 

@@ -32,10 +32,19 @@ namespace sky {
 
 enum class RenderDevice { Gles, None };
 
+// Level of detail: a mesh may carry coarser variants, drawn in place of it when its detail
+// covers few pixels. Level 0 is the mesh itself.
+constexpr int kLodLevels = 3;
+// The level for detail of `pixelRadius` pixels (radius on screen of the detail's bounding
+// sphere, at its nearest point): full detail from 48 px, level 1 from 20 px, level 2 below.
+int PickLod(float pixelRadius);
+
 struct RendererSetup {
   RenderDevice device = RenderDevice::Gles;  // Gles needs a current context (see Window)
   size_t particleCapacity = 4096;
   int faceTextureSize = 128;
+  // False: every mesh always draws in full detail (comparing pictures or counts exactly).
+  bool levelOfDetail = true;
 };
 
 // Figures of the last finished frame.
@@ -70,8 +79,16 @@ class Renderer {
   bool UpdateMesh(MeshId id, const MeshData& data);
   void DestroyMesh(MeshId id);
   MeshId FindMesh(std::string_view name) const;
-  // The shared mesh of a procedural shape, built on first use. O(1) after that.
+  // The shared mesh of a procedural shape, built on first use with its coarser variants
+  // (CoarserShape) as its levels of detail. O(1) after that.
   MeshId GetShape(const ShapeDesc& desc);
+  // Gives `mesh` coarser variants for levels 1.. (null entries: the level before it is kept).
+  // `detailRadius` is the size the level is picked by (0: the mesh's bounding radius); a merged
+  // mesh gives that of the parts its variants make coarser. The mesh owns the variants from
+  // then on: destroying it destroys them.
+  void SetLods(MeshId mesh, std::span<const MeshId> coarser, float detailRadius = 0.0f);
+  // The mesh drawn for `mesh` at `level` (the nearest coarser variant it has). O(1).
+  MeshId LodMesh(MeshId mesh, int level) const;
   // Loads a mesh file (see LoadMeshJson) under `name`; a null handle after logging on failure.
   MeshId LoadMesh(const std::string& path, std::string_view name);
   size_t MeshTriangles(MeshId id) const;
@@ -119,6 +136,8 @@ class Renderer {
     uint32_t indexCount = 0;
     glm::vec3 centre{0.0f};
     float radius = 0.0f;
+    float detailRadius = 0.0f;    // picks the level; 0: `radius`
+    MeshId lods[kLodLevels - 1];  // coarser variants, owned
     bool dynamic = false;
     std::string name;
   };
@@ -135,7 +154,9 @@ class Renderer {
 
   explicit Renderer(std::unique_ptr<RenderBackend> backend, const RendererSetup& setup);
   void CreateBuiltins(const RendererSetup& setup);
-  bool Visible(const MeshRecord& mesh, const glm::mat4& model, glm::vec3* centre) const;
+  bool Visible(const MeshRecord& mesh, const glm::mat4& model, glm::vec3* centre,
+               float* scale) const;
+  const MeshRecord& DetailFor(const MeshRecord& mesh, glm::vec3 centre, float scale) const;
   void AppendQuad(std::vector<SpriteVertex>& out, glm::vec3 centre, glm::vec3 axisA,
                   glm::vec3 axisB, glm::vec4 color);
   void BuildParticles();
@@ -153,6 +174,7 @@ class Renderer {
   RenderSettings settings_;
   TextureId softDisc_;
   TextureId faces_[kAllFaces.size()];
+  bool levelOfDetail_ = true;
 
   // Frame state, reused from frame to frame so a steady scene allocates nothing.
   bool inFrame_ = false;

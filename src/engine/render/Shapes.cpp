@@ -318,6 +318,21 @@ ShapeDesc UnitShape(const ShapeDesc& in, glm::vec3* scale) {
   }
 }
 
+ShapeDesc CoarserShape(const ShapeDesc& in, int level) {
+  ShapeDesc d = Clamped(in);
+  if (level <= 0 || d.kind == ShapeKind::Box || d.kind == ShapeKind::Plane) return d;
+  const auto fewer = [&](int steps, int floor) {
+    const int kept = level == 1 ? (steps * 2 + 2) / 3 : (steps + 1) / 2;
+    return std::min(steps, std::max(kept, floor));
+  };
+  d.segments = fewer(d.segments, 6);
+  // A rounded box's corners and a tube's length steps are cheap next to the round kinds' bands.
+  if (d.kind == ShapeKind::Sphere) d.rings = fewer(d.rings, 2);
+  if (d.kind == ShapeKind::Capsule || d.kind == ShapeKind::RoundedBox) d.rings = fewer(d.rings, 1);
+  if (d.kind == ShapeKind::Torus) d.rings = fewer(d.rings, 4);
+  return d;
+}
+
 std::string ShapeKey(const ShapeDesc& in) {
   const ShapeDesc d = Clamped(in);
   std::string key = Str(ShapeKindName(d.kind), d.faceted ? "/f" : "/s", d.shade);

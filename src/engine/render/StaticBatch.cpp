@@ -56,11 +56,30 @@ bool Mergeable(Renderer& r, const MeshRenderer& m) {
 }
 
 // The geometry of a mergeable member at its full size: its mesh asset, or its shape built again
-// into `built` (shapes are cheap to build, and keeping a copy of each would double their memory).
-const MeshData* MemberGeometry(const MeshRenderer& m, MeshData& built) {
+// into `built` (shapes are cheap to build, and keeping a copy of each would double their memory)
+// at the level of detail asked for.
+const MeshData* MemberGeometry(const MeshRenderer& m, MeshData& built, int level = 0) {
   if (!m.drawsShape()) return m.mesh.get();
-  built = BuildShape(m.shape);
+  built = BuildShape(CoarserShape(m.shape, level));
   return &built;
+}
+
+// Whether a member looks different at `level` than at the level before it.
+bool CoarserAt(const MeshRenderer& m, int level) {
+  return m.drawsShape() &&
+         ShapeKey(CoarserShape(m.shape, level)) != ShapeKey(CoarserShape(m.shape, level - 1));
+}
+
+// Radius of the sphere round the part once moved by `pose` (centred on its box). O(vertices).
+float PartRadius(const MeshData& part, const glm::mat4& pose) {
+  if (part.vertices.empty()) return 0.0f;
+  glm::vec3 lo(1e30f), hi(-1e30f);
+  for (const Vertex& v : part.vertices) {
+    const glm::vec3 p = glm::vec3(pose * glm::vec4(v.position, 1.0f));
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  return glm::length(hi - lo) * 0.5f;
 }
 
 }  // namespace
@@ -122,6 +141,7 @@ void StaticBatch::Rebuild(Renderer& r) {
     }
     const MeshId mesh = r.CreateMesh(scratch_, Str("static batch of ", gameObject().name));
     if (mesh) {
+      BuildLods(r, mesh, first, end);
       groups_.push_back({members_[first].material, mesh});
     } else {
       // Not drawable merged (the error is logged): these members draw themselves again.
@@ -130,6 +150,38 @@ void StaticBatch::Rebuild(Renderer& r) {
     first = end;
   }
   std::erase_if(members_, [](const Member& member) { return !member.renderer->batched_; });
+}
+
+// Merges the members [first, end) again with their smaller shapes coarser, one mesh per level,
+// and gives them to `mesh` as its levels of detail. The level is picked by the median size of the
+// shapes that can be coarser, and only shapes up to that size are: a larger part (the island's
+// ground) covers more pixels and keeps its detail, so no part is drawn coarser than it would be
+// alone. Costs about as much again as the full-detail merge, once per level.
+void StaticBatch::BuildLods(Renderer& r, MeshId mesh, size_t first, size_t end) {
+  MeshData built;
+  std::vector<float> radii(end - first, 0.0f);
+  std::vector<float> sizes;
+  for (size_t i = first; i < end; ++i) {
+    if (!CoarserAt(*members_[i].renderer, 1)) continue;
+    radii[i - first] =
+        PartRadius(*MemberGeometry(*members_[i].renderer, built), members_[i].relative);
+    sizes.push_back(radii[i - first]);
+  }
+  if (sizes.empty()) return;
+  std::nth_element(sizes.begin(), sizes.begin() + sizes.size() / 2, sizes.end());
+  const float detail = sizes[sizes.size() / 2];
+  MeshId coarser[kLodLevels - 1];
+  for (int level = 1; level < kLodLevels; ++level) {
+    scratch_.Clear();
+    for (size_t i = first; i < end; ++i) {
+      const Member& member = members_[i];
+      const bool small = radii[i - first] > 0.0f && radii[i - first] <= detail;
+      AppendMoved(scratch_, *MemberGeometry(*member.renderer, built, small ? level : 0),
+                  member.relative, member.tint);
+    }
+    coarser[level - 1] = r.CreateMesh(scratch_);
+  }
+  r.SetLods(mesh, coarser, detail);
 }
 
 void StaticBatch::Submit(Renderer& r) {

@@ -7,7 +7,7 @@
 // and draws itself again from that frame on, and the merged meshes are rebuilt without it, so
 // the picture never differs from drawing every renderer alone. Members keep casting their own
 // blob shadows. Transparent materials, dynamic meshes and private material instances are left
-// out: they draw themselves.
+// out: they draw themselves. Far away, the merged meshes draw with their shapes coarser.
 
 #include <vector>
 
@@ -61,6 +61,7 @@ class StaticBatch : public Component {
   void Collect(Renderer& renderer);
   bool StillMatches(const Member& member, const glm::mat4& inverseRoot) const;
   void Rebuild(Renderer& renderer);
+  void BuildLods(Renderer& renderer, MeshId mesh, size_t first, size_t end);
   void ReleaseAll();
   void DestroyGroups();
   RenderSystem* System() const;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "AllocationCounter.h"
@@ -28,7 +29,9 @@ class SceneRenderTest : public ::testing::Test {
  protected:
   SceneRenderTest() {
     RegisterRenderComponents();
-    system = &h.scene().AddSystem<RenderSystem>(Renderer::Create({.device = RenderDevice::None}));
+    // Full detail: these tests count exact shapes (the levels are tested on their own).
+    system = &h.scene().AddSystem<RenderSystem>(
+        Renderer::Create({.device = RenderDevice::None, .levelOfDetail = false}));
     GameObject* cam = h.Create("Camera");
     cam->tag = "MainCamera";
     cam->transform().SetPosition({0, 2, -8});
@@ -182,6 +185,42 @@ TEST_F(SceneRenderTest, PropsOfAStretchableKindShareOneDrawWhateverTheirSize) {
   EXPECT_EQ(Draw().culled, culled);
   ball->SetShape({.kind = ShapeKind::Sphere, .radius = 0.5f});
   EXPECT_EQ(Draw().culled, culled - 1) << "a new shape is stretched anew";
+}
+
+TEST(RendererLodTest, LevelFollowsTheDetailsSizeOnScreen) {
+  const std::pair<float, int> cases[] = {{200, 0}, {48, 0},    {47.9f, 1},
+                                         {20, 1},  {19.9f, 2}, {0, 2}};
+  for (const auto& [pixels, level] : cases) EXPECT_EQ(PickLod(pixels), level) << pixels << " px";
+
+  // A ball 0.5 m across seen from the origin along +z: full detail near, coarser farther, and
+  // a ball four times the size keeps its detail at the same distance.
+  auto renderer = Renderer::Create({.device = RenderDevice::None});
+  const ShapeDesc ball{.kind = ShapeKind::Sphere, .radius = 0.25f, .segments = 16, .rings = 8};
+  const MeshId mesh = renderer->GetShape(ball);
+  const CameraView view = MakeCameraView({});
+  auto trianglesAt = [&](float distance, float scale) {
+    renderer->BeginFrame(view);
+    const glm::mat4 model =
+        glm::scale(glm::translate(glm::mat4(1.0f), {0, 0, distance}), glm::vec3(scale));
+    renderer->Draw(mesh, renderer->Materials().Default(), model);
+    renderer->EndFrame();
+    return renderer->Stats().triangles - 1;  // less the sky
+  };
+  const auto full = int64_t(BuildShape(ball).TriangleCount());
+  const auto level1 = int64_t(BuildShape(CoarserShape(ball, 1)).TriangleCount());
+  const auto level2 = int64_t(BuildShape(CoarserShape(ball, 2)).TriangleCount());
+  EXPECT_EQ(trianglesAt(3, 1), full);
+  EXPECT_EQ(trianglesAt(8, 1), level1);
+  EXPECT_EQ(trianglesAt(40, 1), level2);
+  EXPECT_EQ(trianglesAt(8, 4), full);
+  EXPECT_EQ(trianglesAt(0.1f, 1), full) << "the camera inside the ball";
+  EXPECT_EQ(renderer->LodMesh(mesh, 0), mesh);
+  EXPECT_NE(renderer->LodMesh(mesh, 2), renderer->LodMesh(mesh, 1));
+
+  // The ball owns its levels: they go with it.
+  const MeshId coarse = renderer->LodMesh(mesh, 2);
+  renderer->DestroyMesh(mesh);
+  EXPECT_EQ(renderer->MeshTriangles(coarse), 0u);
 }
 
 TEST_F(SceneRenderTest, NothingIsDrawnWhileNoCameraLooks) {

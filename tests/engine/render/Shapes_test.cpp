@@ -139,6 +139,65 @@ TEST_P(ShapeTest, IsWatertightWoundOutwardsWithUnitNormalsAndRightSize) {
 INSTANTIATE_TEST_SUITE_P(AllShapes, ShapeTest, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Far-away levels: each has no more triangles than the level before, and the round kinds drop
+// most of theirs, while every level stays closed and wound outwards (so culling leaves no holes
+// in a far prop).
+TEST_P(ShapeTest, CoarserLevelsHaveFewerTrianglesAndStayClosed) {
+  const ShapeCase& c = GetParam();
+  size_t previous = BuildShape(c.desc).TriangleCount();
+  const size_t full = previous;
+  for (int level = 1; level <= 2; ++level) {
+    const MeshData mesh = BuildShape(CoarserShape(c.desc, level));
+    ASSERT_EQ(ValidateMesh(mesh), "") << c.name << " level " << level;
+    EXPECT_LE(mesh.TriangleCount(), previous) << c.name << " level " << level;
+    previous = mesh.TriangleCount();
+    const Welded weld(mesh);
+    std::map<std::pair<int, int>, int> edges;
+    double volume = 0.0;
+    for (size_t t = 0; t < mesh.indices.size(); t += 3) {
+      const int ia = weld.id[mesh.indices[t]], ib = weld.id[mesh.indices[t + 1]],
+                ic = weld.id[mesh.indices[t + 2]];
+      ++edges[{ia, ib}];
+      ++edges[{ib, ic}];
+      ++edges[{ic, ia}];
+      volume += glm::dot(mesh.vertices[mesh.indices[t]].position,
+                         glm::cross(mesh.vertices[mesh.indices[t + 1]].position,
+                                    mesh.vertices[mesh.indices[t + 2]].position)) /
+                6.0;
+    }
+    if (!ShapeIsClosed(c.desc.kind)) continue;
+    int open = 0;
+    for (const auto& [edge, count] : edges) open += edges.count({edge.second, edge.first}) ? 0 : 1;
+    EXPECT_EQ(open, 0) << c.name << " level " << level << ": open edges";
+    EXPECT_GT(volume, 0.0) << c.name << " level " << level << ": wound inwards";
+  }
+  const bool round = c.desc.kind == ShapeKind::Sphere || c.desc.kind == ShapeKind::Capsule ||
+                     c.desc.kind == ShapeKind::Torus || c.desc.kind == ShapeKind::Cylinder;
+  if (round && c.desc.segments > 6) EXPECT_LE(previous * 2, full) << c.name;
+}
+
+TEST(ShapeLodTest, StepsShrinkByLevelDownToAFloorAndFlatKindsStayAsTheyAre) {
+  struct Case {
+    ShapeKind kind;
+    int segments, rings, level, wantSegments, wantRings;
+  };
+  const Case cases[] = {
+      {ShapeKind::Sphere, 16, 8, 0, 16, 8},   {ShapeKind::Sphere, 16, 8, 1, 11, 6},
+      {ShapeKind::Sphere, 16, 8, 2, 8, 4},    {ShapeKind::Sphere, 6, 2, 2, 6, 2},
+      {ShapeKind::Capsule, 14, 3, 2, 7, 2},   {ShapeKind::Capsule, 8, 1, 2, 6, 1},
+      {ShapeKind::Cylinder, 24, 1, 2, 12, 1}, {ShapeKind::Torus, 16, 8, 2, 8, 4},
+      {ShapeKind::Box, 16, 8, 2, 16, 8},      {ShapeKind::Plane, 16, 8, 2, 16, 8},
+  };
+  for (const Case& c : cases) {
+    ShapeDesc d = Make(c.kind);
+    d.segments = c.segments;
+    d.rings = c.rings;
+    const ShapeDesc lod = CoarserShape(d, c.level);
+    EXPECT_EQ(lod.segments, c.wantSegments) << ShapeKindName(c.kind) << " level " << c.level;
+    EXPECT_EQ(lod.rings, c.wantRings) << ShapeKindName(c.kind) << " level " << c.level;
+  }
+}
+
 TEST(ShapeKeyTest, EqualParametersShareAKeyAndRelevantChangesDoNot) {
   ShapeDesc a = Make(ShapeKind::Sphere), b = a;
   b.size = {9, 9, 9};  // a sphere ignores the box size

@@ -15,6 +15,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Shapes.h"
 #include "engine/render/StaticBatch.h"
 #include "engine/scene/Scene.h"
 #include "support/SceneHarness.h"
@@ -95,8 +96,11 @@ class StaticBatchTest : public ::testing::Test {
     Island island;
 
     explicit World(bool batched, std::unique_ptr<Renderer> renderer = nullptr) {
+      // Full detail unless a test asks otherwise: the props alone and merged are compared
+      // exactly, and alone each would pick its own level.
       system = &h.scene().AddSystem<RenderSystem>(
-          renderer ? std::move(renderer) : Renderer::Create({.device = RenderDevice::None}));
+          renderer ? std::move(renderer)
+                   : Renderer::Create({.device = RenderDevice::None, .levelOfDetail = false}));
       GameObject* cam = h.Create("Camera");
       cam->tag = "MainCamera";
       cam->transform().SetPosition({0, 4, -4});
@@ -214,6 +218,26 @@ TEST_F(StaticBatchTest, DisabledBatchHandsItsPropsBackAndMergesAgainWhenEnabled)
   EXPECT_EQ(merged.Draw().triangles, 1) << "only the sky";
 }
 
+TEST_F(StaticBatchTest, FarIslandDrawsItsShapesCoarserAndNearOneInFull) {
+  World merged(true, Renderer::Create({.device = RenderDevice::None}));
+  merged.island.glass->SetEnabled(false);  // drawn alone: only the merged meshes count here
+  const int64_t full = merged.Draw().triangles;
+  // Everything that can be coarser, as coarse as it goes: more than the far island loses, as
+  // its largest shapes keep their detail.
+  int64_t mostSaved = 0;
+  for (const MeshRenderer* prop : merged.island.props)
+    mostSaved += int64_t(BuildShape(prop->shape).TriangleCount()) -
+                 int64_t(BuildShape(CoarserShape(prop->shape, 2)).TriangleCount());
+  merged.island.root->transform().SetPosition({0, -1, 150});
+  const FrameStats& far = merged.Draw();
+  EXPECT_EQ(far.opaqueBatches, 2) << "still merged";
+  EXPECT_LT(far.triangles, full);
+  EXPECT_GT(far.triangles, full - mostSaved) << "the largest shapes keep their detail";
+  EXPECT_EQ(merged.island.batch->memberCount(), 6) << "nothing rebuilt for the distance";
+  merged.island.root->transform().SetPosition({0, -1, 9});
+  EXPECT_EQ(merged.Draw().triangles, full);
+}
+
 // On a real GLES device the merged island looks as the props drawn one by one: same normals
 // (turned, stretched and mirrored props), tints, material colours and outward faces.
 TEST_F(StaticBatchTest, MergedIslandLooksTheSameOnScreen) {
@@ -223,13 +247,13 @@ TEST_F(StaticBatchTest, MergedIslandLooksTheSameOnScreen) {
   Screen::SetSize(size.x, size.y);
   Image alone, merged, sky;
   {
-    World plain(false, Renderer::Create());
+    World plain(false, Renderer::Create({.levelOfDetail = false}));
     ASSERT_TRUE(plain.system->renderer().HasDevice());
     plain.Draw(size);
     alone = window->ReadPixels();
   }
   {
-    World batched(true, Renderer::Create());
+    World batched(true, Renderer::Create({.levelOfDetail = false}));
     batched.Draw(size);
     ASSERT_EQ(batched.system->stats().opaqueBatches, 2);
     merged = window->ReadPixels();

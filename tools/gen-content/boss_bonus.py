@@ -219,7 +219,9 @@ def effects(gc):
     write("prefabs/fx/fx_plus_text.json", node("fx_plus_text", children=[
         node("Label", components=[
             {"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5,
-             "sortOrder": 1}],
+             "sortOrder": 1},
+            # Stored, not added at the first layout, so the pooled copy re-arms as it was made.
+            {"type": "RectTransform"}],
             children=[node("Text", components=[rect((0.5, 0.5), (0, -260), (600, 160)),
                                                text("+0", 120, color="#ffd21f")])]),
         node("Sparkle", components=[gc.burst("Sparkle", "#ffd21f", "#ffd21f00", 14, 3.0, 0.18,

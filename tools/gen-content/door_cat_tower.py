@@ -455,7 +455,9 @@ def _walk(n):
 def plus_text():
     from common import rect, text
     write("prefabs/fx/fx_girl_plus_text.json", node("fx_girl_plus_text", components=[
-        {"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5}],
+        {"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
+        # Stored, not added at the first layout, so the pooled copy re-arms as it was made.
+        {"type": "RectTransform"}],
         children=[node("Label", components=[rect((0.5, 0.5), (0, 260), (600, 200)),
                                             text("+10", 150, color="#ffc21f", outline=8)])]))
 

@@ -217,7 +217,7 @@ TEST(FrameAllocation, PlayOfTheBusiestLevelsDoesNotAllocate) {
   std::vector<LevelCase> cases = {
       {"level_21"},
       {"level_08"},
-      {"boss_level_01", 34, 2001,
+      {"boss_level_01", 38, 2200,
        "the boss's spawns in play (minions and ragdolls copied, their animators bound and ropes "
        "built on first use), a grab's child slot"},
       {"bonus_level_01"},

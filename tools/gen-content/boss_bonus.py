@@ -2,7 +2,7 @@
 items the boss throws and the player's own throwables, the boss platforms, the bonus prizes with
 their small chests, the level-end chest, and the boss and bonus level templates.
 
-Called from gen_content.py (write_all) with that module, whose builders it shares."""
+Called from gen_content.py (write_all) with the shared builders module (builders.py)."""
 
 import json
 import os

@@ -1,5 +1,5 @@
 """The campaign: the order of the normal levels, the levels that fill the second half of the first
-hour, the enemies' outfits per environment, and the goal islands every chain ends on.
+hour, and the goal islands every chain ends on.
 
 Why goal islands: a level draws its ordinary platforms from its pool in random order, and any entry
 may be drawn last (special platforms never take the last position). So that every chain ends on a
@@ -8,91 +8,41 @@ Normal, Tip or Random pool is a Finish island: the ordinary islands' goal varian
 enemies and exits, plus the finish arch, which hides itself on an island that leads on). The
 platforms start in chain order, so the last one built sets the bar's goal last.
 
-Called from gen_content.py (write_all) with that module, whose builders it shares."""
+Called from gen_content.py (write_all) with the game's normal level list, which it completes."""
 
 import json
 import os
 
-from common import ROOT, node, write
-
 import door_cat_tower
+from builders import SPAWNS_NARROW, SPAWNS_WIDE, platform
+from common import ROOT, write
 
 GOAL = "_goal"
 CHAINED_TYPES = ("Normal", "Tip", "Random")  # the types whose chain comes from the pool
 
-# Outfits follow the environment (Meadow, Desert, Night, Snow): a shirt per environment and, past
-# the meadow, a hat the enemy loses when it dies.
-OUTFITS = [
-    # environment, shirt colour, orange shirt colour, hat colour (None: no hat)
-    ("Meadow", None, None, None),
-    ("Desert", "#d9a441", "#e8703c", "#f2d58a"),
-    ("Night", "#5a4fcf", "#8a4fcf", "#262a40"),
-    ("Snow", "#2f8fd8", "#e84f6a", "#f4f6fb"),
-]
-MATERIALS = {}
-for env, shirt, orange, _ in OUTFITS[1:]:
-    MATERIALS[f"Outfit/{env}"] = {"color": shirt}
-    MATERIALS[f"Outfit/{env}Orange"] = {"color": orange}
-
-
-def dress(components, parts, shirt):
-    """Gives a ragdoll enemy one outfit per environment: its EnemySkin's skins and the hats under
-    its head (hidden until the outfit that wears one is chosen)."""
-    if shirt not in ("Enemy/Shirt", "Enemy/ShirtOrange"):
-        return  # a boss keeps its own colours
-    skin = next(c for c in components if c["type"] == "EnemySkin")
-    head = next(p for p in parts if p["name"] == "Head")
-    orange = shirt.endswith("Orange")
-    skins = []
-    for index, (env, colour, _, hat) in enumerate(OUTFITS):
-        material = shirt if colour is None else f"Outfit/{env}" + ("Orange" if orange else "")
-        entry = {"index": index, "hasAccessory": hat is not None, "materials": [material]}
-        if hat:
-            entry["accessory"] = f"Puppet/Head/Hat{env}"
-            head["children"].append(hat_node(env, hat))
-        skins.append(entry)
-    skin["skins"] = skins
-
-
-def hat_node(env, colour):
-    if env == "Desert":  # a wide sun hat
-        kids = [node("Brim", components=[{"type": "MeshRenderer", "color": colour, "shape": {
-            "kind": "cylinder", "radius": 0.34, "height": 0.03, "segments": 18}}]),
-            node("Crown", position=[0, 0.08, 0], components=[{"type": "MeshRenderer",
-             "color": colour, "shape": {"kind": "cylinder", "radius": 0.17, "height": 0.16}}])]
-    else:  # a woolly cap with a bobble
-        kids = [node("Cap", scale=[1, 0.7, 1], components=[{"type": "MeshRenderer",
-                "color": colour, "shape": {"kind": "sphere", "radius": 0.215}}]),
-                node("Bobble", position=[0, 0.17, 0], components=[{"type": "MeshRenderer",
-                     "color": "#ff5f5f" if env == "Night" else "#e84f6a",
-                     "shape": {"kind": "sphere", "radius": 0.06}}])]
-    return node(f"Hat{env}", position=[0, 0.3, -0.02], tag="Accessory", active=False,
-                children=kids)
-
-
 # ---------------------------------------------------------------------------------------------
 # Platforms of the second half: bigger crowds, mixed kinds.
 
-def platforms(g):
-    g.platform("platform_runners", shape="round", width=12, seed=31,
-               enemies=[("enemy_runner", 2), ("enemy_female", 1)], enemy_pos=g.SPAWNS_NARROW[:4],
-               items=[("item_crate", 1)], item_pos=[(0, 5)], exits=[(0, 24), (-2, 23)],
-               coins=[(0, 3)])
-    g.platform("platform_crowd", shape="box", width=13, seed=32,
-               enemies=[("enemy_male", 2), ("enemy_female", 2), ("enemy_brute", 1),
-                        ("enemy_runner", 1)],
-               enemy_pos=g.SPAWNS_WIDE, items=[("item_barrel", 1), ("item_bomb", 1)],
-               item_pos=[(-3, 5), (3, 5)], exits=[(0, 24), (3, 24)], coins=[(0, 3), (0, 5)],
-               floor=True)
-    g.platform("platform_bastion", shape="cross", width=13, seed=33,
-               enemies=[("enemy_armored", 2), ("enemy_runner", 1), ("enemy_female", 1)],
-               enemy_pos=[(-4, 10), (4, 10), (0, 11.5), (0, 8.5)],
-               items=[("item_barrel", 1), ("item_bomb", 1)], item_pos=[(-2.5, 5), (2.5, 5)],
-               exits=[(0, 24), (-3, 25)], obstacles=[(-3, 4)])
-    g.platform("platform_rest", shape="twin", width=13, seed=34,
-               enemies=[("enemy_male", 1), ("enemy_female", 1)],
-               enemy_pos=[(-3.5, 9), (3.5, 9), (0, 12)], exits=[(0, 24), (-3, 24), (3, 24)],
-               coins=[(0, 3), (0, 5), (0, 7)])
+def platforms():
+    platform("platform_runners", shape="round", width=12, seed=31,
+             enemies=[("enemy_runner", 2), ("enemy_female", 1)], enemy_pos=SPAWNS_NARROW[:4],
+             items=[("item_crate", 1)], item_pos=[(0, 5)], exits=[(0, 24), (-2, 23)],
+             coins=[(0, 3)])
+    platform("platform_crowd", shape="box", width=13, seed=32,
+             enemies=[("enemy_male", 2), ("enemy_female", 2), ("enemy_brute", 1),
+                      ("enemy_runner", 1)],
+             enemy_pos=SPAWNS_WIDE, items=[("item_barrel", 1), ("item_bomb", 1)],
+             item_pos=[(-3, 5), (3, 5)], exits=[(0, 24), (3, 24)], coins=[(0, 3), (0, 5)],
+             floor=True)
+    platform("platform_bastion", shape="cross", width=13, seed=33,
+             enemies=[("enemy_armored", 2), ("enemy_runner", 1), ("enemy_female", 1)],
+             enemy_pos=[(-4, 10), (4, 10), (0, 11.5), (0, 8.5)],
+             items=[("item_barrel", 1), ("item_bomb", 1)], item_pos=[(-2.5, 5), (2.5, 5)],
+             exits=[(0, 24), (-3, 25)], obstacles=[(-3, 4)])
+    platform("platform_rest", shape="twin", width=13, seed=34,
+             enemies=[("enemy_male", 1), ("enemy_female", 1)],
+             enemy_pos=[(-3.5, 9), (3.5, 9), (0, 12)], exits=[(0, 24), (-3, 24), (3, 24)],
+             coins=[(0, 3), (0, 5), (0, 7)])
 
 
 def platform_path(name):
@@ -131,12 +81,12 @@ def finish_arch():
                 if c["name"] == "FinishArch")
 
 
-def goal_pools(g):
+def goal_pools(levels):
     """Every chained level's pool made of Finish islands."""
     arch = finish_arch()
-    for i, (name, kind, pool, count, *extra) in enumerate(g.LEVELS):
+    for i, (name, kind, pool, count, *extra) in enumerate(levels):
         if kind in CHAINED_TYPES:
-            g.LEVELS[i] = (name, kind, [goal_variant(p, arch) for p in pool], count, *extra)
+            levels[i] = (name, kind, [goal_variant(p, arch) for p in pool], count, *extra)
     for i, (name, kind, pool, count, door) in enumerate(door_cat_tower.LEVELS):
         if kind in CHAINED_TYPES:
             door_cat_tower.LEVELS[i] = (name, kind, [goal_variant(p, arch) for p in pool], count,
@@ -216,17 +166,15 @@ ORDER = [
 ]
 
 
-def level_order(g):
+def level_order(levels):
     """The LevelManager's normal list; every normal level written is in it exactly once."""
-    written = [name for name, *_ in g.LEVELS] + [name for name, *_ in door_cat_tower.LEVELS]
+    written = [name for name, *_ in levels] + [name for name, *_ in door_cat_tower.LEVELS]
     assert sorted(written) == sorted(ORDER), set(written) ^ set(ORDER)
     return list(ORDER)
 
 
-def write_all(g):
+def write_all(levels):
     """Before the level templates are written: platforms, levels and the goal pools."""
-    g.MATERIALS.update(MATERIALS)
-    g.materials()
-    platforms(g)
-    g.LEVELS.extend((name, kind, pool, count, extra) for name, kind, pool, count, extra in LEVELS)
-    goal_pools(g)
+    platforms()
+    levels.extend((name, kind, pool, count, extra) for name, kind, pool, count, extra in LEVELS)
+    goal_pools(levels)

@@ -2,13 +2,14 @@
 their platforms and the level templates that bring them early in the game.
 
 Called from gen_content.py once the shared pieces (joint handle, effects, enemies) are written.
-The platforms are built with the shared platform builder, then the encounter fixture is added to
-the written template.
+The platforms are built with the shared platform builder (builders.py), then the encounter fixture
+is added to the written template.
 """
 
 import json
 import os
 
+import builders as g  # the shared 3D builders
 from common import ROOT, node, write
 
 # The door platform a Random level puts in its door slot.
@@ -20,11 +21,6 @@ LOCK_Y = 1.9    # lock height; the keys stand 1.5 lower, on the ground
 WOOD_DOOR = "#8a5a34"
 WOOD_DARK = "#5e3c22"
 STONE = "#c9c1b5"
-
-
-def _g():
-    import gen_content  # the shared builders; imported late to keep the two modules apart
-    return gen_content
 
 
 def _add_children(platform_name, children):
@@ -53,7 +49,6 @@ def _look_at(platform_name, *paths):
 
 def key_bow(shape, color):
     """The bow of a key, facing the camera (its flat side along z)."""
-    g = _g()
     if shape == "Square":
         return [node("Bow", components=[g.mesh("roundedBox", color=color, size=[0.6, 0.6, 0.16],
                                                cornerRadius=0.05, shadow=True)])]
@@ -71,7 +66,6 @@ def key_bow(shape, color):
 
 
 def door_key(shape):
-    g = _g()
     color = KEY_COLORS[shape]
     band = g.rope_band(0.44, 0.5, (0, 0, 0), 1, shown_by_muscle=False)
     shaft = node("Shaft", position=[0, 0, 0.45], rotation=[90, 0, 0], components=[
@@ -89,7 +83,6 @@ def door_key(shape):
 
 def door_fixture(keys):
     """The double door: wings with their key halves, the frame and walls, the lock path."""
-    g = _g()
     wing_w, wing_h = 1.5, 3.6
 
     def wing(name, x, half_x):
@@ -146,7 +139,6 @@ DOOR_PLATFORMS = [
 
 
 def door_platforms():
-    g = _g()
     for shape in KEY_COLORS:
         write(f"prefabs/items/door_key_{shape.lower()}.json", door_key(shape))
     for name, shape, seed, keys, coins in DOOR_PLATFORMS:
@@ -165,7 +157,6 @@ TOWER_Z = 12.0
 
 
 def tower():
-    g = _g()
     tiers = []
     for i in range(6):
         y = 0.6 + i * 1.1
@@ -206,7 +197,6 @@ TOWER_PLATFORMS = [
 def tower_runner():
     """The runner of the tower platforms: its colliders turn into triggers there (so that the
     tower passes through), and a trigger takes a touch only when it says so."""
-    g = _g()
     runner = g.animated_enemy("enemy_tower_runner", speed=1.8)
     for n in _walk(runner):
         for c in n.get("components", []):
@@ -216,7 +206,6 @@ def tower_runner():
 
 
 def tower_platforms():
-    g = _g()
     tower_runner()
     for name, shape, seed, enemies, spawns in TOWER_PLATFORMS:
         g.platform(name, shape=shape, width=12, kind="Pisa", seed=seed, enemies=enemies,
@@ -241,7 +230,6 @@ LEVELS = [
 
 
 def levels():
-    g = _g()
     for name, kind, pool, count, door in LEVELS:
         # A door platform takes one of the chain's positions: one more platform in all.
         built = count + (1 if door else 0)
@@ -288,7 +276,6 @@ CAT_TOUCHABLE = ("Hips", "Spine", "Head")
 
 
 def cat_look(bone, radius, length, axis):
-    g = _g()
     rot = {0: [0, 0, 90], 1: None, 2: [90, 0, 0]}[axis]
     if bone == "Head":
         return [node("Look", components=[g.mesh("sphere", color=FUR, radius=0.12, shadow=True)]),
@@ -309,7 +296,6 @@ def cat_look(bone, radius, length, axis):
 
 
 def cat_parts(root_path):
-    g = _g()
     parts = []
     for bone, parent, pivot, center, radius, length, mass, axis, joint in CAT:
         comps = [g.capsule_collider(radius, length, center, axis),
@@ -399,7 +385,6 @@ def cat_clips():
 
 
 def girl(position):
-    g = _g()
     body = g.animated_body("Girl/Dress")
     face = "Girl/Body/Hips/Spine/Head/Face"
     # Her thought bubble shows what she wants back: the cat's face, turned to the camera.
@@ -470,7 +455,6 @@ CAT_PLATFORMS = [
 
 
 def cat_platforms():
-    g = _g()
     write("materials/door_cat_tower.json", {"Girl/Dress": {"color": DRESS}})
     cat_clips()
     plus_text()

@@ -1,8 +1,8 @@
 """The grappling-gun duel's content: Gun enemies holding a grappling gun (its hook, hose and the
 spinning hook model), ordinary enemies carrying club props, the duel platforms and the duel
-levels. Called from gen_content.py; reuses its body, platform and level builders."""
+levels. Called from gen_content.py; builds on the shared body and platform builders."""
 
-import gen_content as g
+import builders as g
 from common import node, write
 
 GUN_DARK = "#3a4250"

@@ -2,8 +2,9 @@
 the hanging hostage under its turbo, the hook and hostage platforms, the normal levels that use
 them and the two Random levels of the endless phase.
 
-Called by gen_content.py with the generator module itself (`g`), whose builders and palette it
-uses; it appends its levels to g.LEVELS before those are written.
+Called by gen_content.py with the shared builders module (`g`, builders.py), whose builders and
+palette it uses, and the game's normal level list, to which it appends its levels before those
+are written.
 """
 
 from common import node, write
@@ -289,15 +290,8 @@ def hanging_rig(g):
 
 
 def built_platform(g, name, **kw):
-    """The generator's island, handed back as a document to finish here."""
-    captured = {}
-    original = g.write
-    g.write = lambda rel, doc: captured.update(doc=doc)
-    try:
-        g.platform(name, **kw)
-    finally:
-        g.write = original
-    return captured["doc"]
+    """The shared island, handed back as a document to finish here."""
+    return g.platform_doc(name, **kw)
 
 
 def component(doc, kind):
@@ -488,9 +482,9 @@ def rig_clips():
                          "conditions": [{"parameter": "state", "value": 1}]}]})
 
 
-def write_all(g):
-    g.MATERIALS.update(MATERIALS)
-    g.materials()  # again, with the hostage and hook colours
+def write_all(g, levels):
+    """Everything of the hooks and hostages (the generator writes their MATERIALS with the game's);
+    appends the levels to `levels`."""
     effects(g)
     hostage_clips()
     hook_clips()
@@ -502,4 +496,4 @@ def write_all(g):
     pole_fixture(g)
     hanging_rig(g)
     platforms(g)
-    g.LEVELS.extend(LEVELS)
+    levels.extend(LEVELS)

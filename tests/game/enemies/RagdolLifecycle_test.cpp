@@ -29,7 +29,7 @@ TEST_F(RagdollLifecycleTest, GrabGoesLimpOnTheHandleAndReleaseThrowsAndRevives) 
   Settle({&e});
 
   Grab(e.head);
-  EXPECT_TRUE(e.ctrl->IsDragging());
+  EXPECT_EQ(e.ctrl->Phase(), RagdolPhase::Grabbed);
   EXPECT_EQ(e.ctrl->muscle.get(), &e.head->transform());
   EXPECT_EQ(e.puppet->state, sky::PuppetState::Dead);
   EXPECT_EQ(e.puppet->transform().parent(), nullptr);
@@ -69,6 +69,8 @@ TEST_F(RagdollLifecycleTest, AGrabStartsFromTheBodyWhereverItsRootWasLeft) {
   // Grabbed again while still down, with the root left up at a drag limit by the last throw.
   e.root->transform().SetPosition(Pos(e.head) + glm::vec3(7.0f, 6.0f, 0.0f));
   Grab(e.head);
+  EXPECT_EQ(e.ctrl->Phase(), RagdolPhase::Thrown) << "down from the throw until it gets up";
+  EXPECT_TRUE(e.ctrl->Held());
   EXPECT_LT(glm::distance(e.root->transform().position(), Pos(e.head)), 1e-4f)
       << "the drag starts at the body";
   EXPECT_LT(glm::distance(Pos(e.joint), Pos(e.head)), 1e-4f) << "the handle sits on the part";

@@ -239,6 +239,28 @@ TEST_F(HookRouteTest, EachSwingRidesTheRopeOnAnArcAndLandsBelowTheHookThenHopsOn
   ASSERT_TRUE(RunUntil([&] { return !onNext->switches.empty(); }, 15));
 }
 
+// The game's end stops the player where it stands; a swing under way still lands (the agent
+// waits on the link for it) and no walk follows.
+TEST_F(HookRouteTest, AStopMidSwingLetsTheRideLandAndWalksNoFurther) {
+  BuildRoute(PlatformType::Hook, "TestHook", 2);
+  ArriveOnRoute();
+  Hook* hook = route.spawner->GetItemByIndex(0)->gameObject().GetComponent<Hook>();
+  Rope(hook);
+  ASSERT_TRUE(RunUntil([&] { return player->InSwing(); }, 10)) << "never took off";
+  const size_t switched = onRoute->switches.size();
+  player->Stop();
+  EXPECT_EQ(player->Phase(), PlayerPhase::Coasting);
+  EXPECT_FALSE(player->Moving());
+  EXPECT_TRUE(player->InSwing()) << "the ride plays out";
+  player->Stop();
+  EXPECT_EQ(player->Phase(), PlayerPhase::Coasting);
+  ASSERT_TRUE(RunUntil([&] { return !player->InSwing(); }, 10)) << "never landed";
+  EXPECT_EQ(player->Phase(), PlayerPhase::Standing);
+  h.StepSeconds(0.5);
+  EXPECT_EQ(player->Phase(), PlayerPhase::Standing);
+  EXPECT_EQ(onRoute->switches.size(), switched) << "no arrival at the hook";
+}
+
 TEST_F(HookRouteTest, ALetGoBeforeTheBandIsCompleteDropsTheRopeAndThePlayerStays) {
   BuildRoute(PlatformType::Hook, "TestHook", 2);
   ArriveOnRoute();

@@ -37,10 +37,8 @@ class BossController : public sky::Component, public IDamageAble {
   int maxHealth = 3;
   sky::Ref<sky::UIImage> healthBar;
   sky::Ref<sky::Transform> target;  // the item to fetch, then the item in the hand
-  sky::Ref<sky::Transform> lookTarget;
   sky::Ref<sky::Transform> rightHand;
   sky::Ref<sky::Transform> head;  // where the player's items fly
-  sky::Ref<Player> player;
   sky::Ref<PlatformSpawner> platformSpawner;
   sky::AssetRef<sky::Prefab> spinParticle;
   sky::Ref<sky::GameObject> dizzyParticle;
@@ -107,6 +105,8 @@ class BossController : public sky::Component, public IDamageAble {
   void EnterPhase(BossPhase next);
 
   BossPhase phase_ = BossPhase::Idle;
+  sky::Ref<sky::Transform> lookTarget;  // what the boss turns to: the item, then the player
+  sky::Ref<Player> player;
   sky::SequenceHandle spinCoroutine;
   sky::SequenceHandle dizzyCoroutine;
   bool lookAtTarget_ = false;  // turning towards lookTarget

@@ -30,7 +30,7 @@ enum class DoorPhase {
   Open,          // the wings stand apart; keys may still be played with
 };
 
-// Whether `key` opens a lock of shape `lock` (kLockFits); no key fits nothing.
+// Whether `key` opens a lock of shape `lock` (kLockFits); a missing key opens nothing.
 bool KeyFits(DoorKeyShape lock, const DoorKey* key);
 
 class Door : public sky::Component, public IControlAble {

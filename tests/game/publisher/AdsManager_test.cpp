@@ -344,7 +344,10 @@ TEST(AdsStartUp, TheSdkKeyReachesTheSdkButNeverTheLog) {
     PublisherSetup setup;
     setup.config.activeLogs = 0xff;  // every log of the layer, the SDK's verbose one too
     Publisher p(setup);
+    EXPECT_EQ(p.ads->Phase(), AdsPhase::Starting) << "until the SDK answers";
+    EXPECT_FALSE(p.ads->IsSdkInitialized());
     p.Initialize();
+    EXPECT_EQ(p.ads->Phase(), AdsPhase::Ready);
     p.h.Step(2);
     p.ads->ShowMediationDebugger();
     EXPECT_EQ(p.services.ads->sdkKey, kSdkKey);

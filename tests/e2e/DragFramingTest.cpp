@@ -110,7 +110,7 @@ class DragFramingTest : public ::testing::TestWithParam<DragCase> {
     if (!gm || gm->gameState != game::GameState::Play || !gm->levelManager) return nullptr;
     game::Level* level = gm->levelManager->currentLevel.get();
     game::Player* p = level ? level->player.get() : nullptr;
-    return p && !p->move && p->currentPlatform ? p : nullptr;
+    return p && !p->Moving() && p->currentPlatform ? p : nullptr;
   }
 
   // How far past the band (screen height shares) the farthest collider centre under `object` is.

@@ -303,7 +303,7 @@ bool AutoPlayer::SomethingToTouch() {
   if (!scene || !player) return false;
   // An encounter island holds its keys, tower, cat, hooks, boss or prizes until it is done.
   const Platform* island = player->currentPlatform.get();
-  if (island && !player->move && !island->moveOnStarted() &&
+  if (island && !player->Moving() && !island->moveOnStarted() &&
       island->platformType != PlatformType::Normal &&
       island->platformType != PlatformType::Finish) {
     return true;

@@ -43,7 +43,7 @@ bool BotDuel::Watch(const BotHands& hands) {
   if (!scene) return false;
   scene->FindObjectsOfType(hooks_);
   for (GrapplingHook* hook : hooks_) {
-    if (!hook->Controllable || !hook->grapplingGun) continue;
+    if (!hook->Controllable() || !hook->grapplingGun) continue;
     glm::vec2 p;
     sky::GameObject* hit = hands.touchPoint(hook->transform().position(), &p);
     if (hit != &hook->gameObject()) continue;
@@ -70,7 +70,7 @@ bool BotDuel::Rope(const BotHands& hands) {
     frames_ = 0;
     return true;
   }
-  const bool flying = gun && gun->grapplingHook && gun->grapplingHook->Controllable;
+  const bool flying = gun && gun->grapplingHook && gun->grapplingHook->Controllable();
   if (flying && frames_ <= setup_.ropeTimeoutFrames) return true;
   hands.trace("the hook got away; letting go");
   hands.up();

@@ -38,7 +38,7 @@ bool InReach(const Player& player, const glm::vec3& at) {
 // boss threw that was caught and dropped.
 bool Throwable(const BossItem& item, const BossController& boss) {
   if (!item.Controllable || item.moveToTarget || item.Damageable) return false;
-  return !(boss.isThrowing && boss.target.get() == &item.transform());
+  return !(boss.Holding() && boss.target.get() == &item.transform());
 }
 
 }  // namespace
@@ -92,8 +92,8 @@ std::optional<EncounterPick> PickEncounter(sky::Scene& scene, const Player& play
     }
     if (best) return best;
     // Nothing to throw: a wrap keeps the boss from its next item for a while.
-    const bool free = !boss->wrapped && !boss->isThrowing && !boss->getDamaged;
-    const bool fetching = boss->moveToTarget && boss->target;
+    const bool free = !boss->Wrapped() && !boss->Holding() && !boss->Hurt();
+    const bool fetching = boss->Walking() && boss->target;
     RopeWrapper* band = boss->enemy ? boss->enemy->ropeWrapper.get() : nullptr;
     if (!free || !fetching || !band || memory.wrappedFor.get() == boss->target.get()) {
       return std::nullopt;

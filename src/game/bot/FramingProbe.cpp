@@ -74,7 +74,7 @@ Player* FightingPlayer() {
   Level* level = gm->levelManager->currentLevel.get();
   Player* player = level ? level->player.get() : nullptr;
   // Walking or swinging between platforms is not the fight.
-  if (!player || player->move || !player->currentPlatform) return nullptr;
+  if (!player || player->Moving() || !player->currentPlatform) return nullptr;
   return player;
 }
 
@@ -118,7 +118,7 @@ void FramingProbe::OnAfterUpdate() {
   const FramedBand band = BandOf(player->gameObject().scene());
   bool framed = CollidersInView(*camera, band, player->gameObject());
   const sky::VirtualCamera* rig = player->virtualCamera.get();
-  const bool wide = player->throwRope || (rig && rig->holdingStill());
+  const bool wide = player->RopeOut() || (rig && rig->holdingStill());
   bool measured = false;
   for (const sky::Ref<sky::GameObject>& enemy : platform.enemies) {
     if (!enemy || !enemy->activeInHierarchy()) continue;
@@ -130,7 +130,7 @@ void FramingProbe::OnAfterUpdate() {
     measured = true;
   }
   // Whatever the rope holds, wherever the finger drags it (it is let go of when thrown).
-  if (player->throwRope && player->ropeTarget) {
+  if (player->RopeOut() && player->ropeTarget) {
     framed = band.Inside(camera->WorldToScreenPoint(player->ropeTarget->position())) && framed;
     measured = true;
   }

@@ -73,14 +73,19 @@ void BossController::SetMoveTarget(sky::Transform* item) {
 }
 
 void BossController::MoveToTarget() {
-  if (wrapped || unWrapping || getDamaged || dead_) return;
+  if (Wrapped() || getDamaged_ || dead_) return;
+  if (phase_ == BossPhase::Holding) return;  // the item in its hand goes first
   sky::Transform* item = target.get();
   if (!item) return;
   const BossItem* bossItem = item->gameObject().GetComponent<BossItem>();
   if (bossItem && bossItem->HasThrown) return;  // caught by the player: not fetched again
   SetState(kStateWalk);
-  moveToTarget = true;
-  lookAtTarget = true;
+  EnterPhase(BossPhase::Walking);
+  lookAtTarget_ = true;
+}
+
+void BossController::EnterPhase(BossPhase next) {
+  phase_ = next;
 }
 
 void BossController::SetPlatform(PlatformSpawner* spawner) {
@@ -91,17 +96,17 @@ void BossController::SetItemToThrowable() {
   sky::Transform* item = target.get();
   sky::Transform* hand = rightHand.get();
   if (!item || !hand) return;
-  isThrowing = true;
+  EnterPhase(BossPhase::Holding);
   item->SetParent(hand, true);  // keeps its own size in the big hand
   item->SetLocalPosition(glm::vec3(0.0f));
   lookTarget = player ? &player->transform() : nullptr;
-  lookAtTarget = true;
+  lookAtTarget_ = true;
   SetState(kStateThrow);
 }
 
 void BossController::Throw() {
   sky::Transform* item = target.get();
-  if (!item || !isThrowing) return;
+  if (!item || phase_ != BossPhase::Holding) return;
   // Back under the spawner, so that the item still belongs to the platform.
   sky::Transform* holder = platformSpawner ? &platformSpawner->transform() : nullptr;
   item->SetParent(holder, true);
@@ -110,7 +115,7 @@ void BossController::Throw() {
     bossItem->Throw(true);
   }
   SetState(kStateIdle);
-  isThrowing = false;
+  EnterPhase(BossPhase::Idle);
   StartSequence(WaitAndThrow());
 }
 
@@ -131,19 +136,19 @@ void BossController::GetDamage() {
     Dead();
     return;
   }
-  getDamaged = true;
-  moveToTarget = false;
-  lookAtTarget = false;
-  if (wrapped || isThrowing) return;  // no reaction; the next set-back clears the hit
+  getDamaged_ = true;
+  if (phase_ == BossPhase::Walking) EnterPhase(BossPhase::Idle);
+  lookAtTarget_ = false;
+  if (Wrapped() || phase_ == BossPhase::Holding)
+    return;  // no reaction; the next set-back clears the hit
   if (animator) animator->Rebind();
   SetState(kStateHit);
   StartSequence(SetDefault(kHitReaction));
 }
 
 void BossController::Wrap() {
-  moveToTarget = false;
-  lookAtTarget = false;
-  wrapped = true;
+  lookAtTarget_ = false;
+  if (phase_ != BossPhase::Unwrapping) EnterPhase(BossPhase::Wrapped);  // the set-back ends it
   StopSequence(spinCoroutine);
   StopSequence(dizzyCoroutine);
   if (animator) animator->Rebind();
@@ -162,7 +167,8 @@ void BossController::Spin() {
 void BossController::Dead() {
   if (dead_) return;
   dead_ = true;
-  moveToTarget = lookAtTarget = false;
+  if (phase_ == BossPhase::Walking) EnterPhase(BossPhase::Idle);
+  lookAtTarget_ = false;
   if (player) player->PullRope();
   if (enemy) enemy->Death(nullptr);
 }
@@ -185,7 +191,7 @@ void BossController::UpdateHealthBar() {
 void BossController::LookAtTarget() {
   sky::Transform* look = lookTarget.get();
   if (!look) {
-    lookAtTarget = false;
+    lookAtTarget_ = false;
     return;
   }
   glm::vec3 direction = look->position() - transform().position();
@@ -199,7 +205,7 @@ void BossController::LookAtTarget() {
       glm::slerp(transform().rotation(), wanted, kTurnRate * sky::Time::deltaTime());
   if (glm::dot(wanted, now) > kTurnDoneDot) {
     transform().SetRotation(wanted);
-    lookAtTarget = false;
+    lookAtTarget_ = false;
     return;
   }
   transform().SetRotation(now);
@@ -214,9 +220,8 @@ sky::Sequence BossController::SetDefault(float waitTime) {
   co_await sky::Wait(waitTime);
   if (enemy) enemy->ChangeFace(kFaceNormal);
   SetState(kStateIdle);
-  wrapped = false;
-  unWrapping = false;
-  getDamaged = false;
+  if (Wrapped()) EnterPhase(BossPhase::Idle);
+  getDamaged_ = false;
   co_await sky::Wait(kResumeWait);
   MoveToTarget();
 }
@@ -261,11 +266,11 @@ void BossController::Start() {
 }
 
 void BossController::Update() {
-  if (moveToTarget) {
+  if (phase_ == BossPhase::Walking) {
     sky::Transform* item = target.get();
     if (!item) {
-      moveToTarget = false;
-      lookAtTarget = false;
+      EnterPhase(BossPhase::Idle);
+      lookAtTarget_ = false;
       SetState(kStateIdle);
     } else {
       // Straight at the item with the feet kept on the ground (the item lies a little higher).
@@ -277,22 +282,22 @@ void BossController::Update() {
       transform().SetPosition(distance <= step ? goal : from + delta * (step / distance));
       if (glm::distance(transform().position(), item->position()) < kPickUpDistance) {
         SetState(kStatePickUp);
-        moveToTarget = false;
-        lookAtTarget = false;
+        EnterPhase(BossPhase::Idle);
+        lookAtTarget_ = false;
       }
     }
   }
-  if (lookAtTarget) LookAtTarget();
+  if (lookAtTarget_) LookAtTarget();
 }
 
 void BossController::OnTouchDown() {
-  if (!GameManager::InPlay() || wrapped || isThrowing || getDamaged || dead_) return;
+  if (!GameManager::InPlay() || Wrapped() || Holding() || getDamaged_ || dead_) return;
   Wrap();
 }
 
 void BossController::OnTouchUp() {
-  if (!GameManager::InPlay() || !wrapped || unWrapping || dead_) return;
-  unWrapping = true;
+  if (!GameManager::InPlay() || phase_ != BossPhase::Wrapped || dead_) return;
+  EnterPhase(BossPhase::Unwrapping);
   if (player) player->PullRope();
   RopeWrapper* wrapper = enemy ? enemy->ropeWrapper.get() : nullptr;
   const bool fullyWrapped = wrapper && wrapper->wrapped;

@@ -20,6 +20,15 @@ class Enemy;
 class PlatformSpawner;
 class Player;
 
+// What the boss is busy with. A hit reaction and the turn towards its look target overlap these.
+enum class BossPhase {
+  Idle,        // standing: bending for an item, throwing it, or waiting for the next
+  Walking,     // to the item it fetches
+  Holding,     // the item in its hand until the throw
+  Wrapped,     // the rope is on it and the finger holds it
+  Unwrapping,  // let go: the spin and the dizzy spell of a full wrap, or the short set-back
+};
+
 class BossController : public sky::Component, public IDamageAble {
  public:
   sky::Ref<sky::Animator> animator;  // "state" 0 idle .. 6 hit (see kState* in the source)
@@ -27,30 +36,29 @@ class BossController : public sky::Component, public IDamageAble {
   int health = 3;
   int maxHealth = 3;
   sky::Ref<sky::UIImage> healthBar;
-  bool moveToTarget = false;
-  bool lookAtTarget = false;
-  bool wrapped = false;
-  bool unWrapping = false;
-  bool isThrowing = false;
-  bool getDamaged = false;
   sky::Ref<sky::Transform> target;  // the item to fetch, then the item in the hand
-  sky::Ref<sky::Transform> lookTarget;
   sky::Ref<sky::Transform> rightHand;
   sky::Ref<sky::Transform> head;  // where the player's items fly
-  sky::Ref<Player> player;
   sky::Ref<PlatformSpawner> platformSpawner;
   sky::AssetRef<sky::Prefab> spinParticle;
   sky::Ref<sky::GameObject> dizzyParticle;
   sky::Ref<sky::GameObject> blendShapeMesh;  // the fat boss's puffed body (own "state" animator)
   sky::Ref<sky::GameObject> mesh;            // the fat boss's normal body
-  sky::SequenceHandle spinCoroutine;
-  sky::SequenceHandle dizzyCoroutine;
 
   static void Describe(sky::FieldSet<BossController>& f);
 
+  BossPhase Phase() const { return phase_; }
+  bool Walking() const { return phase_ == BossPhase::Walking; }
+  bool Holding() const { return phase_ == BossPhase::Holding; }
+  // The rope is on it, from the wrap until the set-back after the release.
+  bool Wrapped() const { return phase_ == BossPhase::Wrapped || phase_ == BossPhase::Unwrapping; }
+  // Hit and not yet set back: it neither walks nor takes the rope.
+  bool Hurt() const { return getDamaged_; }
+
   // The item to fetch next: also what the boss turns to; the walk starts when it may.
   void SetMoveTarget(sky::Transform* item);
-  // Starts walking unless wrapped, unwrapping, hit, without an item, or the item was thrown.
+  // Starts walking unless wrapped, unwrapping, hit, holding an item, without an item, or the item
+  // was thrown.
   void MoveToTarget();
   // The spawner that drops the boss's items.
   void SetPlatform(PlatformSpawner* spawner);
@@ -93,7 +101,16 @@ class BossController : public sky::Component, public IDamageAble {
   // Fat boss: "state" of the puffed body's own animator.
   void SetBlendShapeState(int state);
   bool IsFat() const;
+  // The one place the phase changes.
+  void EnterPhase(BossPhase next);
 
+  BossPhase phase_ = BossPhase::Idle;
+  sky::Ref<sky::Transform> lookTarget;  // what the boss turns to: the item, then the player
+  sky::Ref<Player> player;
+  sky::SequenceHandle spinCoroutine;
+  sky::SequenceHandle dizzyCoroutine;
+  bool lookAtTarget_ = false;  // turning towards lookTarget
+  bool getDamaged_ = false;
   bool dead_ = false;  // the last hit landed: later hits in the same frame do nothing
 };
 

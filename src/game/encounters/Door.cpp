@@ -48,6 +48,10 @@ const DoorKey* KeyOf(const sky::AssetRef<sky::Prefab>& keyTemplate) {
 
 }  // namespace
 
+bool KeyFits(DoorKeyShape lock, const DoorKey* key) {
+  return key && KeyFits(lock, key->shape);
+}
+
 void Door::Describe(sky::FieldSet<Door>& f) {
   f.Field("positions", &Door::positions)
       .Field("doorKeys", &Door::doorKeys)
@@ -61,12 +65,10 @@ void Door::Describe(sky::FieldSet<Door>& f) {
 void Door::Start() {
   platform = gameObject().GetComponentInParent<Platform>();
   if (Platform* p = platform.get()) p->icontrolAbles.push_back(this);
-  if (leftDoor) leftDoorTarget = leftDoor->position() + glm::vec3(kWingTravel, 0.0f, 0.0f);
-  if (rightDoor) rightDoorTarget = rightDoor->position() - glm::vec3(kWingTravel, 0.0f, 0.0f);
-  hasSquareKey_ = std::any_of(doorKeys.begin(), doorKeys.end(), [](const auto& t) {
-    const DoorKey* key = KeyOf(t);
-    return key && key->shape == DoorKeyShape::Square;
-  });
+  if (leftDoor) leftDoorTarget_ = leftDoor->position() + glm::vec3(kWingTravel, 0.0f, 0.0f);
+  if (rightDoor) rightDoorTarget_ = rightDoor->position() - glm::vec3(kWingTravel, 0.0f, 0.0f);
+  hasSquareKey_ = std::any_of(doorKeys.begin(), doorKeys.end(),
+                              [](const auto& t) { return KeyFits(kDoorLock, KeyOf(t)); });
   const bool pathOk =
       !positions.empty() && std::all_of(positions.begin(), positions.end(),
                                         [](const auto& p) { return static_cast<bool>(p); });
@@ -108,14 +110,26 @@ void Door::SpawnDoorKey() {
   }
 }
 
+bool Door::Controllable() const {
+  if (phase_ == DoorPhase::Locked) return controllable;
+  return phase_ == DoorPhase::Open;
+}
+
+void Door::EnterPhase(DoorPhase next) {
+  if (next == DoorPhase::KeyFlying) {
+    flightFrom_ = phase_;
+    positionIndex_ = 0;
+  }
+  phase_ = next;
+}
+
 void Door::SelectKey(DoorKey* key) {
-  doorKey = key ? &key->transform() : nullptr;
+  doorKey_ = key ? &key->transform() : nullptr;
 }
 
 void Door::UnlockDoor() {
-  positionIndex = 0;
-  unlockingDoor = true;
-  controllable = false;
+  if (!Controllable()) return;  // a key is on its way, or the door is busy opening
+  EnterPhase(DoorPhase::KeyFlying);
 }
 
 void Door::EnableControl() {
@@ -129,45 +143,43 @@ void Door::DisableControl() {
 
 void Door::OpenWithoutKey() {
   if (HintBoard* hints = HintBoard::Of()) hints->Done(Hint::RopeKey);  // no key is asked for
-  if (opened_) return;
-  opened_ = true;
-  controllable = false;
-  openDoor = true;
+  // Only a door that cannot be opened gets here, and its keys wait for the player: the door
+  // is still locked the first time and has begun to open ever after.
+  if (phase_ != DoorPhase::Locked) return;
+  EnterPhase(DoorPhase::WingsSliding);
 }
 
 void Door::Update() {
-  if (unlockingDoor) FlyKey();
-  if (openDoor) SlideWings();
+  if (phase_ == DoorPhase::KeyFlying) FlyKey();
+  if (phase_ == DoorPhase::WingsSliding) SlideWings();
 }
 
 void Door::FlyKey() {
-  sky::Transform* key = doorKey.get();
-  if (!key || positionIndex >= static_cast<int>(positions.size()) || !positions[positionIndex]) {
+  sky::Transform* key = doorKey_.get();
+  if (!key || positionIndex_ >= static_cast<int>(positions.size()) || !positions[positionIndex_]) {
     // The key vanished mid-flight (or the path is broken): the row is grabbable again.
-    unlockingDoor = false;
-    controllable = true;
+    EnterPhase(flightFrom_);
     return;
   }
   const float dt = sky::Time::deltaTime();
-  const glm::vec3 goal = positions[positionIndex]->position();
+  const glm::vec3 goal = positions[positionIndex_]->position();
   key->SetPosition(motion::MoveTowards(key->position(), goal, kKeyFlightSpeed * dt));
   key->SetRotation(glm::slerp(key->rotation(), kNoRotation, std::min(1.0f, kKeyTurnFactor * dt)));
   if (glm::distance(key->position(), goal) >= kKeyArrival) return;
   DoorKey* doorKeyComponent = key->gameObject().GetComponent<DoorKey>();
-  if (!doorKeyComponent || doorKeyComponent->shape != DoorKeyShape::Square) {
+  if (!KeyFits(kDoorLock, doorKeyComponent)) {
     // A wrong key never passes the mouth of the lock: it drops and the row is open again.
-    unlockingDoor = false;
-    controllable = true;
+    EnterPhase(flightFrom_);
     if (doorKeyComponent) doorKeyComponent->UnFreeze();
     RejectKey();
     return;
   }
-  if (positionIndex + 1 < static_cast<int>(positions.size())) {
-    ++positionIndex;
+  if (positionIndex_ + 1 < static_cast<int>(positions.size())) {
+    ++positionIndex_;
     return;
   }
   key->SetPosition(goal);
-  unlockingDoor = false;
+  EnterPhase(DoorPhase::KeySwelling);
   ScaleUp();
 }
 
@@ -190,7 +202,7 @@ void Door::ScaleUp() {
 }
 
 sky::Sequence Door::_ScaleUp() {
-  sky::Ref<sky::Transform> key = doorKey;
+  sky::Ref<sky::Transform> key = doorKey_;
   while (key && key->localScale().x < kKeyFullScale) {
     key->SetLocalScale(key->localScale() + glm::vec3(kKeyScaleStep));
     co_await sky::NextFixedStep();
@@ -199,20 +211,18 @@ sky::Sequence Door::_ScaleUp() {
   if (leftKey) leftKey->gameObject().SetActive(true);
   if (rightKey) rightKey->gameObject().SetActive(true);
   co_await sky::Wait(kSplitWait);
-  opened_ = true;
-  openDoor = true;
+  EnterPhase(DoorPhase::WingsSliding);
 }
 
 void Door::SlideWings() {
   const float step = kWingSpeed * sky::Time::deltaTime();
   if (rightDoor)
-    rightDoor->SetPosition(motion::MoveTowards(rightDoor->position(), rightDoorTarget, step));
+    rightDoor->SetPosition(motion::MoveTowards(rightDoor->position(), rightDoorTarget_, step));
   if (leftDoor)
-    leftDoor->SetPosition(motion::MoveTowards(leftDoor->position(), leftDoorTarget, step));
+    leftDoor->SetPosition(motion::MoveTowards(leftDoor->position(), leftDoorTarget_, step));
   // Both wings travel the same way at the same speed: the left one's arrival is the door's.
-  if (leftDoor && glm::distance(leftDoor->position(), leftDoorTarget) >= kWingArrival) return;
-  openDoor = false;
-  controllable = true;
+  if (leftDoor && glm::distance(leftDoor->position(), leftDoorTarget_) >= kWingArrival) return;
+  EnterPhase(DoorPhase::Open);
   if (Platform* p = platform.get()) p->CheckPersonLeft();
 }
 

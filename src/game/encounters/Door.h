@@ -1,6 +1,6 @@
 #pragma once
 // A locked double door on a door platform: spawns a shuffled row of keys in front of itself,
-// flies a released key into its lock, rejects every shape but the square one at the lock's mouth,
+// flies a released key into its lock, rejects every shape its lock does not take at the mouth,
 // and on the square key swells it, splits it onto the wings and slides them apart, after which the
 // platform runs its clear test. The door is not a person of the platform; it only holds the
 // player there while nothing else is left.
@@ -14,11 +14,24 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "game/core/IControlAble.h"
+#include "game/encounters/DoorKeyShape.h"
 
 namespace game {
 
 class DoorKey;
 class Platform;
+
+// A door's life, in order; a rejected key returns the door to the rest it flew from.
+enum class DoorPhase {
+  Locked,        // the row waits for a key
+  KeyFlying,     // a released key flies along the lock path
+  KeySwelling,   // the fitting key swells in the lock, then splits onto the wings
+  WingsSliding,  // the wings slide apart
+  Open,          // the wings stand apart; keys may still be played with
+};
+
+// Whether `key` opens a lock of shape `lock` (kLockFits); a missing key opens nothing.
+bool KeyFits(DoorKeyShape lock, const DoorKey* key);
 
 class Door : public sky::Component, public IControlAble {
  public:
@@ -28,18 +41,19 @@ class Door : public sky::Component, public IControlAble {
   sky::Ref<sky::Transform> rightDoor;
   sky::Ref<sky::Transform> leftKey;  // key halves on the wings, hidden until unlocked
   sky::Ref<sky::Transform> rightKey;
-  glm::vec3 leftDoorTarget{0.0f};  // where the wings slide to (set before the first frame)
-  glm::vec3 rightDoorTarget{0.0f};
-  bool unlockingDoor = false;        // a released key flies into the lock
-  bool openDoor = false;             // the wings slide open
-  bool controllable = true;          // keys may be grabbed
-  sky::Ref<sky::Transform> doorKey;  // the key last grabbed: the one that flies on release
-  int positionIndex = 0;
+  bool controllable = true;  // keys may be grabbed while the door is still locked
   sky::Ref<Platform> platform;
 
   static void Describe(sky::FieldSet<Door>& f);
 
-  bool Controllable() const { return controllable; }
+  // Keys may be grabbed: the door rests (locked, or open) and no key is on its way.
+  bool Controllable() const;
+  DoorPhase Phase() const { return phase_; }
+  // The lock path point the flying key heads for.
+  int PositionIndex() const { return positionIndex_; }
+  // Where the wings slide to (set before the first frame).
+  glm::vec3 LeftDoorTarget() const { return leftDoorTarget_; }
+  glm::vec3 RightDoorTarget() const { return rightDoorTarget_; }
   // Instantiates one key per template, shuffled, 2 apart in a row below and in front of the door.
   void SpawnDoorKey();
   // The key the finger holds now; it is the one that flies when let go.
@@ -72,10 +86,17 @@ class Door : public sky::Component, public IControlAble {
   void OpenWithoutKey();
   // Tells the player the key did not fit: sound, a haptic failure, a shake and the HUD's word.
   void RejectKey();
+  // The one place the phase changes.
+  void EnterPhase(DoorPhase next);
 
+  DoorPhase phase_ = DoorPhase::Locked;
+  DoorPhase flightFrom_ = DoorPhase::Locked;  // the rest a flying key returns the door to
+  sky::Ref<sky::Transform> doorKey_;          // the key last grabbed: the one that flies on release
+  int positionIndex_ = 0;
+  glm::vec3 leftDoorTarget_{0.0f};
+  glm::vec3 rightDoorTarget_{0.0f};
   bool inReach_ = false;
   bool hasSquareKey_ = false;
-  bool opened_ = false;  // the wings began to slide once (by the key or by themselves)
 };
 
 }  // namespace game

@@ -18,13 +18,17 @@ void GrapplingHook::Start() {
   boxCollider = GetComponent<sky::Collider>();
   transform().ReserveChildren(1);  // the rope's end rides on the hook it holds
   // Fired at once by a host already attacking on its first frame: the hook stays grabbable.
-  if (!Controllable && boxCollider) boxCollider->SetEnabled(false);
+  if (!Controllable() && boxCollider) boxCollider->SetEnabled(false);
 }
 
 void GrapplingHook::EnableController() {
   if (!boxCollider) boxCollider = GetComponent<sky::Collider>();
   if (boxCollider) boxCollider->SetEnabled(true);
-  Controllable = true;
+  EnterPhase(HookPhase::Flying);
+}
+
+void GrapplingHook::EnterPhase(HookPhase next) {
+  phase_ = next;
 }
 
 bool GrapplingHook::Roped() const {
@@ -33,7 +37,7 @@ bool GrapplingHook::Roped() const {
 
 void GrapplingHook::DisableController() {
   if (boxCollider) boxCollider->SetEnabled(false);
-  Controllable = false;
+  EnterPhase(HookPhase::OnGun);
   // The player's rope may be on something else by now (an enemy grabbed while the hook flew).
   if (Roped()) {
     player->PullRope();
@@ -44,7 +48,7 @@ void GrapplingHook::DisableController() {
 
 bool GrapplingHook::Touchable() const {
   if (!player) return false;
-  return GameManager::InPlay() && Controllable && player->Controllable;
+  return GameManager::InPlay() && Controllable() && player->Controllable;
 }
 
 void GrapplingHook::OnTouchDown() {
@@ -60,7 +64,7 @@ void GrapplingHook::OnTouchDown() {
 
 void GrapplingHook::OnTouchDrag() {
   if (!Touchable() || !Roped() || !ropeWrapper || !ropeWrapper->wrapped) return;
-  Controllable = false;
+  EnterPhase(HookPhase::Tugging);
   if (GrapplingGun* gun = grapplingGun.get()) gun->Fight();
 }
 

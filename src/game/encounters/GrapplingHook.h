@@ -16,15 +16,25 @@ class GrapplingGun;
 class Player;
 class RopeWrapper;
 
+// Where the hook is in a duel.
+enum class HookPhase {
+  OnGun,    // at rest on the gun, or reeled home: not grabbable
+  Flying,   // fired at the player: the touch target is live
+  Tugging,  // wound full and held: the tug of war has it
+};
+
 class GrapplingHook : public sky::Component {
  public:
   sky::Ref<RopeWrapper> ropeWrapper;
   sky::Ref<GrapplingGun> grapplingGun;
   sky::Ref<Player> player;
   sky::Ref<sky::Collider> boxCollider;  // the touch target, live only while grabbable
-  bool Controllable = false;
 
   static void Describe(sky::FieldSet<GrapplingHook>& f);
+
+  HookPhase Phase() const { return phase_; }
+  // Grabbable: in flight and not yet in a tug of war.
+  bool Controllable() const { return phase_ == HookPhase::Flying; }
 
   // Grabbable: the touch target is live.
   void EnableController();
@@ -44,6 +54,10 @@ class GrapplingHook : public sky::Component {
 
  private:
   bool Touchable() const;
+  // The one place the phase changes.
+  void EnterPhase(HookPhase next);
+
+  HookPhase phase_ = HookPhase::OnGun;
 };
 
 }  // namespace game

@@ -161,16 +161,16 @@ void Muscle::OnTouchUp() {
 
 void Muscle::OnCollisionEnter(const sky::Collision& collision) {
   RagdolController* ctrl = ragdolController.get();
-  if (!ctrl || !ctrl->isDragging || ctrl->ragdolState != RagdolState::Alive) return;
+  if (!ctrl || !ctrl->IsDragging() || ctrl->ragdolState != RagdolState::Alive) return;
   sky::GameObject* other = collision.gameObject.get();
   if (!other || !other->CompareTag("Muscle")) return;
   Muscle* struck = other->GetComponent<Muscle>();
   if (!struck) return;
   RagdolController* victim = struck->ragdolController.get();
-  if (!victim || victim == ctrl || victim->gettingDamage) return;
+  if (!victim || victim == ctrl || victim->GettingDamage()) return;
 
   const Muscle* ownSpine = ctrl->spine ? ctrl->spine->GetComponent<Muscle>() : nullptr;
-  const bool damagable = ownSpine && ownSpine->StrikeDamagable(!ctrl->hasThrown);
+  const bool damagable = ownSpine && ownSpine->StrikeDamagable(!ctrl->HasThrown());
   struck->Damage(damagable);
 }
 

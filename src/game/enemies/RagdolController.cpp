@@ -123,7 +123,7 @@ void RagdolController::TouchedMuscle() {
   StopSequence(makeAliveCoroutine);
   ++reviveEpoch_;
   if (platform) platform->LookChosenEnemy(&transform());
-  isDragging = true;
+  if (phase_ == RagdolPhase::Standing) EnterPhase(RagdolPhase::Grabbed);
   held_ = true;
   MakeDead();
   if (puppet) puppet->SetCarried(true);  // until it stands again
@@ -177,7 +177,7 @@ void RagdolController::SetDefault() {
   }
   if (ragdolState == RagdolState::Dead) return;
 
-  hasThrown = true;
+  EnterPhase(RagdolPhase::Thrown);
   StopControllable();
   PlayVoice(&SoundManager::whoosh);
   if (ThrowTrails* trails = ThrowTrails::Of()) trails->Follow(TrailBody());
@@ -207,7 +207,7 @@ void RagdolController::MakeDead() {
 }
 
 void RagdolController::GetDamageByCollider(bool damagable) {
-  gettingDamage = true;
+  gettingDamage_ = true;
   MakeAlive();
   if (hasWeapon) {
     if (PropManager* props = GetComponent<PropManager>()) props->DropProp();
@@ -230,9 +230,9 @@ void RagdolController::TakeOffArmors() {
 
 void RagdolController::ChangeActiveOfParticle(bool spin, bool damagable) {
   if (!spin) {
-    playScreamSFX = false;
-  } else if (!playScreamSFX) {
-    playScreamSFX = true;
+    playScreamSFX_ = false;
+  } else if (!playScreamSFX_) {
+    playScreamSFX_ = true;
     PlayVoice(gender == Gender::Female ? &SoundManager::womanScream : &SoundManager::manScream);
   }
   SetActive(spinParticle, spin);
@@ -262,15 +262,14 @@ void RagdolController::StandUp() {
   if (enemyType == EnemyType::Tip) {
     if (TipManager* tips = GetComponent<TipManager>()) tips->EnableTip(Tip::Drag);
   }
-  gettingDamage = false;
-  isDragging = false;
-  hasThrown = false;
+  gettingDamage_ = false;
+  EnterPhase(RagdolPhase::Standing);
   SetFace(faceManager, FaceType::Angry);
   if (puppet) puppet->SetCarried(false);
 
   if (pose) {
     const glm::vec3 posePosition = pose->transform().position();
-    transform().SetPosition({posePosition.x, defaultYPosition, posePosition.z});
+    transform().SetPosition({posePosition.x, defaultYPosition_, posePosition.z});
     pose->transform().SetParent(&transform(), true);
   }
   if (puppet) puppet->transform().SetParent(&transform(), true);
@@ -286,9 +285,9 @@ void RagdolController::Dead() {
   // A second death (a landing or a strike reaching a body already dead) would empty the
   // platform twice and could send the player on twice.
   if (ragdolState == RagdolState::Dead) return;
-  // Held again while still down from a throw (`hasThrown` is only cleared on standing up), it
-  // is held all the same: the rope and the drag must come back.
-  if (player && player->CheckPullRope(&transform()) && (!hasThrown || held_)) {
+  // Held again while still down from a throw (Thrown is only left on standing up), it is held
+  // all the same: the rope and the drag must come back.
+  if (player && player->CheckPullRope(&transform()) && (phase_ != RagdolPhase::Thrown || held_)) {
     LookClosestEnemy();
     StopControllable();
   }
@@ -376,7 +375,7 @@ void RagdolController::Start() {
   deathManager = GetComponent<DeathManager>();
   ragdolMovement = GetComponent<RagdolMovement>();
   // Until the agent first stands on the mesh, standing up returns to the spawn height.
-  if (!setDefaultPosition) defaultYPosition = transform().position().y;
+  if (!setDefaultPosition_) defaultYPosition_ = transform().position().y;
 
   if (Platform* plat = platform.get()) {
     plat->enemies.emplace_back(&gameObject());
@@ -396,10 +395,10 @@ void RagdolController::Start() {
 
 bool RagdolController::LostOverTheRim() const {
   const glm::vec3 body = spine->transform().position();
-  if (body.y < defaultYPosition - kFallOutDepth) return true;
-  const bool below = body.y < defaultYPosition - kLostBelowRim;
+  if (body.y < defaultYPosition_ - kFallOutDepth) return true;
+  const bool below = body.y < defaultYPosition_ - kLostBelowRim;
   // Only a body below the top or one in the flight of a throw can be past the rim.
-  if (!setDefaultPosition || !platform || held_ || (!below && !hasThrown)) return false;
+  if (!setDefaultPosition_ || !platform || held_ || (!below && !HasThrown())) return false;
   bool found = false;
   const sky::Bounds island = IslandBounds(platform->gameObject(), &found);
   if (!found) return false;
@@ -420,11 +419,15 @@ void RagdolController::Update() {
     FellOff();
     return;
   }
-  if (setDefaultPosition || !ragdolMovement) return;
+  if (setDefaultPosition_ || !ragdolMovement) return;
   const sky::NavMeshAgent* agent = ragdolMovement->agent.get();
   if (!agent || !agent->isOnNavMesh()) return;
-  defaultYPosition = transform().position().y;
-  setDefaultPosition = true;
+  defaultYPosition_ = transform().position().y;
+  setDefaultPosition_ = true;
+}
+
+void RagdolController::EnterPhase(RagdolPhase next) {
+  phase_ = next;
 }
 
 void RagdolController::OnDestroy() {

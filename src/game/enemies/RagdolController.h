@@ -43,29 +43,30 @@ class RagdolController : public sky::Component, public IControlAble {
   sky::Ref<sky::GameObject> vomitParticle;
   sky::AssetRef<sky::Prefab> deathPuff{"fx_death_puff"};  // the cloud of a body lost off the island
   sky::Ref<sky::ConfigurableJoint> joint;
-  bool isDragging = false;
-  bool hasThrown = false;
-  bool gettingDamage = false;
   sky::Ref<Player> player;
   sky::Ref<sky::Transform> muscle;
   sky::Ref<DragController> dragController;
   sky::Ref<Platform> platform;
-  sky::SequenceHandle makeAliveCoroutine;
   sky::Ref<FaceManager> faceManager;
-  sky::Ref<DeathManager> deathManager;
   sky::Ref<RagdolMovement> ragdolMovement;
-  float defaultYPosition = 0.0f;
-  bool setDefaultPosition = false;
-  bool playScreamSFX = false;
 
   static void Describe(sky::FieldSet<RagdolController>& f);
 
-  bool IsDragging() const { return isDragging; }
-  void SetIsDragging(bool value) { isDragging = value; }
-  bool HasThrown() const { return hasThrown; }
-  void SetHasThrown(bool value) { hasThrown = value; }
-  bool GettingDamage() const { return gettingDamage; }
-  void SetGettingDamage(bool value) { gettingDamage = value; }
+  RagdolPhase Phase() const { return phase_; }
+  // Puts the body in `phase` directly, as a grab, a throw or standing up does (tests, tools).
+  void SetPhase(RagdolPhase phase) { EnterPhase(phase); }
+  // Grabbed since it last stood (thrown or not).
+  bool IsDragging() const { return phase_ != RagdolPhase::Standing; }
+  // Let go since it last stood.
+  bool HasThrown() const { return phase_ == RagdolPhase::Thrown; }
+  // Hit by an enemy or an item and not yet up again: it cannot be struck twice meanwhile.
+  bool GettingDamage() const { return gettingDamage_; }
+  void SetGettingDamage(bool value) { gettingDamage_ = value; }
+  // This flight's scream has sounded.
+  bool PlayScreamSFX() const { return playScreamSFX_; }
+  // The standing height has been taken from the agent on the mesh.
+  bool SetDefaultPosition() const { return setDefaultPosition_; }
+  float DefaultYPosition() const { return defaultYPosition_; }
 
   // Tip enemies show the drag hint; the others start attacking after 0.1 to 0.5 s.
   void EnableControl() override;
@@ -136,6 +137,16 @@ class RagdolController : public sky::Component, public IControlAble {
   sky::Transform* TrailBody() const;
   // Out of the platform's enemies and icontrolAbles; no clearance check.
   void LeavePlatform();
+  // The one place the phase changes.
+  void EnterPhase(RagdolPhase next);
+
+  RagdolPhase phase_ = RagdolPhase::Standing;
+  sky::SequenceHandle makeAliveCoroutine;
+  sky::Ref<DeathManager> deathManager;
+  bool gettingDamage_ = false;
+  bool playScreamSFX_ = false;
+  float defaultYPosition_ = 0.0f;
+  bool setDefaultPosition_ = false;
 
   // From a grab to its release (or a death that drops the body): the release throws only then.
   bool held_ = false;

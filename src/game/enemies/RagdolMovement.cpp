@@ -61,7 +61,7 @@ void RagdolMovement::Attack(float waitTime) {
 bool RagdolMovement::PlayerStandsHere() const {
   const Player* p = player.get();
   const Platform* here = ragdolController ? ragdolController->platform.get() : nullptr;
-  return p && !p->move && (!here || p->currentPlatform.get() == here);
+  return p && !p->Moving() && (!here || p->currentPlatform.get() == here);
 }
 
 sky::Sequence RagdolMovement::_AimGun(float waitTime) {

@@ -326,7 +326,7 @@ void PlatformSpawner::Update() {
   // The fight starts when the player stands on the boss platform: items thrown from here at a
   // player still on the way (or on an earlier platform) would end the level unseen.
   const Player* p = GameManager::LevelPlayer();
-  if (!p || p->currentPlatform.get() != platform.get() || p->move) return;
+  if (!p || p->currentPlatform.get() != platform.get() || p->Moving()) return;
   spawnItem = true;
   // The first fetch waits until the player has had a look at the arena.
   BossItemCycle(fightStarted_ ? waitTime : std::max(waitTime, kThreatStartSeconds));

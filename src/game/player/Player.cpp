@@ -95,9 +95,9 @@ void Player::Describe(sky::FieldSet<Player>& f) {
 
 void Player::MoveToTarget(sky::Transform* target, bool isSwinging) {
   if (wind) wind->SetActive(isSwinging);
-  this->isSwinging = isSwinging;
+  isSwinging_ = isSwinging;
   this->target = target;
-  move = true;
+  EnterPhase(Riding() ? PlayerPhase::Riding : PlayerPhase::Walking);
   // On the way the camera keeps the player in the picture too; at the fight it frames the enemies.
   // The box of the island left behind must not hold the next island's enemies.
   if (sky::VirtualCamera* camera = virtualCamera.get()) {
@@ -108,7 +108,16 @@ void Player::MoveToTarget(sky::Transform* target, bool isSwinging) {
 
 void Player::MoveToGun(sky::Transform* gun) {
   target = gun;
-  move = true;
+  EnterPhase(Riding() ? PlayerPhase::Riding : PlayerPhase::Walking);
+}
+
+void Player::Stop() {
+  if (phase_ == PlayerPhase::Walking) EnterPhase(PlayerPhase::Standing);
+  if (phase_ == PlayerPhase::Riding) EnterPhase(PlayerPhase::Coasting);
+}
+
+void Player::EnterPhase(PlayerPhase next) {
+  phase_ = next;
 }
 
 void Player::SetTargets(sky::Transform* ropeTarget, sky::Transform* handLookTarget) {
@@ -123,7 +132,7 @@ void Player::ThrowRope() {
   ShowHose(true);
   if (SoundManager* sound = SoundManager::Instance.get())
     sound->PlaySingle(sound->shoot, 1.0f, 1.0f);
-  throwRope = true;
+  throwRope_ = true;
   // The rope and whatever it holds stay in the picture while it is out, wherever the drag takes
   // it; the platform's enemies are framed over the island and a drag's reach past its rim (up to
   // a throw's height above it), so that one thrown away does not pull the camera after it.
@@ -147,12 +156,12 @@ void Player::PullRope() {
     hose->startTension = 0.0f;
     hose->endTension = 0.0f;
   }
-  throwRope = false;
+  throwRope_ = false;
   if (sky::VirtualCamera* camera = virtualCamera.get()) camera->keepInView = {};
 }
 
 void Player::ChangeRopeColor(int matIndex) {
-  tapeRotate = matIndex == 0;
+  tapeRotate_ = matIndex == 0;
   if (sky::TubeRenderer* tube = hose.get()) {
     if (matIndex >= 0 && matIndex < static_cast<int>(ropeMat.size())) {
       tube->SetMaterial(ropeMat[matIndex]);
@@ -291,25 +300,23 @@ void Player::FixedUpdate() {
     RopeStep();
     return;
   }
-  if (gm->gameState == GameState::GameOver && move) {
+  if (gm->gameState == GameState::GameOver && Moving()) {
     if (!target) return;
     if (agent) agent->SetDestination(target->position());
-    if (glm::distance(transform().position(), target->position()) < kGameOverStopDistance) {
-      move = false;
-    }
+    if (glm::distance(transform().position(), target->position()) < kGameOverStopDistance) Stop();
   }
 }
 
 void Player::Walk() {
-  if (!move || !target || riding_) return;
+  if (phase_ != PlayerPhase::Walking || !target) return;
   // The agent crosses between platforms (and onto hooks) over the off-mesh links.
   if (agent) agent->SetDestination(target->position());
   if (agent && agent->isOnOffMeshLink()) {
-    if (isSwinging && CrossingLeadsToTarget()) {
+    if (isSwinging_ && CrossingLeadsToTarget()) {
       Swing();
       return;
     }
-    if (!isSwinging && hanging_) {
+    if (!isSwinging_ && hanging_) {
       Drop();
       return;
     }
@@ -317,7 +324,7 @@ void Player::Walk() {
   if (glm::distance(transform().position(), target->position()) >= kArriveDistance) return;
   if (sky::VirtualCamera* camera = virtualCamera.get()) camera->followFramingRadius = kFightFraming;
   Arrive();
-  move = false;
+  Stop();
 }
 
 bool Player::CrossingLeadsToTarget() const {
@@ -344,7 +351,7 @@ template <class Path>
 void Player::Ride(const Path& path) {
   // From here the sequence moves the player; the agent waits on the link until it lands.
   agent->autoTraverseOffMeshLink = false;
-  riding_ = true;
+  EnterPhase(PlayerPhase::Riding);
   StartSequence(_Ride(path));
 }
 
@@ -365,7 +372,7 @@ sky::Sequence Player::_Ride(Path path) {
 }
 
 void Player::Land() {
-  riding_ = false;
+  EnterPhase(phase_ == PlayerPhase::Coasting ? PlayerPhase::Standing : PlayerPhase::Walking);
   // The agent takes over at the link's far end: in the air below a hook, or on the next island.
   if (!agent) return;
   agent->CompleteOffMeshLink();
@@ -382,7 +389,7 @@ void Player::Arrive() {
     platform.reset();
     return;
   }
-  if (isSwinging) {  // just landed on a hook
+  if (isSwinging_) {  // just landed on a hook
     if (wind) wind->SetActive(false);
     PullRope();
     here->ChangeLookTarget();
@@ -394,11 +401,11 @@ void Player::Arrive() {
 
 void Player::RopeStep() {
   if (!ropeThrowPoint && hadThrowPoint_) RecoverThrowPoint();
-  if (!throwRope) {
+  if (!throwRope_) {
     PullRopeMovement();
     return;
   }
-  if (tapeRotate && tape) tape->Rotate(glm::vec3(kTapeSpin * sky::Time::deltaTime(), 0.0f, 0.0f));
+  if (tapeRotate_ && tape) tape->Rotate(glm::vec3(kTapeSpin * sky::Time::deltaTime(), 0.0f, 0.0f));
   ThrowRopeMovement();
 }
 
@@ -415,7 +422,7 @@ void Player::RecoverThrowPoint() {
   ropeThrowPoint = &end;
   if (hose) hose->end = &end;
   // The rope was out on the vanished thing: it comes in as on a release.
-  if (throwRope) PullRope();
+  if (throwRope_) PullRope();
 }
 
 void Player::ShowHose(bool visible) {

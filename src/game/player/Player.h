@@ -23,6 +23,15 @@ namespace game {
 
 class Platform;
 
+// How the player gets about. A ride (the swing off a rope, the hop off a hook) carries the body
+// over a link in place of the agent; the walk goes on after it unless the game ended meanwhile.
+enum class PlayerPhase {
+  Standing,  // nowhere to go: arrived, or stopped by the game's end
+  Walking,   // the agent heads for `target`
+  Riding,    // over a link on the way to `target`
+  Coasting,  // a ride the game's end cut short plays out; no walk after it
+};
+
 class Player : public sky::Component {
  public:
   sky::Ref<Platform> platform;
@@ -40,16 +49,10 @@ class Player : public sky::Component {
   std::vector<std::string> ropeMat;     // material names by rope colour: 0 wrapping, 1 wrapped
   std::vector<std::string> tapeMat;     // same indexing
   std::vector<std::string> wrapperMat;  // same indexing; every rope wrapper takes this list
-  bool throwRope = false;
-  bool tapeRotate = false;
-  bool move = false;
-  bool isSwinging = false;
-  glm::quat startHandRot{1.0f, 0.0f, 0.0f, 0.0f};
   sky::Ref<sky::Transform> tape;
   sky::Ref<sky::GameObject> tapeRope;
   sky::Ref<sky::GameObject> wind;
   bool Controllable = true;
-  sky::Ref<sky::Transform> ropeTargetHost;
   float swingSpeed = 9.0f;  // along the rope's arc, units per second
 
   static void Describe(sky::FieldSet<Player>& f);
@@ -58,9 +61,20 @@ class Player : public sky::Component {
   // the rope's arc over the link that ends at `target`, hanging from `ropeTarget`.
   void MoveToTarget(sky::Transform* target, bool isSwinging);
   // True while the player hangs on the rope between take-off and landing.
-  bool InSwing() const { return riding_ && isSwinging; }
+  bool InSwing() const { return Riding() && isSwinging_; }
   // Walks to the grappling gun, leaving the swing state and wind effect as they are.
   void MoveToGun(sky::Transform* gun);
+  // The walk ends where the body stands; a ride under way still lands, with no walk after it.
+  void Stop();
+  PlayerPhase Phase() const { return phase_; }
+  // On the way to `target`, walking or riding (not a ride cut short by the game's end).
+  bool Moving() const { return phase_ == PlayerPhase::Walking || phase_ == PlayerPhase::Riding; }
+  // The last move was a swing onto a hook (kept after the arrival).
+  bool IsSwinging() const { return isSwinging_; }
+  // The rope is out: thrown at something and not yet pulled back.
+  bool RopeOut() const { return throwRope_; }
+  // The tape roll spins while the rope is out (the wrapper's first colour).
+  bool TapeRotate() const { return tapeRotate_; }
   // Where the rope end sticks and where the gun hand aims.
   void SetTargets(sky::Transform* ropeTarget, sky::Transform* handLookTarget);
   // Shows the hose, plays the shoot clip and sends the rope end out.
@@ -114,6 +128,10 @@ class Player : public sky::Component {
   void Arrive();
   // The rope end flies out (and the tape roll spins) or rests at the hand.
   void RopeStep();
+  // A sequence owns the transform and the agent's crossing (Riding or Coasting).
+  bool Riding() const { return phase_ == PlayerPhase::Riding || phase_ == PlayerPhase::Coasting; }
+  // The one place the phase changes.
+  void EnterPhase(PlayerPhase next);
   // Shows or hides the hose object.
   void ShowHose(bool visible);
   // Gives a hose left without ends the gun's rest point and the throw point.
@@ -124,9 +142,14 @@ class Player : public sky::Component {
   // is made anew at the hand, and a rope that was out comes in.
   void RecoverThrowPoint();
 
+  PlayerPhase phase_ = PlayerPhase::Standing;
+  glm::quat startHandRot{1.0f, 0.0f, 0.0f, 0.0f};
+  sky::Ref<sky::Transform> ropeTargetHost;
+  bool isSwinging_ = false;
+  bool throwRope_ = false;
+  bool tapeRotate_ = false;
   bool hadThrowPoint_ = false;  // the template gave the rope an end: keep one for the level
-  bool riding_ = false;   // a swing or drop sequence owns the transform and the agent's crossing
-  bool hanging_ = false;  // landed below a hook: the next plain crossing is a drop
+  bool hanging_ = false;        // landed below a hook: the next plain crossing is a drop
 };
 
 }  // namespace game

@@ -59,6 +59,7 @@ void AdsManager::StartSdk() {
     return;
   }
   sdk_ = sdk;
+  phase_ = AdsPhase::Starting;
   if (BVManager* core = Core()) {
     if (MmpManager* mmp = core->mmpManager.get()) mmp->Init();
   }
@@ -74,7 +75,7 @@ void AdsManager::StartSdk() {
 
 void AdsManager::OnSdkInitialized(const sky::AdSdkConfiguration& configuration) {
   _sdkConfiguration = configuration;
-  sdkInitialized_ = true;
+  phase_ = AdsPhase::Ready;
   if (configuration.consentDialogState == sky::ConsentDialogState::Applies) {
     _hasDataPrivacy = true;
   }
@@ -144,7 +145,7 @@ void AdsManager::InitInterstitial() {
   callbacks.onDisplayed = [self](const std::string&, const sky::AdInfo&) {
     AdsManager* ads = self.get();
     if (!ads) return;
-    ads->interstitialVisible = true;
+    ads->ShowOnScreen(AdScreen::Interstitial, true);
     ads->Freeze();
     if (BVManager* core = ads->Core()) core->analyticsManager.InterstitialShow();
     BVDataManager::IncrementInterstitialsNb();
@@ -187,7 +188,7 @@ void AdsManager::InitRewarded() {
   callbacks.onDisplayed = [self](const std::string&, const sky::AdInfo&) {
     AdsManager* ads = self.get();
     if (!ads) return;
-    ads->rewardedVisible = true;
+    ads->ShowOnScreen(AdScreen::Rewarded, true);
     ads->Freeze();
     if (BVManager* core = ads->Core()) core->analyticsManager.RewardedShow();
     BVDataManager::IncrementRewardedsNb();
@@ -283,8 +284,8 @@ void AdsManager::ShowInterstitialNow() {
 }
 
 void AdsManager::OnInterstitialHidden() {
-  interstitialVisible = false;
-  if (!rewardedVisible) Unfreeze();  // the game stays frozen under the other ad
+  ShowOnScreen(AdScreen::Interstitial, false);
+  if (!RewardedVisible()) Unfreeze();  // the game stays frozen under the other ad
   LoadInterstitial();
   SetVisible(iInterstitial.get(), false);
   RestartInterstitialDelay();
@@ -326,8 +327,8 @@ bool AdsManager::ShowRewarded(std::function<void(bool)> action) {
 }
 
 void AdsManager::OnRewardedHidden() {
-  rewardedVisible = false;
-  if (!interstitialVisible) Unfreeze();  // the game stays frozen under the other ad
+  ShowOnScreen(AdScreen::Rewarded, false);
+  if (!InterstitialVisible()) Unfreeze();  // the game stays frozen under the other ad
   LoadRewarded();
   std::function<void(bool)> action = std::exchange(aRewarded, nullptr);
   if (action) action(_finishRewarded);
@@ -372,7 +373,17 @@ sky::Sequence AdsManager::_LoadAgainLater(sky::AdFormat format) {
 }
 
 bool AdsManager::IsInterstitialOrRewardedVisible() const {
-  return interstitialVisible || rewardedVisible;
+  return screen_ != AdScreen::None;
+}
+
+bool AdsManager::Shows(AdScreen kind) const {
+  return (static_cast<int>(screen_) & static_cast<int>(kind)) != 0;
+}
+
+void AdsManager::ShowOnScreen(AdScreen kind, bool shown) {
+  const int bits = static_cast<int>(screen_);
+  const int bit = static_cast<int>(kind);
+  screen_ = static_cast<AdScreen>(shown ? bits | bit : bits & ~bit);
 }
 
 bool AdsManager::IsAdsShow() const {

@@ -27,6 +27,16 @@ namespace game {
 
 struct AdData;
 
+// The ad SDK's start-up as this manager sees it.
+enum class AdsPhase {
+  Off,       // not started: no ad keys, or no SDK on this platform
+  Starting,  // asked to initialise; formats are set up once it answers
+  Ready,     // initialised: the formats with keys are on
+};
+
+// Which full-screen ads are on screen; a second may open before the first closes.
+enum class AdScreen { None = 0, Interstitial = 1, Rewarded = 2, Both = 3 };
+
 class AdsManager : public BaseManager {
  public:
   // The revenue partner's smallest amount worth an event (USD).
@@ -38,10 +48,6 @@ class AdsManager : public BaseManager {
   sky::Ref<sky::UIImage> iInterstitial;  // full-screen overlay while an interstitial is coming
   sky::Ref<sky::UIImage> iLoader;        // spinner inside the overlay
   sky::Ref<sky::UIImage> iBanner;        // placeholder strip where the banner sits
-  bool rewardedVisible = false;
-  bool interstitialVisible = false;
-  std::function<void(bool)> aRewarded;
-  std::function<void()> aInterstitial;
   // When 0 or more it replaces the configured interval.
   float delayInterstitialOverride = -1.0f;
 
@@ -63,6 +69,9 @@ class AdsManager : public BaseManager {
   bool IsAdsShow() const;
   // Either full-screen ad is on screen.
   bool IsInterstitialOrRewardedVisible() const;
+  bool InterstitialVisible() const { return Shows(AdScreen::Interstitial); }
+  bool RewardedVisible() const { return Shows(AdScreen::Rewarded); }
+  AdsPhase Phase() const { return phase_; }
 
   // Seconds of real time left before the next interstitial may play.
   float delayInterstitial() const;
@@ -73,7 +82,7 @@ class AdsManager : public BaseManager {
   void ShowMediationDebugger();
   // Revenue still waiting to be reported, by format + network + country.
   const std::map<std::string, double>& PendingRevenue() const { return _tooSmallRevenuesKL; }
-  bool IsSdkInitialized() const { return sdkInitialized_; }
+  bool IsSdkInitialized() const { return phase_ == AdsPhase::Ready; }
 
   void Awake() override;
   void Update() override;
@@ -104,6 +113,10 @@ class AdsManager : public BaseManager {
   void AddAdData(sky::AdFormat format, const sky::AdInfo& info);
   void ReportRevenue(const sky::AdInfo& info);
   void SetVisible(sky::UIImage* image, bool visible) const;
+  // Whether the full-screen ad `kind` (Interstitial or Rewarded) is up.
+  bool Shows(AdScreen kind) const;
+  // The full-screen ad `kind` opened or closed; the other one stays as it is.
+  void ShowOnScreen(AdScreen kind, bool shown);
 
   bool _finishRewarded = false;
   // Real time (the scene clock's unscaled seconds) from which an interstitial may play again:
@@ -120,7 +133,10 @@ class AdsManager : public BaseManager {
 
   // The SDK this manager subscribed to; its callbacks are dropped when the manager goes.
   std::weak_ptr<sky::AdSdk> sdk_;
-  bool sdkInitialized_ = false;
+  AdsPhase phase_ = AdsPhase::Off;
+  AdScreen screen_ = AdScreen::None;
+  std::function<void(bool)> aRewarded;
+  std::function<void()> aInterstitial;
   bool frozen_ = false;  // this manager set the time scale to 0 and holds the saved one
 };
 

@@ -88,7 +88,7 @@ TEST_F(CatTest, AGrabbedCatGoesLimpOnTheDragAndComesBackToLifeAfterTheRelease) {
     EXPECT_EQ(cat->joint->connectedBody.get(), muscle->gameObject().GetComponent<sky::RigidBody>());
     ASSERT_TRUE(platform->dragController);
     EXPECT_EQ(platform->dragController->indicatorChild.get(), &cat->gameObject());
-    EXPECT_TRUE(player->throwRope);
+    EXPECT_TRUE(player->RopeOut());
     h.Step();
     muscle->OnTouchUp();
     EXPECT_FALSE(cat->joint->connectedBody);

@@ -13,6 +13,33 @@
 namespace game::testing {
 namespace {
 
+bool Flying(const Door* door) {
+  return door->Phase() == DoorPhase::KeyFlying;
+}
+bool Sliding(const Door* door) {
+  return door->Phase() == DoorPhase::WingsSliding;
+}
+
+TEST(KeyFitsTest, OnlyTheShapesListedForALockOpenIt) {
+  struct Case {
+    DoorKeyShape lock;
+    DoorKeyShape key;
+    bool fits;
+  };
+  const Case cases[] = {
+      {DoorKeyShape::Square, DoorKeyShape::Square, true},
+      {DoorKeyShape::Square, DoorKeyShape::Triangle, false},
+      {DoorKeyShape::Square, DoorKeyShape::Star, false},
+      {DoorKeyShape::Triangle, DoorKeyShape::Triangle, false},  // no such lock is listed
+      {DoorKeyShape::Star, DoorKeyShape::Square, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(KeyFits(c.lock, c.key), c.fits)
+        << static_cast<int>(c.lock) << " lock, " << static_cast<int>(c.key) << " key";
+  }
+  EXPECT_FALSE(KeyFits(kDoorLock, static_cast<const DoorKey*>(nullptr))) << "no key";
+}
+
 class DoorTest : public EncounterWorld {
  protected:
   // Door built, keys spawned and started, the player arrived.
@@ -26,8 +53,8 @@ class DoorTest : public EncounterWorld {
 
   // Steps until the released key has stopped flying (or 3 s have passed).
   void FinishFlight(Door* door) {
-    for (int i = 0; i < 180 && door->unlockingDoor; ++i) h.Step();
-    EXPECT_FALSE(door->unlockingDoor);
+    for (int i = 0; i < 180 && Flying(door); ++i) h.Step();
+    EXPECT_FALSE(Flying(door));
   }
 };
 
@@ -67,11 +94,11 @@ TEST_F(DoorTest, AWrongKeyStopsAtTheMouthAndDropsAndTheRowIsOpenAgain) {
     // Let go at once, the band barely started: the key flies all the same.
     Tap(ScreenOf(key));
     EXPECT_FALSE(key->ropeWrapper->wrapped);
-    EXPECT_TRUE(door->unlockingDoor);
+    EXPECT_TRUE(Flying(door));
     EXPECT_FALSE(door->Controllable());
-    EXPECT_FALSE(player->throwRope);
+    EXPECT_FALSE(player->RopeOut());
     FinishFlight(door);
-    EXPECT_EQ(door->positionIndex, 0);
+    EXPECT_EQ(door->PositionIndex(), 0);
     EXPECT_LT(glm::distance(key->transform().position(), door->positions[0]->position()), 0.011f);
     EXPECT_FALSE(key->rigidbody->isKinematic);
     EXPECT_TRUE(door->Controllable());
@@ -90,18 +117,20 @@ TEST_F(DoorTest, TheSquareKeySwellsSplitsOntoTheWingsAndTheOpenDoorClearsThePlat
   ASSERT_NE(key, nullptr);
   const glm::vec3 left0 = door->leftDoor->position();
   const glm::vec3 right0 = door->rightDoor->position();
-  EXPECT_NEAR(door->leftDoorTarget.x, left0.x + 2.0f, 1e-4f);
-  EXPECT_NEAR(door->rightDoorTarget.x, right0.x - 2.0f, 1e-4f);
+  EXPECT_NEAR(door->LeftDoorTarget().x, left0.x + 2.0f, 1e-4f);
+  EXPECT_NEAR(door->RightDoorTarget().x, right0.x - 2.0f, 1e-4f);
 
   Tap(ScreenOf(key));
   // Every path point in order, then the key sits exactly on the last one.
   int lastIndex = 0;
-  for (int i = 0; i < 180 && door->unlockingDoor; ++i) {
-    EXPECT_GE(door->positionIndex, lastIndex);
-    lastIndex = door->positionIndex;
+  for (int i = 0; i < 180 && Flying(door); ++i) {
+    EXPECT_GE(door->PositionIndex(), lastIndex);
+    lastIndex = door->PositionIndex();
     h.Step();
   }
   EXPECT_EQ(lastIndex, 2);
+  EXPECT_EQ(door->Phase(), DoorPhase::KeySwelling);
+  EXPECT_FALSE(door->Controllable());
   EXPECT_EQ(key->transform().position(), door->positions[2]->position());
 
   // One hundredth per physics step (0.02 s each) from scale 1 up to 1.49: 49 steps.
@@ -128,10 +157,10 @@ TEST_F(DoorTest, TheSquareKeySwellsSplitsOntoTheWingsAndTheOpenDoorClearsThePlat
   EXPECT_GT(door->leftDoor->position().x, left0.x);
   EXPECT_LT(door->rightDoor->position().x, right0.x);
   h.StepSeconds(0.5);
-  EXPECT_FALSE(door->openDoor);
+  EXPECT_EQ(door->Phase(), DoorPhase::Open);
   EXPECT_TRUE(door->Controllable());
-  EXPECT_NEAR(door->leftDoor->position().x, door->leftDoorTarget.x, 0.1f);
-  EXPECT_NEAR(door->rightDoor->position().x, door->rightDoorTarget.x, 0.1f);
+  EXPECT_NEAR(door->leftDoor->position().x, door->LeftDoorTarget().x, 0.1f);
+  EXPECT_NEAR(door->rightDoor->position().x, door->RightDoorTarget().x, 0.1f);
   // Nobody else on the platform: the clear test moves on (here: completes the level).
   h.StepSeconds(0.5);
   EXPECT_EQ(gameManager->gameState, GameState::Completed);
@@ -144,13 +173,13 @@ TEST_F(DoorTest, KeysIgnoreTouchesBeforeThePlayerArrivesAndOutsidePlay) {
   DoorKey* key = KeyOfShape(DoorKeyShape::Square);
   ASSERT_NE(key, nullptr);
   Tap(ScreenOf(key));
-  EXPECT_FALSE(door->unlockingDoor);
-  EXPECT_FALSE(player->throwRope);
+  EXPECT_FALSE(Flying(door));
+  EXPECT_FALSE(player->RopeOut());
 
   platform->EnableControls();
   gameManager->gameState = GameState::Pause;
   Tap(ScreenOf(key));
-  EXPECT_FALSE(door->unlockingDoor);
+  EXPECT_FALSE(Flying(door));
 }
 
 TEST_F(DoorTest, ADoorNoKeyCanOpenIsNamedAndOpensByItselfWhenThePlayerArrives) {
@@ -160,13 +189,26 @@ TEST_F(DoorTest, ADoorNoKeyCanOpenIsNamedAndOpensByItselfWhenThePlayerArrives) {
   h.Step();
   EXPECT_EQ(log.Count(sky::LogLevel::Error, "none of its 2 key templates is a square key"), 1);
   EXPECT_EQ(log.Count(sky::LogLevel::Error, "Door 'Door' on platform 'Platform'"), 1);
-  EXPECT_FALSE(door->openDoor);
+  EXPECT_FALSE(Sliding(door));
   platform->EnableControls();
-  EXPECT_TRUE(door->openDoor);
+  EXPECT_TRUE(Sliding(door));
   h.StepSeconds(1.0);
-  EXPECT_FALSE(door->openDoor);
+  EXPECT_EQ(door->Phase(), DoorPhase::Open);
   h.StepSeconds(0.5);
   EXPECT_EQ(gameManager->gameState, GameState::Completed);
+
+  // Back in reach and in play, it does not open a second time, and a key played with is rejected
+  // and leaves it open, not locked again.
+  gameManager->gameState = GameState::Play;
+  door->EnableControl();
+  EXPECT_EQ(door->Phase(), DoorPhase::Open) << "opens by itself only once";
+  DoorKey* key = KeyOfShape(DoorKeyShape::Triangle);
+  ASSERT_NE(key, nullptr);
+  Tap(ScreenOf(key));
+  EXPECT_TRUE(Flying(door));
+  FinishFlight(door);
+  EXPECT_EQ(door->Phase(), DoorPhase::Open);
+  EXPECT_TRUE(door->Controllable());
 }
 
 }  // namespace

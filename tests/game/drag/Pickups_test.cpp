@@ -189,7 +189,7 @@ TEST_F(RopeSurface, ShootsTheRopeAtTheTouchedPointInPlayAndPullsItOnRelease) {
   gameManager->gameState = GameState::GameOver;
   h.TouchDown(finger);
   h.Step();
-  EXPECT_FALSE(player->throwRope);
+  EXPECT_FALSE(player->RopeOut());
   EXPECT_FALSE(player->ropeTarget);
   h.TouchUp(finger);
   h.Step();
@@ -197,7 +197,7 @@ TEST_F(RopeSurface, ShootsTheRopeAtTheTouchedPointInPlayAndPullsItOnRelease) {
   gameManager->gameState = GameState::Play;
   h.TouchDown(finger);
   h.Step();
-  EXPECT_TRUE(player->throwRope);
+  EXPECT_TRUE(player->RopeOut());
   EXPECT_NEAR(detector->worldPosition.x, front.x, 1e-3f);
   EXPECT_NEAR(detector->worldPosition.y, front.y, 1e-3f);
   EXPECT_NEAR(detector->worldPosition.z, front.z, 1e-3f);
@@ -211,7 +211,7 @@ TEST_F(RopeSurface, ShootsTheRopeAtTheTouchedPointInPlayAndPullsItOnRelease) {
 
   h.TouchUp(finger);
   h.Step();
-  EXPECT_FALSE(player->throwRope);
+  EXPECT_FALSE(player->RopeOut());
 
   // The marker goes with its surface.
   sky::Ref<sky::GameObject> markerObject = detector->clickedObject;

@@ -53,7 +53,7 @@ TEST_F(Throwables, DragBecomesLiveOnlyAfterTheWrapCompletes) {
   glm::vec2 finger = ScreenOf(item);
   h.TouchDown(finger);
   h.Step();
-  EXPECT_TRUE(player->throwRope);
+  EXPECT_TRUE(player->RopeOut());
   EXPECT_EQ(player->ropeTarget.get(), &item->ropeWrapper->transform());
   EXPECT_EQ(drag->indicatorChild.get(), &handle.gameObject());
   EXPECT_TRUE(drag->enabled());
@@ -94,7 +94,7 @@ TEST_F(Throwables, ReleaseThrowsWithTheFingersVelocity) {
   EXPECT_FALSE(item->joint->connectedBody);
   EXPECT_FALSE(drag->enabled());
   EXPECT_FALSE(drag->controllable);
-  EXPECT_FALSE(player->throwRope);
+  EXPECT_FALSE(player->RopeOut());
   EXPECT_FALSE(item->moveToTarget);  // armed, but no enemy to fly at: it flies as thrown
   // The handle moves once per 60 Hz frame and physics steps at 50 Hz, so the last step before
   // the release saw one or two frames of travel: the throw leaves at 1.0 or 1.7 times the
@@ -213,7 +213,7 @@ TEST_F(Throwables, BrokenInTheHandLeavesTheDragIdleForTheNextGrab) {
   ASSERT_FALSE(firstObject);
   EXPECT_FALSE(drag->enabled());
   EXPECT_FALSE(drag->controllable);
-  EXPECT_FALSE(player->throwRope);
+  EXPECT_FALSE(player->RopeOut());
   h.TouchUp(finger);
   h.Step();
 
@@ -248,7 +248,7 @@ TEST_F(Throwables, AThrownItemBreakingLeavesTheRopeOnWhatIsHeldNow) {
   for (int i = 0; i < 60 && thrownObject; ++i) h.Step();
   ASSERT_FALSE(thrownObject);
   EXPECT_EQ(enemy->hits, 1);
-  EXPECT_TRUE(player->throwRope);
+  EXPECT_TRUE(player->RopeOut());
   EXPECT_EQ(player->ropeTarget.get(), &next->ropeWrapper->transform());
   EXPECT_TRUE(drag->enabled());
   EXPECT_EQ(drag->indicatorChild.get(), &next->joint->gameObject());
@@ -268,7 +268,7 @@ TEST_F(Throwables, AHeldItemOrObstacleIsLetGoWhenThePlatformSwitchesItOff) {
     platform->DisableControls();
     EXPECT_FALSE(thing->joint->connectedBody);
     EXPECT_FALSE(thing->ropeWrapper->wrapped);
-    EXPECT_FALSE(player->throwRope);
+    EXPECT_FALSE(player->RopeOut());
     EXPECT_FALSE(drag->enabled());
     EXPECT_FALSE(drag->controllable);
     h.TouchUp(finger);
@@ -298,7 +298,7 @@ TEST_P(IgnoredTouches, ItemIgnoresTheTouch) {
   h.TouchDown(ScreenOf(item));
   h.Step(8);
   EXPECT_FALSE(drag->enabled());
-  EXPECT_FALSE(player->throwRope);
+  EXPECT_FALSE(player->RopeOut());
   EXPECT_FALSE(item->joint->connectedBody);
 }
 
@@ -329,7 +329,7 @@ TEST_F(Throwables, APressThatDidNotGrabNeitherArmsNorThrows) {
     h.Step();
     platform->DisableControls();
     EXPECT_FALSE(drag->enabled());
-    EXPECT_FALSE(player->throwRope);
+    EXPECT_FALSE(player->RopeOut());
   };
   pressThenSwitchOn(item);
   EXPECT_FALSE(item->moveToTarget);

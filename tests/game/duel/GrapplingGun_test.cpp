@@ -16,7 +16,7 @@ TEST_F(GrapplingGunTest, AHookFiredFromTenUnitsReachesThePlayerInAboutFourAndAHa
   weapon->Shoot();
   EXPECT_TRUE(hose->activeSelf());
   EXPECT_TRUE(gun->hookRotation->enabled()) << "the hook spins in flight";
-  EXPECT_TRUE(hookCtrl->Controllable);
+  EXPECT_TRUE(hookCtrl->Controllable());
   EXPECT_EQ(gun->hook->transform().parent(), nullptr) << "it flies in the world";
 
   h.StepSeconds(4.4);
@@ -44,7 +44,7 @@ TEST_P(TugOfWarTest, ThePowerBarAtTheEndDecides) {
   h.StepSeconds(1.0);
   RopeAndWrap();
   EXPECT_TRUE(gun->pullAndPush);
-  EXPECT_FALSE(hookCtrl->Controllable) << "the hook cannot be roped twice";
+  EXPECT_EQ(hookCtrl->Phase(), HookPhase::Tugging) << "the hook cannot be roped twice";
   EXPECT_FALSE(player->Controllable) << "the player only taps during the tug of war";
   EXPECT_TRUE(hud->powerSlider->activeSelf());
   EXPECT_TRUE(tapTip->activeSelf());
@@ -90,7 +90,7 @@ TEST_F(GrapplingGunTest, GrabbingTheHostMidFlightReelsTheHookHome) {
   Grab(host.spine);
   EXPECT_TRUE(gun->pullHook);
   EXPECT_FLOAT_EQ(gun->moveSpeed, 20.0f);
-  EXPECT_FALSE(hookCtrl->Controllable) << "no longer grabbable";
+  EXPECT_EQ(hookCtrl->Phase(), HookPhase::OnGun) << "no longer grabbable";
   EXPECT_FALSE(hookCtrl->boxCollider->enabled());
   h.StepSeconds(0.5);
   EXPECT_FALSE(gun->HookOut());
@@ -136,10 +136,10 @@ TEST_F(GrapplingGunTest, LettingGoBeforeTheBandIsFullLeavesTheHookFlying) {
   weapon->Shoot();
   h.StepSeconds(0.5);
   hookCtrl->OnTouchDown();
-  EXPECT_TRUE(player->throwRope);
+  EXPECT_TRUE(player->RopeOut());
   hookCtrl->OnTouchUp();
-  EXPECT_FALSE(player->throwRope) << "the rope comes back";
-  EXPECT_TRUE(hookCtrl->Controllable);
+  EXPECT_FALSE(player->RopeOut()) << "the rope comes back";
+  EXPECT_TRUE(hookCtrl->Controllable());
   EXPECT_TRUE(gun->moveToTarget);
   EXPECT_FALSE(gun->pullAndPush);
 }
@@ -149,7 +149,7 @@ TEST_F(GrapplingGunTest, TouchesOutsidePlayDoNothingButTheHookFliesOn) {
   weapon->Shoot();
   gameManager->gameState = GameState::Pause;
   hookCtrl->OnTouchDown();
-  EXPECT_FALSE(player->throwRope);
+  EXPECT_FALSE(player->RopeOut());
   const glm::vec3 before = HookAt();
   h.StepSeconds(0.5);
   EXPECT_LT(HookAt().z, before.z - 0.8f);

@@ -84,9 +84,9 @@ TEST_F(BossFightAhead, NoItemDropsBeforeThePlayerHasArrived) {
 TEST_F(BossFight, TheBossFetchesItsItemAndAThrowThatReachesThePlayerEndsTheLevel) {
   BossItem* item = WaitForBossItem();
   ASSERT_NE(item, nullptr);
-  EXPECT_TRUE(boss->moveToTarget);
+  EXPECT_TRUE(boss->Walking());
   EXPECT_EQ(boss->platformSpawner.get(), spawner);
-  ASSERT_TRUE(StepUntil([&] { return boss->isThrowing; }, 4.0)) << "the PickUp event";
+  ASSERT_TRUE(StepUntil([&] { return boss->Holding(); }, 4.0)) << "the PickUp event";
   EXPECT_TRUE(item->transform().IsChildOf(*boss->rightHand));
   ASSERT_TRUE(StepUntil([&] { return item->HasThrown; }, 2.0)) << "the Throw event";
   EXPECT_TRUE(item->Controllable);
@@ -111,7 +111,7 @@ TEST_F(BossFight, ACaughtItemFliesBackAtTheHeadHitsAndIsNeverFetchedAgain) {
   EXPECT_EQ(item->target.get(), boss->head.get());
   EXPECT_FLOAT_EQ(item->moveSpeed, 25.0f);
   boss->SetMoveTarget(&item->transform());
-  EXPECT_FALSE(boss->moveToTarget) << "a thrown item is not fetched again";
+  EXPECT_FALSE(boss->Walking()) << "a thrown item is not fetched again";
   const int before = boss->health;
   const sky::Ref<BossItem> caught(item);
   ASSERT_TRUE(StepUntil([&] { return !caught; }, 2.0));
@@ -161,9 +161,9 @@ TEST_F(BossFight, HealthBarFallsPerHitAndTheLastHitKillsTheBossLikeAnEnemy) {
   sky::UIImage* bar = boss->healthBar.get();
   boss->GetDamage();
   EXPECT_NEAR(bar->fillAmount, 2.0f / 3.0f, 1e-6f);
-  EXPECT_TRUE(boss->getDamaged);
+  EXPECT_TRUE(boss->Hurt());
   h.StepSeconds(0.7);
-  EXPECT_FALSE(boss->getDamaged) << "set back 0.5 s after a hit";
+  EXPECT_FALSE(boss->Hurt()) << "set back 0.5 s after a hit";
   boss->GetDamage();
   EXPECT_NEAR(bar->fillAmount, 1.0f / 3.0f, 1e-6f);
   boss->GetDamage();
@@ -175,26 +175,30 @@ TEST_F(BossFight, HealthBarFallsPerHitAndTheLastHitKillsTheBossLikeAnEnemy) {
 }
 
 TEST_F(BossFight, TouchesOnTheBossDoNothingWhileItHoldsAnItemOrReactsToAHit) {
-  boss->isThrowing = true;
+  sky::GameObject* held = h.scene().CreateGameObject("Held");
+  boss->target = &held->transform();
+  boss->SetItemToThrowable();
+  ASSERT_TRUE(boss->Holding());
   boss->OnTouchDown();
-  EXPECT_FALSE(boss->wrapped);
-  boss->isThrowing = false;
+  EXPECT_FALSE(boss->Wrapped());
+  boss->Throw();
+  EXPECT_EQ(boss->Phase(), BossPhase::Idle);
   boss->GetDamage();
   boss->OnTouchDown();
-  EXPECT_FALSE(boss->wrapped) << "within the hit reaction";
+  EXPECT_FALSE(boss->Wrapped()) << "within the hit reaction";
   h.StepSeconds(0.7);
   boss->OnTouchDown();
-  EXPECT_TRUE(boss->wrapped);
+  EXPECT_TRUE(boss->Wrapped());
 }
 
 TEST_F(BossFight, AnEarlyReleaseSetsTheBossBackWithoutSpinning) {
   const float yaw = Yaw();
   WrapAndRelease(false);
-  EXPECT_TRUE(boss->unWrapping);
+  EXPECT_TRUE((boss->Phase() == BossPhase::Unwrapping));
   h.StepSeconds(0.2);
-  EXPECT_TRUE(boss->wrapped);
+  EXPECT_TRUE(boss->Wrapped());
   h.StepSeconds(0.1);
-  EXPECT_FALSE(boss->wrapped);
+  EXPECT_FALSE(boss->Wrapped());
   EXPECT_NEAR(Yaw(), yaw, 0.01f);
   EXPECT_FALSE(boss->dizzyParticle->activeSelf());
 }
@@ -204,7 +208,7 @@ TEST_F(BossFight, AFullWrapSpinsOneSecondThenDizzyOneSecondFacingFrontThenTheFet
   ASSERT_NE(item, nullptr);
   boss->transform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   WrapAndRelease(true);
-  EXPECT_FALSE(boss->moveToTarget);
+  EXPECT_FALSE(boss->Walking());
   h.StepSeconds(0.5);
   EXPECT_LT(std::abs(glm::dot(boss->transform().rotation(), glm::quat(1, 0, 0, 0))), 0.9999f)
       << "turning";
@@ -213,11 +217,11 @@ TEST_F(BossFight, AFullWrapSpinsOneSecondThenDizzyOneSecondFacingFrontThenTheFet
   EXPECT_TRUE(boss->dizzyParticle->activeSelf());
   const glm::quat front = glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0));
   EXPECT_GT(std::abs(glm::dot(boss->transform().rotation(), front)), 0.9999f);
-  EXPECT_TRUE(boss->wrapped) << "dizzy";
+  EXPECT_TRUE(boss->Wrapped()) << "dizzy";
   h.StepSeconds(1.2);
   EXPECT_FALSE(boss->dizzyParticle->activeSelf());
-  EXPECT_FALSE(boss->wrapped);
-  EXPECT_TRUE(boss->moveToTarget || boss->isThrowing) << "back to the item it was fetching";
+  EXPECT_FALSE(boss->Wrapped());
+  EXPECT_TRUE(boss->Walking() || boss->Holding()) << "back to the item it was fetching";
 }
 
 TEST_F(BossFight, AnItemThrownBackThatMeetsAMinionOnItsWayHitsTheMinion) {

@@ -62,7 +62,7 @@ TEST_F(EnemyFixture, FlightScreamsOnceAndSpinsTheSpine) {
   h.Step();
   const glm::quat before = e.spine->transform().rotation();
   e.spine->FixedUpdate();
-  EXPECT_TRUE(e.ctrl->playScreamSFX);
+  EXPECT_TRUE(e.ctrl->PlayScreamSFX());
   // The spine's body turns about its own down axis (clockwise seen from above) and its joints
   // carry the limbs along; its transform is not turned by hand.
   const sky::RigidBody* body = e.spine->GetComponent<sky::RigidBody>();
@@ -71,7 +71,7 @@ TEST_F(EnemyFixture, FlightScreamsOnceAndSpinsTheSpine) {
   EXPECT_NEAR(glm::dot(body->angularVelocity(), down), 15.0f, 1e-3f);
   EXPECT_GT(std::abs(glm::dot(e.spine->transform().rotation(), before)), 0.9999f);
   e.ctrl->ChangeActiveOfParticle(false, false);
-  EXPECT_FALSE(e.ctrl->playScreamSFX) << "the next flight screams again";
+  EXPECT_FALSE(e.ctrl->PlayScreamSFX()) << "the next flight screams again";
 }
 
 struct HitCase {
@@ -96,7 +96,7 @@ TEST_P(ItemHitTest, ItemHitCostsOneOrTwoForAHeadUnlessArmourIsLeft) {
   part->GetDamage();
 
   EXPECT_EQ(e.ctrl->muscle.get(), &part->transform()) << "the struck part is recorded";
-  EXPECT_TRUE(e.ctrl->gettingDamage);
+  EXPECT_TRUE(e.ctrl->GettingDamage());
   EXPECT_EQ(e.ctrl->health, c.expectedHealth);
   EXPECT_EQ(e.ctrl->ragdolState == RagdolState::Dead, c.expectedHealth <= 0);
   EXPECT_EQ(e.puppet->state, sky::PuppetState::Dead) << "a hit knocks the body limp";
@@ -148,8 +148,7 @@ TEST_P(StrikeTest, HeldStrikesNeedTenThrownOnesThree) {
   RagdollEnemy striker = MakeRagdoll({.position = {-2, 0, 0}});
   RagdollEnemy victim = MakeRagdoll({.position = {2, 0, 0}});
   h.Step(2);
-  striker.ctrl->isDragging = true;
-  striker.ctrl->hasThrown = c.thrown;
+  striker.ctrl->SetPhase(c.thrown ? RagdolPhase::Thrown : RagdolPhase::Grabbed);
   striker.ctrl->MakeDead();
   Body(striker.spine)->SetVelocity({c.speed, 0, 0});
   striker.spine->FixedUpdate();
@@ -160,7 +159,7 @@ TEST_P(StrikeTest, HeldStrikesNeedTenThrownOnesThree) {
   striker.head->OnCollisionEnter(contact);  // any part strikes; the spine's speed decides
 
   EXPECT_EQ(victim.ctrl->health, 3 - 2 * c.expectedLoss) << "a head struck costs double";
-  EXPECT_TRUE(victim.ctrl->gettingDamage) << "struck and knocked over even when unharmed";
+  EXPECT_TRUE(victim.ctrl->GettingDamage()) << "struck and knocked over even when unharmed";
   EXPECT_EQ(striker.ctrl->health, 3);
 }
 
@@ -177,27 +176,26 @@ TEST_F(EnemyFixture, StrikesOnItselfOnAnEnemyAlreadyHitOrFromAStandingEnemyDoNot
   RagdollEnemy striker = MakeRagdoll({.position = {-2, 0, 0}});
   RagdollEnemy victim = MakeRagdoll({.position = {2, 0, 0}});
   h.Step(2);
-  striker.ctrl->isDragging = true;
-  striker.ctrl->hasThrown = true;
+  striker.ctrl->SetPhase(RagdolPhase::Thrown);
   striker.ctrl->MakeDead();
   Body(striker.spine)->SetVelocity({20, 0, 0});
   sky::Collision own;
   own.gameObject = &striker.hips->gameObject();
   striker.head->OnCollisionEnter(own);
-  EXPECT_FALSE(striker.ctrl->gettingDamage);
+  EXPECT_FALSE(striker.ctrl->GettingDamage());
   EXPECT_EQ(striker.ctrl->health, 3);
 
-  victim.ctrl->gettingDamage = true;
+  victim.ctrl->SetGettingDamage(true);
   sky::Collision other;
   other.gameObject = &victim.hips->gameObject();
   striker.head->OnCollisionEnter(other);
   EXPECT_EQ(victim.ctrl->health, 3);
 
-  victim.ctrl->gettingDamage = false;
-  striker.ctrl->isDragging = false;  // stood up again
+  victim.ctrl->SetGettingDamage(false);
+  striker.ctrl->SetPhase(RagdolPhase::Standing);  // stood up again
   striker.head->OnCollisionEnter(other);
   EXPECT_EQ(victim.ctrl->health, 3);
-  EXPECT_FALSE(victim.ctrl->gettingDamage);
+  EXPECT_FALSE(victim.ctrl->GettingDamage());
 }
 
 }  // namespace

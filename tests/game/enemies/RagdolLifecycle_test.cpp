@@ -29,7 +29,7 @@ TEST_F(RagdollLifecycleTest, GrabGoesLimpOnTheHandleAndReleaseThrowsAndRevives) 
   Settle({&e});
 
   Grab(e.head);
-  EXPECT_TRUE(e.ctrl->isDragging);
+  EXPECT_EQ(e.ctrl->Phase(), RagdolPhase::Grabbed);
   EXPECT_EQ(e.ctrl->muscle.get(), &e.head->transform());
   EXPECT_EQ(e.puppet->state, sky::PuppetState::Dead);
   EXPECT_EQ(e.puppet->transform().parent(), nullptr);
@@ -48,7 +48,7 @@ TEST_F(RagdollLifecycleTest, GrabGoesLimpOnTheHandleAndReleaseThrowsAndRevives) 
   EXPECT_EQ(e.puppet->state, sky::PuppetState::Dead) << "held limp for as long as the finger";
 
   Release(e.head);
-  EXPECT_TRUE(e.ctrl->hasThrown);
+  EXPECT_TRUE(e.ctrl->HasThrown());
   EXPECT_FALSE(drag->controllable);
   EXPECT_FALSE(drag->enabled());
   EXPECT_FALSE(e.joint->connectedBody);
@@ -69,6 +69,8 @@ TEST_F(RagdollLifecycleTest, AGrabStartsFromTheBodyWhereverItsRootWasLeft) {
   // Grabbed again while still down, with the root left up at a drag limit by the last throw.
   e.root->transform().SetPosition(Pos(e.head) + glm::vec3(7.0f, 6.0f, 0.0f));
   Grab(e.head);
+  EXPECT_EQ(e.ctrl->Phase(), RagdolPhase::Thrown) << "down from the throw until it gets up";
+  EXPECT_TRUE(e.ctrl->Held());
   EXPECT_LT(glm::distance(e.root->transform().position(), Pos(e.head)), 1e-4f)
       << "the drag starts at the body";
   EXPECT_LT(glm::distance(Pos(e.joint), Pos(e.head)), 1e-4f) << "the handle sits on the part";
@@ -80,7 +82,7 @@ TEST_F(RagdollLifecycleTest, ReleaseBeforeTheWrapCompletedStillThrows) {
   Grab(e.hips);
   h.Step();
   Release(e.hips);
-  EXPECT_TRUE(e.ctrl->hasThrown);
+  EXPECT_TRUE(e.ctrl->HasThrown());
   EXPECT_TRUE(e.spine->Spin());
   h.StepSeconds(0.15);
   EXPECT_EQ(e.puppet->state, sky::PuppetState::Alive);
@@ -92,18 +94,18 @@ TEST_F(RagdollLifecycleTest, TouchesCountOnlyInPlayWithAControllablePlayer) {
 
   gameManager->gameState = GameState::Start;
   Grab(e.head);
-  EXPECT_FALSE(e.ctrl->isDragging);
+  EXPECT_FALSE(e.ctrl->IsDragging());
   gameManager->gameState = GameState::Play;
   player->Controllable = false;
   Grab(e.head);
-  EXPECT_FALSE(e.ctrl->isDragging);
+  EXPECT_FALSE(e.ctrl->IsDragging());
   EXPECT_EQ(e.puppet->state, sky::PuppetState::Alive);
   EXPECT_FALSE(e.head->ropeWrapperObject->activeSelf());
 
   // The press never grabbed; its release throws nothing, before or after an earlier throw.
   player->Controllable = true;
   Release(e.head);
-  EXPECT_FALSE(e.ctrl->hasThrown);
+  EXPECT_FALSE(e.ctrl->HasThrown());
   EXPECT_FALSE(e.spine->Spin());
   Grab(e.head);
   Release(e.head);
@@ -125,7 +127,7 @@ TEST_F(RagdollLifecycleTest, AGrabIsLetGoEvenIfThePlayerLostControlMeanwhile) {
   Release(e.head);
   EXPECT_FALSE(e.joint->connectedBody) << "the body no longer hangs on the handle";
   EXPECT_FALSE(drag->enabled());
-  EXPECT_TRUE(e.ctrl->hasThrown);
+  EXPECT_TRUE(e.ctrl->HasThrown());
   EXPECT_FALSE(e.head->ropeWrapperObject->activeSelf());
 }
 
@@ -163,8 +165,7 @@ TEST_P(GetUpTest, StandsUpWhereItLiesFromEitherSide) {
   const float standingY = e.root->transform().position().y;
 
   // Knocked over and laid flat 3 units away, face up or face down.
-  e.ctrl->isDragging = true;
-  e.ctrl->hasThrown = true;
+  e.ctrl->SetPhase(RagdolPhase::Thrown);
   e.hips->Damage(false);
   const float tilt = c.side == sky::GetUpSide::Back ? -90.0f : 90.0f;
   const glm::quat lying = glm::angleAxis(glm::radians(tilt), glm::vec3(1, 0, 0));
@@ -181,7 +182,7 @@ TEST_P(GetUpTest, StandsUpWhereItLiesFromEitherSide) {
   }
   ASSERT_TRUE(up) << "the puppet never got up";
   EXPECT_EQ(c.side == sky::GetUpSide::Back ? back : front, 1);
-  EXPECT_FALSE(e.ctrl->isDragging || e.ctrl->hasThrown || e.ctrl->gettingDamage);
+  EXPECT_FALSE(e.ctrl->IsDragging() || e.ctrl->HasThrown() || e.ctrl->GettingDamage());
   EXPECT_EQ(e.pose->transform().parent(), &e.root->transform());
   EXPECT_EQ(e.puppet->transform().parent(), &e.root->transform());
   const glm::vec3 root = e.root->transform().position();
@@ -205,7 +206,7 @@ TEST_F(RagdollLifecycleTest, DeadEnemyNeverStandsUp) {
   e.hips->Damage(false);  // knocked off its root
   e.ctrl->Dead();
   e.ctrl->StandUp();
-  EXPECT_TRUE(e.ctrl->gettingDamage);
+  EXPECT_TRUE(e.ctrl->GettingDamage());
   EXPECT_EQ(e.puppet->transform().parent(), nullptr) << "the body stays where it fell";
   h.StepSeconds(0.3);
   EXPECT_EQ(e.puppet->state, sky::PuppetState::Dead) << "the revive stands down";
@@ -293,14 +294,14 @@ TEST_F(RagdollLifecycleTest, DeathPullsTheRopeBackOnlyFromAHeldEnemy) {
   CompleteWrap(held.head);
 
   thrown.ctrl->Dead();  // the rope is on another enemy now
-  EXPECT_TRUE(player->throwRope);
+  EXPECT_TRUE(player->RopeOut());
   EXPECT_TRUE(drag->enabled());
   EXPECT_EQ(held.joint->connectedBody.get(), Body(held.head));
 
   held.ctrl->Dead();
   EXPECT_FALSE(drag->enabled()) << "the drag stops";
   EXPECT_FALSE(held.joint->connectedBody) << "the body drops from the handle";
-  EXPECT_FALSE(player->throwRope) << "the rope comes back";
+  EXPECT_FALSE(player->RopeOut()) << "the rope comes back";
 }
 
 TEST_F(RagdollLifecycleTest, DeathPullsTheRopeBackFromABodyGrabbedAgainBeforeItStoodUp) {
@@ -309,15 +310,15 @@ TEST_F(RagdollLifecycleTest, DeathPullsTheRopeBackFromABodyGrabbedAgainBeforeItS
   Grab(e.hips);
   CompleteWrap(e.hips);
   Release(e.hips);
-  ASSERT_TRUE(e.ctrl->hasThrown);
+  ASSERT_TRUE(e.ctrl->HasThrown());
   Grab(e.head);  // still down from the throw
   CompleteWrap(e.head);
-  ASSERT_TRUE(player->throwRope);
+  ASSERT_TRUE(player->RopeOut());
 
   e.ctrl->Dead();
   EXPECT_FALSE(drag->enabled());
   EXPECT_FALSE(e.joint->connectedBody);
-  EXPECT_FALSE(player->throwRope) << "the rope comes back at the death, not 2 s later";
+  EXPECT_FALSE(player->RopeOut()) << "the rope comes back at the death, not 2 s later";
 }
 
 TEST_F(RagdollLifecycleTest, DestroyedWithoutDyingLeavesTheLists) {

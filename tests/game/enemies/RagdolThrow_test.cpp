@@ -126,7 +126,7 @@ class ShippedRagdollTest : public ::testing::Test {
   void Throw(RagdolController* c, MuscleType part, glm::vec3 velocity, float seconds) {
     Muscle* m = PartOf(c, part);
     m->OnTouchDown();
-    ASSERT_TRUE(c->isDragging);
+    ASSERT_TRUE(c->IsDragging());
     Carry(c, velocity, seconds);
     m->OnTouchUp();
   }
@@ -181,7 +181,7 @@ TEST_P(ShippedLandingTest, FallsSpinsAndLandsHardOrSoft) {
 
   Throw(e, c.grabbed, {0, c.lift, 0}, 1.0f);
   // Held still for a moment: the body hangs from the handle, then drops from there.
-  EXPECT_TRUE(e->hasThrown);
+  EXPECT_TRUE(e->HasThrown());
   bool spun = false;
   ASSERT_TRUE(StepUntil(
       [&] {
@@ -235,7 +235,7 @@ TEST_P(ShippedStrikeTest, AThrownEnemyKnocksOverTheOneItFliesInto) {
   Carry(striker, {c.speed, 0, 0}, (c.letGo ? 1.5f : 4.5f) / c.speed);
   if (c.letGo) grip->OnTouchUp();
 
-  ASSERT_TRUE(StepUntil([&] { return other->gettingDamage; }, 1.0)) << "not knocked over";
+  ASSERT_TRUE(StepUntil([&] { return other->GettingDamage(); }, 1.0)) << "not knocked over";
   EXPECT_EQ(other->health < 3, c.hurts);
   EXPECT_EQ(FaceOf(other), "Face/Scared");
   EXPECT_EQ(striker->health, c.letGo ? 2 : 3) << "let go fast just above the ground: a landing";
@@ -322,7 +322,7 @@ TEST_F(ShippedRagdollTest, GetsUpAndRunsAtThePlayerAgain) {
   Throw(e, MuscleType::Spine, {0, 3, 0}, 1.0f);
   EXPECT_FALSE(movement->attack);
   EXPECT_EQ(FaceOf(e), "Face/Scared");
-  ASSERT_TRUE(StepUntil([&] { return !e->isDragging; }, 8.0)) << "never got up";
+  ASSERT_TRUE(StepUntil([&] { return !e->IsDragging(); }, 8.0)) << "never got up";
   EXPECT_EQ(e->health, 4);
   EXPECT_EQ(FaceOf(e), "Face/Angry");
   EXPECT_EQ(e->puppet->transform().parent(), &e->transform());
@@ -351,7 +351,7 @@ TEST_F(ShippedRagdollTest, ArmourComesOffInTheFirstFastFlightThenLandingsHurt) {
     EXPECT_EQ(e->health, expectedHealth[flight]);
     for (const auto& piece : armors->armors) EXPECT_FALSE(piece->activeSelf());
     if (flight == 2) break;
-    ASSERT_TRUE(StepUntil([&] { return !e->isDragging; }, 8.0)) << "never got up";
+    ASSERT_TRUE(StepUntil([&] { return !e->IsDragging(); }, 8.0)) << "never got up";
   }
   EXPECT_EQ(e->ragdolState, RagdolState::Dead);
   EXPECT_FALSE(Listed(alive));

@@ -236,9 +236,9 @@ TEST_P(RelayTest, MomentsReachTheController) {
   h.Step();
   if (c.platformEnabled) l.ctrl->EnableControl();
   l.ctrl->MakeDead();  // knocked down: the pending attack start is called off
-  l.ctrl->isDragging = true;
+  l.ctrl->SetPhase(RagdolPhase::Grabbed);
   ASSERT_TRUE(pose->SendMessage(c.message));
-  EXPECT_EQ(!l.ctrl->isDragging, c.standsUp);
+  EXPECT_EQ(!l.ctrl->IsDragging(), c.standsUp);
   h.Step(2);
   EXPECT_EQ(l.movement->attack || l.movement->look, c.attacks);
 }

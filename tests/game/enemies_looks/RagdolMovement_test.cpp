@@ -80,12 +80,12 @@ TEST_F(RagdolMovementTest, GunEnemyTurnsAtThreeRadiansASecondAndShootsAQuarterSe
   m.mesh->SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));  // side on
   // A player still walking in is not aimed at: the gunner waits for it to stand on its island.
   player->currentPlatform = platform;
-  player->move = true;
+  player->MoveToGun(&h.Create("Far")->transform());  // walking in
   m.movement->Attack(0.0f);
   h.StepSeconds(0.5);
   EXPECT_FALSE(m.movement->look);
   EXPECT_EQ(m.Action(), 0);
-  player->move = false;
+  player->Stop();
   ASSERT_TRUE(StepUntil([&] { return m.movement->look; }, 0.1));
   EXPECT_EQ(m.Action(), 1);
   const float start = YawBetween(m.mesh->forward(), toPlayer);

@@ -128,12 +128,12 @@ class HookRouteTest : public PlatformWorld {
     EXPECT_TRUE(hook->tip->activeSelf()) << "the current hook shows its hint";
     Rope(hook);
     ASSERT_TRUE(hook->ropeWrapper->wrapped);
-    EXPECT_TRUE(player->isSwinging);
-    EXPECT_TRUE(player->throwRope) << "the rope stays out during the swing";
+    EXPECT_TRUE(player->IsSwinging());
+    EXPECT_TRUE(player->RopeOut()) << "the rope stays out during the swing";
     EXPECT_FALSE(hook->tip->activeSelf());
-    ASSERT_TRUE(RunUntil([&] { return !player->move; }, 10)) << "never landed on the hook";
+    ASSERT_TRUE(RunUntil([&] { return !player->Moving(); }, 10)) << "never landed on the hook";
     EXPECT_LT(glm::distance(player->transform().position(), hook->transform().position()), 1.5f);
-    EXPECT_FALSE(player->throwRope);
+    EXPECT_FALSE(player->RopeOut());
   }
 
   // The player's positions on every frame of the swing that a wrapped release starts, up to
@@ -142,7 +142,7 @@ class HookRouteTest : public PlatformWorld {
     Rope(hook);
     std::vector<glm::vec3> path;
     bool was = false;
-    for (int i = 0; i < 600 && player->move; ++i) {
+    for (int i = 0; i < 600 && player->Moving(); ++i) {
       h.Step();
       const bool now = player->InSwing();
       if (now || was) path.push_back(player->transform().position());
@@ -157,7 +157,7 @@ class HookRouteTest : public PlatformWorld {
     ASSERT_TRUE(RunUntil([&] { return !onNext->switches.empty(); }, 15))
         << "never reached the platform after the hooks";
     EXPECT_LT(glm::distance(player->transform().position(), next.playerTarget->position()), 1.5f);
-    EXPECT_FALSE(player->isSwinging);
+    EXPECT_FALSE(player->IsSwinging());
     for (const Hook* hook : ridden) EXPECT_FALSE(hook->controllable) << "no swing back";
   }
 
@@ -193,7 +193,7 @@ TEST_F(HookRouteTest, EachSwingRidesTheRopeOnAnArcAndLandsBelowTheHookThenHopsOn
     const glm::vec3 landing = hook->transform().position();
     const std::vector<glm::vec3> path = RecordSwing(hook);
     ASSERT_GT(path.size(), 20u) << "a swing, not a jump";
-    EXPECT_TRUE(player->throwRope) << "the rope holds the player until it lands";
+    EXPECT_TRUE(player->RopeOut()) << "the rope holds the player until it lands";
     EXPECT_EQ(player->ropeTarget.get(), &hook->ropeWrapper->transform());
     const glm::vec3 takeOff = path.front();
     // On the rope: never farther from the hook than at take-off, reeled in a little each frame,
@@ -217,8 +217,8 @@ TEST_F(HookRouteTest, EachSwingRidesTheRopeOnAnArcAndLandsBelowTheHookThenHopsOn
     EXPECT_NEAR(glm::distance(path.back(), landing), 0.0f, 0.01f);
     EXPECT_NEAR(rope, glm::distance(landing, pivot), 0.01f);
     h.Step();
-    EXPECT_FALSE(player->move) << "landed";
-    EXPECT_FALSE(player->throwRope) << "the rope comes in on landing";
+    EXPECT_FALSE(player->Moving()) << "landed";
+    EXPECT_FALSE(player->RopeOut()) << "the rope comes in on landing";
     EXPECT_FALSE(player->agent->isOnOffMeshLink()) << "the agent holds the hook's link end";
   }
   // Off the last hook: a hop over the link (rising over the straight line) onto the next island.
@@ -239,6 +239,28 @@ TEST_F(HookRouteTest, EachSwingRidesTheRopeOnAnArcAndLandsBelowTheHookThenHopsOn
   ASSERT_TRUE(RunUntil([&] { return !onNext->switches.empty(); }, 15));
 }
 
+// The game's end stops the player where it stands; a swing under way still lands (the agent
+// waits on the link for it) and no walk follows.
+TEST_F(HookRouteTest, AStopMidSwingLetsTheRideLandAndWalksNoFurther) {
+  BuildRoute(PlatformType::Hook, "TestHook", 2);
+  ArriveOnRoute();
+  Hook* hook = route.spawner->GetItemByIndex(0)->gameObject().GetComponent<Hook>();
+  Rope(hook);
+  ASSERT_TRUE(RunUntil([&] { return player->InSwing(); }, 10)) << "never took off";
+  const size_t switched = onRoute->switches.size();
+  player->Stop();
+  EXPECT_EQ(player->Phase(), PlayerPhase::Coasting);
+  EXPECT_FALSE(player->Moving());
+  EXPECT_TRUE(player->InSwing()) << "the ride plays out";
+  player->Stop();
+  EXPECT_EQ(player->Phase(), PlayerPhase::Coasting);
+  ASSERT_TRUE(RunUntil([&] { return !player->InSwing(); }, 10)) << "never landed";
+  EXPECT_EQ(player->Phase(), PlayerPhase::Standing);
+  h.StepSeconds(0.5);
+  EXPECT_EQ(player->Phase(), PlayerPhase::Standing);
+  EXPECT_EQ(onRoute->switches.size(), switched) << "no arrival at the hook";
+}
+
 TEST_F(HookRouteTest, ALetGoBeforeTheBandIsCompleteDropsTheRopeAndThePlayerStays) {
   BuildRoute(PlatformType::Hook, "TestHook", 2);
   ArriveOnRoute();
@@ -248,18 +270,18 @@ TEST_F(HookRouteTest, ALetGoBeforeTheBandIsCompleteDropsTheRopeAndThePlayerStays
   // The band takes eight frames: lifted on the seventh.
   Rope(first, 6);
   EXPECT_FALSE(first->ropeWrapper->wrapped);
-  EXPECT_FALSE(player->throwRope) << "the rope is pulled back";
-  EXPECT_FALSE(player->move);
+  EXPECT_FALSE(player->RopeOut()) << "the rope is pulled back";
+  EXPECT_FALSE(player->Moving());
   for (int i = 0; i < 60; ++i) {
     h.Step();
     ASSERT_FALSE(player->InSwing()) << "no swing on a band left incomplete";
   }
-  EXPECT_FALSE(player->isSwinging);
+  EXPECT_FALSE(player->IsSwinging());
   EXPECT_LT(player->transform().position().y, 0.5f) << "still on the ground";
   EXPECT_TRUE(first->controllable) << "it can be roped again";
   Rope(second);  // not yet the current hook: nothing happens
   EXPECT_FALSE(second->ropeWrapper->wrapped);
-  EXPECT_FALSE(player->move);
+  EXPECT_FALSE(player->Moving());
   RideTo(first);
 }
 
@@ -280,7 +302,7 @@ TEST_F(HookRouteTest, TheSavedHostagesRigHookLeadsOnToTheNextPlatform) {
   Hook* hook = rig->hook->GetComponent<Hook>();
   EXPECT_FALSE(hook->controllable) << "the hook waits for the hostage";
   Rope(hook);
-  EXPECT_FALSE(player->move) << "roped before its hostage is saved, it does nothing";
+  EXPECT_FALSE(player->Moving()) << "roped before its hostage is saved, it does nothing";
   hook->ChangeControllable(true);  // the hostage is saved
   RideTo(hook);
   ExpectOnNext({hook});

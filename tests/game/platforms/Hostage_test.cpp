@@ -316,7 +316,7 @@ TEST_F(HostageTest, TheHandleTiltsThePoleOnlyOnceWrappedAndShowsItsHintWhileTheH
   Pole* pole = MakePole(3.0f);
   h.Step();
   Press(poleHandle->transform().position() + glm::vec3(0.0f, 0.8f, 0.0f));
-  EXPECT_TRUE(player->throwRope);
+  EXPECT_TRUE(player->RopeOut());
   Hold(4);
   EXPECT_FALSE(pole->down) << "not wrapped yet";
   Hold(10);
@@ -324,7 +324,7 @@ TEST_F(HostageTest, TheHandleTiltsThePoleOnlyOnceWrappedAndShowsItsHintWhileTheH
   EXPECT_NE(poleHandle->mesh->localRotation(), glm::quat(1, 0, 0, 0)) << "tilting";
   Lift();
   EXPECT_FALSE(pole->down);
-  EXPECT_FALSE(player->throwRope);
+  EXPECT_FALSE(player->RopeOut());
   EXPECT_FALSE(poleHandle->ropeWrapper->wrapped);
   EXPECT_TRUE(handleTip->activeSelf()) << "the hostage still hangs";
   h.StepSeconds(1.0);
@@ -332,7 +332,7 @@ TEST_F(HostageTest, TheHandleTiltsThePoleOnlyOnceWrappedAndShowsItsHintWhileTheH
   gameManager->gameState = GameState::Pause;
   Press(poleHandle->transform().position() + glm::vec3(0.0f, 0.8f, 0.0f));
   Hold(20);
-  EXPECT_FALSE(player->throwRope) << "no touches outside play";
+  EXPECT_FALSE(player->RopeOut()) << "no touches outside play";
   EXPECT_FALSE(pole->down);
   Lift();
 }

@@ -22,7 +22,7 @@ class PlatformTest : public PlatformWorld {
 
   bool SentOnToSecond() const {
     return player->platform.get() == second.platform &&
-           player->target.get() == second.playerTarget && player->move;
+           player->target.get() == second.playerTarget && player->Moving();
   }
 
   PlatformParts first, second;
@@ -51,7 +51,7 @@ TEST_F(PlatformTest, ClearedOnlyWithNoEnemyNoHostageAndInPlay) {
     Chain(a, b);
     h.Step();
     player->platform.reset();
-    player->move = false;
+    player->Stop();
     for (int i = 0; i < c.enemies; ++i)
       a.platform->enemies.emplace_back(MakeOccupant("E", a.platform, {}));
     for (int i = 0; i < c.hostages; ++i)
@@ -102,7 +102,7 @@ TEST_F(PlatformTest, MoveOnDisablesAtOnceThenSendsThePlayerAfterAQuarterSecond) 
   EXPECT_FALSE(SentOnToSecond()) << "still waiting";
   h.StepSeconds(0.1);
   EXPECT_TRUE(SentOnToSecond());
-  EXPECT_FALSE(player->isSwinging);
+  EXPECT_FALSE(player->IsSwinging());
   EXPECT_EQ(camera->lookAt.get(), &second.group->transform());
 }
 

@@ -80,7 +80,7 @@ TEST_F(PlayerTest, RopeSticksOnTheTargetWithinTwoStepsAndRidesAlongWhenDragged) 
   sky::Transform* rest = throwPoint->parent();
   Throw();
   EXPECT_TRUE(hose->gameObject().activeSelf());
-  EXPECT_TRUE(player->throwRope);
+  EXPECT_TRUE(player->RopeOut());
 
   PhysicsStep();
   ExpectAt(throwPoint->position(), thing->transform().position());
@@ -131,11 +131,11 @@ TEST_F(PlayerTest, PulledRopeHidesResetsAndReturnsToTheHandOnTheNextStep) {
 
   player->PullRope();
   EXPECT_FALSE(hose->gameObject().activeSelf());
-  EXPECT_FALSE(player->throwRope);
+  EXPECT_FALSE(player->RopeOut());
   EXPECT_EQ(hose->startTension, 0.0f);
   EXPECT_EQ(hose->endTension, 0.0f);
   EXPECT_EQ(hose->material.name, "RopeOut");
-  EXPECT_TRUE(player->tapeRotate);
+  EXPECT_TRUE(player->TapeRotate());
 
   PhysicsStep();
   EXPECT_EQ(throwPoint->parent(), hose->transform().parent());
@@ -148,11 +148,11 @@ TEST_F(PlayerTest, RopeColourDrivesHoseTapeStripAndTapeSpin) {
   player->ChangeRopeColor(1);
   EXPECT_EQ(hose->material.name, "RopeWrapped");
   EXPECT_EQ(tapeStrip->GetComponent<sky::MeshRenderer>()->material.name, "TapeWrapped");
-  EXPECT_FALSE(player->tapeRotate);
+  EXPECT_FALSE(player->TapeRotate());
   player->ChangeRopeColor(0);
   EXPECT_EQ(hose->material.name, "RopeOut");
   EXPECT_EQ(tapeStrip->GetComponent<sky::MeshRenderer>()->material.name, "TapeOut");
-  EXPECT_TRUE(player->tapeRotate);
+  EXPECT_TRUE(player->TapeRotate());
 }
 
 TEST_F(PlayerTest, TapeRollSpinsOnlyWhileTheRopeIsOutAndWinding) {
@@ -227,7 +227,7 @@ TEST_F(PlayerTest, RopeHolderDestroyedWithoutHandingTheEndBackLeavesAWorkingRope
   sky::Transform* end = player->ropeThrowPoint.get();
   EXPECT_EQ(hose->end.get(), end);
   EXPECT_EQ(end->parent(), hose->transform().parent());
-  EXPECT_FALSE(player->throwRope) << "the rope comes in";
+  EXPECT_FALSE(player->RopeOut()) << "the rope comes in";
   EXPECT_FALSE(hose->gameObject().activeSelf());
 
   thing = h.Create("Next");
@@ -292,7 +292,7 @@ TEST_F(PlayerTest, ArrivalEnablesThePlatformAndTakesTheHookRouteStep) {
     PhysicsStep();
 
     EXPECT_EQ(touchable->switches, std::vector<bool>{true});
-    EXPECT_FALSE(player->move);
+    EXPECT_FALSE(player->Moving());
     EXPECT_EQ(player->platform.get() == p.platform, c.keepsPlatform);
     EXPECT_EQ(p.platform->lookTargetIndex, c.hookIndexAfter);
     if (c.type == PlatformType::Hook) {
@@ -300,7 +300,7 @@ TEST_F(PlayerTest, ArrivalEnablesThePlatformAndTakesTheHookRouteStep) {
       EXPECT_EQ(first->controllable, c.firstHookLive);
     }
     if (c.swinging) {
-      EXPECT_FALSE(player->throwRope) << "the rope comes in on landing";
+      EXPECT_FALSE(player->RopeOut()) << "the rope comes in on landing";
       EXPECT_FALSE(wind->activeSelf());
     }
     p.platform->gameObject().SetActive(false);
@@ -315,7 +315,7 @@ TEST_F(PlayerTest, StillWalkingWhileFurtherThanOneAndAHalf) {
   p.platform->SetPlayerData();
   player->transform().SetPosition(p.playerTarget->position() + glm::vec3(1.6f, 0, 0));
   PhysicsStep();
-  EXPECT_TRUE(player->move);
+  EXPECT_TRUE(player->Moving());
   EXPECT_TRUE(touchable->switches.empty());
 }
 
@@ -329,10 +329,10 @@ TEST_F(PlayerTest, GameOverWhileWalkingKeepsWalkingAndStopsWithinOne) {
 
   player->transform().SetPosition({1.2f, 0, 0});
   PhysicsStep();
-  EXPECT_TRUE(player->move) << "no arrival at 1.5 after a game over";
+  EXPECT_TRUE(player->Moving()) << "no arrival at 1.5 after a game over";
   player->transform().SetPosition({0.9f, 0, 0});
   PhysicsStep();
-  EXPECT_FALSE(player->move);
+  EXPECT_FALSE(player->Moving());
 
   hud->SetActive(true);
   h.StepSeconds(1.9);

@@ -87,7 +87,7 @@ TEST_F(RopeWrapperTest, GrowsPerFrameTappingOnceThenClicksWrappedAtTheLimit) {
   EXPECT_EQ(Buzzes(), 1) << "the click frame does not tap";
   EXPECT_EQ(band->material.name, "BandWrapped");
   EXPECT_EQ(hose->material.name, "RopeWrapped") << "the rope follows the band's colour";
-  EXPECT_FALSE(player->tapeRotate);
+  EXPECT_FALSE(player->TapeRotate());
   EXPECT_NEAR(glm::distance(wrapper->transform().position(), before), 0.075f, 1e-5f);
 
   h.Step(5);

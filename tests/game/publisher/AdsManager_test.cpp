@@ -58,7 +58,7 @@ TEST(AdsInterstitial, PlaysAtOnceWithoutOverlayAndFreezesTheGameUntilClosed) {
   const int loadsBefore = p.services.ads->Count("LoadInterstitial");
 
   p.services.ads->FireDisplayed(AdFormat::Interstitial, kInterstitial);
-  EXPECT_TRUE(p.ads->interstitialVisible);
+  EXPECT_TRUE(p.ads->InterstitialVisible());
   EXPECT_TRUE(p.ads->IsInterstitialOrRewardedVisible());
   p.h.StepSeconds(3.0);
   EXPECT_EQ(sky::Time::timeScale(), 0.0f);
@@ -67,7 +67,7 @@ TEST(AdsInterstitial, PlaysAtOnceWithoutOverlayAndFreezesTheGameUntilClosed) {
   p.services.ads->FireHidden(AdFormat::Interstitial, kInterstitial);
   EXPECT_EQ(sky::Time::timeScale(), 0.5f);
   EXPECT_EQ(calls, 1);
-  EXPECT_FALSE(p.ads->interstitialVisible);
+  EXPECT_FALSE(p.ads->InterstitialVisible());
   EXPECT_EQ(p.services.ads->Count("LoadInterstitial"), loadsBefore + 1);
   EXPECT_NEAR(p.ads->delayInterstitial(), 30.0f, 0.01f);
   EXPECT_EQ(BVDataManager::GetInterstitialsNb(), 1);
@@ -149,12 +149,16 @@ TEST(AdsInterstitial, OverlappingAdsRestoreTheTimeScaleOnceBothAreClosed) {
     ASSERT_TRUE(p.ads->ShowRewarded([](bool) {}));
     p.services.ads->FireDisplayed(AdFormat::Rewarded, kRewarded);
     EXPECT_EQ(sky::Time::timeScale(), 0.0f);
+    EXPECT_TRUE(p.ads->InterstitialVisible() && p.ads->RewardedVisible());
     const auto first = interstitialClosesFirst ? AdFormat::Interstitial : AdFormat::Rewarded;
     const auto second = interstitialClosesFirst ? AdFormat::Rewarded : AdFormat::Interstitial;
     p.services.ads->FireHidden(first, first == AdFormat::Rewarded ? kRewarded : kInterstitial);
     EXPECT_EQ(sky::Time::timeScale(), 0.0f);
+    EXPECT_EQ(p.ads->InterstitialVisible(), !interstitialClosesFirst) << "the other stays up";
+    EXPECT_EQ(p.ads->RewardedVisible(), interstitialClosesFirst);
     p.services.ads->FireHidden(second, second == AdFormat::Rewarded ? kRewarded : kInterstitial);
     EXPECT_EQ(sky::Time::timeScale(), 0.5f);
+    EXPECT_FALSE(p.ads->IsInterstitialOrRewardedVisible());
   }
 }
 
@@ -204,7 +208,7 @@ TEST(AdsRewarded, AnswersExactlyOnceTrueOnlyAfterTheReward) {
       p.services.ads->FireDisplayFailed(AdFormat::Rewarded, kRewarded);
     } else {
       p.services.ads->FireDisplayed(AdFormat::Rewarded, kRewarded);
-      EXPECT_TRUE(p.ads->rewardedVisible);
+      EXPECT_TRUE(p.ads->RewardedVisible());
       EXPECT_EQ(sky::Time::timeScale(), 0.0f);
       if (c.end == End::RewardThenClose) p.services.ads->FireRewardReceived(kRewarded);
       EXPECT_EQ(answers, 0);
@@ -214,7 +218,7 @@ TEST(AdsRewarded, AnswersExactlyOnceTrueOnlyAfterTheReward) {
     p.services.ads->FireHidden(AdFormat::Rewarded, kRewarded);  // a stray second close
     EXPECT_EQ(answers, 1);
     EXPECT_EQ(earned, c.earned);
-    EXPECT_FALSE(p.ads->rewardedVisible);
+    EXPECT_FALSE(p.ads->RewardedVisible());
     EXPECT_EQ(sky::Time::timeScale(), 0.5f);
     EXPECT_GE(p.services.ads->Count("LoadRewarded"), loads + 1);
     // A rewarded video leaves the interstitial pacing alone.
@@ -340,7 +344,10 @@ TEST(AdsStartUp, TheSdkKeyReachesTheSdkButNeverTheLog) {
     PublisherSetup setup;
     setup.config.activeLogs = 0xff;  // every log of the layer, the SDK's verbose one too
     Publisher p(setup);
+    EXPECT_EQ(p.ads->Phase(), AdsPhase::Starting) << "until the SDK answers";
+    EXPECT_FALSE(p.ads->IsSdkInitialized());
     p.Initialize();
+    EXPECT_EQ(p.ads->Phase(), AdsPhase::Ready);
     p.h.Step(2);
     p.ads->ShowMediationDebugger();
     EXPECT_EQ(p.services.ads->sdkKey, kSdkKey);

@@ -96,6 +96,7 @@ TEST(PublisherConfig, AssetsWithoutAGoodFileStartTheGameWithAdsOff) {
   EXPECT_EQ(log.Count(sky::LogLevel::Warning, "[Ads] not init"), 1);
   EXPECT_EQ(log.Count(sky::LogLevel::Error, "missing or rejected at start-up; ads stay off"), 1);
   EXPECT_EQ(p.services.ads->Count("Initialize"), 0);
+  EXPECT_EQ(p.ads->Phase(), AdsPhase::Off);
   int calls = 0;
   EXPECT_FALSE(p.ads->ShowInterstitial([&] { ++calls; }, -1.0f, false));
   EXPECT_EQ(calls, 1);

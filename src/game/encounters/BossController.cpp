@@ -140,14 +140,25 @@ void BossController::GetDamage() {
   StartSequence(SetDefault(kHitReaction));
 }
 
-void BossController::Wrap() {
+void BossController::OnGrabbing() {
   moveToTarget = false;
   lookAtTarget = false;
   wrapped = true;
   StopSequence(spinCoroutine);
   StopSequence(dizzyCoroutine);
   if (animator) animator->Rebind();
-  if (player) ShootRope(*player, enemy ? enemy->ropeWrapper.get() : nullptr, &transform());
+}
+
+RopeWrapper* BossController::RopeBand() const {
+  return enemy ? enemy->ropeWrapper.get() : nullptr;
+}
+
+RopeAim BossController::Aim() {
+  RopeWrapper* wrapper = RopeBand();
+  return {player.get(), wrapper ? &wrapper->transform() : nullptr, &transform()};
+}
+
+void BossController::OnGrabbed() {
   if (enemy) enemy->ChangeFace(kFaceGrabbed);
   SetState(kStateWrapped);
 }
@@ -244,6 +255,11 @@ sky::Sequence BossController::Dizzy() {
   StartSequence(SetDefault(0.0f));
 }
 
+void BossController::Awake() {
+  grab_ =
+      &RopeGrab::On(*this, {RopeOrder::RopeThenBand, RopeLetGo::PullUnwind, RopeLetGo::PullUnwind});
+}
+
 void BossController::Start() {
   if (!enemy) enemy = GetComponent<Enemy>();
   if (!enemy) {
@@ -285,18 +301,14 @@ void BossController::Update() {
   if (lookAtTarget) LookAtTarget();
 }
 
-void BossController::OnTouchDown() {
-  if (!GameManager::InPlay() || wrapped || isThrowing || getDamaged || dead_) return;
-  Wrap();
+bool BossController::RopeTouchable(RopeTouch touch) {
+  if (!GameManager::InPlay() || dead_) return false;
+  if (touch == RopeTouch::Down) return !wrapped && !isThrowing && !getDamaged;
+  return touch != RopeTouch::Up || (wrapped && !unWrapping);
 }
 
-void BossController::OnTouchUp() {
-  if (!GameManager::InPlay() || !wrapped || unWrapping || dead_) return;
+void BossController::OnReleased(bool fullyWrapped) {
   unWrapping = true;
-  if (player) player->PullRope();
-  RopeWrapper* wrapper = enemy ? enemy->ropeWrapper.get() : nullptr;
-  const bool fullyWrapped = wrapper && wrapper->wrapped;
-  if (wrapper) wrapper->StartUnwrap();
   if (fullyWrapped) {
     Spin();
     return;

@@ -1,6 +1,6 @@
 #pragma once
-// What items and obstacles share: the game-state gate of their touches, the level's player, the
-// drag handle they hang on and the way they break on a hit.
+// What the dragged things (items, obstacles, keys, boss items) share beside their rope grab: the
+// drag handle they hang on, its let-go and the way they break on a hit.
 
 #include <glm/vec3.hpp>
 

@@ -91,8 +91,7 @@ void BonusController::Burst() {
 }
 
 void BonusController::Awake() {
-  grab_ =
-      &RopeGrab::On(*this, {RopeOrder::RopeThenBand, RopeLetGo::PullUnwind, RopeLetGo::PullUnwind});
+  RopeGrab::On(*this, {RopeOrder::RopeThenBand, RopeLetGo::PullUnwind, RopeLetGo::PullUnwind});
 }
 
 void BonusController::Start() {

@@ -55,8 +55,6 @@ class BonusController : public sky::Component, public IRopeGrabOwner {
 
  private:
   void Burst();
-
-  sky::Ref<RopeGrab> grab_;
   bool opening_ = false;
 };
 

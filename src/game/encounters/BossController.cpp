@@ -256,8 +256,7 @@ sky::Sequence BossController::Dizzy() {
 }
 
 void BossController::Awake() {
-  grab_ =
-      &RopeGrab::On(*this, {RopeOrder::RopeThenBand, RopeLetGo::PullUnwind, RopeLetGo::PullUnwind});
+  RopeGrab::On(*this, {RopeOrder::RopeThenBand, RopeLetGo::PullUnwind, RopeLetGo::PullUnwind});
 }
 
 void BossController::Start() {

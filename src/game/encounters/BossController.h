@@ -99,8 +99,6 @@ class BossController : public sky::Component, public IDamageAble, public IRopeGr
   // Fat boss: "state" of the puffed body's own animator.
   void SetBlendShapeState(int state);
   bool IsFat() const;
-
-  sky::Ref<RopeGrab> grab_;
   bool dead_ = false;  // the last hit landed: later hits in the same frame do nothing
 };
 

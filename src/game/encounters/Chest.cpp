@@ -83,8 +83,7 @@ void Chest::OpenChest() {
 }
 
 void Chest::Awake() {
-  grab_ =
-      &RopeGrab::On(*this, {RopeOrder::RopeThenBand, RopeLetGo::PullUnwind, RopeLetGo::PullHide});
+  RopeGrab::On(*this, {RopeOrder::RopeThenBand, RopeLetGo::PullUnwind, RopeLetGo::PullHide});
 }
 
 void Chest::Start() {

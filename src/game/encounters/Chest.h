@@ -70,8 +70,6 @@ class Chest : public sky::Component, public IControlAble, public IRopeGrabOwner 
  private:
   sky::Sequence StopSpinLater();
   bool IsFirstLevel() const;
-
-  sky::Ref<RopeGrab> grab_;
   bool used_ = false;
 };
 

@@ -48,7 +48,7 @@ void Hook::MoveToTarget() {
 }
 
 void Hook::Awake() {
-  grab_ = &RopeGrab::On(*this, {RopeOrder::RopeThenBand, RopeLetGo::PullUnwind, RopeLetGo::Keep});
+  RopeGrab::On(*this, {RopeOrder::RopeThenBand, RopeLetGo::PullUnwind, RopeLetGo::Keep});
 }
 
 void Hook::Start() {

@@ -51,9 +51,6 @@ class Hook : public sky::Component, public IRopeGrabOwner {
   // Wrapped: the swing (the rope stays out until the player lands); otherwise the rope has
   // dropped, the band is reset and the hint is back.
   void OnReleased(bool fullyWrapped) override;
-
- private:
-  sky::Ref<RopeGrab> grab_;
 };
 
 }  // namespace game

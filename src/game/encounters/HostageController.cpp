@@ -54,8 +54,7 @@ void HostageController::Describe(sky::FieldSet<HostageController>& f) {
 }
 
 void HostageController::Awake() {
-  grab_ =
-      &RopeGrab::On(*this, {RopeOrder::RopeThenBand, RopeLetGo::PullUnwind, RopeLetGo::PullUnwind});
+  RopeGrab::On(*this, {RopeOrder::RopeThenBand, RopeLetGo::PullUnwind, RopeLetGo::PullUnwind});
   rigidbody = GetComponent<sky::RigidBody>();
   projection = GetComponent<Projection>();
   hostage = gameObject().GetComponentInParent<Hostage>();

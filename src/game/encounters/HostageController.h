@@ -78,8 +78,6 @@ class HostageController : public sky::Component, public IRopeGrabOwner {
  private:
   sky::ConfigurableJoint* Joint() const;
   void SetState(int state);
-
-  sky::Ref<RopeGrab> grab_;
 };
 
 }  // namespace game

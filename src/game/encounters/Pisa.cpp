@@ -33,7 +33,7 @@ void Pisa::Describe(sky::FieldSet<Pisa>& f) {
 }
 
 void Pisa::Awake() {
-  grab_ = &RopeGrab::On(*this, {RopeOrder::BandThenRope, RopeLetGo::Pull, RopeLetGo::PullHide});
+  RopeGrab::On(*this, {RopeOrder::BandThenRope, RopeLetGo::Pull, RopeLetGo::PullHide});
 }
 
 void Pisa::Start() {

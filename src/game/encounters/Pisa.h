@@ -70,7 +70,6 @@ class Pisa : public sky::Component, public IControlAble, public IRopeGrabOwner {
   // swaps them.
   sky::Ref<sky::Collider> capsule_;
   sky::Ref<sky::Collider> box_;
-  sky::Ref<RopeGrab> grab_;
   bool swapped_ = false;
 };
 

@@ -21,8 +21,7 @@ void PoleController::Describe(sky::FieldSet<PoleController>& f) {
 }
 
 void PoleController::Awake() {
-  grab_ =
-      &RopeGrab::On(*this, {RopeOrder::RopeThenBand, RopeLetGo::PullUnwind, RopeLetGo::PullUnwind});
+  RopeGrab::On(*this, {RopeOrder::RopeThenBand, RopeLetGo::PullUnwind, RopeLetGo::PullUnwind});
 }
 
 void PoleController::Start() {

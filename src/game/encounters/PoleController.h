@@ -44,9 +44,6 @@ class PoleController : public sky::Component, public IRopeGrabOwner {
   void OnHeld(bool fullyWrapped) override;
   // The rope has come in: the pole rights itself.
   void OnReleased(bool fullyWrapped) override;
-
- private:
-  sky::Ref<RopeGrab> grab_;
 };
 
 }  // namespace game

@@ -165,7 +165,7 @@ void EnemyController::PickTargetOn(Side onSide) {
 }
 
 void EnemyController::Awake() {
-  grab_ = &RopeGrab::On(*this, {RopeOrder::RopeThenBand, RopeLetGo::PullUnwind, RopeLetGo::Pull});
+  RopeGrab::On(*this, {RopeOrder::RopeThenBand, RopeLetGo::PullUnwind, RopeLetGo::Pull});
 }
 
 void EnemyController::Start() {

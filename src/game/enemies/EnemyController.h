@@ -92,8 +92,6 @@ class EnemyController : public sky::Component,
   // Root under the body at the start height, body kinematic again on the root.
   void ReattachBody();
   void SetAction(int value);
-
-  sky::Ref<RopeGrab> grab_;
   // Last enemy of the platform (not this one) whose x passes `onSide` becomes the target.
   template <class Side>
   void PickTargetOn(Side onSide);

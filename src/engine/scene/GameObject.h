@@ -49,6 +49,9 @@ class GameObject final : public Object {
   // updates; activating runs Awake (first time) and OnEnable.
   void SetActive(bool active);
   bool destroyPending() const { return destroyPending_; }
+  // The object's place among its scene's objects, the order FindObjectsOfType walks them in.
+  // Changes when an object before it goes.
+  size_t sceneSlot() const { return sceneSlot_; }
 
   // Adds a component; on an active object in a scene its Awake and OnEnable run before this
   // returns.

@@ -20,6 +20,7 @@
 #include "engine/ui/UISystem.h"
 #include "game/bot/BotChestRoom.h"
 #include "game/bot/BotEncounters.h"
+#include "game/bot/GrabScan.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
@@ -106,6 +107,7 @@ AutoPlayer::AutoPlayer(AutoPlayerSetup setup)
                [this](std::string_view line) { Trace(line); }, setup.trace}) {
   // Room for a crowded level's enemies and items, so that the first scan in play fits.
   constexpr size_t kScan = 64;
+  grabScan_.reserve(bot::kGrabRoom);
   ragdollScan_.reserve(kScan);
   enemyScan_.reserve(kScan);
   itemScan_.reserve(kScan);
@@ -309,20 +311,20 @@ bool AutoPlayer::SomethingToTouch() {
     return true;
   }
   glm::vec2 p;
-  scene->FindObjectsOfType(ragdollScan_);
+  bot::ScanRagdolls(*scene, grabScan_, ragdollScan_);
   for (RagdolController* enemy : ragdollScan_) {
     if (enemy->ragdolState != RagdolState::Alive || !enemy->spine) continue;
     sky::GameObject* hit = TouchPoint(enemy->spine->transform().position(), &p);
     const Muscle* muscle = hit ? hit->GetComponent<Muscle>() : nullptr;
     if (muscle && muscle->ragdolController.get() == enemy) return true;
   }
-  scene->FindObjectsOfType(enemyScan_);
+  bot::ScanGrabs(*scene, grabScan_, enemyScan_);
   for (EnemyController* enemy : enemyScan_) {
     if (!enemy->canControl) continue;
     sky::GameObject* hit = TouchPoint(enemy->transform().position() + glm::vec3(0, 1, 0), &p);
     if (hit && hit->GetComponentInParent<EnemyController>() == enemy) return true;
   }
-  scene->FindObjectsOfType(itemScan_);
+  bot::ScanGrabs(*scene, grabScan_, itemScan_);
   for (Item* item : itemScan_) {
     if (!item->canControl) continue;
     sky::GameObject* hit = TouchPoint(item->transform().position(), &p);
@@ -458,7 +460,7 @@ bool AutoPlayer::PickTarget() {
     const float d = glm::length(aim - from);
     return d < kReach && d < best ? d : -1.0f;
   };
-  scene->FindObjectsOfType(ragdollScan_);
+  bot::ScanRagdolls(*scene, grabScan_, ragdollScan_);
   for (RagdolController* enemy : ragdollScan_) {
     if (enemy->ragdolState != RagdolState::Alive || !enemy->spine) continue;
     if (BotDuel::LeftToDuel(*enemy)) continue;
@@ -477,7 +479,7 @@ bool AutoPlayer::PickTarget() {
     target_ = &enemy->gameObject();
     wrapper_ = muscle->ropeWrapper;
   }
-  scene->FindObjectsOfType(enemyScan_);
+  bot::ScanGrabs(*scene, grabScan_, enemyScan_);
   for (EnemyController* enemy : enemyScan_) {
     if (!enemy->canControl || !enemy->enemy || !enemy->enemy->ropeWrapper) continue;
     const glm::vec3 aim = enemy->transform().position() + glm::vec3(0.0f, 1.0f, 0.0f);
@@ -493,7 +495,7 @@ bool AutoPlayer::PickTarget() {
     wrapper_ = enemy->enemy->ropeWrapper;
   }
   if (best == std::numeric_limits<float>::max()) {
-    scene->FindObjectsOfType(itemScan_);
+    bot::ScanGrabs(*scene, grabScan_, itemScan_);
     for (Item* item : itemScan_) {
       if (!item->canControl || !item->ropeWrapper) continue;
       const glm::vec3 aim = item->transform().position();

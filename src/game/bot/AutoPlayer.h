@@ -35,6 +35,7 @@ namespace game {
 class EnemyController;
 class Item;
 class RagdolController;
+class RopeGrab;
 class RopeWrapper;
 
 enum class BotMode {
@@ -181,6 +182,8 @@ class AutoPlayer : public sky::SceneSystem {
   BotDoorCatTower puzzles_;  // door keys, towers and cats come before the enemies
   EncounterPick puzzle_;     // the key, tower or cat held now
   // Candidate lists of every scan, kept for their capacity: the bot's frames allocate nothing.
+  // Whatever can be roped is found through its grab (grabScan_), then sorted by kind.
+  std::vector<RopeGrab*> grabScan_;
   std::vector<RagdolController*> ragdollScan_;
   std::vector<EnemyController*> enemyScan_;
   std::vector<Item*> itemScan_;

@@ -5,6 +5,8 @@
 
 #include <glm/geometric.hpp>
 
+#include "game/bot/GrabScan.h"
+
 #include "engine/input/Input.h"
 #include "engine/puppet/Puppet.h"
 #include "engine/scene/Scene.h"
@@ -36,6 +38,7 @@ BotDoorCatTower::BotDoorCatTower() {
   // Room for a level's keys (each tried once), towers and cats, so that the first scan fits.
   constexpr size_t kScan = 16;
   triedKeys_.reserve(kScan);
+  grabs_.reserve(bot::kGrabRoom);
   keys_.reserve(kScan);
   towers_.reserve(kScan);
   cats_.reserve(kScan);
@@ -54,7 +57,7 @@ bool BotDoorCatTower::PickKey(const Player& player, const TouchProbe& touch, Enc
   sky::Scene* scene = sky::Scene::Current();
   if (!scene) return false;
   std::erase_if(triedKeys_, [](const sky::Ref<sky::GameObject>& k) { return !k; });
-  scene->FindObjectsOfType(keys_);
+  bot::ScanGrabs(*scene, grabs_, keys_);
   for (int pass = 0; pass < 2; ++pass) {
     float best = std::numeric_limits<float>::max();
     for (DoorKey* key : keys_) {
@@ -89,7 +92,7 @@ bool BotDoorCatTower::PickKey(const Player& player, const TouchProbe& touch, Enc
 bool BotDoorCatTower::PickTower(const Player& player, const TouchProbe& touch, EncounterPick* out) {
   sky::Scene* scene = sky::Scene::Current();
   if (!scene) return false;
-  scene->FindObjectsOfType(towers_);
+  bot::ScanGrabs(*scene, grabs_, towers_);
   for (Pisa* tower : towers_) {
     if (tower->canDamage || !tower->ropeWrapper) continue;
     if (!OnPlayersPlatform(player, tower->platform.get())) continue;
@@ -110,7 +113,7 @@ bool BotDoorCatTower::PickTower(const Player& player, const TouchProbe& touch, E
 bool BotDoorCatTower::PickCat(const Player& player, const TouchProbe& touch, EncounterPick* out) {
   sky::Scene* scene = sky::Scene::Current();
   if (!scene) return false;
-  scene->FindObjectsOfType(cats_);
+  bot::ScanCats(*scene, grabs_, cats_);
   for (CatController* cat : cats_) {
     // A cat still tumbling or getting up is left alone, as a player waits to see it land.
     if (!cat->Controllable || !cat->muscle || !cat->puppet) continue;

@@ -18,6 +18,7 @@ class CatController;
 class DoorKey;
 class Pisa;
 class Player;
+class RopeGrab;
 class RopeWrapper;
 
 enum class EncounterKind { None, Key, Tower, Cat };
@@ -55,6 +56,7 @@ class BotDoorCatTower {
 
   std::vector<sky::Ref<sky::GameObject>> triedKeys_;
   // Candidate lists of the scans, kept for their capacity: a pick in play allocates nothing.
+  std::vector<RopeGrab*> grabs_;  // what can be roped, sorted into the lists below
   std::vector<DoorKey*> keys_;
   std::vector<Pisa*> towers_;
   std::vector<CatController*> cats_;

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
+#include "game/bot/GrabScan.h"
 #include "game/encounters/GrapplingGun.h"
 #include "game/encounters/GrapplingHook.h"
 #include "game/encounters/WeaponController.h"
@@ -14,6 +15,7 @@ namespace game {
 BotDuel::BotDuel(BotDuelSetup setup) : setup_(setup) {
   // Room for a level's hooks in flight, so that the watch in play allocates nothing.
   constexpr size_t kScan = 16;
+  grabs_.reserve(bot::kGrabRoom);
   hooks_.reserve(kScan);
 }
 
@@ -41,7 +43,7 @@ bool BotDuel::Step(const BotHands& hands) {
 bool BotDuel::Watch(const BotHands& hands) {
   sky::Scene* scene = sky::Scene::Current();
   if (!scene) return false;
-  scene->FindObjectsOfType(hooks_);
+  bot::ScanGrabs(*scene, grabs_, hooks_);
   for (GrapplingHook* hook : hooks_) {
     if (!hook->Controllable() || !hook->grapplingGun) continue;
     glm::vec2 p;

@@ -19,6 +19,7 @@ namespace game {
 class GrapplingGun;
 class GrapplingHook;
 class RagdolController;
+class RopeGrab;
 
 // The bot's finger and eyes, lent to a tactic.
 struct BotHands {
@@ -60,7 +61,8 @@ class BotDuel {
   int seenFrames_ = 0;  // frames a touchable hook has been in view, for the reaction
   bool fingerDown_ = false;
   sky::Ref<GrapplingGun> gun_;
-  std::vector<GrapplingHook*> hooks_;  // the watch's scan, kept for its capacity
+  std::vector<RopeGrab*> grabs_;       // the watch's scan of what can be roped
+  std::vector<GrapplingHook*> hooks_;  // its hooks; both kept for their capacity
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "game/bot/GrabScan.h"
 #include "game/encounters/BonusController.h"
 #include "game/encounters/BossController.h"
 #include "game/encounters/BossItem.h"
@@ -46,6 +47,7 @@ bool Throwable(const BossItem& item, const BossController& boss) {
 EncounterScans::EncounterScans() {
   // Room for a boss level's items and a bonus level's prizes, so that the first scan in play fits.
   constexpr size_t kScan = 32;
+  grabs.reserve(bot::kGrabRoom);
   items.reserve(kScan);
   bosses.reserve(kScan);
   prizes.reserve(kScan);
@@ -55,7 +57,7 @@ EncounterScans::EncounterScans() {
 std::optional<EncounterPick> PickIncoming(sky::Scene& scene, const TouchProbe& probe,
                                           EncounterScans& scans, bool* threat) {
   *threat = false;
-  scene.FindObjectsOfType(scans.items);
+  ScanGrabs(scene, scans.grabs, scans.items);
   for (BossItem* item : scans.items) {
     if (!item->HasThrown || !item->moveToTarget || item->Damageable) continue;
     *threat = true;
@@ -71,7 +73,7 @@ std::optional<EncounterPick> PickEncounter(sky::Scene& scene, const Player& play
                                            const TouchProbe& probe, EncounterMemory& memory,
                                            EncounterScans& scans) {
   BossController* boss = nullptr;
-  scene.FindObjectsOfType(scans.bosses);
+  ScanGrabs(scene, scans.grabs, scans.bosses);
   for (BossController* b : scans.bosses) {
     if (b->health > 0 && InReach(player, b->transform().position())) boss = b;
   }
@@ -79,7 +81,7 @@ std::optional<EncounterPick> PickEncounter(sky::Scene& scene, const Player& play
     // Nearest to the player first: a throw from close by has the clearest way to the boss.
     std::optional<EncounterPick> best;
     float bestDistance = std::numeric_limits<float>::max();
-    scene.FindObjectsOfType(scans.items);
+    ScanGrabs(scene, scans.grabs, scans.items);
     for (BossItem* item : scans.items) {
       if (!Throwable(*item, *boss)) continue;
       const glm::vec3 at = item->transform().position();
@@ -103,7 +105,7 @@ std::optional<EncounterPick> PickEncounter(sky::Scene& scene, const Player& play
     if (pick) memory.wrappedFor = boss->target;
     return pick;
   }
-  scene.FindObjectsOfType(scans.prizes);
+  ScanGrabs(scene, scans.grabs, scans.prizes);
   for (BonusController* prize : scans.prizes) {
     if (prize->Opening() || !InReach(player, prize->transform().position())) continue;
     if (auto pick = Reach(*prize, prize->transform().position() + kPrizeAim, probe,
@@ -111,7 +113,7 @@ std::optional<EncounterPick> PickEncounter(sky::Scene& scene, const Player& play
       return pick;
     }
   }
-  scene.FindObjectsOfType(scans.chests);
+  ScanGrabs(scene, scans.grabs, scans.chests);
   for (Chest* chest : scans.chests) {
     if (!chest->canControl || chest->Used()) continue;
     if (auto pick = Reach(*chest, chest->transform().position() + kChestAim, probe,

@@ -20,6 +20,7 @@ class BossController;
 class BossItem;
 class Chest;
 class Player;
+class RopeGrab;
 class RopeWrapper;
 
 namespace bot {
@@ -45,6 +46,7 @@ struct EncounterMemory {
 // The candidate lists of the picks, kept for their capacity: a pick in play allocates nothing.
 struct EncounterScans {
   EncounterScans();
+  std::vector<RopeGrab*> grabs;  // what can be roped, sorted into the lists below
   std::vector<BossItem*> items;
   std::vector<BossController*> bosses;
   std::vector<BonusController*> prizes;

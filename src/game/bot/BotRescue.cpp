@@ -12,6 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/UISystem.h"
+#include "game/bot/GrabScan.h"
 #include "game/core/GameManager.h"
 #include "game/encounters/HangingTurbo.h"
 #include "game/encounters/Hook.h"
@@ -105,6 +106,7 @@ void BotRescue::Finish() {
 BotRescue::BotRescue(Hands hands) : hands_(std::move(hands)) {
   // Room for a level's hooks, poles and hostages, so that the first scan in play fits.
   constexpr size_t kScan = 16;
+  grabs_.reserve(bot::kGrabRoom);
   hooks_.reserve(kScan);
   handles_.reserve(kScan);
   bodies_.reserve(kScan);
@@ -113,7 +115,7 @@ BotRescue::BotRescue(Hands hands) : hands_(std::move(hands)) {
 bool BotRescue::HookWaiting() const {
   sky::Scene* scene = sky::Scene::Current();
   if (!scene) return false;
-  scene->FindObjectsOfType(hooks_);
+  bot::ScanGrabs(*scene, grabs_, hooks_);
   for (const Hook* hook : hooks_) {
     if (hook->tip && hook->tip->activeInHierarchy()) return true;
   }
@@ -124,7 +126,7 @@ bool BotRescue::HookWaiting() const {
 bool BotRescue::BeginHook() {
   sky::Scene* scene = sky::Scene::Current();
   if (!scene) return false;
-  scene->FindObjectsOfType(hooks_);
+  bot::ScanGrabs(*scene, grabs_, hooks_);
   for (Hook* hook : hooks_) {
     if (!hook->tip || !hook->tip->activeInHierarchy()) continue;
     const glm::vec3 aim =
@@ -154,7 +156,7 @@ void BotRescue::StepHook() {
 bool BotRescue::BeginPole() {
   sky::Scene* scene = sky::Scene::Current();
   if (!scene) return false;
-  scene->FindObjectsOfType(handles_);
+  bot::ScanGrabs(*scene, grabs_, handles_);
   for (PoleController* handle : handles_) {
     const Pole* pole = handle->pole.get();
     const Hostage* tied = pole ? pole->hostage.get() : nullptr;
@@ -186,7 +188,7 @@ void BotRescue::StepPole() {
 bool BotRescue::BeginSlide() {
   sky::Scene* scene = sky::Scene::Current();
   if (!scene) return false;
-  scene->FindObjectsOfType(bodies_);
+  bot::ScanGrabs(*scene, grabs_, bodies_);
   for (HostageController* body : bodies_) {
     if (!body->contrallable || !body->rigidbody || !body->ropeWrapper) continue;
     if (!body->gameObject().activeInHierarchy()) continue;

@@ -19,6 +19,7 @@ namespace game {
 class Hook;
 class HostageController;
 class PoleController;
+class RopeGrab;
 class RopeWrapper;
 
 class BotRescue {
@@ -82,6 +83,7 @@ class BotRescue {
   glm::vec2 lastPoint_{0.0f};
   int steadyFrames_ = 0;
   // Scan lists kept across frames, so that looking for work every frame does not allocate.
+  mutable std::vector<RopeGrab*> grabs_;  // what can be roped, sorted into the lists below
   mutable std::vector<Hook*> hooks_;
   std::vector<PoleController*> handles_;
   std::vector<HostageController*> bodies_;

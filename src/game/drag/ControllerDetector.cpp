@@ -17,6 +17,10 @@ constexpr float kRayLength = 1000.0f;
 
 }  // namespace
 
+void ControllerDetector::Awake() {
+  RopeGrab::On(*this, {RopeOrder::RopeThenBand, RopeLetGo::Pull, RopeLetGo::Pull});
+}
+
 void ControllerDetector::Start() {
   player = GameManager::LevelPlayer();
   platform = gameObject().GetComponentInParent<Platform>();
@@ -32,25 +36,22 @@ void ControllerDetector::OnDestroy() {
   if (marker && marker->scene()) marker->scene()->Destroy(marker);
 }
 
-void ControllerDetector::OnTouchDown() {
-  if (!GameManager::InPlay()) return;
+bool ControllerDetector::RopeTouchable(RopeTouch) {
+  return GameManager::InPlay();
+}
+
+RopeAim ControllerDetector::Aim() {
   const sky::Camera* camera = sky::Camera::main();
-  if (!camera) return;
+  if (!camera) return {};
   const sky::Ray ray = camera->ScreenPointToRay(sky::Input::touchPosition());
   sky::RaycastHit hit;
-  if (!sky::Physics::Raycast(ray.origin, ray.direction, &hit, kRayLength)) return;
+  if (!sky::Physics::Raycast(ray.origin, ray.direction, &hit, kRayLength)) return {};
   worldPosition = hit.point;
   sky::GameObject* marker = clickedObject.get();
   Player* p = player.get();
-  if (!marker || !p) return;
+  if (!marker || !p) return {};
   marker->transform().SetPosition({hit.point.x, hit.point.y, transform().position().z});
-  p->SetTargets(&marker->transform(), &transform());
-  p->ThrowRope();
-}
-
-void ControllerDetector::OnTouchUp() {
-  if (!GameManager::InPlay()) return;
-  if (Player* p = player.get()) p->PullRope();
+  return {p, &marker->transform(), &transform()};
 }
 
 }  // namespace game

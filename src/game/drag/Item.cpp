@@ -43,17 +43,16 @@ void Item::DisableControl() {
   // Switched off in the player's hand (the platform was cleared meanwhile): its release would be
   // ignored now, so it is let go here, unarmed flight or not, rather than left hanging on a drag
   // that follows every later touch.
-  if (!held_) return;
-  held_ = false;
-  throwable::LetGo({joint, ropeWrapper, player, dragController});
+  if (!grab_ || !grab_->Held()) return;
+  grab_->Drop();
+  throwable::LetGo(Grip());
 }
 
 void Item::DestroyItem() {
   if (broken_) return;
   broken_ = true;
-  held_ = false;
-  throwable::Break(*this,
-                   {{joint, ropeWrapper, player, dragController}, &hitEffect, platform, this});
+  if (grab_) grab_->Drop();
+  throwable::Break(*this, {Grip(), &hitEffect, platform, this});
 }
 
 void Item::MakeDamage(sky::GameObject& other) {
@@ -65,8 +64,16 @@ void Item::MakeDamage(sky::GameObject& other) {
   DestroyItem();
 }
 
-bool Item::Touchable() const {
+bool Item::RopeTouchable(RopeTouch) {
   return GameManager::InPlay() && canControl && player && player->Controllable;
+}
+
+void Item::Awake() {
+  grab_ = &RopeGrab::On(*this, {RopeOrder::BandThenRope, RopeLetGo::Keep, RopeLetGo::Keep});
+}
+
+RopeWrapper* Item::RopeBand() const {
+  return ropeWrapper.get();
 }
 
 void Item::Start() {
@@ -112,27 +119,29 @@ void Item::FixedUpdate() {
   }
 }
 
-void Item::OnTouchDown() {
-  if (!Touchable()) return;
+void Item::OnGrabbing() {
   if (!dragController && platform) dragController = platform->dragController;
-  held_ = true;
   moveToTarget = false;
   if (rigidbody) rigidbody->SetKinematic(false);
-  throwable::TakeHold({joint, ropeWrapper, player, dragController}, transform().position(),
-                      rigidbody.get());
+  throwable::Attach(Grip(), transform().position(), rigidbody.get());
 }
 
-void Item::OnTouchDrag() {
-  if (!held_ || !Touchable() || !ropeWrapper || !ropeWrapper->wrapped) return;
+RopeAim Item::Aim() {
+  return throwable::Aim(Grip());
+}
+
+void Item::OnGrabbed() {
+  throwable::StartDrag(Grip());
+}
+
+void Item::OnHeld(bool fullyWrapped) {
+  if (!fullyWrapped) return;
   if (dragController) dragController->controllable = true;
   canDamage = true;
 }
 
-void Item::OnTouchUp() {
-  // A release whose press went down while touches were ignored has nothing to let go of.
-  if (!held_ || !Touchable()) return;
-  held_ = false;
-  throwable::LetGo({joint, ropeWrapper, player, dragController});
+void Item::OnReleased(bool) {
+  throwable::LetGo(Grip());
   if (canDamage && platform) {
     if (sky::Transform* nearest = platform->FindNearestEnemy(transform().position())) {
       if (rigidbody) rigidbody->SetKinematic(true);

@@ -9,6 +9,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "game/core/IControlAble.h"
+#include "game/drag/RopeGrab.h"
+#include "game/drag/Throwable.h"
 
 namespace sky {
 class ConfigurableJoint;
@@ -22,7 +24,7 @@ class Platform;
 class Player;
 class RopeWrapper;
 
-class Item : public sky::Component, public IControlAble {
+class Item : public sky::Component, public IControlAble, public IRopeGrabOwner {
  public:
   sky::AssetRef<sky::Prefab> jointOb;
   sky::Ref<sky::ConfigurableJoint> joint;
@@ -48,16 +50,23 @@ class Item : public sky::Component, public IControlAble {
   // An armed item striking a damage receiver on `other` hits it once and breaks.
   void MakeDamage(sky::GameObject& other);
 
+  // Its rope grab.
+  void Awake() override;
   // Rigid body, player, platform registration and the drag joint.
   void Start() override;
   // Flight at the target enemy at 20 units per second.
   void Update() override;
-  // Grab by the rope.
-  void OnTouchDown() override;
+  // Play, enabled by the platform and the player free to act.
+  bool RopeTouchable(RopeTouch touch) override;
+  RopeWrapper* RopeBand() const override;
+  RopeAim Aim() override;
+  // Hangs on its handle under the finger.
+  void OnGrabbing() override;
+  void OnGrabbed() override;
   // Armed and draggable once wrapped.
-  void OnTouchDrag() override;
-  // Release: flies at the nearest enemy when armed.
-  void OnTouchUp() override;
+  void OnHeld(bool fullyWrapped) override;
+  // Flies at the nearest enemy when armed.
+  void OnReleased(bool fullyWrapped) override;
   // Armed: a receiver it already touches takes the hit (contacts report their begin only).
   void FixedUpdate() override;
   // Contact with a possible damage receiver.
@@ -66,12 +75,11 @@ class Item : public sky::Component, public IControlAble {
   void OnCollisionExit(const sky::Collision& collision) override;
 
  private:
-  // Play, enabled by the platform and the player free to act.
-  bool Touchable() const;
+  throwable::Hold Grip() const { return {joint, ropeWrapper, player, dragController}; }
 
+  sky::Ref<RopeGrab> grab_;
   std::vector<sky::Ref<sky::GameObject>> touching_;  // objects in contact now
   bool broken_ = false;                              // destroyed once, whatever hits after
-  bool held_ = false;                                // grabbed and not yet let go
 };
 
 }  // namespace game

@@ -36,21 +36,28 @@ void Obstacle::EnableControl() {
 void Obstacle::DisableControl() {
   canControl = false;
   // Its release would be ignored from now on: let go of it rather than leave it hanging.
-  if (!held_) return;
-  held_ = false;
-  throwable::LetGo({joint, ropeWrapper, player, dragController});
+  if (!grab_ || !grab_->Held()) return;
+  grab_->Drop();
+  throwable::LetGo(Grip());
 }
 
 void Obstacle::DestroyItem() {
   if (broken_) return;
   broken_ = true;
-  held_ = false;
-  throwable::Break(*this,
-                   {{joint, ropeWrapper, player, dragController}, &hitEffect, platform, this});
+  if (grab_) grab_->Drop();
+  throwable::Break(*this, {Grip(), &hitEffect, platform, this});
 }
 
-bool Obstacle::Touchable() const {
+bool Obstacle::RopeTouchable(RopeTouch) {
   return GameManager::InPlay() && canControl;
+}
+
+void Obstacle::Awake() {
+  grab_ = &RopeGrab::On(*this, {RopeOrder::BandThenRope, RopeLetGo::Keep, RopeLetGo::Keep});
+}
+
+RopeWrapper* Obstacle::RopeBand() const {
+  return ropeWrapper.get();
 }
 
 void Obstacle::Start() {
@@ -62,29 +69,29 @@ void Obstacle::Start() {
   startPos = transform().position();
 }
 
-void Obstacle::OnTouchDown() {
-  if (!Touchable()) return;
+void Obstacle::OnGrabbing() {
   if (!dragController && platform) dragController = platform->dragController;
-  held_ = true;
-  throwable::TakeHold({joint, ropeWrapper, player, dragController}, transform().position(),
-                      GetComponent<sky::RigidBody>());
+  throwable::Attach(Grip(), transform().position(), GetComponent<sky::RigidBody>());
 }
 
-void Obstacle::OnTouchDrag() {
+RopeAim Obstacle::Aim() {
+  return throwable::Aim(Grip());
+}
+
+void Obstacle::OnGrabbed() {
+  throwable::StartDrag(Grip());
+}
+
+void Obstacle::OnHeld(bool fullyWrapped) {
   // Only its own drag arms it: a press that did not grab it (controls were still off) must not,
-  // even where an earlier throw left it far from its start.
-  if (!held_ || !Touchable()) return;
-  // Like every other held thing, the obstacle follows the finger once its band is complete;
-  // otherwise it could only be moved by a flag left over from an earlier grab.
-  if (ropeWrapper && ropeWrapper->wrapped && dragController) dragController->controllable = true;
+  // even where an earlier throw left it far from its start. Like every other held thing, it
+  // follows the finger once its band is complete.
+  if (fullyWrapped && dragController) dragController->controllable = true;
   if (glm::distance(transform().position(), startPos) > kArmingDistance) canDamage = true;
 }
 
-void Obstacle::OnTouchUp() {
-  // A release whose press went down while touches were ignored has nothing to let go of.
-  if (!held_ || !Touchable()) return;
-  held_ = false;
-  throwable::LetGo({joint, ropeWrapper, player, dragController});
+void Obstacle::OnReleased(bool) {
+  throwable::LetGo(Grip());
 }
 
 void Obstacle::OnCollisionEnter(const sky::Collision& collision) {

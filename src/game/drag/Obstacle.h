@@ -9,6 +9,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "game/core/IControlAble.h"
+#include "game/drag/RopeGrab.h"
+#include "game/drag/Throwable.h"
 
 namespace sky {
 class ConfigurableJoint;
@@ -21,7 +23,7 @@ class Platform;
 class Player;
 class RopeWrapper;
 
-class Obstacle : public sky::Component, public IControlAble {
+class Obstacle : public sky::Component, public IControlAble, public IRopeGrabOwner {
  public:
   sky::AssetRef<sky::Prefab> jointOb;
   sky::AssetRef<sky::Prefab> hitEffect;
@@ -43,23 +45,29 @@ class Obstacle : public sky::Component, public IControlAble {
   // Joint, rope and wrapper released, hit effect, leaves the platform's list, destroyed.
   void DestroyItem();
 
+  // Its rope grab.
+  void Awake() override;
   // Player, platform registration, the drag joint and the start position.
   void Start() override;
-  // Grab by the rope.
-  void OnTouchDown() override;
-  // Armed once moved more than 1 from the start.
-  void OnTouchDrag() override;
-  // Release: joint, wrapper and rope let go.
-  void OnTouchUp() override;
+  // Play and enabled by the platform (the player's own flag is not consulted).
+  bool RopeTouchable(RopeTouch touch) override;
+  RopeWrapper* RopeBand() const override;
+  RopeAim Aim() override;
+  // Hangs on its handle under the finger.
+  void OnGrabbing() override;
+  void OnGrabbed() override;
+  // Draggable once wrapped; armed once moved more than 1 from the start.
+  void OnHeld(bool fullyWrapped) override;
+  // Joint, wrapper and rope let go.
+  void OnReleased(bool fullyWrapped) override;
   // Start of a contact with a possible damage receiver.
   void OnCollisionEnter(const sky::Collision& collision) override;
 
  private:
-  // Play and enabled by the platform (the player's own flag is not consulted).
-  bool Touchable() const;
+  throwable::Hold Grip() const { return {joint, ropeWrapper, player, dragController}; }
 
+  sky::Ref<RopeGrab> grab_;
   bool broken_ = false;  // destroyed once, whatever hits after
-  bool held_ = false;    // grabbed and not yet let go
 };
 
 }  // namespace game

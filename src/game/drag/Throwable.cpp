@@ -45,29 +45,27 @@ sky::ConfigurableJoint* MakeHandle(sky::Component& owner,
   return joint;
 }
 
-void TakeHold(const Hold& hold, const glm::vec3& at, sky::RigidBody* body) {
+void Attach(const Hold& hold, const glm::vec3& at, sky::RigidBody* body) {
   sky::ConfigurableJoint* joint = hold.joint.get();
-  if (joint) {
-    joint->transform().SetPosition(at);
-    joint->SetConnectedBody(body);
-  }
-  Player* player = hold.player.get();
+  if (!joint) return;
+  joint->transform().SetPosition(at);
+  joint->SetConnectedBody(body);
+}
+
+RopeAim Aim(const Hold& hold) {
   RopeWrapper* wrapper = hold.ropeWrapper.get();
-  if (player) {
-    player->SetTargets(wrapper ? &wrapper->transform() : nullptr,
-                       joint ? &joint->transform() : nullptr);
-  }
-  if (wrapper) {
-    // The templates keep the band asleep until the first grab; asleep, it would never wrap.
-    wrapper->gameObject().SetActive(true);
-    wrapper->StartWrap();
-  }
-  if (player) player->ThrowRope();
-  if (DragController* drag = hold.dragController.get()) {
-    drag->indicatorChild = joint ? &joint->gameObject() : nullptr;
-    drag->SetEnabled(true);
-    drag->SetStartZ();
-  }
+  sky::ConfigurableJoint* joint = hold.joint.get();
+  return {hold.player.get(), wrapper ? &wrapper->transform() : nullptr,
+          joint ? &joint->transform() : nullptr};
+}
+
+void StartDrag(const Hold& hold) {
+  DragController* drag = hold.dragController.get();
+  if (!drag) return;
+  sky::ConfigurableJoint* joint = hold.joint.get();
+  drag->indicatorChild = joint ? &joint->gameObject() : nullptr;
+  drag->SetEnabled(true);
+  drag->SetStartZ();
 }
 
 void LetGo(const Hold& hold) {

@@ -1,12 +1,13 @@
 #pragma once
-// What items and obstacles share: the game-state gate of their touches, the level's player, the
-// drag handle they hang on and the way they break on a hit.
+// What the dragged things (items, obstacles, keys, boss items) share beside their rope grab: the
+// drag handle they hang on, its let-go and the way they break on a hit.
 
 #include <glm/vec3.hpp>
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/Prefab.h"
 #include "engine/scene/Ref.h"
+#include "game/drag/RopeGrab.h"
 
 namespace sky {
 class Component;
@@ -37,10 +38,13 @@ struct Hold {
   sky::Ref<Player> player;
   sky::Ref<DragController> dragController;
 };
-// The grab of a touch-down: the handle's joint placed at `at` and holding `body`, the band woken
-// and winding, the rope shot at it, and the drag enabled on the handle (controllable only once
-// the holder says so).
-void TakeHold(const Hold& hold, const glm::vec3& at, sky::RigidBody* body);
+// The handle of a grab: its joint placed at `at` and holding `body`. The rope and band are the
+// thing's RopeGrab's.
+void Attach(const Hold& hold, const glm::vec3& at, sky::RigidBody* body);
+// The rope at the band (none: at nothing), the hand turned to the handle.
+RopeAim Aim(const Hold& hold);
+// After the rope: the drag enabled on the handle (controllable only once the holder says so).
+void StartDrag(const Hold& hold);
 // Joint off, band hidden, rope back and the drag idle and not controllable.
 void LetGo(const Hold& hold);
 

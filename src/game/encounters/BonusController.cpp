@@ -90,6 +90,10 @@ void BonusController::Burst() {
   }
 }
 
+void BonusController::Awake() {
+  RopeGrab::On(*this, {RopeOrder::RopeThenBand, RopeLetGo::PullUnwind, RopeLetGo::PullUnwind});
+}
+
 void BonusController::Start() {
   player = GameManager::LevelPlayer();
   WarmSpinEffect(spinParticle);
@@ -108,20 +112,21 @@ void BonusController::Start() {
   platform->AddMemberToGroup(&transform(), 1);
 }
 
-void BonusController::OnTouchDown() {
-  if (!GameManager::InPlay() || opening_ || !player) return;
-  held_ = true;
-  ShootRope(*player, ropeWrapper.get(), &transform());
+bool BonusController::RopeTouchable(RopeTouch touch) {
+  if (!GameManager::InPlay()) return false;
+  return touch != RopeTouch::Down || (!opening_ && player);
 }
 
-void BonusController::OnTouchUp() {
-  if (!held_ || !GameManager::InPlay()) return;
-  held_ = false;
-  if (player) player->PullRope();
-  RopeWrapper* wrapper = ropeWrapper.get();
-  const bool wrapped = wrapper && wrapper->wrapped;
-  if (wrapper) wrapper->StartUnwrap();
-  if (!wrapped) return;
+RopeWrapper* BonusController::RopeBand() const {
+  return ropeWrapper.get();
+}
+
+RopeAim BonusController::Aim() {
+  return {player.get(), ropeWrapper ? &ropeWrapper->transform() : nullptr, &transform()};
+}
+
+void BonusController::OnReleased(bool fullyWrapped) {
+  if (!fullyWrapped) return;
   opening_ = true;
   Spin();
   StartSequence(OpenChest());

@@ -9,6 +9,7 @@
 #include "engine/assets/Prefab.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "game/drag/RopeGrab.h"
 
 namespace game {
 
@@ -16,7 +17,7 @@ class Platform;
 class Player;
 class RopeWrapper;
 
-class BonusController : public sky::Component {
+class BonusController : public sky::Component, public IRopeGrabOwner {
  public:
   sky::Ref<Platform> platform;
   sky::Ref<Player> player;
@@ -38,19 +39,22 @@ class BonusController : public sky::Component {
   // 1 s spin, burst, the chest opens 0.1 s later, gone 1 s after that.
   sky::Sequence OpenChest();
 
+  // Its rope grab.
+  void Awake() override;
   // Player and platform; counts as one of the platform's enemies.
   void Start() override;
-  void OnTouchDown() override;
-  // Fully wrapped: spin and open; otherwise the band is taken back and it waits.
-  void OnTouchUp() override;
+  // Play, not yet opening, with the level's player known.
+  bool RopeTouchable(RopeTouch touch) override;
+  RopeWrapper* RopeBand() const override;
+  RopeAim Aim() override;
+  // Fully wrapped: spin and open; otherwise the band was taken back and it waits.
+  void OnReleased(bool fullyWrapped) override;
 
   // True once the opening has begun: further ropes are ignored.
   bool Opening() const { return opening_; }
 
  private:
   void Burst();
-
-  bool held_ = false;
   bool opening_ = false;
 };
 

@@ -146,13 +146,24 @@ void BossController::GetDamage() {
   StartSequence(SetDefault(kHitReaction));
 }
 
-void BossController::Wrap() {
+void BossController::OnGrabbing() {
   lookAtTarget_ = false;
   if (phase_ != BossPhase::Unwrapping) EnterPhase(BossPhase::Wrapped);  // the set-back ends it
   StopSequence(spinCoroutine);
   StopSequence(dizzyCoroutine);
   if (animator) animator->Rebind();
-  if (player) ShootRope(*player, enemy ? enemy->ropeWrapper.get() : nullptr, &transform());
+}
+
+RopeWrapper* BossController::RopeBand() const {
+  return enemy ? enemy->ropeWrapper.get() : nullptr;
+}
+
+RopeAim BossController::Aim() {
+  RopeWrapper* wrapper = RopeBand();
+  return {player.get(), wrapper ? &wrapper->transform() : nullptr, &transform()};
+}
+
+void BossController::OnGrabbed() {
   if (enemy) enemy->ChangeFace(kFaceGrabbed);
   SetState(kStateWrapped);
 }
@@ -249,6 +260,10 @@ sky::Sequence BossController::Dizzy() {
   StartSequence(SetDefault(0.0f));
 }
 
+void BossController::Awake() {
+  RopeGrab::On(*this, {RopeOrder::RopeThenBand, RopeLetGo::PullUnwind, RopeLetGo::PullUnwind});
+}
+
 void BossController::Start() {
   if (!enemy) enemy = GetComponent<Enemy>();
   if (!enemy) {
@@ -290,18 +305,14 @@ void BossController::Update() {
   if (lookAtTarget_) LookAtTarget();
 }
 
-void BossController::OnTouchDown() {
-  if (!GameManager::InPlay() || Wrapped() || Holding() || getDamaged_ || dead_) return;
-  Wrap();
+bool BossController::RopeTouchable(RopeTouch touch) {
+  if (!GameManager::InPlay() || dead_) return false;
+  if (touch == RopeTouch::Down) return !Wrapped() && !Holding() && !getDamaged_;
+  return touch != RopeTouch::Up || phase_ == BossPhase::Wrapped;
 }
 
-void BossController::OnTouchUp() {
-  if (!GameManager::InPlay() || phase_ != BossPhase::Wrapped || dead_) return;
+void BossController::OnReleased(bool fullyWrapped) {
   EnterPhase(BossPhase::Unwrapping);
-  if (player) player->PullRope();
-  RopeWrapper* wrapper = enemy ? enemy->ropeWrapper.get() : nullptr;
-  const bool fullyWrapped = wrapper && wrapper->wrapped;
-  if (wrapper) wrapper->StartUnwrap();
   if (fullyWrapped) {
     Spin();
     return;

@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "game/core/IDamageAble.h"
+#include "game/drag/RopeGrab.h"
 
 namespace sky {
 class Animator;
@@ -29,7 +30,7 @@ enum class BossPhase {
   Unwrapping,  // let go: the spin and the dizzy spell of a full wrap, or the short set-back
 };
 
-class BossController : public sky::Component, public IDamageAble {
+class BossController : public sky::Component, public IDamageAble, public IRopeGrabOwner {
  public:
   sky::Ref<sky::Animator> animator;  // "state" 0 idle .. 6 hit (see kState* in the source)
   sky::Ref<Enemy> enemy;
@@ -70,8 +71,6 @@ class BossController : public sky::Component, public IDamageAble {
   void ChangeMesh();
   // One hit: health and bar down, death at zero, else a short hit reaction when free.
   void GetDamage() override;
-  // The rope goes on: the walk stops, the player's rope flies, the band starts.
-  void Wrap();
   // A complete wrap let go: 1 s spin, then 1 s dizzy, then back to the fetch.
   void Spin();
   // Rope back, replaced by its ragdoll, out of the platform's lists.
@@ -87,14 +86,21 @@ class BossController : public sky::Component, public IDamageAble {
   sky::Sequence _Spin();
   sky::Sequence Dizzy();
 
+  // Its rope grab.
+  void Awake() override;
   // Enemy, player and maxHealth; a full bar.
   void Start() override;
   // The walk towards the item, then the turn.
   void Update() override;
-  // Wraps the boss while it is free.
-  void OnTouchDown() override;
-  // Lets the wrapped boss go: a spin when fully wrapped, else back to normal after 0.25 s.
-  void OnTouchUp() override;
+  // In play: a grab while the boss is free, a release while it is wrapped and not yet let go.
+  bool RopeTouchable(RopeTouch touch) override;
+  RopeWrapper* RopeBand() const override;
+  RopeAim Aim() override;
+  // The rope goes on: the walk stops before the player's rope flies and the band starts.
+  void OnGrabbing() override;
+  void OnGrabbed() override;
+  // A spin when fully wrapped, else back to normal after 0.25 s.
+  void OnReleased(bool fullyWrapped) override;
 
  private:
   void SetState(int state);

@@ -59,6 +59,10 @@ void BossItem::Throw(bool toPlayer) {
   if (belongsToPlayer && platform) platform->SpawnPlayerItem(defaultPosition);
 }
 
+void BossItem::Awake() {
+  grab_ = &RopeGrab::On(*this, {RopeOrder::RopeThenBand, RopeLetGo::Keep, RopeLetGo::Keep});
+}
+
 void BossItem::Start() {
   rigidbody = GetComponent<sky::RigidBody>();
   platform = gameObject().GetComponentInParent<Platform>();
@@ -94,30 +98,35 @@ void BossItem::Update() {
   moveToTarget = false;
 }
 
-void BossItem::OnTouchDown() {
-  if (!GameManager::InPlay() || !Controllable || broken_ || !player) return;
-  held_ = true;
+bool BossItem::RopeTouchable(RopeTouch touch) {
+  if (!GameManager::InPlay() || !Controllable) return false;
+  // A release whose press was refused (or came before the item could be caught) lets go of
+  // nothing: the grab is not held then.
+  return touch != RopeTouch::Down || (!broken_ && player);
+}
+
+RopeWrapper* BossItem::RopeBand() const {
+  return ropeWrapper.get();
+}
+
+void BossItem::OnGrabbing() {
   moveToTarget = false;
   if (rigidbody) rigidbody->SetKinematic(false);
   if (!dragController && platform) dragController = platform->dragController;
-  if (sky::ConfigurableJoint* j = joint.get()) {
-    j->transform().SetPosition(transform().position());
-    j->SetConnectedBody(rigidbody.get());
-  }
-  ShootRope(*player, ropeWrapper.get(), joint ? &joint->transform() : nullptr);
-  if (DragController* drag = dragController.get()) {
-    drag->indicatorChild = joint ? &joint->gameObject() : nullptr;
-    drag->SetEnabled(true);
-    drag->SetStartZ();
-    drag->controllable = true;
-  }
+  throwable::Attach(Grip(), transform().position(), rigidbody.get());
 }
 
-void BossItem::OnTouchUp() {
-  // A release whose press was refused (or came before the item could be caught) lets go of nothing.
-  if (!held_ || !GameManager::InPlay() || !Controllable) return;
-  held_ = false;
-  throwable::LetGo({joint, ropeWrapper, player, dragController});
+RopeAim BossItem::Aim() {
+  return throwable::Aim(Grip());
+}
+
+void BossItem::OnGrabbed() {
+  throwable::StartDrag(Grip());
+  if (DragController* drag = dragController.get()) drag->controllable = true;
+}
+
+void BossItem::OnReleased(bool) {
+  throwable::LetGo(Grip());
   if (rigidbody) rigidbody->SetKinematic(true);
   Throw(false);
   Damageable = true;
@@ -167,9 +176,9 @@ void BossItem::Strike(sky::GameObject& hit) {
 void BossItem::Break() {
   broken_ = true;
   moveToTarget = false;
-  if (held_) {
-    held_ = false;
-    throwable::LetGo({joint, ropeWrapper, player, dragController});
+  if (grab_ && grab_->Held()) {
+    grab_->Drop();
+    throwable::LetGo(Grip());
   }
   sky::Scene* scene = gameObject().scene();
   if (!scene) return;

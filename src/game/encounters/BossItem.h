@@ -10,6 +10,8 @@
 #include "engine/assets/Prefab.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "game/drag/RopeGrab.h"
+#include "game/drag/Throwable.h"
 
 namespace sky {
 class Collider;
@@ -24,7 +26,7 @@ class Platform;
 class Player;
 class RopeWrapper;
 
-class BossItem : public sky::Component {
+class BossItem : public sky::Component, public IRopeGrabOwner {
  public:
   sky::AssetRef<sky::Prefab> jointPrefab;
   sky::AssetRef<sky::Prefab> hitParticle;
@@ -53,14 +55,21 @@ class BossItem : public sky::Component {
   bool BelongsToPlayer() const { return belongsToPlayer; }
   void SetBelongsToPlayer(bool value) { belongsToPlayer = value; }
 
+  // Its rope grab.
+  void Awake() override;
   // Rigid body, platform, player, the drag joint and the first place.
   void Start() override;
   // The flight; an item whose target is gone falls.
   void Update() override;
-  // Caught by the rope: hangs on the joint under the finger.
-  void OnTouchDown() override;
-  // Let go: flies at the boss's head, armed.
-  void OnTouchUp() override;
+  // Play, catchable and not yet spent.
+  bool RopeTouchable(RopeTouch touch) override;
+  RopeWrapper* RopeBand() const override;
+  RopeAim Aim() override;
+  // Caught by the rope: hangs on the joint under the finger, dragged at once.
+  void OnGrabbing() override;
+  void OnGrabbed() override;
+  // Flies at the boss's head, armed.
+  void OnReleased(bool fullyWrapped) override;
   // Armed: a receiver it already overlaps takes the hit.
   void FixedUpdate() override;
   // Armed: the first damage receiver met takes the hit. Thrown by the boss: the player loses.
@@ -78,7 +87,9 @@ class BossItem : public sky::Component {
   // The step's copy of overlapping_ to strike from (a strike may change the list); kept for its
   // room, so the steps stay off the heap.
   std::vector<sky::Ref<sky::GameObject>> striking_;
-  bool held_ = false;    // caught and not yet let go
+  throwable::Hold Grip() const { return {joint, ropeWrapper, player, dragController}; }
+
+  sky::Ref<RopeGrab> grab_;
   bool broken_ = false;  // spent: later contacts in the same step do nothing
 };
 

@@ -10,6 +10,10 @@ void CatMuscle::Describe(sky::FieldSet<CatMuscle>& f) {
   f.Field("ropeWrapper", &CatMuscle::ropeWrapper);
 }
 
+void CatMuscle::Awake() {
+  RopeGrab::On(*this, {RopeOrder::RopeThenBand, RopeLetGo::Unwind, RopeLetGo::Unwind});
+}
+
 void CatMuscle::Start() {
   catController = gameObject().GetComponentInParent<CatController>();
   transform().ReserveChildren(1);  // the rope's end rides on the part it holds
@@ -20,21 +24,22 @@ bool CatMuscle::Accepts() const {
   return GameManager::InPlay() && cat && cat->Controllable && cat->ragdolState != RagdolState::Dead;
 }
 
-void CatMuscle::OnTouchDown() {
-  if (!Accepts()) return;
-  if (RopeWrapper* wrapper = ropeWrapper.get()) {
-    wrapper->gameObject().SetActive(true);
-    wrapper->StartWrap();
-  }
+bool CatMuscle::RopeTouchable(RopeTouch touch) {
+  return Accepts() && (touch != RopeTouch::Up || catController->Held());
+}
+
+RopeWrapper* CatMuscle::RopeBand() const {
+  return ropeWrapper.get();
+}
+
+void CatMuscle::OnGrabbed() {
   catController->muscle = &transform();
   catController->SetHeld(true);
   catController->TouchedMuscle();
 }
 
-void CatMuscle::OnTouchUp() {
-  if (!Accepts() || !catController->Held()) return;
+void CatMuscle::OnReleased(bool) {
   catController->SetHeld(false);
-  if (ropeWrapper) ropeWrapper->StartUnwrap();
   catController->SetDefault();
 }
 

@@ -4,27 +4,32 @@
 #include "engine/assets/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "game/drag/RopeGrab.h"
 
 namespace game {
 
 class CatController;
 class RopeWrapper;
 
-class CatMuscle : public sky::Component {
+class CatMuscle : public sky::Component, public IRopeGrabOwner {
  public:
   sky::Ref<CatController> catController;  // found among the parents before the first frame
   sky::Ref<RopeWrapper> ropeWrapper;
 
   static void Describe(sky::FieldSet<CatMuscle>& f);
 
+  // Its rope grab (the cat's controller shoots the rope).
+  void Awake() override;
   void Start() override;
-  // Grab: the band winds and the cat goes limp on the rope.
-  void OnTouchDown() override;
-  // Release: the band unwinds and the cat comes back to life.
-  void OnTouchUp() override;
+  // Play, the cat grabbable and alive; a release only while the cat is held.
+  bool RopeTouchable(RopeTouch touch) override;
+  RopeWrapper* RopeBand() const override;
+  // The band winds and the cat goes limp on the rope.
+  void OnGrabbed() override;
+  // The band unwinds and the cat comes back to life.
+  void OnReleased(bool fullyWrapped) override;
 
  private:
-  // Play, the cat grabbable and alive.
   bool Accepts() const;
 };
 

@@ -82,6 +82,10 @@ void Chest::OpenChest() {
   if (player) player->Complete();
 }
 
+void Chest::Awake() {
+  RopeGrab::On(*this, {RopeOrder::RopeThenBand, RopeLetGo::PullUnwind, RopeLetGo::PullHide});
+}
+
 void Chest::Start() {
   player = GameManager::LevelPlayer();
   WarmRewardText(plusText);
@@ -106,27 +110,28 @@ void Chest::Update() {
   SpinMove();
 }
 
-void Chest::OnTouchDown() {
-  // Once it spins the chest is spent: a second rope would open and pay it again.
-  if (!GameManager::InPlay() || !canControl || used_ || !player) return;
-  held_ = true;
-  ShootRope(*player, ropeWrapper.get(), &transform());
+bool Chest::RopeTouchable(RopeTouch touch) {
+  if (!GameManager::InPlay() || !canControl) return false;
+  return touch != RopeTouch::Down || (!used_ && player);
+}
+
+RopeWrapper* Chest::RopeBand() const {
+  return ropeWrapper.get();
+}
+
+RopeAim Chest::Aim() {
+  return {player.get(), ropeWrapper ? &ropeWrapper->transform() : nullptr, &transform()};
+}
+
+void Chest::OnGrabbed() {
   if (IsFirstLevel()) SetActive(tip, false);
   if (HintBoard* hints = HintBoard::Of()) hints->Done(Hint::RopeChest);
 }
 
-void Chest::OnTouchUp() {
-  if (!held_ || !GameManager::InPlay() || !canControl) return;
-  held_ = false;
-  if (player) player->PullRope();
-  RopeWrapper* wrapper = ropeWrapper.get();
-  if (!wrapper || !wrapper->wrapped) {
-    if (wrapper) wrapper->StartUnwrap();
-    return;
-  }
+void Chest::OnReleased(bool fullyWrapped) {
+  if (!fullyWrapped) return;
   used_ = true;
   StartSpin();
-  wrapper->DisableWrap();
 }
 
 void Chest::OnDestroy() {

@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "game/core/IControlAble.h"
+#include "game/drag/RopeGrab.h"
 
 namespace sky {
 class Animator;
@@ -19,7 +20,7 @@ class Platform;
 class Player;
 class RopeWrapper;
 
-class Chest : public sky::Component, public IControlAble {
+class Chest : public sky::Component, public IControlAble, public IRopeGrabOwner {
  public:
   sky::Ref<sky::Animator> animator;  // trigger "Open"
   sky::Ref<RopeWrapper> ropeWrapper;
@@ -46,13 +47,20 @@ class Chest : public sky::Component, public IControlAble {
   // Lid open, coins paid, reward text, effect and the level complete.
   void OpenChest();
 
+  // Its rope grab.
+  void Awake() override;
   // Player and platform; joins the platform's control list.
   void Start() override;
   // The dying spin.
   void Update() override;
-  void OnTouchDown() override;
-  // Fully wrapped: spin and open; otherwise the band is taken back.
-  void OnTouchUp() override;
+  // Play and arrived at; once it spins the chest is spent (a second rope would pay it again).
+  bool RopeTouchable(RopeTouch touch) override;
+  RopeWrapper* RopeBand() const override;
+  RopeAim Aim() override;
+  // Roped: the first level's pointer and the hint are done.
+  void OnGrabbed() override;
+  // Fully wrapped: spin and open (the band hidden); otherwise the band was taken back.
+  void OnReleased(bool fullyWrapped) override;
   // Out of the platform's control list.
   void OnDestroy() override;
 
@@ -62,8 +70,6 @@ class Chest : public sky::Component, public IControlAble {
  private:
   sky::Sequence StopSpinLater();
   bool IsFirstLevel() const;
-
-  bool held_ = false;
   bool used_ = false;
 };
 

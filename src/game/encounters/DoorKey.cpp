@@ -18,6 +18,10 @@ void DoorKey::Describe(sky::FieldSet<DoorKey>& f) {
       .Field("ropeWrapper", &DoorKey::ropeWrapper);
 }
 
+void DoorKey::Awake() {
+  grab_ = &RopeGrab::On(*this, {RopeOrder::BandThenRope, RopeLetGo::Keep, RopeLetGo::Keep});
+}
+
 void DoorKey::Start() {
   joint = throwable::MakeHandle(*this, jointPrefab);
   rigidbody = GetComponent<sky::RigidBody>();
@@ -33,28 +37,34 @@ void DoorKey::UnFreeze() {
   rigidbody->SetAngularVelocity(glm::vec3(0.0f));
 }
 
-bool DoorKey::Touchable() const {
+bool DoorKey::RopeTouchable(RopeTouch) {
   const Door* d = door.get();
   return GameManager::InPlay() && d && d->Controllable() && d->InReach() && player &&
          player->Controllable;
 }
 
-void DoorKey::OnTouchDown() {
-  if (!Touchable()) return;
+RopeWrapper* DoorKey::RopeBand() const {
+  return ropeWrapper.get();
+}
+
+void DoorKey::OnGrabbing() {
   if (!dragController && platform) dragController = platform->dragController;
-  held_ = true;
-  throwable::TakeHold({joint, ropeWrapper, player, dragController}, transform().position(),
-                      rigidbody.get());
+  throwable::Attach(Grip(), transform().position(), rigidbody.get());
+}
+
+RopeAim DoorKey::Aim() {
+  return throwable::Aim(Grip());
+}
+
+void DoorKey::OnGrabbed() {
+  throwable::StartDrag(Grip());
   // A key is dragged at once: it flies to the lock whether or not the band completed.
   if (DragController* drag = dragController.get()) drag->controllable = true;
   door->SelectKey(this);
 }
 
-void DoorKey::OnTouchUp() {
-  // The key flies whether or not the band was complete.
-  if (!held_ || !Touchable()) return;
-  held_ = false;
-  throwable::LetGo({joint, ropeWrapper, player, dragController});
+void DoorKey::OnReleased(bool) {
+  throwable::LetGo(Grip());
   if (rigidbody) rigidbody->SetKinematic(true);
   door->UnlockDoor();
 }

@@ -6,6 +6,8 @@
 #include "engine/assets/Prefab.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "game/drag/RopeGrab.h"
+#include "game/drag/Throwable.h"
 #include "game/encounters/DoorKeyShape.h"
 
 namespace sky {
@@ -21,7 +23,7 @@ class Platform;
 class Player;
 class RopeWrapper;
 
-class DoorKey : public sky::Component {
+class DoorKey : public sky::Component, public IRopeGrabOwner {
  public:
   DoorKeyShape shape = DoorKeyShape::Square;
   sky::AssetRef<sky::Prefab> jointPrefab;
@@ -38,20 +40,27 @@ class DoorKey : public sky::Component {
   // The key drops from where it is (a wrong key rejected at the mouth of the lock).
   void UnFreeze();
   // Whether the finger holds this key now.
-  bool Held() const { return held_; }
+  bool Held() const { return grab_ && grab_->Held(); }
 
+  // Its rope grab.
+  void Awake() override;
   // Drag joint beside the key, its body, platform and the level's player.
   void Start() override;
-  // Grab by the rope.
-  void OnTouchDown() override;
-  // Release: the key flies to the lock.
-  void OnTouchUp() override;
+  // Play, the door accepting keys and the player free to act.
+  bool RopeTouchable(RopeTouch touch) override;
+  RopeWrapper* RopeBand() const override;
+  RopeAim Aim() override;
+  // Hangs on its handle under the finger.
+  void OnGrabbing() override;
+  // Dragged at once, and the door told which key it is.
+  void OnGrabbed() override;
+  // The key flies to the lock, whether or not the band was complete.
+  void OnReleased(bool fullyWrapped) override;
 
  private:
-  // Play, the door accepting keys and the player free to act.
-  bool Touchable() const;
+  throwable::Hold Grip() const { return {joint, ropeWrapper, player, dragController}; }
 
-  bool held_ = false;  // grabbed and not yet let go
+  sky::Ref<RopeGrab> grab_;
 };
 
 }  // namespace game

@@ -13,6 +13,10 @@ void GrapplingHook::Describe(sky::FieldSet<GrapplingHook>& f) {
       .Field("grapplingGun", &GrapplingHook::grapplingGun);
 }
 
+void GrapplingHook::Awake() {
+  grab_ = &RopeGrab::On(*this, {RopeOrder::RopeThenBand, RopeLetGo::PullUnwind, RopeLetGo::Keep});
+}
+
 void GrapplingHook::Start() {
   player = GameManager::LevelPlayer();
   boxCollider = GetComponent<sky::Collider>();
@@ -38,6 +42,7 @@ bool GrapplingHook::Roped() const {
 void GrapplingHook::DisableController() {
   if (boxCollider) boxCollider->SetEnabled(false);
   EnterPhase(HookPhase::OnGun);
+  if (grab_) grab_->Drop();
   // The player's rope may be on something else by now (an enemy grabbed while the hook flew).
   if (Roped()) {
     player->PullRope();
@@ -51,29 +56,34 @@ bool GrapplingHook::Touchable() const {
   return GameManager::InPlay() && Controllable() && player->Controllable;
 }
 
-void GrapplingHook::OnTouchDown() {
-  if (!player) player = GameManager::LevelPlayer();
-  if (!Touchable()) return;
-  player->SetTargets(&transform(), &transform());
-  player->ThrowRope();
-  if (RopeWrapper* wrapper = ropeWrapper.get()) {
-    wrapper->gameObject().SetActive(true);
-    wrapper->StartWrap();
+bool GrapplingHook::RopeTouchable(RopeTouch touch) {
+  switch (touch) {
+    case RopeTouch::Down:
+      if (!player) player = GameManager::LevelPlayer();
+      return Touchable();
+    case RopeTouch::Drag:
+      return Touchable() && Roped();
+    case RopeTouch::Up:
+      return GameManager::InPlay() && Roped();
   }
+  return false;
 }
 
-void GrapplingHook::OnTouchDrag() {
-  if (!Touchable() || !Roped() || !ropeWrapper || !ropeWrapper->wrapped) return;
+RopeWrapper* GrapplingHook::RopeBand() const {
+  return ropeWrapper.get();
+}
+
+RopeAim GrapplingHook::Aim() {
+  return {player.get(), &transform(), &transform()};
+}
+
+void GrapplingHook::OnWrapped() {
   EnterPhase(HookPhase::Tugging);
   if (GrapplingGun* gun = grapplingGun.get()) gun->Fight();
 }
 
-void GrapplingHook::OnTouchUp() {
-  if (!GameManager::InPlay() || !Roped()) return;
-  if (ropeWrapper && ropeWrapper->wrapped) return;  // the tug of war holds the rope
-  player->PullRope();
-  player->SetTargets(nullptr, nullptr);
-  if (RopeWrapper* wrapper = ropeWrapper.get()) wrapper->StartUnwrap();
+void GrapplingHook::OnReleased(bool fullyWrapped) {
+  if (!fullyWrapped) player->SetTargets(nullptr, nullptr);
 }
 
 }  // namespace game

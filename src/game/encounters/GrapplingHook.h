@@ -5,6 +5,7 @@
 #include "engine/assets/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "game/drag/RopeGrab.h"
 
 namespace sky {
 class Collider;
@@ -23,7 +24,7 @@ enum class HookPhase {
   Tugging,  // wound full and held: the tug of war has it
 };
 
-class GrapplingHook : public sky::Component {
+class GrapplingHook : public sky::Component, public IRopeGrabOwner {
  public:
   sky::Ref<RopeWrapper> ropeWrapper;
   sky::Ref<GrapplingGun> grapplingGun;
@@ -43,14 +44,19 @@ class GrapplingHook : public sky::Component {
   // The player's rope is on this hook.
   bool Roped() const;
 
+  // Its rope grab.
+  void Awake() override;
   // Player and collider; the hook rests ungrabbable on the gun.
   void Start() override;
-  // Rope thrown at the hook.
-  void OnTouchDown() override;
+  // Grabbable in play by a player free to act; a drag or release only while the rope is on it.
+  bool RopeTouchable(RopeTouch touch) override;
+  RopeWrapper* RopeBand() const override;
+  RopeAim Aim() override;
   // Wound full with the finger down: the tug of war.
-  void OnTouchDrag() override;
-  // Let go before the band was full: the rope comes back, the hook flies on.
-  void OnTouchUp() override;
+  void OnWrapped() override;
+  // Let go before the band was full: the rope has come back, the hook flies on. Once wound full
+  // the tug of war holds the rope.
+  void OnReleased(bool fullyWrapped) override;
 
  private:
   bool Touchable() const;
@@ -58,6 +64,7 @@ class GrapplingHook : public sky::Component {
   void EnterPhase(HookPhase next);
 
   HookPhase phase_ = HookPhase::OnGun;
+  sky::Ref<RopeGrab> grab_;
 };
 
 }  // namespace game

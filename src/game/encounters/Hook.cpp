@@ -47,39 +47,37 @@ void Hook::MoveToTarget() {
   if (player) player->MoveToTarget(&transform(), true);
 }
 
+void Hook::Awake() {
+  RopeGrab::On(*this, {RopeOrder::RopeThenBand, RopeLetGo::PullUnwind, RopeLetGo::Keep});
+}
+
 void Hook::Start() {
   player = GameManager::LevelPlayer();
   if (tip) tip->SetActive(controllable);
 }
 
-bool Hook::Touchable() const {
+bool Hook::RopeTouchable(RopeTouch) {
   return GameManager::InPlay() && controllable && player;
 }
 
-void Hook::OnTouchDown() {
-  if (!Touchable()) return;
-  held_ = true;
-  RopeWrapper* wrapper = ropeWrapper.get();
-  player->SetTargets(wrapper ? &wrapper->transform() : &transform(), &transform());
-  player->ThrowRope();
-  if (wrapper) {
-    wrapper->gameObject().SetActive(true);  // templates keep the band asleep until roped
-    wrapper->StartWrap();
-  }
+RopeWrapper* Hook::RopeBand() const {
+  return ropeWrapper.get();
+}
+
+RopeAim Hook::Aim() {
+  return {player.get(), ropeWrapper ? &ropeWrapper->transform() : &transform(), &transform()};
+}
+
+void Hook::OnGrabbed() {
   if (tip) tip->SetActive(false);
 }
 
-void Hook::OnTouchUp() {
-  if (!held_) return;
-  held_ = false;
-  if (!Touchable()) return;
-  if (ropeWrapper && ropeWrapper->wrapped) {
+void Hook::OnReleased(bool fullyWrapped) {
+  if (fullyWrapped) {
     if (HintBoard* hints = HintBoard::Of()) hints->Done(Hint::SwingHook);
-    MoveToTarget();  // the rope stays out until the player lands
+    MoveToTarget();
     return;
   }
-  player->PullRope();
-  if (ropeWrapper) ropeWrapper->StartUnwrap();  // colour 0, wrap flags cleared
   if (tip) tip->SetActive(true);
 }
 

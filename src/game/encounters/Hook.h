@@ -6,6 +6,7 @@
 #include "engine/assets/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "game/drag/RopeGrab.h"
 
 namespace sky {
 class Animator;
@@ -17,7 +18,7 @@ namespace game {
 class Player;
 class RopeWrapper;
 
-class Hook : public sky::Component {
+class Hook : public sky::Component, public IRopeGrabOwner {
  public:
   sky::Ref<RopeWrapper> ropeWrapper;
   sky::Ref<sky::Transform> lookTarget;  // what the camera frames while this is the current hook
@@ -37,18 +38,19 @@ class Hook : public sky::Component {
   // The swing: the player rides the rope over to this hook.
   void MoveToTarget();
 
+  // Its rope grab.
+  void Awake() override;
   // The level's player, and the hint and animation put in step with `controllable`.
   void Start() override;
-  // Ropes the hook: the band starts winding, the hint hides.
-  void OnTouchDown() override;
-  // Wrapped: the swing; otherwise the rope drops and the band is reset.
-  void OnTouchUp() override;
-
- private:
   // Play and switched on by the platform or the rig.
-  bool Touchable() const;
-
-  bool held_ = false;  // a touch went down on the hook while it answered touches
+  bool RopeTouchable(RopeTouch touch) override;
+  RopeWrapper* RopeBand() const override;
+  RopeAim Aim() override;
+  // Roped: the hint hides.
+  void OnGrabbed() override;
+  // Wrapped: the swing (the rope stays out until the player lands); otherwise the rope has
+  // dropped, the band is reset and the hint is back.
+  void OnReleased(bool fullyWrapped) override;
 };
 
 }  // namespace game

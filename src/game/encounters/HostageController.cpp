@@ -54,6 +54,7 @@ void HostageController::Describe(sky::FieldSet<HostageController>& f) {
 }
 
 void HostageController::Awake() {
+  RopeGrab::On(*this, {RopeOrder::RopeThenBand, RopeLetGo::PullUnwind, RopeLetGo::PullUnwind});
   rigidbody = GetComponent<sky::RigidBody>();
   projection = GetComponent<Projection>();
   hostage = gameObject().GetComponentInParent<Hostage>();
@@ -92,19 +93,26 @@ bool HostageController::IsGrounded() const {
                                distToGround + kGroundSlack, standLayer);
 }
 
-void HostageController::OnTouchDown() {
-  if (!GameManager::InPlay() || !contrallable || !player) return;
-  held_ = true;
+bool HostageController::RopeTouchable(RopeTouch touch) {
+  if (!GameManager::InPlay() || !contrallable) return false;
+  return touch != RopeTouch::Down || player;
+}
+
+RopeWrapper* HostageController::RopeBand() const {
+  return ropeWrapper.get();
+}
+
+void HostageController::OnGrabbing() {
   if (!dragController && platform) dragController = platform->dragController;
   if (projection) projection->ChangeLineRedererState(true);
   mouseUp = false;
-  RopeWrapper* wrapper = ropeWrapper.get();
-  player->SetTargets(wrapper ? &wrapper->transform() : &transform(), parent.get());
-  player->ThrowRope();
-  if (wrapper) {
-    wrapper->gameObject().SetActive(true);
-    wrapper->StartWrap();
-  }
+}
+
+RopeAim HostageController::Aim() {
+  return {player.get(), ropeWrapper ? &ropeWrapper->transform() : &transform(), parent.get()};
+}
+
+void HostageController::OnGrabbed() {
   if (sky::ConfigurableJoint* j = Joint()) j->SetConnectedBody(rigidbody.get());
   if (DragController* drag = dragController.get()) {
     drag->SetHorizantal();
@@ -116,18 +124,12 @@ void HostageController::OnTouchDown() {
   if (DragController* drag = dragController.get()) drag->SetEnabled(true);
 }
 
-void HostageController::OnTouchUp() {
-  if (!held_) return;
-  held_ = false;
-  if (!GameManager::InPlay() || !contrallable) return;
+void HostageController::OnReleased(bool fullyWrapped) {
   if (projection) projection->ChangeLineRedererState(false);
   transform().SetParent(parent.get(), true);
   mouseUp = true;
   if (HUDPanel* hud = Hud()) hud->ChangeHostageTip(kHideHostageTips);
-  const bool letGo = ropeWrapper && ropeWrapper->wrapped;
-  if (player) player->PullRope();
-  if (ropeWrapper) ropeWrapper->StartUnwrap();  // colour 0, wrap flags cleared
-  if (!letGo) return;                           // still hanging on its joint, grabbable again
+  if (!fullyWrapped) return;  // still hanging on its joint, grabbable again
   if (HintBoard* hints = HintBoard::Of()) hints->Done(Hint::SlideHostage);
   SetState(4);
   contrallable = false;

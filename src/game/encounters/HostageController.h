@@ -9,6 +9,7 @@
 #include "engine/assets/Prefab.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "game/drag/RopeGrab.h"
 
 namespace sky {
 class Animator;
@@ -25,7 +26,7 @@ class Player;
 class Projection;
 class RopeWrapper;
 
-class HostageController : public sky::Component {
+class HostageController : public sky::Component, public IRopeGrabOwner {
  public:
   sky::Ref<RopeWrapper> ropeWrapper;
   sky::Ref<sky::GameObject> joint;  // holds the configurable joint the body hangs by
@@ -60,10 +61,15 @@ class HostageController : public sky::Component {
   // Body, guide, hostage, parent, player, platform and the body's half height.
   void Awake() override;
   void Start() override;
-  // Grab: rope out, guide on, slid sideways by the platform's drag controller.
-  void OnTouchDown() override;
-  // Let go: dropped when wrapped, else it keeps hanging.
-  void OnTouchUp() override;
+  // Play, hanging and grabbable, with the level's player known.
+  bool RopeTouchable(RopeTouch touch) override;
+  RopeWrapper* RopeBand() const override;
+  RopeAim Aim() override;
+  // Guide on before the rope flies; then slid sideways by the platform's drag controller.
+  void OnGrabbing() override;
+  void OnGrabbed() override;
+  // Dropped when wrapped, else it keeps hanging, grabbable again.
+  void OnReleased(bool fullyWrapped) override;
   // The death zone loses the level.
   void OnTriggerEnter(sky::Collider& other) override;
   // Leaving the stand after a drop.
@@ -72,8 +78,6 @@ class HostageController : public sky::Component {
  private:
   sky::ConfigurableJoint* Joint() const;
   void SetState(int state);
-
-  bool held_ = false;
 };
 
 }  // namespace game

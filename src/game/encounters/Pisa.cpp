@@ -32,6 +32,10 @@ void Pisa::Describe(sky::FieldSet<Pisa>& f) {
       .Field("canDamage", &Pisa::canDamage);
 }
 
+void Pisa::Awake() {
+  RopeGrab::On(*this, {RopeOrder::BandThenRope, RopeLetGo::Pull, RopeLetGo::PullHide});
+}
+
 void Pisa::Start() {
   joint = throwable::MakeHandle(*this, jointPrefab);
   player = GameManager::LevelPlayer();
@@ -59,30 +63,31 @@ void Pisa::EnableControl() {
   Topple();
 }
 
-void Pisa::OnTouchDown() {
-  if (!GameManager::InPlay() || !player || !ropeWrapper) return;
-  held_ = true;
+bool Pisa::RopeTouchable(RopeTouch touch) {
+  if (!GameManager::InPlay()) return false;
+  return touch != RopeTouch::Down || (player && ropeWrapper);
+}
+
+RopeWrapper* Pisa::RopeBand() const {
+  return ropeWrapper.get();
+}
+
+void Pisa::OnGrabbing() {
   if (sky::ConfigurableJoint* j = joint.get()) {
     j->transform().SetPosition(transform().position());
     j->SetConnectedBody(rigidbody.get());
   }
-  player->ropeTarget = &ropeWrapper->transform();
-  player->handLookTarget = joint ? &joint->transform() : nullptr;
-  ropeWrapper->gameObject().SetActive(true);
-  ropeWrapper->StartWrap();
-  player->ThrowRope();
 }
 
-void Pisa::OnTouchUp() {
-  if (!held_ || !GameManager::InPlay()) return;
-  held_ = false;
+RopeAim Pisa::Aim() {
+  return {player.get(), &ropeWrapper->transform(), joint ? &joint->transform() : nullptr};
+}
+
+void Pisa::OnReleased(bool fullyWrapped) {
   if (sky::ConfigurableJoint* j = joint.get()) j->SetConnectedBody(nullptr);
-  if (player) player->PullRope();
-  // Let go early, the band goes on winding by itself: the next release topples the tower.
-  if (!ropeWrapper || !ropeWrapper->wrapped) return;
+  if (!fullyWrapped) return;
   canDamage = true;
   Topple();
-  ropeWrapper->DisableWrap();
 }
 
 void Pisa::Topple() {

@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "game/core/IControlAble.h"
+#include "game/drag/RopeGrab.h"
 
 namespace sky {
 class Collider;
@@ -21,7 +22,7 @@ class Platform;
 class Player;
 class RopeWrapper;
 
-class Pisa : public sky::Component, public IControlAble {
+class Pisa : public sky::Component, public IControlAble, public IRopeGrabOwner {
  public:
   sky::Ref<Platform> platform;
   sky::Ref<Player> player;
@@ -42,12 +43,19 @@ class Pisa : public sky::Component, public IControlAble {
   void EnableControl() override;
   void DisableControl() override {}
 
+  // Its rope grab.
+  void Awake() override;
   // Joint, player, platform and body; names a tower without a wrap target.
   void Start() override;
-  // Rope and wrap start; the joint holds the tower while the finger is down.
-  void OnTouchDown() override;
-  // A complete wrap topples it towards the player.
-  void OnTouchUp() override;
+  // Play, with a band to wind round the tower.
+  bool RopeTouchable(RopeTouch touch) override;
+  RopeWrapper* RopeBand() const override;
+  RopeAim Aim() override;
+  // The joint holds the tower while the finger is down.
+  void OnGrabbing() override;
+  // A complete wrap topples it towards the player; let go early, the band goes on winding by
+  // itself and the next release topples it.
+  void OnReleased(bool fullyWrapped) override;
   void OnTriggerEnter(sky::Collider& other) override;
   // Bodies the tower knocks into with solid colliders (ragdoll parts) are hit the same way.
   void OnCollisionEnter(const sky::Collision& collision) override;
@@ -62,7 +70,6 @@ class Pisa : public sky::Component, public IControlAble {
   // swaps them.
   sky::Ref<sky::Collider> capsule_;
   sky::Ref<sky::Collider> box_;
-  bool held_ = false;
   bool swapped_ = false;
 };
 

@@ -20,6 +20,10 @@ void PoleController::Describe(sky::FieldSet<PoleController>& f) {
       .Field("tip", &PoleController::tip);
 }
 
+void PoleController::Awake() {
+  RopeGrab::On(*this, {RopeOrder::RopeThenBand, RopeLetGo::PullUnwind, RopeLetGo::PullUnwind});
+}
+
 void PoleController::Start() {
   player = GameManager::LevelPlayer();
   pole = gameObject().GetComponentInParent<Pole>();
@@ -35,31 +39,27 @@ void PoleController::Update() {
   if (rotate) Rotate();
 }
 
-void PoleController::OnTouchDown() {
-  if (!GameManager::InPlay() || !player) return;
-  held_ = true;
-  RopeWrapper* wrapper = ropeWrapper.get();
-  player->SetTargets(wrapper ? &wrapper->transform() : &transform(), &transform());
-  player->ThrowRope();
-  if (wrapper) {
-    wrapper->gameObject().SetActive(true);
-    wrapper->StartWrap();
-  }
+bool PoleController::RopeTouchable(RopeTouch touch) {
+  return GameManager::InPlay() && (touch != RopeTouch::Down || player);
 }
 
-void PoleController::OnTouchDrag() {
-  if (!held_ || !GameManager::InPlay() || !ropeWrapper || !ropeWrapper->wrapped) return;
+RopeWrapper* PoleController::RopeBand() const {
+  return ropeWrapper.get();
+}
+
+RopeAim PoleController::Aim() {
+  return {player.get(), ropeWrapper ? &ropeWrapper->transform() : &transform(), &transform()};
+}
+
+void PoleController::OnHeld(bool fullyWrapped) {
+  if (!fullyWrapped) return;
   targetEuler = glm::quat(glm::radians(glm::vec3(kHeldPitch, 0.0f, 0.0f)));
   rotate = true;
   if (pole) pole->ChangeDirection(true);
 }
 
-void PoleController::OnTouchUp() {
-  if (!held_ || !GameManager::InPlay()) return;
-  held_ = false;
+void PoleController::OnReleased(bool) {
   if (tip) tip->SetActive(!(pole && pole->reachedTarget));
-  if (player) player->PullRope();
-  if (ropeWrapper) ropeWrapper->StartUnwrap();  // colour 0, wrap flags cleared
   targetEuler = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
   if (pole) pole->ChangeDirection(false);
 }

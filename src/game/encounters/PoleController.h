@@ -7,6 +7,7 @@
 #include "engine/assets/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "game/drag/RopeGrab.h"
 
 namespace game {
 
@@ -14,7 +15,7 @@ class Player;
 class Pole;
 class RopeWrapper;
 
-class PoleController : public sky::Component {
+class PoleController : public sky::Component, public IRopeGrabOwner {
  public:
   sky::Ref<RopeWrapper> ropeWrapper;
   sky::Ref<Player> player;
@@ -29,19 +30,20 @@ class PoleController : public sky::Component {
   // One frame of the tilt towards targetEuler.
   void Rotate();
 
+  // Its rope grab.
+  void Awake() override;
   // Player and pole lookup.
   void Start() override;
   // The tilt, every frame once the handle was first held.
   void Update() override;
-  // Ropes the handle.
-  void OnTouchDown() override;
+  // Play, with the level's player known.
+  bool RopeTouchable(RopeTouch touch) override;
+  RopeWrapper* RopeBand() const override;
+  RopeAim Aim() override;
   // Held and wrapped: tilt and lower.
-  void OnTouchDrag() override;
-  // Let go: the rope comes in and the pole rights itself.
-  void OnTouchUp() override;
-
- private:
-  bool held_ = false;
+  void OnHeld(bool fullyWrapped) override;
+  // The rope has come in: the pole rights itself.
+  void OnReleased(bool fullyWrapped) override;
 };
 
 }  // namespace game

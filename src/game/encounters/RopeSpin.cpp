@@ -4,8 +4,6 @@
 
 #include "engine/assets/AssetDatabase.h"  // the prefab lookup behind AssetRef<Prefab>
 #include "engine/scene/Scene.h"
-#include "game/player/Player.h"
-#include "game/player/RopeWrapper.h"
 
 namespace game {
 namespace {
@@ -16,14 +14,6 @@ constexpr float kEffectLifetime = 1.0f;
 constexpr int kEffectsWaiting = 3;
 
 }  // namespace
-
-void ShootRope(Player& player, RopeWrapper* wrapper, sky::Transform* lookAt) {
-  player.SetTargets(wrapper ? &wrapper->transform() : nullptr, lookAt);
-  player.ThrowRope();
-  if (!wrapper) return;
-  wrapper->gameObject().SetActive(true);
-  wrapper->StartWrap();
-}
 
 void SpinStep(sky::Transform& t, float degrees) {
   t.SetRotation(glm::angleAxis(glm::radians(degrees), -t.up()) * t.rotation());

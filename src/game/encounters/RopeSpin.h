@@ -1,6 +1,6 @@
 #pragma once
-// What the boss, the bonus prizes and the level-end chest share: the rope shot at them, their
-// spin about their own vertical axis and the puff that starts it.
+// What the boss, the bonus prizes and the level-end chest share: their spin about their own
+// vertical axis and the puff that starts it.
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/Prefab.h"
@@ -10,13 +10,6 @@ class Transform;
 }
 
 namespace game {
-
-class Player;
-class RopeWrapper;
-
-// The player's rope flies at `wrapper` (the hand turns to `lookAt`) and the band starts growing;
-// a band asleep in its template is woken first.
-void ShootRope(Player& player, RopeWrapper* wrapper, sky::Transform* lookAt);
 
 // Turns `t` by `degrees` about the axis through its position along its own down direction.
 void SpinStep(sky::Transform& t, float degrees);

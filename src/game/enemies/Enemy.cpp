@@ -51,18 +51,6 @@ void Enemy::Describe(sky::FieldSet<Enemy>& f) {
       .Field("oneTime", &Enemy::oneTime);
 }
 
-void Enemy::StartWrap() {
-  if (ropeWrapper) ropeWrapper->StartWrap();
-}
-
-void Enemy::StartUnWrap() {
-  if (ropeWrapper) ropeWrapper->StartUnwrap();
-}
-
-bool Enemy::IsFullyWrapped() const {
-  return ropeWrapper && ropeWrapper->wrapped;
-}
-
 void Enemy::StartSickEffect() {
   if (!oneTime) return;
   SetHeadPropsActive(head.get(), true);

@@ -47,12 +47,6 @@ class Enemy : public sky::Component {
 
   static void Describe(sky::FieldSet<Enemy>& f);
 
-  // Forwards to the rope wrapper.
-  void StartWrap();
-  // Forwards to the rope wrapper.
-  void StartUnWrap();
-  // The rope wrapper's wrapped flag.
-  bool IsFullyWrapped() const;
   // Shows the head props and starts the head pulse, once per wrap.
   void StartSickEffect();
   // Hides the props, resets head and wrapper and allows the effect again.

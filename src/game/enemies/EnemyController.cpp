@@ -118,20 +118,6 @@ void EnemyController::Punch() {
   player.reset();
 }
 
-void EnemyController::Dragged() {
-  if (enemy) enemy->StartWrap();
-  if (sky::Transform* body = Body()) {
-    if (auto* rigidbody = body->gameObject().GetComponent<sky::RigidBody>()) {
-      rigidbody->SetKinematic(false);
-    }
-    body->SetParent(nullptr, true);
-  }
-  if (enemy) enemy->ChangeFace(kFaceGrabbed);
-  attack = false;
-  if (agent) agent->SetEnabled(false);
-  SetAction(kActionHeld);
-}
-
 void EnemyController::CheckThrowDirection() {
   Enemy* self = enemy.get();
   sky::Transform* body = Body();
@@ -178,6 +164,10 @@ void EnemyController::PickTargetOn(Side onSide) {
   }
 }
 
+void EnemyController::Awake() {
+  RopeGrab::On(*this, {RopeOrder::RopeThenBand, RopeLetGo::PullUnwind, RopeLetGo::Pull});
+}
+
 void EnemyController::Start() {
   enemy = GetComponent<Enemy>();
   agent = GetComponent<sky::NavMeshAgent>();
@@ -208,16 +198,36 @@ void EnemyController::Update() {
   if (glm::distance(transform().position(), playerPosition) < kPunchDistance) Punch();
 }
 
-void EnemyController::OnTouchDown() {
-  if (!GameManager::InPlay() || !canControl) return;
+bool EnemyController::RopeTouchable(RopeTouch) {
+  return GameManager::InPlay() && canControl;
+}
+
+RopeWrapper* EnemyController::RopeBand() const {
+  return enemy ? enemy->ropeWrapper.get() : nullptr;
+}
+
+void EnemyController::OnGrabbing() {
   if (!dragController && platform) dragController = platform->dragController;
   ChangeTriggerState(false);
-  if (player && enemy) {
-    RopeWrapper* wrapper = enemy->ropeWrapper.get();
-    player->SetTargets(wrapper ? &wrapper->transform() : nullptr, &transform());
-    player->ThrowRope();
+}
+
+RopeAim EnemyController::Aim() {
+  if (!player || !enemy) return {};
+  RopeWrapper* wrapper = RopeBand();
+  return {player.get(), wrapper ? &wrapper->transform() : nullptr, &transform()};
+}
+
+void EnemyController::OnGrabbed() {
+  if (sky::Transform* body = Body()) {
+    if (auto* rigidbody = body->gameObject().GetComponent<sky::RigidBody>()) {
+      rigidbody->SetKinematic(false);
+    }
+    body->SetParent(nullptr, true);
   }
-  Dragged();
+  if (enemy) enemy->ChangeFace(kFaceGrabbed);
+  attack = false;
+  if (agent) agent->SetEnabled(false);
+  SetAction(kActionHeld);
   if (DragController* drag = dragController.get()) {
     drag->indicatorChild = &gameObject();
     drag->SetEnabled(true);
@@ -225,33 +235,27 @@ void EnemyController::OnTouchDown() {
   }
 }
 
-void EnemyController::OnTouchDrag() {
-  if (!GameManager::InPlay() || !canControl || !enemy || !enemy->IsFullyWrapped()) return;
-  // Dragging goes live with the complete wrap, as for every other touchable thing.
+void EnemyController::OnHeld(bool fullyWrapped) {
+  if (!fullyWrapped) return;
   if (dragController) dragController->controllable = true;
   if (enemy->enemyType != EnemyType::Tip) return;
   SetActive(tip1, false);
   SetActive(tip2, true);
 }
 
-void EnemyController::OnTouchUp() {
-  if (!GameManager::InPlay() || !canControl) return;
-  if (player) player->PullRope();
-  const bool wrapped = enemy && enemy->IsFullyWrapped();
-  if (wrapped) {
+void EnemyController::OnReleased(bool fullyWrapped) {
+  if (fullyWrapped) {
     if (enemy->enemyType == EnemyType::Tip) {
       SetActive(tip1, false);
       SetActive(tip2, false);
     }
     CheckThrowDirection();
-  } else if (enemy) {
-    enemy->StartUnWrap();
   }
   if (DragController* drag = dragController.get()) {
     drag->controllable = false;
     drag->SetEnabled(false);
   }
-  if (wrapped) {
+  if (fullyWrapped) {
     enemy->Death(Body());
     // Replaced by its ragdoll: the detached body must go with the root at the end of the frame.
     ReattachBody();

@@ -7,6 +7,7 @@
 #include "engine/scene/Ref.h"
 #include "game/core/IControlAble.h"
 #include "game/core/IDamageAble.h"
+#include "game/drag/RopeGrab.h"
 
 namespace sky {
 class Animator;
@@ -20,7 +21,10 @@ class Enemy;
 class Platform;
 class Player;
 
-class EnemyController : public sky::Component, public IControlAble, public IDamageAble {
+class EnemyController : public sky::Component,
+                        public IControlAble,
+                        public IDamageAble,
+                        public IRopeGrabOwner {
  public:
   sky::Ref<Enemy> enemy;
   sky::Ref<DragController> dragController;
@@ -54,8 +58,6 @@ class EnemyController : public sky::Component, public IControlAble, public IDama
   void AttackToPlayer();
   // Reached the player: punch animation and the level is lost.
   void Punch();
-  // Grab: wrap starts, body detached and limp, grabbed face, held animation.
-  void Dragged();
   // Side and strength of the throw from the body's offset to the drag indicator.
   void CheckThrowDirection();
   // Last enemy of the platform to the left of the body becomes the ragdoll's target.
@@ -63,16 +65,24 @@ class EnemyController : public sky::Component, public IControlAble, public IDama
   // Last enemy of the platform to the right of the body becomes the ragdoll's target.
   void CheckCanHitOtherRight();
 
+  // Its rope grab.
+  void Awake() override;
   // Enemy, agent, platform and player lookup, registration, start height and speed.
   void Start() override;
   // Chase and the punch distance check.
   void Update() override;
-  // Grab by the rope.
-  void OnTouchDown() override;
-  // Tip enemies switch hints once wrapped.
-  void OnTouchDrag() override;
-  // Release: thrown to its death when wrapped, back to running otherwise.
-  void OnTouchUp() override;
+  // In play, once the attack has begun.
+  bool RopeTouchable(RopeTouch touch) override;
+  RopeWrapper* RopeBand() const override;
+  RopeAim Aim() override;
+  // Solid again before the rope flies.
+  void OnGrabbing() override;
+  // Body detached and limp, grabbed face, held animation, and the drag on this enemy.
+  void OnGrabbed() override;
+  // Dragging goes live with the complete wrap; Tip enemies switch hints.
+  void OnHeld(bool fullyWrapped) override;
+  // Thrown to its death when wrapped, back to running otherwise.
+  void OnReleased(bool fullyWrapped) override;
   // Out of the platform's control list when the level goes away with the enemy still alive.
   void OnDestroy() override;
 

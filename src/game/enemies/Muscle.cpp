@@ -81,6 +81,10 @@ bool Muscle::IsGrounded() const {
                                distToGround + kGroundReach, kGroundLayerMask);
 }
 
+void Muscle::Awake() {
+  RopeGrab::On(*this, {RopeOrder::RopeThenBand, RopeLetGo::Unwind, RopeLetGo::Unwind});
+}
+
 void Muscle::Start() {
   ragdolController = gameObject().GetComponentInParent<RagdolController>();
   transform().ReserveChildren(1);  // the rope's end rides on the part it holds
@@ -129,31 +133,36 @@ void Muscle::LandingStep(RagdolController& ctrl) {
   ctrl.TakeOffArmors();
 }
 
-void Muscle::OnTouchDown() {
-  if (!AcceptsTouch()) return;
+bool Muscle::RopeTouchable(RopeTouch touch) {
+  if (AcceptsTouch()) return true;
+  return touch == RopeTouch::Up && ragdolController && ragdolController->Held();
+}
+
+RopeWrapper* Muscle::RopeBand() const {
+  return ropeWrapper.get();
+}
+
+void Muscle::OnGrabbing() {
   SetActive(ropeWrapperObject, true);
   SetActive(ropeBendObject, true);
-  if (ropeWrapper) ropeWrapper->StartWrap();
+}
+
+void Muscle::OnGrabbed() {
   ragdolController->muscle = &transform();
   ragdolController->TouchedMuscle();
 }
 
-void Muscle::OnTouchDrag() {
-  if (!AcceptsTouch() || !ropeWrapper || !ropeWrapper->wrapped) return;
-  if (!showHeadshotText) {
-    showHeadshotText = true;
-    ragdolController->FullyWrapped();
-  }
-  if (ragdolController->enemyType == EnemyType::Tip) ragdolController->ShowReleaseTip();
+void Muscle::OnWrapped() {
+  ragdolController->FullyWrapped();
 }
 
-void Muscle::OnTouchUp() {
-  // What a touch grabbed is always let go, even when play stopped or the player lost control
-  // while the finger was down (a pole being lowered): a body left on the handle would hang at
-  // the drag limit for good.
-  if (!AcceptsTouch() && !(ragdolController && ragdolController->Held())) return;
-  showHeadshotText = false;
-  if (ropeWrapper) ropeWrapper->StartUnwrap();
+void Muscle::OnHeld(bool fullyWrapped) {
+  if (fullyWrapped && ragdolController->enemyType == EnemyType::Tip) {
+    ragdolController->ShowReleaseTip();
+  }
+}
+
+void Muscle::OnReleased(bool) {
   ragdolController->SetDefault();
   SetActive(ropeWrapperObject, false);
   SetActive(ropeBendObject, false);

@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "game/core/IDamageAble.h"
+#include "game/drag/RopeGrab.h"
 #include "game/enemies/MuscleType.h"
 
 namespace sky {
@@ -17,7 +18,7 @@ namespace game {
 class RagdolController;
 class RopeWrapper;
 
-class Muscle : public sky::Component, public IDamageAble {
+class Muscle : public sky::Component, public IDamageAble, public IRopeGrabOwner {
  public:
   MuscleType muscleType = MuscleType::Small;
   bool spin = false;
@@ -26,7 +27,6 @@ class Muscle : public sky::Component, public IDamageAble {
   sky::Ref<RagdolController> ragdolController;
   float distToGround = 0.0f;
   sky::Ref<RopeWrapper> ropeWrapper;
-  bool showHeadshotText = false;
   sky::Ref<sky::GameObject> ropeWrapperObject;
   sky::Ref<sky::GameObject> ropeBendObject;
 
@@ -46,23 +46,33 @@ class Muscle : public sky::Component, public IDamageAble {
   // Ground (layer 9) within distToGround + 1.5 below the part.
   bool IsGrounded() const;
 
+  // Its rope grab (the ragdoll's controller shoots the rope).
+  void Awake() override;
   // Controller, children and, for the spine, the rigid body and ground distance.
   void Start() override;
   // Landing test while spin is set.
   void FixedUpdate() override;
-  // Grab: wrapper shown and started, controller told.
-  void OnTouchDown() override;
-  // First frame after a full wrap tells the controller; Tip enemies show the release hint.
-  void OnTouchDrag() override;
-  // Release: unwrap, throw, hide the wrapper at once.
-  void OnTouchUp() override;
+  // Touches count only in play, with the player free to act, on a living enemy. What a touch
+  // grabbed is always let go, even when play stopped or the player lost control while the
+  // finger was down (a pole being lowered): a body left on the handle would hang at the drag
+  // limit for good.
+  bool RopeTouchable(RopeTouch touch) override;
+  RopeWrapper* RopeBand() const override;
+  // Grab: wrapper and bend shown, then the controller told once the band winds.
+  void OnGrabbing() override;
+  void OnGrabbed() override;
+  // The controller told of the full wrap.
+  void OnWrapped() override;
+  // Tip enemies show the release hint while held wrapped.
+  void OnHeld(bool fullyWrapped) override;
+  // Unwound, thrown, the wrapper hidden at once.
+  void OnReleased(bool fullyWrapped) override;
   // A held or thrown enemy striking another enemy's part.
   void OnCollisionEnter(const sky::Collision& collision) override;
   // A "Death" volume kills the enemy outright, in a puff of cloud.
   void OnTriggerEnter(sky::Collider& other) override;
 
  private:
-  // Touches count only in play, with the player free to act, on a living enemy.
   bool AcceptsTouch() const;
   // Landing test of a thrown enemy; the spine's muscle runs it each physics step while spin is set.
   void LandingStep(RagdolController& ctrl);

@@ -6,6 +6,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "../GrabTouch.h"
 #include "EncounterWorld.h"
 #include "engine/core/Log.h"
 #include "engine/physics/ConfigurableJoint.h"
@@ -82,7 +83,7 @@ TEST_F(CatTest, AGrabbedCatGoesLimpOnTheDragAndComesBackToLifeAfterTheRelease) {
   EXPECT_TRUE(girl->helpUI->activeSelf());
   EXPECT_FALSE(girl->emojiHappy->activeSelf());
   for (int round = 0; round < 2; ++round) {  // grabbed again before it got up: works again
-    muscle->OnTouchDown();
+    SendTouchDown(*muscle);
     EXPECT_EQ(puppet->state, sky::PuppetState::Dead);
     EXPECT_EQ(puppet->transform().parent(), nullptr);
     EXPECT_EQ(cat->joint->connectedBody.get(), muscle->gameObject().GetComponent<sky::RigidBody>());
@@ -90,7 +91,7 @@ TEST_F(CatTest, AGrabbedCatGoesLimpOnTheDragAndComesBackToLifeAfterTheRelease) {
     EXPECT_EQ(platform->dragController->indicatorChild.get(), &cat->gameObject());
     EXPECT_TRUE(player->RopeOut());
     h.Step();
-    muscle->OnTouchUp();
+    SendTouchUp(*muscle);
     EXPECT_FALSE(cat->joint->connectedBody);
     EXPECT_FALSE(platform->dragController->enabled());
     h.StepSeconds(0.05);
@@ -102,7 +103,7 @@ TEST_F(CatTest, AGrabbedCatGoesLimpOnTheDragAndComesBackToLifeAfterTheRelease) {
   cat->StandUp();
   EXPECT_FALSE(cat->Controllable);
   EXPECT_EQ(puppet->transform().parent(), &cat->transform());
-  muscle->OnTouchDown();
+  SendTouchDown(*muscle);
   EXPECT_EQ(puppet->state, sky::PuppetState::Alive);
 }
 

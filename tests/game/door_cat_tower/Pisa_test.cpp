@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "../GrabTouch.h"
 #include "EncounterWorld.h"
 #include "engine/core/Log.h"
 
@@ -99,8 +100,8 @@ TEST_F(PisaTest, AFallenTowerRopedAgainIsPushedAgain) {
   tower->ropeWrapper->StartWrap();
   h.StepSeconds(0.3);
   ASSERT_TRUE(tower->ropeWrapper->wrapped);
-  tower->OnTouchDown();
-  tower->OnTouchUp();
+  SendTouchDown(*tower);
+  SendTouchUp(*tower);
   h.Step(2);
   const glm::vec3 toPlayer = player->transform().position() - tower->transform().position();
   EXPECT_GT(glm::dot(tower->rigidbody->velocity(), glm::normalize(toPlayer)), 0.5f);

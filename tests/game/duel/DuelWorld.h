@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../GrabTouch.h"
 #include "../enemies/EnemyFixture.h"
 #include "GunKit.h"
 
@@ -48,9 +49,9 @@ class DuelWorld : public EnemyFixture {
   }
   // The roped hook's band is full with the finger still down: the tug of war starts.
   void RopeAndWrap() {
-    hookCtrl->OnTouchDown();
+    SendTouchDown(*hookCtrl);
     hookCtrl->ropeWrapper->wrapped = true;
-    hookCtrl->OnTouchDrag();
+    SendTouchDrag(*hookCtrl);
   }
   glm::vec3 HookAt() const { return gun->hook->transform().position(); }
 

@@ -3,6 +3,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "../GrabTouch.h"
 #include "DuelWorld.h"
 #include "engine/core/Log.h"
 
@@ -135,9 +136,9 @@ TEST_F(GrapplingGunTest, LettingGoBeforeTheBandIsFullLeavesTheHookFlying) {
   MakeDuel();
   weapon->Shoot();
   h.StepSeconds(0.5);
-  hookCtrl->OnTouchDown();
+  SendTouchDown(*hookCtrl);
   EXPECT_TRUE(player->RopeOut());
-  hookCtrl->OnTouchUp();
+  SendTouchUp(*hookCtrl);
   EXPECT_FALSE(player->RopeOut()) << "the rope comes back";
   EXPECT_TRUE(hookCtrl->Controllable());
   EXPECT_TRUE(gun->moveToTarget);
@@ -148,7 +149,7 @@ TEST_F(GrapplingGunTest, TouchesOutsidePlayDoNothingButTheHookFliesOn) {
   MakeDuel();
   weapon->Shoot();
   gameManager->gameState = GameState::Pause;
-  hookCtrl->OnTouchDown();
+  SendTouchDown(*hookCtrl);
   EXPECT_FALSE(player->RopeOut());
   const glm::vec3 before = HookAt();
   h.StepSeconds(0.5);

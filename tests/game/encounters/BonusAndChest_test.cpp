@@ -3,6 +3,7 @@
 // platform advances after the last prize, or waits for its level-end chest, which pays 25 (50 on
 // a boss level), shows the same amount and completes the level once.
 
+#include "../GrabTouch.h"
 #include "EncounterWorld.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/UIText.h"
@@ -17,9 +18,9 @@ namespace {
 // Roped and let go, fully wrapped or not, as a finger on the thing does it.
 template <class T>
 void RopeAndLetGo(T& thing, bool wrapped) {
-  thing.OnTouchDown();
+  SendTouchDown(thing);
   if (wrapped) thing.ropeWrapper->wrapped = true;
-  thing.OnTouchUp();
+  SendTouchUp(thing);
 }
 
 class BonusPlatform : public EncounterWorld {
@@ -127,9 +128,9 @@ TEST_F(BonusPlatform, TheChestHintShowsOnTheFirstLevelOnlyUntilTheFirstTouch) {
   EXPECT_FALSE(chest->canControl) << "usable once the player has arrived";
   platform->EnableControls();
   EXPECT_TRUE(chest->tip->activeSelf());
-  chest->OnTouchDown();
+  SendTouchDown(*chest);
   EXPECT_FALSE(chest->tip->activeSelf());
-  chest->OnTouchUp();
+  SendTouchUp(*chest);
 
   sky::Preferences::SetInt("Level", 2);
   platform->DisableControls();

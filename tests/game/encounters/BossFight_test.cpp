@@ -7,6 +7,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "../GrabTouch.h"
 #include "EncounterWorld.h"
 #include "engine/ui/UIImage.h"
 #include "game/enemies/Enemy.h"
@@ -42,9 +43,9 @@ class BossFight : public EncounterWorld {
 
   // The rope taken off the boss: released before (false) or after (true) the band is complete.
   void WrapAndRelease(bool complete) {
-    boss->OnTouchDown();
+    SendTouchDown(*boss);
     if (complete) Band()->wrapped = true;
-    boss->OnTouchUp();
+    SendTouchUp(*boss);
   }
 
   float Yaw() const { return glm::degrees(glm::yaw(boss->transform().rotation())); }
@@ -104,9 +105,9 @@ TEST_F(BossFight, ACaughtItemFliesBackAtTheHeadHitsAndIsNeverFetchedAgain) {
   ASSERT_NE(item, nullptr);
   ASSERT_TRUE(StepUntil([&] { return item->HasThrown; }, 6.0));
   h.Step(3);
-  item->OnTouchDown();
+  SendTouchDown(*item);
   EXPECT_FALSE(item->moveToTarget) << "caught in flight";
-  item->OnTouchUp();
+  SendTouchUp(*item);
   EXPECT_TRUE(item->Damageable);
   EXPECT_EQ(item->target.get(), boss->head.get());
   EXPECT_FLOAT_EQ(item->moveSpeed, 25.0f);
@@ -124,8 +125,8 @@ TEST_F(BossFight, AnItemCaughtInsideTheBossHitsItOnRelease) {
   own->transform().SetPosition(boss->transform().position() + glm::vec3(0.0f, 1.5f, 0.0f));
   h.Step(3);  // the overlap began while the item was harmless
   const int before = boss->health;
-  own->OnTouchDown();
-  own->OnTouchUp();
+  SendTouchDown(*own);
+  SendTouchUp(*own);
   const sky::Ref<BossItem> thrown(own);
   ASSERT_TRUE(StepUntil([&] { return !thrown; }, 0.2));
   EXPECT_EQ(boss->health, before - 1);
@@ -134,8 +135,8 @@ TEST_F(BossFight, AnItemCaughtInsideTheBossHitsItOnRelease) {
 TEST_F(BossFight, AThrownPlayerItemComesBackAtItsSpotFiveSecondsLaterWhileTheBossLives) {
   BossItem* own = Items(true).front();
   const glm::vec3 spot = own->transform().position();
-  own->OnTouchDown();
-  own->OnTouchUp();
+  SendTouchDown(*own);
+  SendTouchUp(*own);
   h.StepSeconds(4.8);
   EXPECT_EQ(Items(true).size(), 1u);
   h.StepSeconds(0.3);
@@ -147,8 +148,8 @@ TEST_F(BossFight, AThrownPlayerItemComesBackAtItsSpotFiveSecondsLaterWhileTheBos
 
   // Once the boss is dead a throw brings no replacement, and the item falls where it is.
   BossItem* last = Items(true).front();
-  last->OnTouchDown();
-  last->OnTouchUp();
+  SendTouchDown(*last);
+  SendTouchUp(*last);
   while (boss->health > 0) boss->GetDamage();
   h.StepSeconds(6.0);
   EXPECT_EQ(Items(true).size(), 2u);
@@ -179,15 +180,15 @@ TEST_F(BossFight, TouchesOnTheBossDoNothingWhileItHoldsAnItemOrReactsToAHit) {
   boss->target = &held->transform();
   boss->SetItemToThrowable();
   ASSERT_TRUE(boss->Holding());
-  boss->OnTouchDown();
+  SendTouchDown(*boss);
   EXPECT_FALSE(boss->Wrapped());
   boss->Throw();
   EXPECT_EQ(boss->Phase(), BossPhase::Idle);
   boss->GetDamage();
-  boss->OnTouchDown();
+  SendTouchDown(*boss);
   EXPECT_FALSE(boss->Wrapped()) << "within the hit reaction";
   h.StepSeconds(0.7);
-  boss->OnTouchDown();
+  SendTouchDown(*boss);
   EXPECT_TRUE(boss->Wrapped());
 }
 
@@ -236,8 +237,8 @@ TEST_F(BossFight, AnItemThrownBackThatMeetsAMinionOnItsWayHitsTheMinion) {
   RagdolController* ragdoll = minion->GetComponent<RagdolController>();
   ASSERT_EQ(ragdoll->health, 1) << "enemies on a boss platform";
   const int before = boss->health;
-  own->OnTouchDown();
-  own->OnTouchUp();
+  SendTouchDown(*own);
+  SendTouchUp(*own);
   const sky::Ref<BossItem> thrown(own);
   ASSERT_TRUE(StepUntil([&] { return !thrown; }, 2.0));
   EXPECT_EQ(boss->health, before) << "spent on the minion";

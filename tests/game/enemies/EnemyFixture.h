@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../GrabTouch.h"
 #include "engine/camera/TargetGroup.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -136,12 +137,12 @@ class EnemyFixture : public ::testing::Test {
   }
 
   // A grab as the muscle's touch handlers see it: down, the wrap completing, and up.
-  void Grab(Muscle* part) { part->OnTouchDown(); }
+  void Grab(Muscle* part) { SendTouchDown(*part); }
   void CompleteWrap(Muscle* part) {
     part->ropeWrapper->wrapped = true;
-    part->OnTouchDrag();
+    SendTouchDrag(*part);
   }
-  void Release(Muscle* part) { part->OnTouchUp(); }
+  void Release(Muscle* part) { SendTouchUp(*part); }
 
   static sky::RigidBody* Body(Muscle* part) { return part->GetComponent<sky::RigidBody>(); }
   static glm::vec3 Pos(const sky::Component* c) { return c->transform().position(); }

@@ -43,7 +43,7 @@ TEST_F(RagdollLifecycleTest, GrabGoesLimpOnTheHandleAndReleaseThrowsAndRevives) 
 
   CompleteWrap(e.head);
   EXPECT_TRUE(drag->controllable);
-  EXPECT_TRUE(e.head->showHeadshotText);
+  EXPECT_EQ(GrabOn(*e.head)->phase(), RopeGrab::Phase::Wrapped);
   h.StepSeconds(0.5);
   EXPECT_EQ(e.puppet->state, sky::PuppetState::Dead) << "held limp for as long as the finger";
 
@@ -54,7 +54,7 @@ TEST_F(RagdollLifecycleTest, GrabGoesLimpOnTheHandleAndReleaseThrowsAndRevives) 
   EXPECT_FALSE(e.joint->connectedBody);
   EXPECT_TRUE(e.spine->Spin()) << "the landing test starts";
   EXPECT_FALSE(e.head->ropeWrapperObject->activeSelf());
-  EXPECT_FALSE(e.head->showHeadshotText);
+  EXPECT_EQ(GrabOn(*e.head)->phase(), RopeGrab::Phase::Idle);
   EXPECT_EQ(e.puppet->state, sky::PuppetState::Dead);
   h.StepSeconds(0.15);
   EXPECT_EQ(e.puppet->state, sky::PuppetState::Alive) << "revived in the air";

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../GrabTouch.h"
 #include "engine/animation/AnimationAssets.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/camera/CameraComponents.h"
@@ -125,10 +126,10 @@ class ShippedRagdollTest : public ::testing::Test {
   // Grabbed by `part`, carried at `velocity` for `seconds`, and let go.
   void Throw(RagdolController* c, MuscleType part, glm::vec3 velocity, float seconds) {
     Muscle* m = PartOf(c, part);
-    m->OnTouchDown();
+    SendTouchDown(*m);
     ASSERT_TRUE(c->IsDragging());
     Carry(c, velocity, seconds);
-    m->OnTouchUp();
+    SendTouchUp(*m);
   }
 
   template <class Done>
@@ -229,11 +230,11 @@ TEST_P(ShippedStrikeTest, AThrownEnemyKnocksOverTheOneItFliesInto) {
   RagdolController* other = Spawn("enemy_male", {1, 0, 0}, 3);
   h.Step(30);
   Muscle* grip = PartOf(striker, MuscleType::Spine);
-  grip->OnTouchDown();
+  SendTouchDown(*grip);
   Carry(striker, {0, 0.5f, 0}, 1.0f);
   // Let go 2.5 short of the other; held, the handle carries it on through the other.
   Carry(striker, {c.speed, 0, 0}, (c.letGo ? 1.5f : 4.5f) / c.speed);
-  if (c.letGo) grip->OnTouchUp();
+  if (c.letGo) SendTouchUp(*grip);
 
   ASSERT_TRUE(StepUntil([&] { return other->GettingDamage(); }, 1.0)) << "not knocked over";
   EXPECT_EQ(other->health < 3, c.hurts);
@@ -401,10 +402,10 @@ TEST_F(ShippedRagdollTest, TheThrowLeavesATrailBehindTheHips) {
   RagdolController* e = Spawn("enemy_male", {0, 0, 0}, 5);
   h.Step(30);
   Muscle* spine = PartOf(e, MuscleType::Spine);
-  spine->OnTouchDown();
+  SendTouchDown(*spine);
   Carry(e, {0, 4, 0}, 0.5f);
   EXPECT_EQ(trails->Active(), 0) << "no trail while held";
-  spine->OnTouchUp();
+  SendTouchUp(*spine);
   ASSERT_EQ(trails->Active(), 1);
   h.Step(6);
   const sky::LineRenderer* line = trails->Lines()[0].get();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../GrabTouch.h"
 #include "LooksWorld.h"
 #include "engine/physics/Collider.h"
 #include "game/enemies/Ragdol.h"
@@ -73,12 +74,12 @@ TEST_F(AnimatedEnemyTest, TipEnemyShowsItsHintsAndNeverRuns) {
   EXPECT_FALSE(e.ctrl->attack);
   EXPECT_NEAR(ToPlayer(e.root), 12.0f, 1e-3f);
 
-  e.ctrl->OnTouchDown();
+  SendTouchDown(*e.ctrl);
   e.wrapper->wrapped = true;
-  e.ctrl->OnTouchDrag();
+  SendTouchDrag(*e.ctrl);
   EXPECT_FALSE(e.ctrl->tip1->activeSelf());
   EXPECT_TRUE(e.ctrl->tip2->activeSelf());
-  e.ctrl->OnTouchUp();
+  SendTouchUp(*e.ctrl);
   EXPECT_FALSE(e.ctrl->tip2->activeSelf());
 }
 
@@ -87,8 +88,10 @@ TEST_F(AnimatedEnemyTest, GrabHangsTheBodyAndAnEarlyReleaseSendsItRunningAgain) 
   h.Step(2);
   platform->EnableControls();
   h.StepSeconds(0.35);
+  e.wrapper->limit = 1e6f;  // the grab wakes the band; this one stays far from full
 
-  e.ctrl->OnTouchDown();
+  SendTouchDown(*e.ctrl);
+  EXPECT_TRUE(e.wrapper->gameObject().activeSelf()) << "the band winds from the grab on";
   EXPECT_EQ(e.ctrl->dragController.get(), drag);
   EXPECT_EQ(drag->indicatorChild.get(), e.root);
   EXPECT_TRUE(drag->enabled());
@@ -104,7 +107,7 @@ TEST_F(AnimatedEnemyTest, GrabHangsTheBodyAndAnEarlyReleaseSendsItRunningAgain) 
 
   h.StepSeconds(0.5);  // the loose body drops
   const glm::vec3 bodyAt = e.body->position();
-  e.ctrl->OnTouchUp();
+  SendTouchUp(*e.ctrl);
   EXPECT_FALSE(drag->enabled());
   EXPECT_EQ(e.body->parent(), &e.root->transform());
   EXPECT_TRUE(e.bodyRb->isKinematic);
@@ -139,15 +142,15 @@ TEST_P(ThrowTest, WrappedReleaseDiesIntoASpinningRagdollFlungAtTheLastEnemyOnTha
   self.agent->SetEnabled(false);
   const glm::vec3 rootAt = self.root->transform().position();
 
-  self.ctrl->OnTouchDown();
+  SendTouchDown(*self.ctrl);
   self.wrapper->wrapped = true;
-  self.ctrl->OnTouchDrag();
+  SendTouchDrag(*self.ctrl);
   EXPECT_TRUE(drag->controllable);
   self.body->SetPosition({rootAt.x + c.bodyX, 1.0f, rootAt.z});
   const sky::Ref<EnemyController> thrown(self.ctrl);
   const sky::Ref<sky::GameObject> body(&self.body->gameObject());
   const glm::vec3 bodyAt = self.body->position();
-  self.ctrl->OnTouchUp();
+  SendTouchUp(*self.ctrl);
 
   EXPECT_EQ(self.enemy->direction, c.direction);
   if (c.target < 0) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
+#include "../GrabTouch.h"
 #include "ShippedGame.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/navigation/NavMeshAgent.h"
@@ -141,9 +142,9 @@ TEST_F(HintsTest, AWrongKeySaysSoAndTheKeyThatFitsEndsTheHint) {
   auto release = [&](DoorKeyShape shape) {
     for (DoorKey* key : scene_->FindObjectsOfType<DoorKey>()) {
       if (key->shape != shape) continue;
-      key->OnTouchDown();
+      SendTouchDown(*key);
       Frames();
-      key->OnTouchUp();
+      SendTouchUp(*key);
       return true;
     }
     return false;

@@ -1,6 +1,7 @@
 #include "game/core/PanelManager.h"
 
 #include "engine/storage/Preferences.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 
@@ -58,12 +59,12 @@ bool PanelManager::RatePromptDue(int level) {
 
 void PanelManager::Awake() {
   if (!GameManager::IsRegistered(*this)) return;
-  GameManager* game = GameManager::Instance();
-  LevelManager* levels = game ? game->levelManager.get() : GetComponent<LevelManager>();
+  GameManager& game = GameContext::Of(*this).game();
+  LevelManager* levels = game.levelManager ? game.levelManager.get() : GetComponent<LevelManager>();
   if (levels && levels->IsLevelUp()) {
     ChangeState(Panels::HomePanel, true, 0.0f);
     levels->LevelUp(false);
-    if (game) game->gameState = GameState::Start;
+    game.gameState = GameState::Start;
   }
   const int level = levels ? levels->GetLevel() : sky::Preferences::GetInt("Level", 1);
   if (RatePromptDue(level)) ChangeState(Panels::RatePanel, true, 0.5f);

@@ -1,4 +1,5 @@
 #include "game/drag/ControllerDetector.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 
 #include "engine/input/Input.h"
@@ -18,7 +19,7 @@ constexpr float kRayLength = 1000.0f;
 }  // namespace
 
 void ControllerDetector::Start() {
-  player = GameManager::LevelPlayer();
+  player = GameContext::Of(*this).player();
   platform = gameObject().GetComponentInParent<Platform>();
   if (sky::Scene* scene = gameObject().scene()) {
     clickedObject = scene->CreateGameObject(gameObject().name + " RopePoint");
@@ -33,7 +34,7 @@ void ControllerDetector::OnDestroy() {
 }
 
 void ControllerDetector::OnTouchDown() {
-  if (!GameManager::InPlay()) return;
+  if (!GameContext::Of(*this).InPlay()) return;
   const sky::Camera* camera = sky::Camera::main();
   if (!camera) return;
   const sky::Ray ray = camera->ScreenPointToRay(sky::Input::touchPosition());
@@ -49,7 +50,7 @@ void ControllerDetector::OnTouchDown() {
 }
 
 void ControllerDetector::OnTouchUp() {
-  if (!GameManager::InPlay()) return;
+  if (!GameContext::Of(*this).InPlay()) return;
   if (Player* p = player.get()) p->PullRope();
 }
 

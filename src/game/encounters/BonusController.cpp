@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Scene.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/encounters/BonusChest.h"
 #include "game/encounters/RewardText.h"
@@ -91,7 +92,7 @@ void BonusController::Burst() {
 }
 
 void BonusController::Start() {
-  player = GameManager::LevelPlayer();
+  player = GameContext::Of(*this).player();
   WarmSpinEffect(spinParticle);
   // The chest may wait inactive inside the prize until it bursts: its text is warmed here.
   if (chest) {
@@ -109,13 +110,13 @@ void BonusController::Start() {
 }
 
 void BonusController::OnTouchDown() {
-  if (!GameManager::InPlay() || opening_ || !player) return;
+  if (!GameContext::Of(*this).InPlay() || opening_ || !player) return;
   held_ = true;
   ShootRope(*player, ropeWrapper.get(), &transform());
 }
 
 void BonusController::OnTouchUp() {
-  if (!held_ || !GameManager::InPlay()) return;
+  if (!held_ || !GameContext::Of(*this).InPlay()) return;
   held_ = false;
   if (player) player->PullRope();
   RopeWrapper* wrapper = ropeWrapper.get();

@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UIImage.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/encounters/BossItem.h"
 #include "game/encounters/RopeSpin.h"
@@ -250,7 +251,7 @@ void BossController::Start() {
     sky::Log::Error(sky::Str("BossController '", gameObject().name,
                              "': no Enemy beside it; the boss cannot be wrapped or die"));
   }
-  player = GameManager::LevelPlayer();
+  player = GameContext::Of(*this).player();
   maxHealth = health;
   WarmSpinEffect(spinParticle);
   if (!healthBar) {
@@ -286,12 +287,12 @@ void BossController::Update() {
 }
 
 void BossController::OnTouchDown() {
-  if (!GameManager::InPlay() || wrapped || isThrowing || getDamaged || dead_) return;
+  if (!GameContext::Of(*this).InPlay() || wrapped || isThrowing || getDamaged || dead_) return;
   Wrap();
 }
 
 void BossController::OnTouchUp() {
-  if (!GameManager::InPlay() || !wrapped || unWrapping || dead_) return;
+  if (!GameContext::Of(*this).InPlay() || !wrapped || unWrapping || dead_) return;
   unWrapping = true;
   if (player) player->PullRope();
   RopeWrapper* wrapper = enemy ? enemy->ropeWrapper.get() : nullptr;

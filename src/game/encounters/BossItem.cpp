@@ -11,6 +11,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/IDamageAble.h"
 #include "game/drag/DragController.h"
@@ -62,7 +63,7 @@ void BossItem::Throw(bool toPlayer) {
 void BossItem::Start() {
   rigidbody = GetComponent<sky::RigidBody>();
   platform = gameObject().GetComponentInParent<Platform>();
-  player = GameManager::LevelPlayer();
+  player = GameContext::Of(*this).player();
   defaultPosition = transform().position();
   joint = throwable::MakeHandle(*this, jointPrefab);
   // The break's burst re-armed from the pool, not cloned, when the item hits.
@@ -95,7 +96,7 @@ void BossItem::Update() {
 }
 
 void BossItem::OnTouchDown() {
-  if (!GameManager::InPlay() || !Controllable || broken_ || !player) return;
+  if (!GameContext::Of(*this).InPlay() || !Controllable || broken_ || !player) return;
   held_ = true;
   moveToTarget = false;
   if (rigidbody) rigidbody->SetKinematic(false);
@@ -115,7 +116,7 @@ void BossItem::OnTouchDown() {
 
 void BossItem::OnTouchUp() {
   // A release whose press was refused (or came before the item could be caught) lets go of nothing.
-  if (!held_ || !GameManager::InPlay() || !Controllable) return;
+  if (!held_ || !GameContext::Of(*this).InPlay() || !Controllable) return;
   held_ = false;
   throwable::LetGo({joint, ropeWrapper, player, dragController});
   if (rigidbody) rigidbody->SetKinematic(true);

@@ -7,6 +7,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/encounters/RewardText.h"
@@ -72,9 +73,9 @@ void Chest::SpinMove() {
 void Chest::OpenChest() {
   if (animator) animator->SetTrigger("Open");
   // Lost while it spun (a shot still on its way): the lid opens, but nothing is won.
-  if (!GameManager::InPlay()) return;
-  GameManager* gm = GameManager::Instance();
-  LevelManager* levels = gm ? gm->levelManager.get() : nullptr;
+  if (!GameContext::Of(*this).InPlay()) return;
+  GameManager& gm = GameContext::Of(*this).game();
+  LevelManager* levels = gm.levelManager.get();
   const int reward = (levels && levels->CheckBossLevel()) ? kBossReward : kReward;
   PayLevelCoins(reward);
   ShowRewardText(plusText, transform().position(), reward);
@@ -83,7 +84,7 @@ void Chest::OpenChest() {
 }
 
 void Chest::Start() {
-  player = GameManager::LevelPlayer();
+  player = GameContext::Of(*this).player();
   WarmRewardText(plusText);
   sky::Transform* parent = transform().parent();
   platform = parent ? parent->gameObject().GetComponentInParent<Platform>() : nullptr;
@@ -108,7 +109,7 @@ void Chest::Update() {
 
 void Chest::OnTouchDown() {
   // Once it spins the chest is spent: a second rope would open and pay it again.
-  if (!GameManager::InPlay() || !canControl || used_ || !player) return;
+  if (!GameContext::Of(*this).InPlay() || !canControl || used_ || !player) return;
   held_ = true;
   ShootRope(*player, ropeWrapper.get(), &transform());
   if (IsFirstLevel()) SetActive(tip, false);
@@ -116,7 +117,7 @@ void Chest::OnTouchDown() {
 }
 
 void Chest::OnTouchUp() {
-  if (!held_ || !GameManager::InPlay() || !canControl) return;
+  if (!held_ || !GameContext::Of(*this).InPlay() || !canControl) return;
   held_ = false;
   if (player) player->PullRope();
   RopeWrapper* wrapper = ropeWrapper.get();
@@ -134,8 +135,8 @@ void Chest::OnDestroy() {
 }
 
 bool Chest::IsFirstLevel() const {
-  GameManager* gm = GameManager::Instance();
-  return gm && gm->levelManager && gm->levelManager->GetLevel() == 1;
+  GameManager& gm = GameContext::Of(*this).game();
+  return gm.levelManager && gm.levelManager->GetLevel() == 1;
 }
 
 }  // namespace game

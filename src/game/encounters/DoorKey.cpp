@@ -2,6 +2,7 @@
 
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/RigidBody.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/drag/DragController.h"
 #include "game/drag/Throwable.h"
@@ -22,7 +23,7 @@ void DoorKey::Start() {
   joint = throwable::MakeHandle(*this, jointPrefab);
   rigidbody = GetComponent<sky::RigidBody>();
   platform = gameObject().GetComponentInParent<Platform>();
-  player = GameManager::LevelPlayer();
+  player = GameContext::Of(*this).player();
 }
 
 void DoorKey::UnFreeze() {
@@ -35,7 +36,7 @@ void DoorKey::UnFreeze() {
 
 bool DoorKey::Touchable() const {
   const Door* d = door.get();
-  return GameManager::InPlay() && d && d->Controllable() && d->InReach() && player &&
+  return GameContext::Of(*this).InPlay() && d && d->Controllable() && d->InReach() && player &&
          player->Controllable;
 }
 

@@ -1,6 +1,7 @@
 #include "game/encounters/GrapplingHook.h"
 
 #include "engine/physics/Collider.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/encounters/GrapplingGun.h"
 #include "game/player/Player.h"
@@ -14,7 +15,7 @@ void GrapplingHook::Describe(sky::FieldSet<GrapplingHook>& f) {
 }
 
 void GrapplingHook::Start() {
-  player = GameManager::LevelPlayer();
+  player = GameContext::Of(*this).player();
   boxCollider = GetComponent<sky::Collider>();
   transform().ReserveChildren(1);  // the rope's end rides on the hook it holds
   // Fired at once by a host already attacking on its first frame: the hook stays grabbable.
@@ -44,11 +45,11 @@ void GrapplingHook::DisableController() {
 
 bool GrapplingHook::Touchable() const {
   if (!player) return false;
-  return GameManager::InPlay() && Controllable && player->Controllable;
+  return GameContext::Of(*this).InPlay() && Controllable && player->Controllable;
 }
 
 void GrapplingHook::OnTouchDown() {
-  if (!player) player = GameManager::LevelPlayer();
+  if (!player) player = GameContext::Of(*this).player();
   if (!Touchable()) return;
   player->SetTargets(&transform(), &transform());
   player->ThrowRope();
@@ -65,7 +66,7 @@ void GrapplingHook::OnTouchDrag() {
 }
 
 void GrapplingHook::OnTouchUp() {
-  if (!GameManager::InPlay() || !Roped()) return;
+  if (!GameContext::Of(*this).InPlay() || !Roped()) return;
   if (ropeWrapper && ropeWrapper->wrapped) return;  // the tug of war holds the rope
   player->PullRope();
   player->SetTargets(nullptr, nullptr);

@@ -9,6 +9,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/RigidBody.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/IDamageAble.h"
 #include "game/drag/Throwable.h"
@@ -34,7 +35,7 @@ void Pisa::Describe(sky::FieldSet<Pisa>& f) {
 
 void Pisa::Start() {
   joint = throwable::MakeHandle(*this, jointPrefab);
-  player = GameManager::LevelPlayer();
+  player = GameContext::Of(*this).player();
   platform = gameObject().GetComponentInParent<Platform>();
   rigidbody = GetComponent<sky::RigidBody>();
   std::vector<sky::Collider*> colliders;
@@ -60,7 +61,7 @@ void Pisa::EnableControl() {
 }
 
 void Pisa::OnTouchDown() {
-  if (!GameManager::InPlay() || !player || !ropeWrapper) return;
+  if (!GameContext::Of(*this).InPlay() || !player || !ropeWrapper) return;
   held_ = true;
   if (sky::ConfigurableJoint* j = joint.get()) {
     j->transform().SetPosition(transform().position());
@@ -74,7 +75,7 @@ void Pisa::OnTouchDown() {
 }
 
 void Pisa::OnTouchUp() {
-  if (!held_ || !GameManager::InPlay()) return;
+  if (!held_ || !GameContext::Of(*this).InPlay()) return;
   held_ = false;
   if (sky::ConfigurableJoint* j = joint.get()) j->SetConnectedBody(nullptr);
   if (player) player->PullRope();

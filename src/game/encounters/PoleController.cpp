@@ -1,6 +1,7 @@
 #include "game/encounters/PoleController.h"
 
 #include "engine/time/Time.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/encounters/Pole.h"
 #include "game/player/Player.h"
@@ -21,7 +22,7 @@ void PoleController::Describe(sky::FieldSet<PoleController>& f) {
 }
 
 void PoleController::Start() {
-  player = GameManager::LevelPlayer();
+  player = GameContext::Of(*this).player();
   pole = gameObject().GetComponentInParent<Pole>();
 }
 
@@ -36,7 +37,7 @@ void PoleController::Update() {
 }
 
 void PoleController::OnTouchDown() {
-  if (!GameManager::InPlay() || !player) return;
+  if (!GameContext::Of(*this).InPlay() || !player) return;
   held_ = true;
   RopeWrapper* wrapper = ropeWrapper.get();
   player->SetTargets(wrapper ? &wrapper->transform() : &transform(), &transform());
@@ -48,14 +49,14 @@ void PoleController::OnTouchDown() {
 }
 
 void PoleController::OnTouchDrag() {
-  if (!held_ || !GameManager::InPlay() || !ropeWrapper || !ropeWrapper->wrapped) return;
+  if (!held_ || !GameContext::Of(*this).InPlay() || !ropeWrapper || !ropeWrapper->wrapped) return;
   targetEuler = glm::quat(glm::radians(glm::vec3(kHeldPitch, 0.0f, 0.0f)));
   rotate = true;
   if (pole) pole->ChangeDirection(true);
 }
 
 void PoleController::OnTouchUp() {
-  if (!held_ || !GameManager::InPlay()) return;
+  if (!held_ || !GameContext::Of(*this).InPlay()) return;
   held_ = false;
   if (tip) tip->SetActive(!(pole && pole->reachedTarget));
   if (player) player->PullRope();

@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/time/Random.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
@@ -183,7 +184,7 @@ void EnemyController::Start() {
   agent = GetComponent<sky::NavMeshAgent>();
   sky::Transform* parent = transform().parent();
   platform = parent ? parent->gameObject().GetComponent<Platform>() : nullptr;
-  player = GameManager::LevelPlayer();
+  player = GameContext::Of(*this).player();
   if (Platform* plat = platform.get()) {
     plat->icontrolAbles.emplace_back(this);
   } else {
@@ -200,7 +201,7 @@ void EnemyController::Start() {
 }
 
 void EnemyController::Update() {
-  if (!GameManager::InPlay() || !canControl) return;
+  if (!GameContext::Of(*this).InPlay() || !canControl) return;
   Player* target = player.get();
   if (!target) return;
   const glm::vec3 playerPosition = target->transform().position();
@@ -209,7 +210,7 @@ void EnemyController::Update() {
 }
 
 void EnemyController::OnTouchDown() {
-  if (!GameManager::InPlay() || !canControl) return;
+  if (!GameContext::Of(*this).InPlay() || !canControl) return;
   if (!dragController && platform) dragController = platform->dragController;
   ChangeTriggerState(false);
   if (player && enemy) {
@@ -226,7 +227,7 @@ void EnemyController::OnTouchDown() {
 }
 
 void EnemyController::OnTouchDrag() {
-  if (!GameManager::InPlay() || !canControl || !enemy || !enemy->IsFullyWrapped()) return;
+  if (!GameContext::Of(*this).InPlay() || !canControl || !enemy || !enemy->IsFullyWrapped()) return;
   // Dragging goes live with the complete wrap, as for every other touchable thing.
   if (dragController) dragController->controllable = true;
   if (enemy->enemyType != EnemyType::Tip) return;
@@ -235,7 +236,7 @@ void EnemyController::OnTouchDrag() {
 }
 
 void EnemyController::OnTouchUp() {
-  if (!GameManager::InPlay() || !canControl) return;
+  if (!GameContext::Of(*this).InPlay() || !canControl) return;
   if (player) player->PullRope();
   const bool wrapped = enemy && enemy->IsFullyWrapped();
   if (wrapped) {

@@ -13,12 +13,12 @@ bool TapticManager::CanPlay() {
 }
 
 void TapticManager::Impact(HapticTypes type, float delay, int count) {
-  if (CanPlay()) StartSequence(_Impact(type, delay, count));
+  if (!standIn_ && CanPlay()) StartSequence(_Impact(type, delay, count));
 }
 
 void TapticManager::ImpactLimited(HapticTypes type, float minGap) {
   const double now = sky::Time::unscaledTime();
-  if (now - lastLimitedPulse_ < minGap || !CanPlay()) return;
+  if (standIn_ || now - lastLimitedPulse_ < minGap || !CanPlay()) return;
   lastLimitedPulse_ = now;
   sky::Services::Current().haptics->Play(GetType(type));
 }

@@ -4,6 +4,7 @@
 #include "engine/render/TubeRenderer.h"
 #include "engine/storage/Preferences.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 
 namespace game {
@@ -21,8 +22,8 @@ void Skins::Start() {
                              startPoints.size(),
                              " muzzle points; a gun without one keeps the hose where it was"));
   }
-  GameManager* game = GameManager::Instance();
-  if (EventManager* events = game ? game->eventManager.get() : nullptr) {
+  GameManager& game = GameContext::Of(*this).game();
+  if (EventManager* events = game.eventManager.get()) {
     events_ = events;
     skinToken_ = events->skin.Connect([self = sky::Ref<Skins>(this)](int index) {
       if (Skins* skins = self.get()) skins->ChangeSkin(index);

@@ -1,7 +1,9 @@
 #include "game/progression/ChestRoomGate.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
 #include "engine/storage/Preferences.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/progression/ChestPanel.h"
@@ -18,8 +20,8 @@ void ChestRoomGate::Describe(sky::FieldSet<ChestRoomGate>& f) {
 }
 
 bool ChestRoomGate::OpenIfDue() {
-  GameManager* game = GameManager::Instance();
-  LevelManager* levels = game ? game->levelManager.get() : nullptr;
+  GameManager& game = GameContext::Of(*this).game();
+  LevelManager* levels = game.levelManager.get();
   if (every <= 0 || !levels) return false;
   const int completed = levels->GetLevel() - 1;
   if (completed <= 0 || completed % every != 0) return false;
@@ -65,8 +67,8 @@ void ChestRoomGate::ClearPending() {
 }
 
 bool ChestRoomGate::OpenSceneRoomIfDue() {
-  GameManager* game = GameManager::Instance();
-  ChestRoomGate* gate = game ? game->GetComponent<ChestRoomGate>() : nullptr;
+  GameManager& game = GameContext::Of(*sky::Scene::Current()).game();
+  ChestRoomGate* gate = game.GetComponent<ChestRoomGate>();
   return gate && gate->OpenIfDue();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/storage/Preferences.h"
 #include "engine/time/Random.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 
@@ -18,9 +19,9 @@ constexpr const char* kUnlockedKey = "EnvironmentUnlocked";
 // Levels played in each normal environment before every scene load picks one at random.
 constexpr int kLevelsPerEnvironment = 10;
 
-int CurrentLevel() {
-  GameManager* game = GameManager::Instance();
-  if (game && game->levelManager) return game->levelManager->GetLevel();
+int CurrentLevel(const sky::Component& asking) {
+  GameManager& game = GameContext::Of(asking).game();
+  if (game.levelManager) return game.levelManager->GetLevel();
   return sky::Preferences::GetInt("Level", 1);
 }
 
@@ -84,8 +85,9 @@ void EnvironmentManager::SetEnvironment(bool apply) {
     return;
   }
   const int count = static_cast<int>(environments.size());
-  environmentIndex = count * kLevelsPerEnvironment < CurrentLevel() ? sky::Random::Range(0, count)
-                                                                    : StoredPosition();
+  environmentIndex = count * kLevelsPerEnvironment < CurrentLevel(*this)
+                         ? sky::Random::Range(0, count)
+                         : StoredPosition();
   if (!apply) return;
   for (const Environment& environment : environments) Show(environment.mesh.get(), false);
   Apply(environments[static_cast<size_t>(environmentIndex)]);

@@ -4,10 +4,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/Preferences.h"
+#include "game/core/GameContext.h"
 
 namespace game {
 
-sky::Ref<SkinManager> SkinManager::instance;
 sky::Signal<> SkinManager::OnChange;
 
 void SkinData::Describe(sky::FieldSet<SkinData>& f) {
@@ -23,12 +23,13 @@ void SkinManager::Describe(sky::FieldSet<SkinManager>& f) {
 }
 
 void SkinManager::Awake() {
-  SkinManager* live = instance.get();
+  GameContext& context = GameContext::Of(*this);
+  SkinManager* live = context.registeredSkins();
   if (live && live != this) {
     sky::Destroy(&gameObject());
     return;
   }
-  instance = this;
+  context.Register(*this);
   if (skins.empty()) {
     sky::Log::Error(sky::Str("SkinManager on '", gameObject().name,
                              "': no themes; the interface keeps its scene look"));

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/UIImage.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/progression/ShopPanel.h"
 
@@ -57,8 +58,8 @@ void UIShopItem::ChangeFrameState(bool on) {
 void UIShopItem::UnlockSkin(bool select) {
   if (!skinData) return;
   skinData->unlocked = true;
-  GameManager* game = GameManager::Instance();
-  if (FileManager* files = game ? game->fileManager.get() : nullptr) {
+  GameManager& game = GameContext::Of(*this).game();
+  if (FileManager* files = game.fileManager.get()) {
     files->UnlockSkin(skinData->index);
   }
   ChangeColor();

@@ -7,6 +7,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/PanelManager.h"
 #include "game/progression/FileManager.h"
@@ -32,8 +33,8 @@ void UISkin::Describe(sky::FieldSet<UISkin>& f) {
 }
 
 void UISkin::OnEnable() {
-  GameManager* game = GameManager::Instance();
-  const FileManager* skins = game ? game->fileManager.get() : nullptr;
+  GameManager& game = GameContext::Of(*this).game();
+  const FileManager* skins = game.fileManager.get();
   if (FileManager::GunDataPtr next = skins ? skins->FindNextSkin() : nullptr) {
     if (!sky::Assets<sky::UISprite>::Has(next->imagePath)) {
       sky::Log::Error(
@@ -108,8 +109,8 @@ sky::Sequence UISkin::_Fade() {
 
 sky::Sequence UISkin::_HandOut() {
   co_await sky::Wait(kHandOutDelay);
-  GameManager* game = GameManager::Instance();
-  if (PanelManager* panels = game ? game->panelManager.get() : nullptr) {
+  GameManager& game = GameContext::Of(*this).game();
+  if (PanelManager* panels = game.panelManager.get()) {
     panels->ChangeState(Panels::SkinUnlockedPanel, true, 0.0f);
   }
 }

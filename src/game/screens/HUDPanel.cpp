@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/UIText.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/publisher/BVManager.h"
@@ -16,9 +17,9 @@ void Show(const sky::Ref<sky::GameObject>& object, bool state) {
   if (sky::GameObject* target = object.get()) target->SetActive(state);
 }
 
-int LevelNumber() {
-  GameManager* game = GameManager::Instance();
-  if (game && game->levelManager) return game->levelManager->GetLevel();
+int LevelNumber(const sky::Component& asking) {
+  GameManager& game = GameContext::Of(asking).game();
+  if (game.levelManager) return game.levelManager->GetLevel();
   return sky::Preferences::GetInt("Level", 1);
 }
 
@@ -65,15 +66,15 @@ void HUDPanel::ShowBonusLevelText() {
 
 void HUDPanel::OnEnable() {
   LevelStart.Raise();
-  const int level = LevelNumber();
+  const int level = LevelNumber(*this);
   if (sky::UIText* label = currentLevelText.get()) label->text = sky::Str("LEVEL ", level);
-  if (BVManager* publisher = BVManager::Instance.get()) publisher->OnGameStarted(level);
+  GameContext::Of(*this).publisher().OnGameStarted(level);
 }
 
 void HUDPanel::Update() {
   if (hideTip || !sky::Input::GetTouch()) return;
-  GameManager* game = GameManager::Instance();
-  if (!game || game->gameState != GameState::Play) return;
+  GameManager& game = GameContext::Of(*this).game();
+  if (game.gameState != GameState::Play) return;
   HintBoard* hints = GetComponent<HintBoard>();
   if (!hints) {
     hideTip = true;

@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/storage/Preferences.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/screens/Review.h"
 
@@ -13,8 +14,8 @@ void RatePanel::Describe(sky::FieldSet<RatePanel>& f) {
 
 void RatePanel::Rate() {
   sky::Preferences::SetInt("Rate", 1);
-  GameManager* game = GameManager::Instance();
-  if (game && game->review) game->review->RateReview();
+  GameManager& game = GameContext::Of(*this).game();
+  if (game.review) game.review->RateReview();
   Close();
 }
 

@@ -19,6 +19,7 @@
 #include "game/GameComponents.h"
 #include "game/core/CoinManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/NetworkManager.h"
@@ -49,12 +50,6 @@ class CoreWorld : public ::testing::Test {
     RegisterGameComponents();
     sky::RegisterNavigationComponents();
     sky::Preferences::DeleteAll();
-  }
-  ~CoreWorld() override {
-    GameManager::instance.reset();
-    SoundManager::Instance.reset();
-    NetworkManager::Instance.reset();
-    BVManager::Instance.reset();
   }
 
   // Builds the manager object hidden, lets `configure` set scene fields, then shows it so that

@@ -22,6 +22,7 @@
 #include "engine/storage/Preferences.h"
 #include "game/GameComponents.h"
 #include "game/core/CoinManager.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/IDamageAble.h"
 #include "game/core/Level.h"
@@ -86,7 +87,7 @@ class DragWorld : public ::testing::Test {
     levels = managers->AddComponent<LevelManager>();
     taptic = managers->AddComponent<TapticManager>();
     gameManager = managers->AddComponent<GameManager>();
-    GameManager::instance = gameManager;
+    GameContext::Of(h.scene()).Register(*gameManager);
     gameManager->coinManager = coins;
     gameManager->levelManager = levels;
     gameManager->tapticManager = taptic;
@@ -109,8 +110,6 @@ class DragWorld : public ::testing::Test {
     platform->limits = {Marker("XMin", {-3, 0, 0}), Marker("XMax", {3, 0, 0}),
                         Marker("YMin", {0, 0, 0}), Marker("YMax", {0, 4, 0})};
   }
-
-  ~DragWorld() override { GameManager::instance.reset(); }
 
   // The platform's start spawns the controller, idle (disabled) as shipped: its own start runs on
   // the frame after its first grab enables it.

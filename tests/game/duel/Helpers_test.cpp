@@ -12,6 +12,7 @@
 #include "engine/storage/Preferences.h"
 #include "game/GameComponents.h"
 #include "game/bot/RunRecorder.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/enemies/EnemyType.h"
 #include "game/player/LookAtCamera.h"
@@ -113,7 +114,6 @@ struct VariantCase {
 
 class WeaponVariantTest : public HelpersTest, public ::testing::WithParamInterface<VariantCase> {
  protected:
-  ~WeaponVariantTest() override { GameManager::instance.reset(); }
 };
 
 TEST_P(WeaponVariantTest, ShowsTheCurrentEnvironmentsVariantClamped) {
@@ -121,8 +121,8 @@ TEST_P(WeaponVariantTest, ShowsTheCurrentEnvironmentsVariantClamped) {
     sky::GameObject* managers = h.Create("GameManager");
     auto* environments = managers->AddComponent<EnvironmentManager>();
     environments->environmentIndex = GetParam().environment;
-    GameManager::instance = managers->AddComponent<GameManager>();
-    GameManager::instance->environmentManager = environments;
+    GameContext::Of(h.scene()).Register(*managers->AddComponent<GameManager>());
+    GameContext::Of(h.scene()).registeredGame()->environmentManager = environments;
     sky::Preferences::SetInt("Environment", 0);  // the stored value plays no part then
   } else {
     sky::Preferences::SetInt("Environment", GetParam().environment);

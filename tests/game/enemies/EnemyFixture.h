@@ -13,6 +13,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/puppet/Puppet.h"
 #include "game/GameComponents.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/drag/DragController.h"
 #include "game/enemies/Armors.h"
@@ -65,7 +66,7 @@ class EnemyFixture : public ::testing::Test {
     ground->AddComponent<sky::Collider>()->size = {60, 1, 60};
 
     gameManager = h.Create("GameManager")->AddComponent<GameManager>();
-    GameManager::instance = gameManager;
+    GameContext::Of(h.scene()).Register(*gameManager);
     gameManager->gameState = GameState::Play;
 
     player = h.Create("Player")->AddComponent<Player>();
@@ -80,8 +81,6 @@ class EnemyFixture : public ::testing::Test {
     platform->LookTargetGroup = group;
     platform->dragController = drag;
   }
-
-  ~EnemyFixture() override { GameManager::instance.reset(); }
 
   // Built under an inactive root so that the puppet adopts the spelled-out parts.
   RagdollEnemy MakeRagdoll(const RagdollSetup& setup = {}) {

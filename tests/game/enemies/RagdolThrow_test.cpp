@@ -21,6 +21,7 @@
 #include "engine/render/RenderAssets.h"
 #include "engine/scene/Scene.h"
 #include "game/GameComponents.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
@@ -59,7 +60,7 @@ class ShippedRagdollTest : public ::testing::Test {
     sky::GameObject* managers = h.Create("GameManager");
     levels = managers->AddComponent<LevelManager>();
     gameManager = managers->AddComponent<GameManager>();
-    GameManager::instance = gameManager;
+    GameContext::Of(h.scene()).Register(*gameManager);
     gameManager->levelManager = levels;
     gameManager->gameState = GameState::Play;
 
@@ -94,7 +95,6 @@ class ShippedRagdollTest : public ::testing::Test {
     drag->SetEnabled(false);
     platform->dragController = drag;
   }
-  ~ShippedRagdollTest() override { GameManager::instance.reset(); }
 
   RagdolController* Spawn(const char* name, glm::vec3 at, int health) {
     const sky::Prefab* prefab = sky::AssetDatabase::Instance().FindPrefab(name);

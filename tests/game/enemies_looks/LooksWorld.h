@@ -26,6 +26,7 @@
 #include "engine/puppet/Puppet.h"
 #include "engine/render/RenderAssets.h"
 #include "game/GameComponents.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
@@ -112,7 +113,7 @@ class LooksWorld : public ::testing::Test {
     levels = managers->AddComponent<LevelManager>();
     environments = managers->AddComponent<EnvironmentManager>();
     gameManager = managers->AddComponent<GameManager>();
-    GameManager::instance = gameManager;
+    GameContext::Of(h.scene()).Register(*gameManager);
     gameManager->levelManager = levels;
     gameManager->environmentManager = environments;
     gameManager->gameState = GameState::Play;
@@ -137,8 +138,6 @@ class LooksWorld : public ::testing::Test {
     drag->SetEnabled(false);
     platform->dragController = drag;
   }
-
-  ~LooksWorld() override { GameManager::instance.reset(); }
 
   // Root with agent, box, Enemy and controller; the animated body (animator, kinematic rigid body,
   // capsule) and the rope wrapper below it.

@@ -14,6 +14,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/RenderAssets.h"
 #include "game/GameComponents.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/feedback/ThrowTrails.h"
 #include "game/feedback/TouchRing.h"
@@ -40,12 +41,11 @@ class FeedbackEffectsTest : public ::testing::Test {
     trails = managers->AddComponent<ThrowTrails>();
     trails->capacity = 2;
     trails->points = 16;  // fewer than a follow lasts, so the oldest places go
-    GameManager::instance = managers->AddComponent<GameManager>();
+    GameContext::Of(h.scene()).Register(*managers->AddComponent<GameManager>());
     managers->SetActive(true);
     body = &h.Create("Hips")->transform();
     h.Step();
   }
-  ~FeedbackEffectsTest() override { GameManager::instance.reset(); }
 
   // Screen pixels of every ring point, measured from `centre`: nearest and farthest.
   std::pair<float, float> RingRadius(glm::vec2 centre) const {

@@ -25,6 +25,7 @@
 #include "engine/storage/Preferences.h"
 #include "game/GameComponents.h"
 #include "game/core/CoinManager.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/IControlAble.h"
 #include "game/core/Level.h"
@@ -82,7 +83,7 @@ class PlatformWorld : public ::testing::Test {
     panels = managers->AddComponent<PanelManager>();
     taptic = managers->AddComponent<TapticManager>();
     gameManager = managers->AddComponent<GameManager>();
-    GameManager::instance = gameManager;
+    GameContext::Of(h.scene()).Register(*gameManager);
     gameManager->coinManager = coins;
     gameManager->levelManager = levels;
     gameManager->panelManager = panels;
@@ -111,8 +112,6 @@ class PlatformWorld : public ::testing::Test {
     level->player = player;
     levels->currentLevel = level;
   }
-
-  ~PlatformWorld() override { GameManager::instance.reset(); }
 
   PlatformParts MakePlatform(const std::string& name, glm::vec3 at,
                              PlatformType type = PlatformType::Normal, bool withSpawner = false) {

@@ -9,6 +9,7 @@
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
+#include "game/core/GameContext.h"
 #include "game/publisher/Localization.h"
 
 namespace game::testing {
@@ -242,8 +243,8 @@ TEST(PublisherObject, ExactlyOneSurvivesTwoSceneLoadsAndKeepsServingAds) {
   }
   EXPECT_EQ(publishers, 1);
   EXPECT_EQ(p.h.scene().FindObjectsOfType<AdsManager>().size(), 1u);
-  ASSERT_EQ(BVManager::Instance.get(), p.core);
-  EXPECT_EQ(&BVManager::Instance->gameObject(), original);
+  ASSERT_EQ(GameContext::Of(p.h.scene()).registeredPublisher(), p.core);
+  EXPECT_EQ(&GameContext::Of(p.h.scene()).registeredPublisher()->gameObject(), original);
   EXPECT_EQ(p.services.ads->Count("Initialize"), 1);
   EXPECT_EQ(p.services.attribution->starts, 1);
   // The survivor's callbacks were not replaced by a copy's.

@@ -12,6 +12,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
+#include "game/core/SaveKeys.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/RagdolController.h"
 #include "game/platforms/Platform.h"
@@ -234,7 +235,7 @@ void RunRecorder::Finish(const char* result) {
 }
 
 void RunRecorder::Report() {
-  current_.total = sky::Preferences::GetInt("Coin", 0);
+  current_.total = save::Get(save::kCoin, 0);
   GameManager& gm = GameContext::Of(scene_).game();
   if (const FileManager* files = gm.fileManager.get()) {
     for (const FileManager::GunDataPtr& skin : files->gunSkins) current_.skins += skin->unlocked;

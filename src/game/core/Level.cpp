@@ -13,6 +13,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/PanelManager.h"
+#include "game/core/SaveKeys.h"
 #include "game/platforms/Platform.h"
 #include "game/player/Player.h"
 #include "game/player/RopeWrapper.h"
@@ -25,7 +26,7 @@ namespace {
 int CurrentLevelNumber(const sky::Component& asking) {
   GameManager& game = GameContext::Of(asking).game();
   if (game.levelManager) return game.levelManager->GetLevel();
-  return sky::Preferences::GetInt("Level", 1);
+  return save::Get(save::kLevel, 1);
 }
 
 HUDPanel* FindHud(const sky::Component& asking) {

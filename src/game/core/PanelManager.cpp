@@ -4,6 +4,7 @@
 #include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
+#include "game/core/SaveKeys.h"
 
 namespace game {
 
@@ -54,7 +55,7 @@ sky::GameObject* PanelManager::FindPanel(Panels panel) const {
 }
 
 bool PanelManager::RatePromptDue(int level) {
-  return sky::Preferences::GetInt("Rate", 0) == 0 && (level == 3 || level % 10 == 0);
+  return save::Get(save::kRate, 0) == 0 && (level == 3 || level % 10 == 0);
 }
 
 void PanelManager::Awake() {
@@ -66,7 +67,7 @@ void PanelManager::Awake() {
     levels->LevelUp(false);
     game.gameState = GameState::Start;
   }
-  const int level = levels ? levels->GetLevel() : sky::Preferences::GetInt("Level", 1);
+  const int level = levels ? levels->GetLevel() : save::Get(save::kLevel, 1);
   if (RatePromptDue(level)) ChangeState(Panels::RatePanel, true, 0.5f);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/time/Time.h"
 #include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
+#include "game/core/SaveKeys.h"
 #include "game/progression/EnvironmentManager.h"
 
 namespace game {
@@ -78,7 +79,7 @@ void SoundManager::StopClip() {
 }
 
 int SoundManager::GetSound() const {
-  return sky::Preferences::GetInt("Sound", 1);
+  return save::Get(save::kSound, 1);
 }
 
 bool SoundManager::SoundOn() const {
@@ -86,7 +87,7 @@ bool SoundManager::SoundOn() const {
 }
 
 void SoundManager::ToggleSound() {
-  sky::Preferences::SetInt("Sound", GetSound() != 1 ? 1 : 0);
+  save::Set(save::kSound, GetSound() != 1 ? 1 : 0);
   ChangeVolume();
 }
 

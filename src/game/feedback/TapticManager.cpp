@@ -1,4 +1,5 @@
 #include "game/feedback/TapticManager.h"
+#include "game/core/SaveKeys.h"
 
 #include "engine/services/Services.h"
 #include "engine/storage/Preferences.h"
@@ -9,7 +10,7 @@ namespace game {
 bool TapticManager::CanPlay() {
   const auto& haptics = sky::Services::Current().haptics;
   if (!haptics || !haptics->Supported()) return false;
-  return sky::Preferences::GetInt("Vibration", 1) == 1;
+  return save::Get(save::kVibration, 1) == 1;
 }
 
 void TapticManager::Impact(HapticTypes type, float delay, int count) {

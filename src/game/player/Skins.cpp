@@ -6,6 +6,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
+#include "game/core/SaveKeys.h"
 
 namespace game {
 
@@ -29,7 +30,7 @@ void Skins::Start() {
       if (Skins* skins = self.get()) skins->ChangeSkin(index);
     });
   }
-  int stored = sky::Preferences::GetInt("GunIndex", 0);
+  int stored = save::Get(save::kGunIndex, 0);
   if (!guns.empty() && (stored < 0 || stored >= static_cast<int>(guns.size()))) {
     // Only a damaged store or a file from another build holds this: the player keeps a gun.
     sky::Log::Error(sky::Str("Skins on '", gameObject().name, "': stored \"GunIndex\" ", stored,

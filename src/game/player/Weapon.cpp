@@ -5,6 +5,7 @@
 #include "engine/storage/Preferences.h"
 #include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
+#include "game/core/SaveKeys.h"
 #include "game/progression/EnvironmentManager.h"
 
 namespace game {
@@ -38,7 +39,7 @@ void Weapon::Start() {
   const GameManager& gm = GameContext::Of(*this).game();
   const EnvironmentManager* environments = gm.environmentManager.get();
   const int environment =
-      environments ? environments->environmentIndex : sky::Preferences::GetInt("Environment", 0);
+      environments ? environments->environmentIndex : save::Get(save::kEnvironment, 0);
   const int last = static_cast<int>(meshes.size()) - 1;
   const int index = std::clamp(environment, 0, last);
   if (sky::GameObject* variant = meshes[static_cast<size_t>(index)].get()) variant->SetActive(true);

@@ -17,6 +17,7 @@
 #include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/NetworkManager.h"
+#include "game/core/SaveKeys.h"
 #include "game/progression/ChestRoomGate.h"
 #include "game/progression/ChestUI.h"
 #include "game/publisher/AdsManager.h"
@@ -97,8 +98,7 @@ void ChestPanel::SetPrize() {
 
 void ChestPanel::SetDefault() {
   GameManager& game = GameContext::Of(*this).game();
-  const int total =
-      game.coinManager ? game.coinManager->GetTotalCoin() : sky::Preferences::GetInt("Coin", 0);
+  const int total = game.coinManager ? game.coinManager->GetTotalCoin() : save::Get(save::kCoin, 0);
   if (coinText) coinText->text = std::to_string(total);
   if (keyCount > 0) runIdle = true;
   RunAnimation();
@@ -244,7 +244,7 @@ void ChestPanel::Replay(float time) {
 
 sky::Sequence ChestPanel::_Replay(float time) {
   co_await sky::Wait(time);
-  sky::Preferences::SetInt("Key", 0);
+  save::Set(save::kKey, 0);
   ChestRoomGate::ClearPending();
   GameContext::Of(*this).game().SetState(GameState::Replay);
 }

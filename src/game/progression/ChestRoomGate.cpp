@@ -6,14 +6,11 @@
 #include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
+#include "game/core/SaveKeys.h"
 #include "game/progression/ChestPanel.h"
 
 namespace game {
-namespace {
-
-constexpr const char* kPendingKey = "ChestRoomKeys";
-
-}  // namespace
+namespace {}  // namespace
 
 void ChestRoomGate::Describe(sky::FieldSet<ChestRoomGate>& f) {
   f.Field("room", &ChestRoomGate::room).Field("every", &ChestRoomGate::every);
@@ -53,17 +50,17 @@ void ChestRoomGate::Start() {
 }
 
 std::optional<int> ChestRoomGate::PendingKeys() {
-  if (!sky::Preferences::HasKey(kPendingKey)) return std::nullopt;
-  return sky::Preferences::GetInt(kPendingKey, 0);
+  if (!save::Has(save::kChestRoomKeys)) return std::nullopt;
+  return save::Get(save::kChestRoomKeys, 0);
 }
 
 void ChestRoomGate::SavePending(int keysLeft) {
-  sky::Preferences::SetInt(kPendingKey, keysLeft);
+  save::Set(save::kChestRoomKeys, keysLeft);
   sky::Preferences::Save();
 }
 
 void ChestRoomGate::ClearPending() {
-  sky::Preferences::DeleteKey(kPendingKey);
+  save::Delete(save::kChestRoomKeys);
 }
 
 bool ChestRoomGate::OpenSceneRoomIfDue() {

@@ -15,6 +15,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/NetworkManager.h"
 #include "game/core/PanelManager.h"
+#include "game/core/SaveKeys.h"
 #include "game/feedback/TapticManager.h"
 #include "game/progression/FileManager.h"
 #include "game/progression/SkinManager.h"
@@ -87,7 +88,7 @@ void ShopPanel::Start() {
     if (skins[i]) skins[i]->SetActive(false);
   }
   RefreshBuyButton();
-  currentSkinIndex = sky::Preferences::GetInt("GunIndex", 0);
+  currentSkinIndex = save::Get(save::kGunIndex, 0);
   if (UIShopItem* tile = currentSkinIndex < Count() ? Tile(currentSkinIndex) : nullptr) {
     tile->Select(false);
   }

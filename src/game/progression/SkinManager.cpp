@@ -5,6 +5,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/Preferences.h"
 #include "game/core/GameContext.h"
+#include "game/core/SaveKeys.h"
 
 namespace game {
 
@@ -35,7 +36,7 @@ void SkinManager::Awake() {
                              "': no themes; the interface keeps its scene look"));
     return;
   }
-  const int stored = sky::Preferences::GetInt("SkinIndex", 0);
+  const int stored = save::Get(save::kSkinIndex, 0);
   if (stored < 0 || stored >= static_cast<int>(skins.size())) {
     sky::Log::Error(sky::Str("SkinManager: stored \"SkinIndex\" ", stored, " names no theme (",
                              skins.size(), " themes); using theme 0"));
@@ -45,7 +46,7 @@ void SkinManager::Awake() {
 }
 
 int SkinManager::SelectedIndex() const {
-  const int stored = sky::Preferences::GetInt("SkinIndex", 0);
+  const int stored = save::Get(save::kSkinIndex, 0);
   return stored >= 0 && stored < static_cast<int>(skins.size()) ? stored : 0;
 }
 
@@ -59,7 +60,7 @@ void SkinManager::ChangeSkin(int index) {
                              " themes); keeping the current one"));
     return;
   }
-  sky::Preferences::SetInt("SkinIndex", index);
+  save::Set(save::kSkinIndex, index);
   OnChange.Raise();
 }
 

@@ -5,6 +5,7 @@
 #include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
+#include "game/core/SaveKeys.h"
 #include "game/progression/EnvironmentManager.h"
 #include "game/progression/UIStage.h"
 
@@ -17,7 +18,7 @@ constexpr float kActiveScale = 1.25f;
 int CurrentLevel(const sky::Component& asking) {
   GameManager& game = GameContext::Of(asking).game();
   if (game.levelManager) return game.levelManager->GetLevel();
-  return sky::Preferences::GetInt("Level", 1);
+  return save::Get(save::kLevel, 1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/ui/UIImage.h"
 #include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
+#include "game/core/SaveKeys.h"
 #include "game/progression/ShopPanel.h"
 
 namespace game {
@@ -72,7 +73,7 @@ void UIShopItem::Select(bool) {
     shop->Select(skinData->index);
   }
   ChangeFrameState(true);
-  sky::Preferences::SetInt("GunIndex", skinData->index);
+  save::Set(save::kGunIndex, skinData->index);
 }
 
 }  // namespace game

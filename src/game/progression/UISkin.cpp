@@ -10,6 +10,7 @@
 #include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/PanelManager.h"
+#include "game/core/SaveKeys.h"
 #include "game/progression/FileManager.h"
 #include "game/rewards/Rounding.h"
 #include "game/screens/LevelCompletePanel.h"
@@ -62,17 +63,17 @@ void UISkin::ChangePercent() {
   CheckPercentList();
   const int count = static_cast<int>(percent.size());
   const int last = count - 1;
-  int stored = sky::Preferences::GetInt("PercentIndex", 1);
+  int stored = save::Get(save::kPercentIndex, 1);
   if (stored < 0) {
     // Only a damaged store holds this; counting up from it would hand out a skin every level.
     sky::Log::Warning(sky::Str("UISkin: stored \"PercentIndex\" ", stored,
                                " is negative; starting the skin over"));
     stored = 1;
-    sky::Preferences::SetInt("PercentIndex", stored);
+    save::Set(save::kPercentIndex, stored);
   }
   if (stored >= count) {
     stored = last;
-    sky::Preferences::SetInt("PercentIndex", last);
+    save::Set(save::kPercentIndex, last);
   }
   int i = stored % last;
   if (i == 0) i = last;  // 0 replays the step to 100 (closed before the level ended)
@@ -98,7 +99,7 @@ void UISkin::Finished() {
                              "': not inside a level-complete screen; no coin reward follows"));
   }
   if (currentPercent != 100.0f) return;
-  sky::Preferences::SetInt("PercentIndex", 0);
+  save::Set(save::kPercentIndex, 0);
   StartSequence(_HandOut());
 }
 

@@ -12,6 +12,7 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "game/core/GameContext.h"
+#include "game/core/SaveKeys.h"
 #include "game/feedback/SoundManager.h"
 #include "game/publisher/AdsManager.h"
 #include "game/publisher/BVConfig.h"
@@ -99,12 +100,12 @@ void SettingManager::ToggleSound() {
 }
 
 void SettingManager::ToggleVibration() {
-  sky::Preferences::SetInt("Vibration", GetVibration() != 1 ? 1 : 0);
+  save::Set(save::kVibration, GetVibration() != 1 ? 1 : 0);
   ChangeIcon();
 }
 
 int SettingManager::GetVibration() const {
-  return sky::Preferences::GetInt("Vibration", 1);
+  return save::Get(save::kVibration, 1);
 }
 
 bool SettingManager::VibrationOn() const {

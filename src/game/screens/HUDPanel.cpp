@@ -7,6 +7,7 @@
 #include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
+#include "game/core/SaveKeys.h"
 #include "game/publisher/BVManager.h"
 #include "game/widgets/HintBoard.h"
 
@@ -20,7 +21,7 @@ void Show(const sky::Ref<sky::GameObject>& object, bool state) {
 int LevelNumber(const sky::Component& asking) {
   GameManager& game = GameContext::Of(asking).game();
   if (game.levelManager) return game.levelManager->GetLevel();
-  return sky::Preferences::GetInt("Level", 1);
+  return save::Get(save::kLevel, 1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
+#include "game/core/SaveKeys.h"
 #include "game/progression/ChestRoomGate.h"
 #include "game/progression/EnvironmentManager.h"
 #include "game/progression/FileManager.h"
@@ -35,7 +36,7 @@ void LevelCompletePanel::Replay() {
   // skip a level.
   if (replayed_) return;
   replayed_ = true;
-  sky::Preferences::SetInt("PercentIndex", sky::Preferences::GetInt("PercentIndex", 1) + 1);
+  save::Set(save::kPercentIndex, save::Get(save::kPercentIndex, 1) + 1);
   GameManager& game = GameContext::Of(*this).game();
   if (LevelManager* levels = game.levelManager.get()) {
     levels->isBonusLevel = levels->hasBonusLevel && levels->bonusLevelStep != 0 &&

@@ -4,6 +4,7 @@
 #include "engine/storage/Preferences.h"
 #include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
+#include "game/core/SaveKeys.h"
 #include "game/screens/Review.h"
 
 namespace game {
@@ -13,7 +14,7 @@ void RatePanel::Describe(sky::FieldSet<RatePanel>& f) {
 }
 
 void RatePanel::Rate() {
-  sky::Preferences::SetInt("Rate", 1);
+  save::Set(save::kRate, 1);
   GameManager& game = GameContext::Of(*this).game();
   if (game.review) game.review->RateReview();
   Close();

@@ -5,6 +5,7 @@
 #include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/PanelManager.h"
+#include "game/core/SaveKeys.h"
 #include "game/feedback/SoundManager.h"
 #include "game/publisher/AdsManager.h"
 #include "game/publisher/BVManager.h"
@@ -63,7 +64,7 @@ void SettingsPanel::ToggleVibration() {
 }
 
 void SettingsPanel::_ToggleVibration() {
-  sky::Preferences::SetInt("Vibration", GetVibration() != 1 ? 1 : 0);
+  save::Set(save::kVibration, GetVibration() != 1 ? 1 : 0);
 }
 
 void SettingsPanel::ShowPrivacy() {
@@ -82,7 +83,7 @@ sky::Sequence SettingsPanel::_ClosePanel() {
 }
 
 int SettingsPanel::GetVibration() const {
-  return sky::Preferences::GetInt("Vibration", 1);
+  return save::Get(save::kVibration, 1);
 }
 
 bool SettingsPanel::VibrationOn() const {

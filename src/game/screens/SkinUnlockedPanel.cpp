@@ -9,6 +9,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/NetworkManager.h"
 #include "game/core/PanelManager.h"
+#include "game/core/SaveKeys.h"
 #include "game/publisher/AdsManager.h"
 #include "game/publisher/BVManager.h"
 
@@ -53,7 +54,7 @@ void SkinUnlockedPanel::OnEnable() {
     picture->sprite = sky::AssetRef<sky::UISprite>(skinData->imagePath);
   }
   // The new skin is the player's gun from the next level on, claimed or not.
-  sky::Preferences::SetInt("GunIndex", skinData->index);
+  save::Set(save::kGunIndex, skinData->index);
   WaitAndEnable(0.0f, skin.get());
   WaitAndEnable(0.25f, header.get());
   WaitAndEnable(0.5f, nextButton.get());

@@ -10,6 +10,7 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "game/core/GameContext.h"
+#include "game/core/SaveKeys.h"
 #include "game/publisher/Localization.h"
 
 namespace game::testing {
@@ -75,7 +76,7 @@ TEST(SettingsScreen, SoundToggleGoesThroughTheSoundServiceAndFlipsTheIcon) {
 
 TEST(SettingsScreen, VersionLineCarriesBothVersionsAndTheSample) {
   PublisherSetup setup;
-  setup.beforeStart = [] { sky::Preferences::SetString(BVDataManager::kAbSample, "B"); };
+  setup.beforeStart = [] { save::Set(save::kAbSample, "B"); };
   Publisher p(setup);
   EXPECT_EQ(Label(p, "Canvas/Settings/Window/Version"),
             "v2.3.1  sdk" + std::string(BVConfig::kPublisherVersion) + " (B)");
@@ -90,7 +91,7 @@ TEST(SettingsScreen, ASampleIsDrawnOnceAndKeptAcrossStarts) {
     first = p.core->GetABSample();
     EXPECT_TRUE(first == "A" || first == "B") << first;
     EXPECT_EQ(p.core->GetABSample(), first);
-    EXPECT_EQ(sky::Preferences::GetString(BVDataManager::kAbSample), first);
+    EXPECT_EQ(save::Get(save::kAbSample), first);
   }
 }
 

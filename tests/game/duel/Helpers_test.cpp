@@ -20,6 +20,7 @@
 #include "game/player/Rotation.h"
 #include "game/player/Weapon.h"
 #include "game/progression/EnvironmentManager.h"
+#include "support/GameWorld.h"
 #include "support/SceneHarness.h"
 
 namespace game::testing {
@@ -118,11 +119,7 @@ class WeaponVariantTest : public HelpersTest, public ::testing::WithParamInterfa
 
 TEST_P(WeaponVariantTest, ShowsTheCurrentEnvironmentsVariantClamped) {
   if (GetParam().manager) {
-    sky::GameObject* managers = h.Create("GameManager");
-    auto* environments = managers->AddComponent<EnvironmentManager>();
-    environments->environmentIndex = GetParam().environment;
-    GameContext::Of(h.scene()).Register(*managers->AddComponent<GameManager>());
-    GameContext::Of(h.scene()).registeredGame()->environmentManager = environments;
+    MakeGameManagers(h, kEnvironments).environments->environmentIndex = GetParam().environment;
     sky::Preferences::SetInt("Environment", 0);  // the stored value plays no part then
   } else {
     sky::Preferences::SetInt("Environment", GetParam().environment);

@@ -22,6 +22,7 @@
 #include "game/platforms/Platform.h"
 #include "game/player/Player.h"
 #include "game/player/RopeWrapper.h"
+#include "support/GameWorld.h"
 #include "support/SceneHarness.h"
 
 namespace game::testing {
@@ -60,14 +61,10 @@ class EnemyFixture : public ::testing::Test {
     RegisterGameComponents();
     sky::PhysicsSystem::Of(h.scene());
 
-    ground = h.Create("Ground");
+    ground = MakeGround(h, {0, -0.5f, 0}, {60, 1, 60});
     ground->layer = kGroundLayer;
-    ground->transform().SetPosition({0, -0.5f, 0});
-    ground->AddComponent<sky::Collider>()->size = {60, 1, 60};
 
-    gameManager = h.Create("GameManager")->AddComponent<GameManager>();
-    GameContext::Of(h.scene()).Register(*gameManager);
-    gameManager->gameState = GameState::Play;
+    gameManager = MakeGameManagers(h, kNoSiblings).game;
 
     player = h.Create("Player")->AddComponent<Player>();
     player->transform().SetPosition({0, 0, -12});

@@ -34,6 +34,7 @@
 #include "game/feedback/ThrowTrails.h"
 #include "game/platforms/Platform.h"
 #include "game/player/Player.h"
+#include "support/GameWorld.h"
 #include "support/SceneHarness.h"
 
 namespace game::testing {
@@ -57,12 +58,9 @@ class ShippedRagdollTest : public ::testing::Test {
     sky::PhysicsSystem::Of(h.scene());
     sky::NavigationSystem::Of(h.scene());
 
-    sky::GameObject* managers = h.Create("GameManager");
-    levels = managers->AddComponent<LevelManager>();
-    gameManager = managers->AddComponent<GameManager>();
-    GameContext::Of(h.scene()).Register(*gameManager);
-    gameManager->levelManager = levels;
-    gameManager->gameState = GameState::Play;
+    const GameManagers managers = MakeGameManagers(h, kLevels);
+    levels = managers.levels;
+    gameManager = managers.game;
 
     // On the slab, so that a chasing enemy has somewhere to go.
     player = h.Create("Player")->AddComponent<Player>();

@@ -39,6 +39,7 @@
 #include "game/player/Player.h"
 #include "game/player/RopeWrapper.h"
 #include "game/progression/EnvironmentManager.h"
+#include "support/GameWorld.h"
 #include "support/SceneHarness.h"
 
 namespace game::testing {
@@ -108,26 +109,15 @@ class LooksWorld : public ::testing::Test {
     sky::PhysicsSystem::Of(h.scene());
     sky::NavigationSystem::Of(h.scene());
 
-    sky::GameObject* managers = h.Create("GameManager");
-    // Siblings first, so that the game manager finds them when it wakes.
-    levels = managers->AddComponent<LevelManager>();
-    environments = managers->AddComponent<EnvironmentManager>();
-    gameManager = managers->AddComponent<GameManager>();
-    GameContext::Of(h.scene()).Register(*gameManager);
-    gameManager->levelManager = levels;
-    gameManager->environmentManager = environments;
-    gameManager->gameState = GameState::Play;
+    const GameManagers managers = MakeGameManagers(h, kLevels | kEnvironments);
+    levels = managers.levels;
+    environments = managers.environments;
+    gameManager = managers.game;
 
-    player = h.Create("Player")->AddComponent<Player>();
+    player = MakeLevelPlayer(h, levels).player;
     player->transform().SetPosition({0, 0, -12});
-    sky::GameObject* levelObject = h.Create("Level");
-    levelObject->SetActive(false);  // its own assembly is not under test
-    levelObject->AddComponent<Level>()->player = player;
-    levels->currentLevel = levelObject->GetComponent<Level>();
 
-    sky::GameObject* ground = h.Create("Ground");
-    ground->transform().SetPosition({0, -0.5f, 0});
-    ground->AddComponent<sky::Collider>()->size = {60, 1, 60};
+    sky::GameObject* ground = MakeGround(h, {0, -0.5f, 0}, {60, 1, 60});
     surface = ground->AddComponent<sky::NavMeshSurface>();
     EXPECT_TRUE(surface->Build());
 

@@ -14,7 +14,6 @@
 #include "engine/storage/DataFolder.h"
 #include "game/bot/RunRecorder.h"
 #include "game/core/GameContext.h"
-#include "game/core/GameManager.h"
 
 namespace sky::app {
 namespace {

@@ -16,6 +16,9 @@
 //   level reports go nowhere.
 // - network(): a watcher that does not watch but answers reachability as one would.
 // - skins(): an interface theme list with no themes (SelectedSkin is null, ChangeSkin refuses).
+//
+// Static helpers that are handed no scene (HintBoard::Of, GameOverPanel::Report, the bot's
+// systems, ...) ask the context of sky::Scene::Current(), the scene the game runs.
 
 #include <memory>
 
@@ -55,7 +58,8 @@ class GameContext : public sky::SceneSystem {
   SkinManager& skins();
 
   // The registered manager of each kind, or null: for the managers' own registration, which must
-  // tell a first instance from a copy.
+  // tell a first instance from a copy, and for the few that must tell a missing manager from a
+  // stand-in (the bot's recorder between a reload and the new game manager's creation).
   GameManager* registeredGame() const;
   SoundManager* registeredSound() const;
   BVManager* registeredPublisher() const;

@@ -47,8 +47,7 @@ void Muscle::Describe(sky::FieldSet<Muscle>& f) {
 bool Muscle::AcceptsTouch() const {
   const RagdolController* ctrl = ragdolController.get();
   if (!ctrl || ctrl->ragdolState == RagdolState::Dead) return false;
-  const GameManager& gm = GameContext::Of(*this).game();
-  if (gm.gameState != GameState::Play) return false;
+  if (!GameContext::Of(*this).InPlay()) return false;
   const Player* p = ctrl->player ? ctrl->player.get() : GameContext::Of(*this).player();
   return p && p->Controllable;
 }

@@ -145,8 +145,7 @@ void Platform::ChangeLookTarget() {
 void Platform::CheckPersonLeft() {
   PruneOccupants();
   if (!enemies.empty() || !hostages.empty()) return;
-  GameManager& gm = GameContext::Of(*this).game();
-  if (gm.gameState != GameState::Play) return;
+  if (!GameContext::Of(*this).InPlay()) return;
   if (PlayerIsElsewhere()) {
     // Emptied before the player got here (its enemies knocked dead by a body thrown from the
     // platform before): the player must not be sent past the fight it is in. It moves on once

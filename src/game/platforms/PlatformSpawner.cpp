@@ -322,8 +322,7 @@ void PlatformSpawner::Start() {
 
 void PlatformSpawner::Update() {
   if (spawnItem || !platform || platform->platformType != PlatformType::Boss) return;
-  GameManager& gm = GameContext::Of(*this).game();
-  if (gm.gameState != GameState::Play) return;
+  if (!GameContext::Of(*this).InPlay()) return;
   // The fight starts when the player stands on the boss platform: items thrown from here at a
   // player still on the way (or on an earlier platform) would end the level unseen.
   const Player* p = GameContext::Of(*this).player();

@@ -74,8 +74,7 @@ void HUDPanel::OnEnable() {
 
 void HUDPanel::Update() {
   if (hideTip || !sky::Input::GetTouch()) return;
-  GameManager& game = GameContext::Of(*this).game();
-  if (game.gameState != GameState::Play) return;
+  if (!GameContext::Of(*this).InPlay()) return;
   HintBoard* hints = GetComponent<HintBoard>();
   if (!hints) {
     hideTip = true;

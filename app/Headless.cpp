@@ -13,7 +13,7 @@
 #include "engine/memory/AllocationCounter.h"
 #include "engine/storage/DataFolder.h"
 #include "game/bot/RunRecorder.h"
-#include "game/core/GameManager.h"
+#include "game/core/GameContext.h"
 
 namespace sky::app {
 namespace {
@@ -68,14 +68,14 @@ int RunHeadless(Scene& scene, const AdOverlay& ads, const Options& options, RunR
   if (replay) feeder.emplace(*replay);
   while (frames < limit && !scene.quitRequested()) {
     if (feeder && feeder->Done(frames)) break;
-    const bool inPlay = game::GameManager::InPlay();
+    const bool inPlay = game::GameContext::Of(scene).InPlay();
     const std::uint64_t before = ThreadAllocations();
     const double step = feeder ? feeder->Feed(frames) : kStep;
     if (recording) recording->BeginFrame(step, {Screen::width(), Screen::height()});
     scene.Frame(step);
     const std::uint64_t made = ThreadAllocations() - before;
     allocations += made;
-    if (inPlay && game::GameManager::InPlay()) {
+    if (inPlay && game::GameContext::Of(scene).InPlay()) {
       ++playFrames;
       playAllocations += made;
       if (made > 0) ++allocatingPlayFrames;

@@ -25,6 +25,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/storage/Preferences.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
@@ -105,8 +106,8 @@ class DragFramingTest : public ::testing::TestWithParam<DragCase> {
 
   void Frame() { scene_->Frame(kFrame); }
 
-  static game::Player* PlayerAtPlatform() {
-    game::GameManager* gm = game::GameManager::Instance();
+  game::Player* PlayerAtPlatform() {
+    game::GameManager* gm = game::GameContext::Of(*scene_).registeredGame();
     if (!gm || gm->gameState != game::GameState::Play || !gm->levelManager) return nullptr;
     game::Level* level = gm->levelManager->currentLevel.get();
     game::Player* p = level ? level->player.get() : nullptr;

@@ -14,6 +14,7 @@
 #include "engine/storage/Preferences.h"
 #include "engine/time/Random.h"
 #include "game/bot/AutoPlayer.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
@@ -87,7 +88,7 @@ class LevelChainTest : public ::testing::TestWithParam<int> {
 };
 
 TEST_P(LevelChainTest, ThePlayerWalksFromTheFirstPlatformToTheLevelEnd) {
-  game::GameManager* gm = game::GameManager::Instance();
+  game::GameManager* gm = game::GameContext::Of(*scene_).registeredGame();
   ASSERT_TRUE(gm && gm->levelManager && gm->levelManager->currentLevel);
   game::Level& level = *gm->levelManager->currentLevel;
   EXPECT_EQ(level.gameObject().name, TemplateName());
@@ -95,7 +96,7 @@ TEST_P(LevelChainTest, ThePlayerWalksFromTheFirstPlatformToTheLevelEnd) {
   int platformsCleared = 0;
   for (int frame = 0; frame < 60 * 120 && gm->gameState != game::GameState::Completed; ++frame) {
     scene_->Frame(1.0 / 60.0);
-    gm = game::GameManager::Instance();
+    gm = game::GameContext::Of(*scene_).registeredGame();
     ASSERT_TRUE(gm);
     ASSERT_NE(gm->gameState, game::GameState::GameOver)
         << "lost on platform " << platformsCleared << " at frame " << frame;

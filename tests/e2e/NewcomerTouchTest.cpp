@@ -12,6 +12,7 @@
 #include "Bootstrap.h"
 #include "engine/input/Input.h"
 #include "engine/storage/Preferences.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 
 namespace {
@@ -45,7 +46,7 @@ Hand Watch(const std::string& bot) {
   glm::vec2 before(0.0f), last(0.0f), down(0.0f);
   for (int frame = 0; frame < 60 * 40 && playFrames < 60 * 20; ++frame) {
     scene->Frame(1.0 / 60.0);
-    const game::GameManager* gm = game::GameManager::Instance();
+    const game::GameManager* gm = game::GameContext::Of(*scene).registeredGame();
     if (!gm || gm->gameState != game::GameState::Play) continue;
     // The first frames of play still see the tap on the play button.
     if (++playFrames <= kButtonFrames) continue;

@@ -14,6 +14,7 @@
 #include "Bootstrap.h"
 #include "engine/navigation/OffMeshLink.h"
 #include "engine/storage/Preferences.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
@@ -95,7 +96,7 @@ TEST(RandomChainTest, EveryAssembledChainCanBeCrossedToItsFinish) {
     ASSERT_TRUE(scene);
     for (int frame = 0; frame < 3; ++frame) scene->Frame(1.0 / 60.0);  // the platforms start
 
-    game::GameManager* gm = game::GameManager::Instance();
+    game::GameManager* gm = game::GameContext::Of(*scene).registeredGame();
     ASSERT_TRUE(gm && gm->levelManager && gm->levelManager->currentLevel);
     const game::Level& level = *gm->levelManager->currentLevel;
     const auto& chain = level.platforms;

@@ -18,6 +18,7 @@
 #include "engine/memory/AllocationCounter.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/bot/AutoPlayer.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/screens/HUDPanel.h"
 
@@ -159,12 +160,12 @@ PlayResult Play(const std::string& level, int frames, unsigned seed) {
   for (g_frame = 0; g_frame < frames && !scene->quitRequested(); ++g_frame) {
     // A new game manager means the scene was loaded again; a new state means an event (start,
     // win, loss): either restarts the warm-up.
-    game::GameManager* now = game::GameManager::Instance();
+    game::GameManager* now = game::GameContext::Of(*scene).registeredGame();
     const game::GameState nowState = now ? now->gameState : game::GameState::Start;
     if (now != manager || nowState != state) steady = 0;
     manager = now;
     state = nowState;
-    const bool counted = steady >= kWarmUpFrames && game::GameManager::InPlay();
+    const bool counted = steady >= kWarmUpFrames && game::GameContext::Of(*scene).InPlay();
     const size_t objects = scene->objectCount();
     const game::AutoPlayer* bot = scene->GetSystem<game::AutoPlayer>();
     const int downs = bot ? bot->touchDowns() : 0;

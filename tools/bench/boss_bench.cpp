@@ -16,6 +16,7 @@
 #include "Options.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/encounters/BossController.h"
 #include "game/encounters/BossItem.h"
@@ -72,7 +73,7 @@ void KeepBusy(sky::Scene& scene, Fight& f) {
 }
 
 bool LevelOver() {
-  const game::GameManager* gm = game::GameManager::Instance();
+  const game::GameManager* gm = game::GameContext::Of(*sky::Scene::Current()).registeredGame();
   return gm && (gm->gameState == game::GameState::Completed ||
                 gm->gameState == game::GameState::GameOver);
 }

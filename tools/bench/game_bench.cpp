@@ -15,6 +15,7 @@
 #include "Options.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/enemies/RagdolController.h"
@@ -44,7 +45,7 @@ void LoadLevel(sky::Scene& scene) {
 }
 
 bool LevelOver() {
-  const game::GameManager* gm = game::GameManager::Instance();
+  const game::GameManager* gm = game::GameContext::Of(*sky::Scene::Current()).registeredGame();
   return gm && (gm->gameState == game::GameState::Completed ||
                 gm->gameState == game::GameState::GameOver);
 }

@@ -18,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Scene.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/encounters/Pisa.h"
 
@@ -52,7 +53,7 @@ bool Falling(game::Pisa* tower) {
 }
 
 bool LevelOver() {
-  const game::GameManager* gm = game::GameManager::Instance();
+  const game::GameManager* gm = game::GameContext::Of(*sky::Scene::Current()).registeredGame();
   return gm && (gm->gameState == game::GameState::Completed ||
                 gm->gameState == game::GameState::GameOver);
 }

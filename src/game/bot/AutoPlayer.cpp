@@ -21,6 +21,7 @@
 #include "game/bot/BotChestRoom.h"
 #include "game/bot/BotEncounters.h"
 #include "game/bot/GrabScan.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
@@ -60,8 +61,8 @@ int FlowRank(const sky::UIButton& button, std::string_view* message) {
 // The bot asks for the multiplied reward on every other level, as a player who sometimes watches
 // the video.
 bool WantsMultiply() {
-  GameManager* gm = GameManager::Instance();
-  LevelManager* levels = gm ? gm->levelManager.get() : nullptr;
+  GameManager& gm = GameContext::Of(*sky::Scene::Current()).game();
+  LevelManager* levels = gm.levelManager.get();
   return levels && levels->GetLevel() % 2 == 0;
 }
 
@@ -91,9 +92,9 @@ Mechanic MechanicOf(EncounterKind kind) {
 }
 
 Player* CurrentPlayer() {
-  GameManager* gm = GameManager::Instance();
-  if (!gm || !gm->levelManager) return nullptr;
-  Level* level = gm->levelManager->currentLevel.get();
+  GameManager& gm = GameContext::Of(*sky::Scene::Current()).game();
+  if (!gm.levelManager) return nullptr;
+  Level* level = gm.levelManager->currentLevel.get();
   return level ? level->player.get() : nullptr;
 }
 
@@ -143,7 +144,8 @@ void AutoPlayer::OnAfterUpdate() {
   ++frame_;
   if (setup_.paused && setup_.paused()) return;
   if (AdUp()) return;
-  GameManager* gm = GameManager::Instance();
+  // Between a reload and the new game manager's creation there is nothing to play.
+  const GameManager* gm = GameContext::Of(*sky::Scene::Current()).registeredGame();
   if (!gm) return;
   ++phaseFrames_;
   if (gm->gameState != GameState::Play) {

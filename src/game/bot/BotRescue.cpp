@@ -13,6 +13,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/UISystem.h"
 #include "game/bot/GrabScan.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/encounters/HangingTurbo.h"
 #include "game/encounters/Hook.h"
@@ -56,7 +57,7 @@ bool BotRescue::Begin() {
 }
 
 bool BotRescue::InReach(const glm::vec3& world) const {
-  const Player* player = GameManager::LevelPlayer();
+  const Player* player = GameContext::Of(*sky::Scene::Current()).player();
   return player && glm::distance(player->transform().position(), world) < kReach;
 }
 

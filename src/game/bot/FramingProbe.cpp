@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
@@ -69,9 +70,9 @@ const sky::GameObject* HeldBody(const sky::GameObject& enemy) {
 }
 
 Player* FightingPlayer() {
-  GameManager* gm = GameManager::Instance();
-  if (!gm || gm->gameState != GameState::Play || !gm->levelManager) return nullptr;
-  Level* level = gm->levelManager->currentLevel.get();
+  GameManager& gm = GameContext::Of(*sky::Scene::Current()).game();
+  if (gm.gameState != GameState::Play || !gm.levelManager) return nullptr;
+  Level* level = gm.levelManager->currentLevel.get();
   Player* player = level ? level->player.get() : nullptr;
   // Walking or swinging between platforms is not the fight.
   if (!player || player->Moving() || !player->currentPlatform) return nullptr;

@@ -8,9 +8,11 @@
 #include "game/bot/AutoPlayer.h"
 #include "game/bot/FramingProbe.h"
 #include "game/core/CoinManager.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
+#include "game/core/SaveKeys.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/RagdolController.h"
 #include "game/platforms/Platform.h"
@@ -73,8 +75,8 @@ std::vector<std::string> PlatformTypes(const Level& level) {
 }
 
 // The built platforms by name (each is named after its template), in chain order.
-std::string ChainOf(const GameManager* gm) {
-  const Level* level = (gm && gm->levelManager) ? gm->levelManager->currentLevel.get() : nullptr;
+std::string ChainOf(const GameManager& gm) {
+  const Level* level = gm.levelManager ? gm.levelManager->currentLevel.get() : nullptr;
   std::string chain;
   if (!level) return chain;
   for (const sky::Ref<Platform>& platform : level->platforms) {
@@ -126,9 +128,9 @@ void RunRecorder::OnSceneLoaded() {
 
 void RunRecorder::Begin() {
   current_ = {};
-  GameManager* gm = GameManager::Instance();
-  if (!gm || !gm->levelManager) return;  // not the game scene: nothing to time
-  LevelManager& levels = *gm->levelManager;
+  GameManager& gm = GameContext::Of(scene_).game();
+  if (!gm.levelManager) return;  // not the game scene: nothing to time
+  LevelManager& levels = *gm.levelManager;
   current_.level = levels.GetLevel();
   if (Level* level = levels.currentLevel.get()) {
     current_.templateName = level->gameObject().name;
@@ -139,7 +141,7 @@ void RunRecorder::Begin() {
             : sky::Str(type);
   }
   if (FramingProbe* probe = scene_.GetSystem<FramingProbe>()) probe->Reset();
-  if (const EnvironmentManager* environments = gm->environmentManager.get()) {
+  if (const EnvironmentManager* environments = gm.environmentManager.get()) {
     current_.environment = environments->environmentIndex;
   }
   running_ = true;
@@ -149,7 +151,8 @@ void RunRecorder::Begin() {
 
 void RunRecorder::OnAfterUpdate() {
   if (!running_) return WatchForStall();
-  GameManager* gm = GameManager::Instance();
+  // Between a reload and the new game manager's creation the attempt stands still.
+  GameManager* gm = GameContext::Of(scene_).registeredGame();
   if (!gm) return;
   if (!ended_) {
     ++current_.frames;
@@ -179,7 +182,7 @@ void RunRecorder::WatchForStall() {
   if (setup_.attempts > 0 && finished_ >= setup_.attempts) return;  // quitting
   if (now - idleSince_ <= setup_.stallSeconds) return;
   stalled_ = true;
-  GameManager* gm = GameManager::Instance();
+  const GameManager* gm = GameContext::Of(scene_).registeredGame();
   sky::Log::Error(sky::Str("no level attempt started in ", setup_.stallSeconds, " s (", finished_,
                            " of ", setup_.attempts, " attempts done, game state ",
                            gm ? sky::Str(static_cast<int>(gm->gameState)) : std::string("none"),
@@ -190,8 +193,8 @@ void RunRecorder::WatchForStall() {
 void RunRecorder::CountEnemies() {
   if (current_.enemiesCounted) return;
   current_.enemiesCounted = true;
-  GameManager* gm = GameManager::Instance();
-  const Level* level = gm && gm->levelManager ? gm->levelManager->currentLevel.get() : nullptr;
+  GameManager& gm = GameContext::Of(scene_).game();
+  const Level* level = gm.levelManager ? gm.levelManager->currentLevel.get() : nullptr;
   if (!level) return;
   for (const sky::Ref<Platform>& platform : level->platforms) {
     if (!platform) continue;
@@ -209,21 +212,21 @@ void RunRecorder::Finish(const char* result) {
   ended_ = true;
   endTime_ = scene_.clock().time();
   current_.result = result;
-  GameManager* gm = GameManager::Instance();
-  if (gm && gm->coinManager) current_.coins = gm->coinManager->LevelCoin();
+  GameManager& gm = GameContext::Of(scene_).game();
+  if (gm.coinManager) current_.coins = gm.coinManager->LevelCoin();
   if (const FramingProbe* probe = scene_.GetSystem<FramingProbe>()) {
     current_.framingFrames = probe->figures().frames;
     current_.framed = probe->figures().FramedShare();
     current_.minEnemyHeight = probe->figures().minEnemyHeight;
   }
-  const Level* level = gm && gm->levelManager ? gm->levelManager->currentLevel.get() : nullptr;
+  const Level* level = gm.levelManager ? gm.levelManager->currentLevel.get() : nullptr;
   if (level) current_.platforms = PlatformTypes(*level);
   // What the player saw: the gun in the hand and the interface theme.
-  const Player* player = GameManager::LevelPlayer();
+  const Player* player = GameContext::Of(scene_).player();
   const Skins* guns = player ? player->gameObject().GetComponent<Skins>() : nullptr;
   current_.gun = guns ? guns->ShownGun() : -1;
-  const SkinManager* themes = SkinManager::instance.get();
-  current_.theme = themes && !themes->skins.empty() ? themes->SelectedIndex() : -1;
+  const SkinManager& themes = GameContext::Of(scene_).skins();
+  current_.theme = !themes.skins.empty() ? themes.SelectedIndex() : -1;
   current_.chain = ChainOf(gm);
   if (const AutoPlayer* bot = setup_.still ? scene_.GetSystem<AutoPlayer>() : nullptr) {
     current_.stillFrames = bot->longestStillFrames();
@@ -232,9 +235,9 @@ void RunRecorder::Finish(const char* result) {
 }
 
 void RunRecorder::Report() {
-  current_.total = sky::Preferences::GetInt("Coin", 0);
-  GameManager* gm = GameManager::Instance();
-  if (const FileManager* files = gm ? gm->fileManager.get() : nullptr) {
+  current_.total = save::Get(save::kCoin, 0);
+  GameManager& gm = GameContext::Of(scene_).game();
+  if (const FileManager* files = gm.fileManager.get()) {
     for (const FileManager::GunDataPtr& skin : files->gunSkins) current_.skins += skin->unlocked;
   }
   if (setup_.onAttempt) setup_.onAttempt(current_);

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/services/Services.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 
 namespace game {
@@ -70,7 +71,8 @@ void TouchStorm::Burst() {
 }
 
 void TouchStorm::Count() {
-  const GameManager* gm = GameManager::Instance();
+  // 5: no game manager (between a reload and the new one's creation).
+  const GameManager* gm = GameContext::Of(*sky::Scene::Current()).registeredGame();
   const int state = gm ? static_cast<int>(gm->gameState) : 5;
   ++stateFrames_[std::clamp(state, 0, 5)];
   if (const sky::AdSdk* ads = sky::Services::Current().ads.get(); ads && ads->Screen().shown) {

@@ -1,4 +1,5 @@
 #include "game/core/CoinManager.h"
+#include "game/core/SaveKeys.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,8 +10,6 @@
 
 namespace game {
 namespace {
-
-constexpr const char* kCoinKey = "Coin";
 
 // Sums that leave the range stop at its end: a damaged huge total must not wrap into a
 // negative one and take the player's coins.
@@ -24,21 +23,21 @@ int SaturatingAdd(int a, int b, int lowest) {
 sky::Signal<> CoinManager::UpdateCoinText;
 
 void CoinManager::Awake() {
-  const int stored = sky::Preferences::GetInt(kCoinKey, 0);
+  const int stored = save::Get(save::kCoin, 0);
   if (stored >= 0) return;
-  sky::Log::Error(sky::Str("CoinManager: the saved coin total \"", kCoinKey, "\" is ", stored,
-                           ", which no play can reach; counting from 0"));
-  sky::Preferences::SetInt(kCoinKey, 0);
+  sky::Log::Error(sky::Str("CoinManager: the saved coin total \"", save::kCoin.stored, "\" is ",
+                           stored, ", which no play can reach; counting from 0"));
+  save::Set(save::kCoin, 0);
 }
 
 int CoinManager::GetTotalCoin() const {
-  return std::max(sky::Preferences::GetInt(kCoinKey, 0), 0);
+  return std::max(save::Get(save::kCoin, 0), 0);
 }
 
 void CoinManager::UpdateCoin(int coin, bool increase, bool save) {
   if (increase) levelCoin = SaturatingAdd(levelCoin, coin, std::numeric_limits<int>::min());
   // A charging caller tests the total first; one that does not leaves 0, never a debt.
-  if (save) sky::Preferences::SetInt(kCoinKey, SaturatingAdd(GetTotalCoin(), coin, 0));
+  if (save) save::Set(save::kCoin, SaturatingAdd(GetTotalCoin(), coin, 0));
   UpdateCoinText.Raise();
 }
 

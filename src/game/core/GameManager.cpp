@@ -5,37 +5,19 @@
 #include "engine/scene/Scene.h"
 #include "game/core/CoinManager.h"
 #include "game/core/EventManager.h"
-#include "game/core/Level.h"
+#include "game/core/GameContext.h"
 #include "game/core/LevelManager.h"
 #include "game/core/PanelManager.h"
 #include "game/feedback/TapticManager.h"
-#include "game/player/Player.h"
 #include "game/progression/EnvironmentManager.h"
 #include "game/progression/FileManager.h"
 #include "game/screens/Review.h"
 
 namespace game {
 
-sky::Ref<GameManager> GameManager::instance;
-
-GameManager* GameManager::Instance() {
-  return instance.get();
-}
-
-Player* GameManager::LevelPlayer() {
-  GameManager* gm = Instance();
-  if (!gm || !gm->levelManager || !gm->levelManager->currentLevel) return nullptr;
-  return gm->levelManager->currentLevel->player.get();
-}
-
-bool GameManager::InPlay() {
-  const GameManager* gm = Instance();
-  return gm && gm->gameState == GameState::Play;
-}
-
 bool GameManager::IsRegistered(const sky::Component& sibling) {
   const GameManager* own = sibling.GetComponent<GameManager>();
-  return own == nullptr || own == instance.get();
+  return own == nullptr || own == GameContext::Of(sibling).registeredGame();
 }
 
 bool GameManager::CheckState(GameState state) const {
@@ -43,6 +25,7 @@ bool GameManager::CheckState(GameState state) const {
 }
 
 void GameManager::SetState(GameState state) {
+  if (standIn_) return;
   if (state == GameState::Replay) {
     Replay();
     return;
@@ -51,6 +34,7 @@ void GameManager::SetState(GameState state) {
 }
 
 void GameManager::Replay() {
+  if (standIn_) return;
   sky::Scene* scene = sky::Scene::Current();
   if (!scene) return;
   sky::LoadScene(scene->sceneName());
@@ -59,12 +43,13 @@ void GameManager::Replay() {
 void GameManager::Awake() {
   // The app paces frames at 60 per second and the engine's input knows a single touch only, so
   // the frame-rate and multi-touch settings need nothing here.
-  GameManager* live = instance.get();
+  GameContext& context = GameContext::Of(*this);
+  GameManager* live = context.registeredGame();
   if (live && live != this) {
     sky::Destroy(&gameObject());
     return;
   }
-  instance = this;
+  context.Register(*this);
   panelManager = GetComponent<PanelManager>();
   levelManager = GetComponent<LevelManager>();
   coinManager = GetComponent<CoinManager>();
@@ -79,7 +64,7 @@ void GameManager::Awake() {
 }
 
 void GameManager::Start() {
-  if (instance.get() != this) return;
+  if (GameContext::Of(*this).registeredGame() != this) return;
   if (PanelManager* panels = panelManager.get()) panels->ChangeState(Panels::HomePanel, true, 0.0f);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The one globally reachable entry point of a scene: holds the game state every touch handler
-// consults and the sibling managers on the game manager object. Lives as long as the scene.
+// The game state every touch handler consults and the sibling managers on the game manager
+// object; reached through GameContext::Of(scene).game(). Lives as long as the scene.
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
@@ -16,14 +16,13 @@ class FileManager;
 class EnvironmentManager;
 class EventManager;
 class Review;
-class Player;
 
 class GameManager : public sky::Component {
  public:
-  // Its creation step must run before every other component's, which read Instance().
+  // Its creation step must run before every other component's, which reach it through the
+  // scene's GameContext.
   static constexpr int kExecutionOrder = -1000;
 
-  static sky::Ref<GameManager> instance;
   GameState gameState = GameState::Start;
   sky::Ref<PanelManager> panelManager;
   sky::Ref<LevelManager> levelManager;
@@ -34,28 +33,27 @@ class GameManager : public sky::Component {
   sky::Ref<EventManager> eventManager;
   sky::Ref<Review> review;
 
-  // The live game manager, or null between a reload and the new one's creation.
-  static GameManager* Instance();
-  // The player of the level being played; null before the level is spawned or without one.
-  static Player* LevelPlayer();
-  // True while the game state is Play: what every touch and attack checks before it acts.
-  static bool InPlay();
   // False for a sibling of a second game manager, which removes its object on creation: the
   // sibling's own creation step must then do nothing (no second level, no second prompt).
   static bool IsRegistered(const sky::Component& sibling);
   // True when the stored state equals `state`.
   bool CheckState(GameState state) const;
-  // Stores `state`; `Replay` reloads the scene instead and stores nothing.
+  // Stores `state`; `Replay` reloads the scene instead and stores nothing. Nothing on the
+  // context's stand-in.
   void SetState(GameState state);
   // Reloads the active scene by name; everything is rebuilt from the preferences.
   void Replay();
 
-  // Frame rate, single touch, singleton registration and sibling lookup.
+  // Frame rate, single touch, registration with the scene's context and sibling lookup.
   void Awake() override;
   // Shows the home screen on the next frame.
   void Start() override;
   // Polls the space key, which reloads the scene at any time.
   void Update() override;
+
+ private:
+  friend class GameContext;
+  bool standIn_ = false;
 };
 
 }  // namespace game

@@ -9,9 +9,11 @@
 #include "engine/sequences/Sequence.h"
 #include "engine/storage/Preferences.h"
 #include "engine/time/Random.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/PanelManager.h"
+#include "game/core/SaveKeys.h"
 #include "game/platforms/Platform.h"
 #include "game/player/Player.h"
 #include "game/player/RopeWrapper.h"
@@ -21,22 +23,22 @@
 namespace game {
 namespace {
 
-int CurrentLevelNumber() {
-  GameManager* game = GameManager::Instance();
-  if (game && game->levelManager) return game->levelManager->GetLevel();
-  return sky::Preferences::GetInt("Level", 1);
+int CurrentLevelNumber(const sky::Component& asking) {
+  GameManager& game = GameContext::Of(asking).game();
+  if (game.levelManager) return game.levelManager->GetLevel();
+  return save::Get(save::kLevel, 1);
 }
 
-HUDPanel* FindHud() {
-  GameManager* game = GameManager::Instance();
-  if (!game || !game->panelManager) return nullptr;
-  sky::GameObject* hud = game->panelManager->hudPanel.get();
+HUDPanel* FindHud(const sky::Component& asking) {
+  GameManager& game = GameContext::Of(asking).game();
+  if (!game.panelManager) return nullptr;
+  sky::GameObject* hud = game.panelManager->hudPanel.get();
   return hud ? hud->GetComponent<HUDPanel>() : nullptr;
 }
 
-void EnableSpecialEnvironment(LevelType type) {
-  GameManager* game = GameManager::Instance();
-  if (game && game->environmentManager) game->environmentManager->EnableSpecialEnvironment(type);
+void EnableSpecialEnvironment(const sky::Component& level, LevelType type) {
+  GameManager& game = GameContext::Of(level).game();
+  if (game.environmentManager) game.environmentManager->EnableSpecialEnvironment(type);
 }
 
 // The platform's outgoing link as its template names it, else the first one below it (the
@@ -136,21 +138,21 @@ void Level::ApplyLevelType() {
   switch (levelType) {
     case LevelType::Pisa:
       length = 2;
-      EnableSpecialEnvironment(levelType);
+      EnableSpecialEnvironment(*this, levelType);
       break;
     case LevelType::Bonus:
     case LevelType::Cat:
       length = 2;
-      EnableSpecialEnvironment(levelType);
-      if (HUDPanel* hud = FindHud()) hud->ShowBonusLevelText();
+      EnableSpecialEnvironment(*this, levelType);
+      if (HUDPanel* hud = FindHud(*this)) hud->ShowBonusLevelText();
       break;
     case LevelType::Boss:
       length = 2;
-      EnableSpecialEnvironment(levelType);
-      if (HUDPanel* hud = FindHud()) hud->ShowBossLevelText();
+      EnableSpecialEnvironment(*this, levelType);
+      if (HUDPanel* hud = FindHud(*this)) hud->ShowBossLevelText();
       break;
     case LevelType::Random:
-      ApplyRandomLayout(CurrentLevelNumber());
+      ApplyRandomLayout(CurrentLevelNumber(*this));
       break;
     case LevelType::Normal:
     case LevelType::Tip:

@@ -11,15 +11,11 @@
 #include "engine/time/Random.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
+#include "game/core/SaveKeys.h"
 #include "game/encounters/SpecialLevelCheck.h"
 
 namespace game {
 namespace {
-
-constexpr const char* kLevelKey = "Level";
-constexpr const char* kSessionKey = "Session";
-constexpr const char* kLevelIndexKey = "LevelIndex";
-constexpr const char* kLevelUpKey = "LevelUp";
 
 int Count(const std::vector<sky::AssetRef<sky::Prefab>>& list) {
   return static_cast<int>(list.size());
@@ -38,12 +34,12 @@ std::string StoreName() {
 }
 
 // Rewrites `key` to `fallback` when it holds less than `lowest`.
-void RepairBelow(const char* key, int lowest, int fallback) {
-  const int stored = sky::Preferences::GetInt(key, fallback);
+void RepairBelow(save::Key<int> key, int lowest, int fallback) {
+  const int stored = save::Get(key, fallback);
   if (stored >= lowest) return;
-  sky::Log::Error(sky::Str("LevelManager: ", StoreName(), ": \"", key, "\" holds ", stored,
+  sky::Log::Error(sky::Str("LevelManager: ", StoreName(), ": \"", key.stored, "\" holds ", stored,
                            ", below ", lowest, "; going on from ", fallback));
-  sky::Preferences::SetInt(key, fallback);
+  save::Set(key, fallback);
 }
 
 }  // namespace
@@ -58,15 +54,15 @@ void LevelManager::Describe(sky::FieldSet<LevelManager>& f) {
 }
 
 int LevelManager::GetLevel() const {
-  return sky::Preferences::GetInt(kLevelKey, 1);
+  return save::Get(save::kLevel, 1);
 }
 
 int LevelManager::GetSession() const {
-  return sky::Preferences::GetInt(kSessionKey, 1);
+  return save::Get(save::kSession, 1);
 }
 
 int LevelManager::GetLevelIndex() const {
-  return sky::Preferences::GetInt(kLevelIndexKey, 0);
+  return save::Get(save::kLevelIndex, 0);
 }
 
 int LevelManager::SessionRemainder() const {
@@ -103,16 +99,16 @@ int LevelManager::GenerateRandomIndex() {
 
 int LevelManager::GetLevelsCount() {
   const int count = Count(levels);
-  if (GetLevelIndex() > count - 1) sky::Preferences::SetInt(kLevelIndexKey, randomIndex);
+  if (GetLevelIndex() > count - 1) save::Set(save::kLevelIndex, randomIndex);
   return count;
 }
 
 void LevelManager::SaveLevel() {
-  sky::Preferences::SetInt(kLevelKey, Advanced(GetLevel()));
+  save::Set(save::kLevel, Advanced(GetLevel()));
   const int session = GetSession();
   if (hasBonusLevel) {
     if (CheckBonusLevel()) {
-      sky::Preferences::SetInt(kSessionKey, Advanced(session));
+      save::Set(save::kSession, Advanced(session));
       LevelUp(true);
       return;
     }
@@ -121,7 +117,7 @@ void LevelManager::SaveLevel() {
   }
   if (hasBossLevel) {
     if (CheckBossLevel()) {
-      sky::Preferences::SetInt(kSessionKey, Advanced(session));
+      save::Set(save::kSession, Advanced(session));
       LevelUp(true);
       return;
     }
@@ -134,17 +130,17 @@ void LevelManager::SaveLevel() {
   // templates, so this alternates them as before.
   const int following = GetLevelIndex() + 1;
   const int next = following >= Count(levels) ? GenerateRandomIndex() : following;
-  sky::Preferences::SetInt(kLevelIndexKey, next);
-  sky::Preferences::SetInt(kSessionKey, Advanced(session));
+  save::Set(save::kLevelIndex, next);
+  save::Set(save::kSession, Advanced(session));
   LevelUp(true);
 }
 
 void LevelManager::LevelUp(bool state) {
-  sky::Preferences::SetInt(kLevelUpKey, state ? 1 : 0);
+  save::Set(save::kLevelUp, state ? 1 : 0);
 }
 
 bool LevelManager::IsLevelUp() const {
-  return sky::Preferences::GetInt(kLevelUpKey, 0) == 1;
+  return save::Get(save::kLevelUp, 0) == 1;
 }
 
 namespace {
@@ -237,9 +233,9 @@ const sky::Prefab* LevelManager::NormalTemplate() {
 }
 
 void LevelManager::RepairProgress() {
-  RepairBelow(kLevelKey, 1, 1);
-  RepairBelow(kSessionKey, 1, 1);
-  RepairBelow(kLevelIndexKey, 0, 0);
+  RepairBelow(save::kLevel, 1, 1);
+  RepairBelow(save::kSession, 1, 1);
+  RepairBelow(save::kLevelIndex, 0, 0);
 }
 
 void LevelManager::SpawnLevel() {

@@ -3,14 +3,13 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Services.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/PanelManager.h"
 #include "game/publisher/BVManager.h"
 #include "game/publisher/NoInternetManager.h"
 
 namespace game {
-
-sky::Ref<NetworkManager> NetworkManager::Instance;
 
 bool NetworkManager::Reachable() {
   const auto& network = sky::Services::Current().network;
@@ -25,31 +24,29 @@ void NetworkManager::WatchNetwork() {
   StartSequence(_WatchNetwork());
 }
 
-bool NetworkManager::ShowsStrip() {
+bool NetworkManager::ShowsStrip(sky::Scene& scene) {
   if (Reachable()) return false;
   // One offline notice at a time: the publisher's notice, while it is up, says it already.
-  BVManager* publisher = BVManager::Instance.get();
-  const NoInternetManager* notice = publisher ? publisher->noInternetManager.get() : nullptr;
+  const NoInternetManager* notice = GameContext::Of(scene).publisher().noInternetManager.get();
   return !(notice && notice->IsShown());
 }
 
-void NetworkManager::Refresh() {
-  GameManager* game = GameManager::Instance();
-  if (game && game->panelManager) {
-    game->panelManager->ChangeState(Panels::NetworkPanel, ShowsStrip(), 0.0f);
-  }
+void NetworkManager::Refresh(sky::Scene& scene) {
+  PanelManager* panels = GameContext::Of(scene).game().panelManager.get();
+  if (panels) panels->ChangeState(Panels::NetworkPanel, ShowsStrip(scene), 0.0f);
 }
 
 sky::Sequence NetworkManager::_WatchNetwork() {
   for (;;) {
-    Refresh();
+    Refresh(*gameObject().scene());
     co_await sky::Wait(1.0f);
   }
 }
 
 void NetworkManager::Start() {
-  if (!Instance) {
-    Instance = this;
+  GameContext& context = GameContext::Of(*this);
+  if (!context.registeredNetwork()) {
+    context.Register(*this);
     sky::DontDestroyOnLoad(&gameObject());
   }
   WatchNetwork();

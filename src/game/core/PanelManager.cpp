@@ -1,8 +1,10 @@
 #include "game/core/PanelManager.h"
 
 #include "engine/storage/Preferences.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
+#include "game/core/SaveKeys.h"
 
 namespace game {
 
@@ -53,19 +55,19 @@ sky::GameObject* PanelManager::FindPanel(Panels panel) const {
 }
 
 bool PanelManager::RatePromptDue(int level) {
-  return sky::Preferences::GetInt("Rate", 0) == 0 && (level == 3 || level % 10 == 0);
+  return save::Get(save::kRate, 0) == 0 && (level == 3 || level % 10 == 0);
 }
 
 void PanelManager::Awake() {
   if (!GameManager::IsRegistered(*this)) return;
-  GameManager* game = GameManager::Instance();
-  LevelManager* levels = game ? game->levelManager.get() : GetComponent<LevelManager>();
+  GameManager& game = GameContext::Of(*this).game();
+  LevelManager* levels = game.levelManager ? game.levelManager.get() : GetComponent<LevelManager>();
   if (levels && levels->IsLevelUp()) {
     ChangeState(Panels::HomePanel, true, 0.0f);
     levels->LevelUp(false);
-    if (game) game->gameState = GameState::Start;
+    game.gameState = GameState::Start;
   }
-  const int level = levels ? levels->GetLevel() : sky::Preferences::GetInt("Level", 1);
+  const int level = levels ? levels->GetLevel() : save::Get(save::kLevel, 1);
   if (RatePromptDue(level)) ChangeState(Panels::RatePanel, true, 0.5f);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "game/core/CoinManager.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/feedback/TapticManager.h"
 
@@ -47,9 +48,9 @@ void Coin::OnTriggerEnter(sky::Collider& other) {
   if (!scene) return;
 
   scene->Destroy(&gameObject(), kRemovalDelay);
-  GameManager* gm = GameManager::Instance();
-  if (gm && gm->coinManager) gm->coinManager->UpdateCoin(kCoinValue, true, false);
-  if (gm && gm->tapticManager) gm->tapticManager->Impact(HapticTypes::MediumImpact, 0.0f, 1);
+  GameManager& gm = GameContext::Of(*this).game();
+  if (gm.coinManager) gm.coinManager->UpdateCoin(kCoinValue, true, false);
+  GameContext::Of(*this).haptics().Impact(HapticTypes::MediumImpact, 0.0f, 1);
   if (sky::Animator* animator = gameObject().GetComponentInChildren<sky::Animator>(true)) {
     animator->SetEnabled(true);
     animator->Play("CoinPickUp");

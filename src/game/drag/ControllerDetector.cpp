@@ -1,4 +1,5 @@
 #include "game/drag/ControllerDetector.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 
 #include "engine/input/Input.h"
@@ -22,7 +23,7 @@ void ControllerDetector::Awake() {
 }
 
 void ControllerDetector::Start() {
-  player = GameManager::LevelPlayer();
+  player = GameContext::Of(*this).player();
   platform = gameObject().GetComponentInParent<Platform>();
   if (sky::Scene* scene = gameObject().scene()) {
     clickedObject = scene->CreateGameObject(gameObject().name + " RopePoint");
@@ -37,7 +38,7 @@ void ControllerDetector::OnDestroy() {
 }
 
 bool ControllerDetector::RopeTouchable(RopeTouch) {
-  return GameManager::InPlay();
+  return GameContext::Of(*this).InPlay();
 }
 
 RopeAim ControllerDetector::Aim() {

@@ -1,4 +1,5 @@
 #include "game/drag/Item.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 
 #include <algorithm>
@@ -65,7 +66,7 @@ void Item::MakeDamage(sky::GameObject& other) {
 }
 
 bool Item::RopeTouchable(RopeTouch) {
-  return GameManager::InPlay() && canControl && player && player->Controllable;
+  return GameContext::Of(*this).InPlay() && canControl && player && player->Controllable;
 }
 
 void Item::Awake() {
@@ -80,7 +81,7 @@ void Item::Start() {
   constexpr size_t kContacts = 8;  // a pile of things at once; a first contact must not allocate
   touching_.reserve(kContacts);
   rigidbody = GetComponent<sky::RigidBody>();
-  player = GameManager::LevelPlayer();
+  player = GameContext::Of(*this).player();
   platform = gameObject().GetComponentInParent<Platform>();
   if (Platform* p = platform.get()) p->icontrolAbles.push_back(this);
   joint = throwable::MakeHandle(*this, jointOb);

@@ -1,4 +1,5 @@
 #include "game/drag/Obstacle.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 
 #include <glm/geometric.hpp>
@@ -49,7 +50,7 @@ void Obstacle::DestroyItem() {
 }
 
 bool Obstacle::RopeTouchable(RopeTouch) {
-  return GameManager::InPlay() && canControl;
+  return GameContext::Of(*this).InPlay() && canControl;
 }
 
 void Obstacle::Awake() {
@@ -61,7 +62,7 @@ RopeWrapper* Obstacle::RopeBand() const {
 }
 
 void Obstacle::Start() {
-  player = GameManager::LevelPlayer();
+  player = GameContext::Of(*this).player();
   platform = gameObject().GetComponentInParent<Platform>();
   if (Platform* p = platform.get()) p->icontrolAbles.push_back(this);
   joint = throwable::MakeHandle(*this, jointOb);

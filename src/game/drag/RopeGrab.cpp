@@ -1,6 +1,7 @@
 #include "game/drag/RopeGrab.h"
 
 #include "engine/core/Log.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/player/Player.h"
 #include "game/player/RopeWrapper.h"
@@ -64,7 +65,7 @@ void RopeGrab::OnTouchUp() {
   // Read at the release itself: the band may have come full since the last drag.
   const bool full = BandFull();
   phase_ = Phase::Idle;
-  Player* player = player_ ? player_.get() : GameManager::LevelPlayer();
+  Player* player = player_ ? player_.get() : GameContext::Of(*this).player();
   LetGo(full ? setup.full : setup.early, player);
   owner->OnReleased(full);
 }

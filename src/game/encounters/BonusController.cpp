@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Scene.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/encounters/BonusChest.h"
 #include "game/encounters/RewardText.h"
@@ -95,7 +96,7 @@ void BonusController::Awake() {
 }
 
 void BonusController::Start() {
-  player = GameManager::LevelPlayer();
+  player = GameContext::Of(*this).player();
   WarmSpinEffect(spinParticle);
   // The chest may wait inactive inside the prize until it bursts: its text is warmed here.
   if (chest) {
@@ -113,7 +114,7 @@ void BonusController::Start() {
 }
 
 bool BonusController::RopeTouchable(RopeTouch touch) {
-  if (!GameManager::InPlay()) return false;
+  if (!GameContext::Of(*this).InPlay()) return false;
   return touch != RopeTouch::Down || (!opening_ && player);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UIImage.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/encounters/BossItem.h"
 #include "game/encounters/RopeSpin.h"
@@ -270,7 +271,7 @@ void BossController::Start() {
     sky::Log::Error(sky::Str("BossController '", gameObject().name,
                              "': no Enemy beside it; the boss cannot be wrapped or die"));
   }
-  player = GameManager::LevelPlayer();
+  player = GameContext::Of(*this).player();
   maxHealth = health;
   WarmSpinEffect(spinParticle);
   if (!healthBar) {
@@ -306,7 +307,7 @@ void BossController::Update() {
 }
 
 bool BossController::RopeTouchable(RopeTouch touch) {
-  if (!GameManager::InPlay() || dead_) return false;
+  if (!GameContext::Of(*this).InPlay() || dead_) return false;
   if (touch == RopeTouch::Down) return !Wrapped() && !Holding() && !getDamaged_;
   return touch != RopeTouch::Up || phase_ == BossPhase::Wrapped;
 }

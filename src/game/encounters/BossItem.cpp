@@ -11,6 +11,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/IDamageAble.h"
 #include "game/drag/DragController.h"
@@ -66,7 +67,7 @@ void BossItem::Awake() {
 void BossItem::Start() {
   rigidbody = GetComponent<sky::RigidBody>();
   platform = gameObject().GetComponentInParent<Platform>();
-  player = GameManager::LevelPlayer();
+  player = GameContext::Of(*this).player();
   defaultPosition = transform().position();
   joint = throwable::MakeHandle(*this, jointPrefab);
   // The break's burst re-armed from the pool, not cloned, when the item hits.
@@ -99,7 +100,7 @@ void BossItem::Update() {
 }
 
 bool BossItem::RopeTouchable(RopeTouch touch) {
-  if (!GameManager::InPlay() || !Controllable) return false;
+  if (!GameContext::Of(*this).InPlay() || !Controllable) return false;
   // A release whose press was refused (or came before the item could be caught) lets go of
   // nothing: the grab is not held then.
   return touch != RopeTouch::Down || (!broken_ && player);

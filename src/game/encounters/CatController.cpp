@@ -11,6 +11,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/puppet/Puppet.h"
 #include "engine/time/Time.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/drag/DragController.h"
 #include "game/encounters/GirlController.h"
@@ -57,7 +58,7 @@ void CatController::Describe(sky::FieldSet<CatController>& f) {
 }
 
 void CatController::Start() {
-  player = GameManager::LevelPlayer();
+  player = GameContext::Of(*this).player();
   if (sky::Transform* parent = transform().parent())
     platform = parent->gameObject().GetComponent<Platform>();
   groundY_ = platform ? platform->transform().position().y : 0.0f;

@@ -1,5 +1,6 @@
 #include "game/encounters/CatMuscle.h"
 
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/encounters/CatController.h"
 #include "game/player/RopeWrapper.h"
@@ -21,7 +22,8 @@ void CatMuscle::Start() {
 
 bool CatMuscle::Accepts() const {
   const CatController* cat = catController.get();
-  return GameManager::InPlay() && cat && cat->Controllable && cat->ragdolState != RagdolState::Dead;
+  return GameContext::Of(*this).InPlay() && cat && cat->Controllable &&
+         cat->ragdolState != RagdolState::Dead;
 }
 
 bool CatMuscle::RopeTouchable(RopeTouch touch) {

@@ -7,6 +7,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/encounters/RewardText.h"
@@ -72,9 +73,9 @@ void Chest::SpinMove() {
 void Chest::OpenChest() {
   if (animator) animator->SetTrigger("Open");
   // Lost while it spun (a shot still on its way): the lid opens, but nothing is won.
-  if (!GameManager::InPlay()) return;
-  GameManager* gm = GameManager::Instance();
-  LevelManager* levels = gm ? gm->levelManager.get() : nullptr;
+  if (!GameContext::Of(*this).InPlay()) return;
+  GameManager& gm = GameContext::Of(*this).game();
+  LevelManager* levels = gm.levelManager.get();
   const int reward = (levels && levels->CheckBossLevel()) ? kBossReward : kReward;
   PayLevelCoins(reward);
   ShowRewardText(plusText, transform().position(), reward);
@@ -87,7 +88,7 @@ void Chest::Awake() {
 }
 
 void Chest::Start() {
-  player = GameManager::LevelPlayer();
+  player = GameContext::Of(*this).player();
   WarmRewardText(plusText);
   sky::Transform* parent = transform().parent();
   platform = parent ? parent->gameObject().GetComponentInParent<Platform>() : nullptr;
@@ -111,7 +112,7 @@ void Chest::Update() {
 }
 
 bool Chest::RopeTouchable(RopeTouch touch) {
-  if (!GameManager::InPlay() || !canControl) return false;
+  if (!GameContext::Of(*this).InPlay() || !canControl) return false;
   return touch != RopeTouch::Down || (!used_ && player);
 }
 
@@ -139,8 +140,8 @@ void Chest::OnDestroy() {
 }
 
 bool Chest::IsFirstLevel() const {
-  GameManager* gm = GameManager::Instance();
-  return gm && gm->levelManager && gm->levelManager->GetLevel() == 1;
+  GameManager& gm = GameContext::Of(*this).game();
+  return gm.levelManager && gm.levelManager->GetLevel() == 1;
 }
 
 }  // namespace game

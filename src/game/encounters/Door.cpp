@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/Random.h"
 #include "engine/time/Time.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/encounters/DoorKey.h"
 #include "game/encounters/Motion.h"
@@ -184,12 +185,11 @@ void Door::FlyKey() {
 }
 
 void Door::RejectKey() {
-  if (SoundManager* sound = SoundManager::Instance.get()) {
-    sound->PlaySingle(sound->hit, kRejectVolume, kRejectPitch);
-  }
-  GameManager* gm = GameManager::Instance();
-  if (gm && gm->tapticManager) gm->tapticManager->ImpactPattern(HapticTypes::Failure);
-  Player* player = GameManager::LevelPlayer();
+  GameContext& context = GameContext::Of(*this);
+  SoundManager& sound = context.sound();
+  sound.PlaySingle(sound.hit, kRejectVolume, kRejectPitch);
+  context.haptics().ImpactPattern(HapticTypes::Failure);
+  Player* player = context.player();
   if (sky::VirtualCamera* camera = player ? player->virtualCamera.get() : nullptr) {
     camera->Shake(kRejectShake, kRejectShakeSeconds);
   }

@@ -2,6 +2,7 @@
 
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/RigidBody.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/drag/DragController.h"
 #include "game/drag/Throwable.h"
@@ -26,7 +27,7 @@ void DoorKey::Start() {
   joint = throwable::MakeHandle(*this, jointPrefab);
   rigidbody = GetComponent<sky::RigidBody>();
   platform = gameObject().GetComponentInParent<Platform>();
-  player = GameManager::LevelPlayer();
+  player = GameContext::Of(*this).player();
 }
 
 void DoorKey::UnFreeze() {
@@ -39,7 +40,7 @@ void DoorKey::UnFreeze() {
 
 bool DoorKey::RopeTouchable(RopeTouch) {
   const Door* d = door.get();
-  return GameManager::InPlay() && d && d->Controllable() && d->InReach() && player &&
+  return GameContext::Of(*this).InPlay() && d && d->Controllable() && d->InReach() && player &&
          player->Controllable;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/UIText.h"
 #include "game/core/CoinManager.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 
 namespace game {
@@ -66,8 +67,8 @@ sky::Sequence GirlController::GiveCoin() {
 
 sky::Sequence GirlController::ShowCoinText() {
   co_await sky::Wait(kTextWait);
-  GameManager* gm = GameManager::Instance();
-  if (gm && gm->coinManager) gm->coinManager->UpdateCoin(kReward, true, false);
+  GameManager& gm = GameContext::Of(*this).game();
+  if (gm.coinManager) gm.coinManager->UpdateCoin(kReward, true, false);
   sky::Scene* scene = gameObject().scene();
   const sky::Prefab* prefab = plusText.name.empty() ? nullptr : plusText.get();
   if (!scene || !prefab || !prefab->root()) co_return;

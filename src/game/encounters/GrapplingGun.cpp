@@ -8,6 +8,7 @@
 #include "engine/render/TubeRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/PanelManager.h"
 #include "game/encounters/GrapplingHook.h"
@@ -44,9 +45,9 @@ void SetActive(const sky::Ref<sky::GameObject>& object, bool active) {
   if (object) object->SetActive(active);
 }
 
-HUDPanel* SceneHud() {
-  GameManager* gm = GameManager::Instance();
-  PanelManager* panels = gm ? gm->panelManager.get() : nullptr;
+HUDPanel* SceneHud(const sky::Component& asking) {
+  GameManager& gm = GameContext::Of(asking).game();
+  PanelManager* panels = gm.panelManager.get();
   sky::GameObject* hud = panels ? panels->hudPanel.get() : nullptr;
   return hud ? hud->GetComponent<HUDPanel>() : nullptr;
 }
@@ -65,7 +66,7 @@ void GrapplingGun::Describe(sky::FieldSet<GrapplingGun>& f) {
 }
 
 UIPowerSlider* GrapplingGun::PowerSlider() const {
-  const HUDPanel* hud = hudPanel ? hudPanel.get() : SceneHud();
+  const HUDPanel* hud = hudPanel ? hudPanel.get() : SceneHud(*this);
   sky::GameObject* bar = hud ? hud->powerSlider.get() : nullptr;
   return bar ? bar->GetComponent<UIPowerSlider>() : nullptr;
 }
@@ -73,8 +74,8 @@ UIPowerSlider* GrapplingGun::PowerSlider() const {
 void GrapplingGun::Start() {
   platform = gameObject().GetComponentInParent<Platform>();
   if (hook) defaultRotation = hook->transform().localRotation();
-  player = GameManager::LevelPlayer();
-  hudPanel = SceneHud();
+  player = GameContext::Of(*this).player();
+  hudPanel = SceneHud(*this);
   // The hose waits hidden until the first shot: its tube is built with the level instead.
   if (hose) {
     if (auto* tube = hose->GetComponentInChildren<sky::TubeRenderer>(true)) tube->Prepare();
@@ -95,7 +96,7 @@ void GrapplingGun::Fly(sky::Transform* to, const Flight& flight) {
 void GrapplingGun::Shoot() {
   sky::GameObject* flying = hook.get();
   if (out_ || !flying || HostDown()) return;  // one hook at a time, and only from a standing host
-  if (!player) player = GameManager::LevelPlayer();
+  if (!player) player = GameContext::Of(*this).player();
   if (!player) return;
   out_ = true;
   // The hook flies in the world, not with the host's swaying hand.
@@ -172,7 +173,7 @@ sky::Sequence GrapplingGun::CheckTapCount() {
   }
   Pull();
   // Lost already some other way (a punch meanwhile): the game-over screens are on their way.
-  if (!player || !GameManager::InPlay()) co_return;
+  if (!player || !GameContext::Of(*this).InPlay()) co_return;
   player->GameOver(GameOverCause::TugOfWar);
   player->MoveToGun(hook ? &hook->transform() : nullptr);
 }
@@ -233,7 +234,7 @@ void GrapplingGun::Arrive() {
     t.SetPosition(target->position());
     killPlayer = false;
     // A level already lost or won keeps its screens.
-    if (player && GameManager::InPlay()) player->GameOver(GameOverCause::Hook);
+    if (player && GameContext::Of(*this).InPlay()) player->GameOver(GameOverCause::Hook);
   }
   if (pullHook) {
     pullHook = false;
@@ -244,8 +245,7 @@ void GrapplingGun::Arrive() {
     t.SetLocalRotation(defaultRotation);
   }
   if (killHost) {
-    if (SoundManager* sound = SoundManager::Instance.get())
-      sound->PlayClip(SoundType::ManDeath, 1.0f);
+    GameContext::Of(*this).sound().PlayClip(SoundType::ManDeath, 1.0f);
     // The touch box becomes a small solid, so the dropped hook lands instead of sinking away.
     if (sky::Collider* box = hook->GetComponent<sky::Collider>()) {
       box->isTrigger = false;
@@ -278,7 +278,7 @@ void GrapplingGun::ShakeStep(float dt) {
 }
 
 void GrapplingGun::ShowPowerBar(bool shown) {
-  if (!hudPanel) hudPanel = SceneHud();
+  if (!hudPanel) hudPanel = SceneHud(*this);
   if (HUDPanel* hud = hudPanel.get()) hud->ChangeTipState(shown);
 }
 

@@ -1,6 +1,7 @@
 #include "game/encounters/GrapplingHook.h"
 
 #include "engine/physics/Collider.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/encounters/GrapplingGun.h"
 #include "game/player/Player.h"
@@ -18,7 +19,7 @@ void GrapplingHook::Awake() {
 }
 
 void GrapplingHook::Start() {
-  player = GameManager::LevelPlayer();
+  player = GameContext::Of(*this).player();
   boxCollider = GetComponent<sky::Collider>();
   transform().ReserveChildren(1);  // the rope's end rides on the hook it holds
   // Fired at once by a host already attacking on its first frame: the hook stays grabbable.
@@ -53,18 +54,18 @@ void GrapplingHook::DisableController() {
 
 bool GrapplingHook::Touchable() const {
   if (!player) return false;
-  return GameManager::InPlay() && Controllable() && player->Controllable;
+  return GameContext::Of(*this).InPlay() && Controllable() && player->Controllable;
 }
 
 bool GrapplingHook::RopeTouchable(RopeTouch touch) {
   switch (touch) {
     case RopeTouch::Down:
-      if (!player) player = GameManager::LevelPlayer();
+      if (!player) player = GameContext::Of(*this).player();
       return Touchable();
     case RopeTouch::Drag:
       return Touchable() && Roped();
     case RopeTouch::Up:
-      return GameManager::InPlay() && Roped();
+      return GameContext::Of(*this).InPlay() && Roped();
   }
   return false;
 }

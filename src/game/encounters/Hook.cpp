@@ -4,6 +4,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/navigation/OffMeshLink.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/platforms/Platform.h"
 #include "game/player/Player.h"
@@ -33,7 +34,7 @@ void Hook::ChangeControllable(bool value) {
     return;
   }
   // Said only to a player sent to this hook's platform (a broken rig frees its hook at start).
-  const Player* p = player ? player.get() : GameManager::LevelPlayer();
+  const Player* p = player ? player.get() : GameContext::Of(*this).player();
   const Platform* here = gameObject().GetComponentInParent<Platform>();
   if (p && here && p->currentPlatform.get() == here) hints->Show(Hint::SwingHook);
 }
@@ -52,12 +53,12 @@ void Hook::Awake() {
 }
 
 void Hook::Start() {
-  player = GameManager::LevelPlayer();
+  player = GameContext::Of(*this).player();
   if (tip) tip->SetActive(controllable);
 }
 
 bool Hook::RopeTouchable(RopeTouch) {
-  return GameManager::InPlay() && controllable && player;
+  return GameContext::Of(*this).InPlay() && controllable && player;
 }
 
 RopeWrapper* Hook::RopeBand() const {

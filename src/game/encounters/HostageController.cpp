@@ -10,6 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Scene.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/PanelManager.h"
 #include "game/drag/DragController.h"
@@ -32,13 +33,13 @@ constexpr float kLossScreenDelay = 1.0f;
 constexpr float kGlowSeconds = 1.5f;  // the landing glow's object outlives its particles
 constexpr int kHideHostageTips = 2;
 
-PanelManager* Screens() {
-  GameManager* gm = GameManager::Instance();
-  return gm ? gm->panelManager.get() : nullptr;
+PanelManager* Screens(const sky::Component& asking) {
+  GameManager& gm = GameContext::Of(asking).game();
+  return gm.panelManager.get();
 }
 
-HUDPanel* Hud() {
-  PanelManager* panels = Screens();
+HUDPanel* Hud(const sky::Component& asking) {
+  PanelManager* panels = Screens(asking);
   sky::GameObject* hud = panels ? panels->hudPanel.get() : nullptr;
   return hud ? hud->GetComponent<HUDPanel>() : nullptr;
 }
@@ -65,7 +66,7 @@ void HostageController::Awake() {
 }
 
 void HostageController::Start() {
-  player = GameManager::LevelPlayer();
+  player = GameContext::Of(*this).player();
   platform = gameObject().GetComponentInParent<Platform>();
   sky::WarmPool(centerGlowParticle.get(), 1);  // one landing per hostage
 }
@@ -94,7 +95,7 @@ bool HostageController::IsGrounded() const {
 }
 
 bool HostageController::RopeTouchable(RopeTouch touch) {
-  if (!GameManager::InPlay() || !contrallable) return false;
+  if (!GameContext::Of(*this).InPlay() || !contrallable) return false;
   return touch != RopeTouch::Down || player;
 }
 
@@ -128,7 +129,7 @@ void HostageController::OnReleased(bool fullyWrapped) {
   if (projection) projection->ChangeLineRedererState(false);
   transform().SetParent(parent.get(), true);
   mouseUp = true;
-  if (HUDPanel* hud = Hud()) hud->ChangeHostageTip(kHideHostageTips);
+  if (HUDPanel* hud = Hud(*this)) hud->ChangeHostageTip(kHideHostageTips);
   if (!fullyWrapped) return;  // still hanging on its joint, grabbable again
   if (HintBoard* hints = HintBoard::Of()) hints->Done(Hint::SlideHostage);
   SetState(4);
@@ -176,8 +177,8 @@ void HostageController::OnTriggerEnter(sky::Collider& other) {
     hints->Clear();
     hints->RescueFailed(Hint::HostageFell);
   }
-  if (GameManager* gm = GameManager::Instance()) gm->SetState(GameState::GameOver);
-  if (PanelManager* panels = Screens()) {
+  GameContext::Of(*this).game().SetState(GameState::GameOver);
+  if (PanelManager* panels = Screens(*this)) {
     panels->ChangeState(Panels::HUDPanel, false, kLossScreenDelay);
     panels->ChangeState(Panels::GameOverPanel, true, kLossScreenDelay);
   }

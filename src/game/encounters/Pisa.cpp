@@ -9,6 +9,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/RigidBody.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/IDamageAble.h"
 #include "game/drag/Throwable.h"
@@ -38,7 +39,7 @@ void Pisa::Awake() {
 
 void Pisa::Start() {
   joint = throwable::MakeHandle(*this, jointPrefab);
-  player = GameManager::LevelPlayer();
+  player = GameContext::Of(*this).player();
   platform = gameObject().GetComponentInParent<Platform>();
   rigidbody = GetComponent<sky::RigidBody>();
   std::vector<sky::Collider*> colliders;
@@ -64,7 +65,7 @@ void Pisa::EnableControl() {
 }
 
 bool Pisa::RopeTouchable(RopeTouch touch) {
-  if (!GameManager::InPlay()) return false;
+  if (!GameContext::Of(*this).InPlay()) return false;
   return touch != RopeTouch::Down || (player && ropeWrapper);
 }
 

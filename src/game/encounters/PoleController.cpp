@@ -1,6 +1,7 @@
 #include "game/encounters/PoleController.h"
 
 #include "engine/time/Time.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/encounters/Pole.h"
 #include "game/player/Player.h"
@@ -25,7 +26,7 @@ void PoleController::Awake() {
 }
 
 void PoleController::Start() {
-  player = GameManager::LevelPlayer();
+  player = GameContext::Of(*this).player();
   pole = gameObject().GetComponentInParent<Pole>();
 }
 
@@ -40,7 +41,7 @@ void PoleController::Update() {
 }
 
 bool PoleController::RopeTouchable(RopeTouch touch) {
-  return GameManager::InPlay() && (touch != RopeTouch::Down || player);
+  return GameContext::Of(*this).InPlay() && (touch != RopeTouch::Down || player);
 }
 
 RopeWrapper* PoleController::RopeBand() const {

@@ -3,6 +3,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/LineRenderer.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/PanelManager.h"
 #include "game/screens/HUDPanel.h"
@@ -13,9 +14,9 @@ namespace {
 constexpr int kReleaseTip = 0;
 constexpr int kSlideTip = 1;
 
-HUDPanel* Hud() {
-  GameManager* gm = GameManager::Instance();
-  sky::GameObject* hud = (gm && gm->panelManager) ? gm->panelManager->hudPanel.get() : nullptr;
+HUDPanel* Hud(const sky::Component& asking) {
+  GameManager& gm = GameContext::Of(asking).game();
+  sky::GameObject* hud = gm.panelManager ? gm.panelManager->hudPanel.get() : nullptr;
   return hud ? hud->GetComponent<HUDPanel>() : nullptr;
 }
 
@@ -50,7 +51,7 @@ void Projection::Update() {
   }
   const sky::Collider* collider = hit.collider.get();
   overPlatform_ = collider && collider->gameObject().CompareTag("Platform");
-  if (HUDPanel* hud = Hud()) hud->ChangeHostageTip(overPlatform_ ? kReleaseTip : kSlideTip);
+  if (HUDPanel* hud = Hud(*this)) hud->ChangeHostageTip(overPlatform_ ? kReleaseTip : kSlideTip);
   sky::LineRenderer* line = lineRenderer.get();
   if (!line) return;
   line->SetColor(overPlatform_ ? safeColor : warningColor);

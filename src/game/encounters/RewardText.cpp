@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/UIText.h"
 #include "game/core/CoinManager.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 
 namespace game {
@@ -39,8 +40,8 @@ void WarmRewardText(const sky::AssetRef<sky::Prefab>& plusText) {
 }
 
 void PayLevelCoins(int amount) {
-  GameManager* gm = GameManager::Instance();
-  if (gm && gm->coinManager) gm->coinManager->UpdateCoin(amount, true, false);
+  GameManager& gm = GameContext::Of(*sky::Scene::Current()).game();
+  if (gm.coinManager) gm.coinManager->UpdateCoin(amount, true, false);
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/encounters/WeaponController.h"
 
 #include "engine/core/Log.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/PanelManager.h"
 #include "game/encounters/GrapplingGun.h"
@@ -12,9 +13,9 @@
 namespace game {
 namespace {
 
-bool HudHasPowerBar() {
-  GameManager* gm = GameManager::Instance();
-  PanelManager* panels = gm ? gm->panelManager.get() : nullptr;
+bool HudHasPowerBar(const sky::Component& asking) {
+  GameManager& gm = GameContext::Of(asking).game();
+  PanelManager* panels = gm.panelManager.get();
   sky::GameObject* hudObject = panels ? panels->hudPanel.get() : nullptr;
   const HUDPanel* hud = hudObject ? hudObject->GetComponent<HUDPanel>() : nullptr;
   sky::GameObject* bar = hud ? hud->powerSlider.get() : nullptr;
@@ -49,7 +50,7 @@ std::string WeaponController::MissingForDuel(const RagdolController& enemy) {
   if (!gun->hook->GetComponent<GrapplingHook>())
     return "its grappling gun's hook has no GrapplingHook";
   if (!gun->hookPosition) return "its grappling gun has no hookPosition";
-  if (!HudHasPowerBar()) return "the HUD has no power slider for the duel";
+  if (!HudHasPowerBar(enemy)) return "the HUD has no power slider for the duel";
   return {};
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/IControlAble.h"
 #include "game/core/Level.h"
@@ -176,7 +177,7 @@ void Enemy::Start() {
     if (const sky::Prefab* spin = spinRagdol.get())
       spinBody_ = scene->InstantiateParked(*spin, at, facing);
   }
-  player = GameManager::LevelPlayer();
+  player = GameContext::Of(*this).player();
   sky::Transform* parent = transform().parent();
   platform = parent ? parent->gameObject().GetComponent<Platform>() : nullptr;
   if (Platform* plat = platform.get()) {

@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/time/Random.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
@@ -173,7 +174,7 @@ void EnemyController::Start() {
   agent = GetComponent<sky::NavMeshAgent>();
   sky::Transform* parent = transform().parent();
   platform = parent ? parent->gameObject().GetComponent<Platform>() : nullptr;
-  player = GameManager::LevelPlayer();
+  player = GameContext::Of(*this).player();
   if (Platform* plat = platform.get()) {
     plat->icontrolAbles.emplace_back(this);
   } else {
@@ -190,7 +191,7 @@ void EnemyController::Start() {
 }
 
 void EnemyController::Update() {
-  if (!GameManager::InPlay() || !canControl) return;
+  if (!GameContext::Of(*this).InPlay() || !canControl) return;
   Player* target = player.get();
   if (!target) return;
   const glm::vec3 playerPosition = target->transform().position();
@@ -199,7 +200,7 @@ void EnemyController::Update() {
 }
 
 bool EnemyController::RopeTouchable(RopeTouch) {
-  return GameManager::InPlay() && canControl;
+  return GameContext::Of(*this).InPlay() && canControl;
 }
 
 RopeWrapper* EnemyController::RopeBand() const {

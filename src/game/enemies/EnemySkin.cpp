@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/progression/EnvironmentManager.h"
 
@@ -9,9 +10,9 @@ namespace game {
 
 namespace {
 
-int CurrentEnvironment() {
-  const GameManager* gm = GameManager::Instance();
-  const EnvironmentManager* environments = gm ? gm->environmentManager.get() : nullptr;
+int CurrentEnvironment(const sky::Component& asking) {
+  const GameManager& gm = GameContext::Of(asking).game();
+  const EnvironmentManager* environments = gm.environmentManager.get();
   return environments ? environments->environmentIndex : 0;
 }
 
@@ -36,7 +37,7 @@ void EnemySkin::HideSkin() {
 
 void EnemySkin::Awake() {
   if (skins.empty()) return;
-  skinIndex = CurrentEnvironment();
+  skinIndex = CurrentEnvironment(*this);
   if (skinIndex < 0 || skinIndex >= static_cast<int>(skins.size())) {
     sky::Log::Error(sky::Str("EnemySkin on '", gameObject().name, "': environment ", skinIndex,
                              " has no outfit (skins has ", skins.size(), "); wearing outfit 0"));

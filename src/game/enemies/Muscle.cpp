@@ -6,6 +6,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
@@ -46,9 +47,8 @@ void Muscle::Describe(sky::FieldSet<Muscle>& f) {
 bool Muscle::AcceptsTouch() const {
   const RagdolController* ctrl = ragdolController.get();
   if (!ctrl || ctrl->ragdolState == RagdolState::Dead) return false;
-  const GameManager* gm = GameManager::Instance();
-  if (!gm || gm->gameState != GameState::Play) return false;
-  const Player* p = ctrl->player ? ctrl->player.get() : GameManager::LevelPlayer();
+  if (!GameContext::Of(*this).InPlay()) return false;
+  const Player* p = ctrl->player ? ctrl->player.get() : GameContext::Of(*this).player();
   return p && p->Controllable;
 }
 

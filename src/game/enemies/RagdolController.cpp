@@ -12,6 +12,7 @@
 #include "engine/puppet/Puppet.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Random.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
@@ -74,8 +75,9 @@ void SetFace(const sky::Ref<FaceManager>& faces, FaceType face) {
 }
 
 // Clips are named by the shared sound manager; without one the game is silent.
-void PlayVoice(const std::string SoundManager::*clip) {
-  if (SoundManager* sound = SoundManager::Instance.get()) sound->PlaySingle(sound->*clip, 1, 1);
+void PlayVoice(const sky::Component& speaker, const std::string SoundManager::*clip) {
+  SoundManager& sound = GameContext::Of(speaker).sound();
+  sound.PlaySingle(sound.*clip, 1, 1);
 }
 
 }  // namespace
@@ -179,7 +181,7 @@ void RagdolController::SetDefault() {
 
   EnterPhase(RagdolPhase::Thrown);
   StopControllable();
-  PlayVoice(&SoundManager::whoosh);
+  PlayVoice(*this, &SoundManager::whoosh);
   if (ThrowTrails* trails = ThrowTrails::Of()) trails->Follow(TrailBody());
   if (spine) {
     if (Muscle* spineMuscle = spine->GetComponent<Muscle>()) spineMuscle->SetSpin(true);
@@ -217,7 +219,7 @@ void RagdolController::GetDamageByCollider(bool damagable) {
 
 void RagdolController::Damage() {
   const int damage = IsHead(muscle) ? 2 : 1;
-  PlayVoice(gender == Gender::Female ? &SoundManager::womanDeath : &SoundManager::manDeath);
+  PlayVoice(*this, gender == Gender::Female ? &SoundManager::womanDeath : &SoundManager::manDeath);
   const Armors* armors = enemyType == EnemyType::Armored ? GetComponent<Armors>() : nullptr;
   const bool shielded = armors && armors->Armored();
   if (!shielded) health -= damage;
@@ -233,7 +235,8 @@ void RagdolController::ChangeActiveOfParticle(bool spin, bool damagable) {
     playScreamSFX_ = false;
   } else if (!playScreamSFX_) {
     playScreamSFX_ = true;
-    PlayVoice(gender == Gender::Female ? &SoundManager::womanScream : &SoundManager::manScream);
+    PlayVoice(*this,
+              gender == Gender::Female ? &SoundManager::womanScream : &SoundManager::manScream);
   }
   SetActive(spinParticle, spin);
   if (!damagable || spin) return;
@@ -244,7 +247,7 @@ void RagdolController::ChangeActiveOfParticle(bool spin, bool damagable) {
   }
   SpawnHitParticle(false);
   // A damaging landing jolts the view a little.
-  Player* p = GameManager::LevelPlayer();
+  Player* p = GameContext::Of(*this).player();
   if (sky::VirtualCamera* camera = p ? p->virtualCamera.get() : nullptr) {
     camera->Shake(kLandingShake, kLandingShakeSeconds);
   }
@@ -309,7 +312,7 @@ void RagdolController::FellOff() {
         sky::Instantiate(*deathPuff, spine->transform().position(), glm::quat(1, 0, 0, 0));
     sky::Destroy(puff, kPuffSeconds);
   }
-  PlayVoice(&SoundManager::puff);
+  PlayVoice(*this, &SoundManager::puff);
   Dead();
 }
 
@@ -368,7 +371,7 @@ void RagdolController::Awake() {
 }
 
 void RagdolController::Start() {
-  player = GameManager::LevelPlayer();
+  player = GameContext::Of(*this).player();
   sky::Transform* parent = transform().parent();
   platform = parent ? parent->gameObject().GetComponent<Platform>() : nullptr;
   faceManager = GetComponent<FaceManager>();

@@ -9,6 +9,7 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSurface.h"  // completes the agent header's surface Ref
 #include "engine/time/Time.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
@@ -125,14 +126,14 @@ sky::Sequence RagdolMovement::IdleSequence() {
 void RagdolMovement::Awake() {
   agent = GetComponent<sky::NavMeshAgent>();
   if (agent) defaultSpeed = agent->speed;
-  player = GameManager::LevelPlayer();
+  player = GameContext::Of(*this).player();
   ragdolController = GetComponent<RagdolController>();
 }
 
 void RagdolMovement::Update() {
-  if (!GameManager::InPlay()) return;
+  if (!GameContext::Of(*this).InPlay()) return;
   // Enemies made before the level had its player pick it up on their first chase.
-  if (!player) player = GameManager::LevelPlayer();
+  if (!player) player = GameContext::Of(*this).player();
   Player* target = player.get();
   if (!target) return;
   const glm::vec3 playerPosition = target->transform().position();

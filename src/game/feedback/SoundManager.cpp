@@ -8,7 +8,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/Preferences.h"
 #include "engine/time/Time.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
+#include "game/core/SaveKeys.h"
 #include "game/progression/EnvironmentManager.h"
 
 namespace game {
@@ -27,8 +29,6 @@ constexpr float kDuckRate = 10.0f;  // per second
 
 }  // namespace
 
-sky::Ref<SoundManager> SoundManager::Instance;
-
 void SoundManager::Describe(sky::FieldSet<SoundManager>& f) {
   f.Field("shoot", &SoundManager::shoot)
       .Field("manDeath", &SoundManager::manDeath)
@@ -44,7 +44,7 @@ void SoundManager::Describe(sky::FieldSet<SoundManager>& f) {
 
 void SoundManager::PlaySingle(const std::string& clip, float volume, float pitch) {
   sky::Audio* audio = sky::Audio::Main();
-  if (!audio || clip.empty()) return;
+  if (!audio || standIn_ || clip.empty()) return;
   sky::AudioClipId id = audio->Find(clip);
   if (!id) id = audio->Load(clip);
   // A disabled effects source (sound off) ignores the call.
@@ -74,11 +74,12 @@ void SoundManager::PlayClip(SoundType type, float volume) {
 }
 
 void SoundManager::StopClip() {
+  if (standIn_) return;
   if (sky::Audio* audio = sky::Audio::Main()) audio->StopEffects();
 }
 
 int SoundManager::GetSound() const {
-  return sky::Preferences::GetInt("Sound", 1);
+  return save::Get(save::kSound, 1);
 }
 
 bool SoundManager::SoundOn() const {
@@ -86,13 +87,13 @@ bool SoundManager::SoundOn() const {
 }
 
 void SoundManager::ToggleSound() {
-  sky::Preferences::SetInt("Sound", GetSound() != 1 ? 1 : 0);
+  save::Set(save::kSound, GetSound() != 1 ? 1 : 0);
   ChangeVolume();
 }
 
 void SoundManager::ChangeVolume() {
   sky::Audio* audio = sky::Audio::Main();
-  if (!audio) return;
+  if (!audio || standIn_) return;
   const bool on = SoundOn();
   audio->SetListenerVolume(on ? 1.0f : 0.0f);
   audio->SetEffectsEnabled(on);
@@ -107,7 +108,7 @@ std::string_view SoundManager::MusicFor(int environmentIndex, LevelType levelTyp
 
 void SoundManager::UpdateMusic(const EnvironmentManager* environment) {
   sky::Audio* audio = sky::Audio::Main();
-  if (!audio || !SoundOn()) return;
+  if (!audio || standIn_ || !SoundOn()) return;
   if (environment) {
     audio->PlayMusic(MusicFor(environment->environmentIndex, environment->levelType));
   }
@@ -118,8 +119,9 @@ void SoundManager::UpdateMusic(const EnvironmentManager* environment) {
 }
 
 void SoundManager::Awake() {
-  if (Instance) return;
-  Instance = this;
+  GameContext& context = GameContext::Of(*this);
+  if (context.registeredSound()) return;
+  context.Register(*this);
   sky::DontDestroyOnLoad(&gameObject());
 }
 
@@ -136,9 +138,9 @@ void SoundManager::Start() {
 
 void SoundManager::Update() {
   // Only the registered instance drives the music; a second one in a later scene stays quiet.
-  if (Instance.get() != this) return;
-  GameManager* game = GameManager::Instance();
-  UpdateMusic(game ? game->environmentManager.get() : nullptr);
+  GameContext& context = GameContext::Of(*this);
+  if (context.registeredSound() != this) return;
+  UpdateMusic(context.game().environmentManager.get());
 }
 
 }  // namespace game

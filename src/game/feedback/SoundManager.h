@@ -1,8 +1,8 @@
 #pragma once
 // One-shot sound effects on the engine's effects channel and the music loop under them, with the
-// player's sound setting. The registered instance survives scene loads together with its whole
-// root object, so it sits on a root of its own (never on the game manager object). Clip fields
-// name sounds known to sky::Audio.
+// player's sound setting; reached through GameContext::Of(scene).sound(). The registered instance
+// survives scene loads together with its whole root object, so it sits on a root of its own (never
+// on the game manager object). Clip fields name sounds known to sky::Audio.
 
 #include <string>
 #include <string_view>
@@ -19,7 +19,6 @@ class EnvironmentManager;
 
 class SoundManager : public sky::Component {
  public:
-  static sky::Ref<SoundManager> Instance;
   std::string shoot;
   std::string manDeath;
   std::string womanDeath;
@@ -56,16 +55,18 @@ class SoundManager : public sky::Component {
   // effects sound. Called every frame with the game's environment manager.
   void UpdateMusic(const EnvironmentManager* environment);
 
-  // Registers the first instance and keeps it across loads.
+  // Registers the first instance with the scene's context and keeps it across loads.
   void Awake() override;
   // Loads the clips and applies the sound setting.
   void Start() override;
   void Update() override;
 
  private:
+  friend class GameContext;
   const std::string& ClipFor(SoundType type) const;
 
   float musicLevel_ = 0.0f;  // the music volume now, gliding to its ducked or full level
+  bool standIn_ = false;     // the context's silent sound: no clips, never touches the audio
 };
 
 }  // namespace game

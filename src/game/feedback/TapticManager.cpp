@@ -1,4 +1,5 @@
 #include "game/feedback/TapticManager.h"
+#include "game/core/SaveKeys.h"
 
 #include "engine/services/Services.h"
 #include "engine/storage/Preferences.h"
@@ -9,16 +10,16 @@ namespace game {
 bool TapticManager::CanPlay() {
   const auto& haptics = sky::Services::Current().haptics;
   if (!haptics || !haptics->Supported()) return false;
-  return sky::Preferences::GetInt("Vibration", 1) == 1;
+  return save::Get(save::kVibration, 1) == 1;
 }
 
 void TapticManager::Impact(HapticTypes type, float delay, int count) {
-  if (CanPlay()) StartSequence(_Impact(type, delay, count));
+  if (!standIn_ && CanPlay()) StartSequence(_Impact(type, delay, count));
 }
 
 void TapticManager::ImpactLimited(HapticTypes type, float minGap) {
   const double now = sky::Time::unscaledTime();
-  if (now - lastLimitedPulse_ < minGap || !CanPlay()) return;
+  if (standIn_ || now - lastLimitedPulse_ < minGap || !CanPlay()) return;
   lastLimitedPulse_ = now;
   sky::Services::Current().haptics->Play(GetType(type));
 }

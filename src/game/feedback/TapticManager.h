@@ -1,6 +1,7 @@
 #pragma once
 // Haptic patterns through the platform's haptics service, only on supported devices and with the
-// player's vibration setting on. Sits on the game manager object.
+// player's vibration setting on. Sits on the game manager object; reached through
+// GameContext::Of(scene).haptics().
 
 #include "engine/scene/Component.h"
 #include "engine/services/Haptics.h"
@@ -22,10 +23,12 @@ class TapticManager : public sky::Component {
   sky::HapticPreset GetType(HapticTypes type) const;
 
  private:
+  friend class GameContext;
   // A supported device with the player's vibration setting on.
   static bool CanPlay();
 
   double lastLimitedPulse_ = -1e9;  // real time of the last pulse ImpactLimited let through
+  bool standIn_ = false;            // the context's haptics for a scene without them: never pulses
 };
 
 }  // namespace game

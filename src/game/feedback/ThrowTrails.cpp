@@ -5,6 +5,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 
 namespace game {
@@ -20,8 +21,8 @@ void ThrowTrails::Describe(sky::FieldSet<ThrowTrails>& f) {
 }
 
 ThrowTrails* ThrowTrails::Of() {
-  GameManager* gm = GameManager::Instance();
-  return gm ? gm->GetComponent<ThrowTrails>() : nullptr;
+  GameManager& gm = GameContext::Of(*sky::Scene::Current()).game();
+  return gm.GetComponent<ThrowTrails>();
 }
 
 void ThrowTrails::Awake() {

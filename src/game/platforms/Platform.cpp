@@ -11,6 +11,7 @@
 #include "engine/navigation/OffMeshLink.h"
 #include "engine/scene/Scene.h"
 #include "game/core/CoinManager.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
@@ -53,7 +54,7 @@ void Platform::Describe(sky::FieldSet<Platform>& f) {
 }
 
 void Platform::SetPlayerData() {
-  Player* p = player ? player.get() : GameManager::LevelPlayer();
+  Player* p = player ? player.get() : GameContext::Of(*this).player();
   if (!p) {
     sky::Log::Warning(sky::Str("Platform '", gameObject().name, "': no player to send here"));
     return;
@@ -144,8 +145,7 @@ void Platform::ChangeLookTarget() {
 void Platform::CheckPersonLeft() {
   PruneOccupants();
   if (!enemies.empty() || !hostages.empty()) return;
-  GameManager* gm = GameManager::Instance();
-  if (!gm || gm->gameState != GameState::Play) return;
+  if (!GameContext::Of(*this).InPlay()) return;
   if (PlayerIsElsewhere()) {
     // Emptied before the player got here (its enemies knocked dead by a body thrown from the
     // platform before): the player must not be sent past the fight it is in. It moves on once
@@ -166,7 +166,7 @@ bool Platform::HoldsLevelEndChest() const {
 }
 
 bool Platform::PlayerIsElsewhere() const {
-  const Player* p = player ? player.get() : GameManager::LevelPlayer();
+  const Player* p = player ? player.get() : GameContext::Of(*this).player();
   return p && p->currentPlatform && p->currentPlatform.get() != this;
 }
 
@@ -252,8 +252,8 @@ sky::Sequence Platform::_WaitAndMove(float time) {
   co_await sky::Wait(time);
   // The level ended while waiting (lost to a shot or a fall still on its way): the player
   // neither walks on nor wins it, or wins it twice.
-  GameManager* gm = GameManager::Instance();
-  if (!gm || gm->gameState == GameState::GameOver || gm->gameState == GameState::Completed) {
+  GameManager& gm = GameContext::Of(*this).game();
+  if (gm.gameState == GameState::GameOver || gm.gameState == GameState::Completed) {
     co_return;
   }
   if (Platform* next = nextPlatform.get()) {
@@ -261,11 +261,11 @@ sky::Sequence Platform::_WaitAndMove(float time) {
     next->SetPlayerData();
     co_return;
   }
-  LevelManager* levels = gm->levelManager.get();
+  LevelManager* levels = gm.levelManager.get();
   const int reward = (levels && levels->CheckBossLevel()) ? kBossLevelReward : kLevelReward;
-  if (gm->coinManager) gm->coinManager->UpdateCoin(reward, true, false);
+  if (gm.coinManager) gm.coinManager->UpdateCoin(reward, true, false);
   sky::Log::Info("No platform to move");
-  if (Player* p = player ? player.get() : GameManager::LevelPlayer()) p->Complete();
+  if (Player* p = player ? player.get() : GameContext::Of(*this).player()) p->Complete();
 }
 
 void Platform::SetOffmeshLink() {
@@ -306,8 +306,8 @@ void Platform::SpawnController() {
 }
 
 void Platform::SetSliderTarget() {
-  GameManager* gm = GameManager::Instance();
-  sky::GameObject* hud = (gm && gm->panelManager) ? gm->panelManager->hudPanel.get() : nullptr;
+  GameManager& gm = GameContext::Of(*this).game();
+  sky::GameObject* hud = gm.panelManager ? gm.panelManager->hudPanel.get() : nullptr;
   sky::Transform* first = hud ? hud->transform().FirstChild() : nullptr;
   LevelSlider* slider = first ? first->gameObject().GetComponent<LevelSlider>() : nullptr;
   if (slider) slider->target = playerTarget;
@@ -317,7 +317,7 @@ void Platform::Start() {
   // Members join as enemies spawn; room for a crowd, taken with the level.
   constexpr size_t kControlWalk = 32;
   controlWalk_.reserve(kControlWalk);
-  player = GameManager::LevelPlayer();
+  player = GameContext::Of(*this).player();
   platformSpawner = GetComponent<PlatformSpawner>();
   SetOffmeshLink();
   SpawnController();

@@ -9,6 +9,7 @@
 #include "engine/navigation/OffMeshLink.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Random.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/encounters/BossController.h"
 #include "game/encounters/BossItem.h"
@@ -321,11 +322,10 @@ void PlatformSpawner::Start() {
 
 void PlatformSpawner::Update() {
   if (spawnItem || !platform || platform->platformType != PlatformType::Boss) return;
-  GameManager* gm = GameManager::Instance();
-  if (!gm || gm->gameState != GameState::Play) return;
+  if (!GameContext::Of(*this).InPlay()) return;
   // The fight starts when the player stands on the boss platform: items thrown from here at a
   // player still on the way (or on an earlier platform) would end the level unseen.
-  const Player* p = GameManager::LevelPlayer();
+  const Player* p = GameContext::Of(*this).player();
   if (!p || p->currentPlatform.get() != platform.get() || p->Moving()) return;
   spawnItem = true;
   // The first fetch waits until the player has had a look at the arena.

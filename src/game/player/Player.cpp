@@ -15,6 +15,7 @@
 #include "engine/render/TubeRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/PanelManager.h"
 #include "game/feedback/SoundManager.h"
@@ -49,13 +50,13 @@ constexpr float kGameOverScreenDelay = 2.0f;
 // Rope colours when no materials are named: yellow while winding, vivid green once wrapped.
 constexpr glm::vec4 kRopeColours[] = {{1.0f, 0.85f, 0.1f, 1.0f}, {0.2f, 0.95f, 0.3f, 1.0f}};
 
-PanelManager* Screens() {
-  GameManager* gm = GameManager::Instance();
-  return gm ? gm->panelManager.get() : nullptr;
+PanelManager* Screens(const sky::Component& asking) {
+  GameManager& gm = GameContext::Of(asking).game();
+  return gm.panelManager.get();
 }
 
-LevelSlider* HudLevelSlider() {
-  PanelManager* panels = Screens();
+LevelSlider* HudLevelSlider(const sky::Component& asking) {
+  PanelManager* panels = Screens(asking);
   sky::GameObject* hud = panels ? panels->hudPanel.get() : nullptr;
   sky::Transform* first = hud ? hud->transform().FirstChild() : nullptr;
   return first ? first->gameObject().GetComponent<LevelSlider>() : nullptr;
@@ -130,8 +131,8 @@ void Player::SetTargets(sky::Transform* ropeTarget, sky::Transform* handLookTarg
 
 void Player::ThrowRope() {
   ShowHose(true);
-  if (SoundManager* sound = SoundManager::Instance.get())
-    sound->PlaySingle(sound->shoot, 1.0f, 1.0f);
+  SoundManager& sound = GameContext::Of(*this).sound();
+  sound.PlaySingle(sound.shoot, 1.0f, 1.0f);
   throwRope_ = true;
   // The rope and whatever it holds stay in the picture while it is out, wherever the drag takes
   // it; the platform's enemies are framed over the island and a drag's reach past its rim (up to
@@ -227,8 +228,8 @@ void Player::PullRopeMovement() {
 }
 
 void Player::Complete() {
-  if (GameManager* gm = GameManager::Instance()) gm->SetState(GameState::Completed);
-  PanelManager* panels = Screens();
+  GameContext::Of(*this).game().SetState(GameState::Completed);
+  PanelManager* panels = Screens(*this);
   if (!panels) return;
   panels->ChangeState(Panels::HUDPanel, false, 0.0f);
   panels->ChangeState(Panels::LevelCompletePanel, true, kCompleteScreenDelay);
@@ -237,12 +238,12 @@ void Player::Complete() {
 void Player::GameOver(GameOverCause cause) {
   if (virtualCamera) virtualCamera->lookAt.reset();
   GameOverPanel::Report(cause);
-  PanelManager* panels = Screens();
+  PanelManager* panels = Screens(*this);
   sky::GameObject* hudObject = panels ? panels->hudPanel.get() : nullptr;
   if (HUDPanel* hud = hudObject ? hudObject->GetComponent<HUDPanel>() : nullptr) hud->GetDamaged();
   if (HintBoard* hints = HintBoard::Of()) hints->Clear();  // nothing is left to do here
   if (camAnimator) camAnimator->SetBool("GameOver", true);
-  if (GameManager* gm = GameManager::Instance()) gm->SetState(GameState::GameOver);
+  GameContext::Of(*this).game().SetState(GameState::GameOver);
   if (!panels) return;
   panels->ChangeState(Panels::HUDPanel, false, kGameOverScreenDelay);
   panels->ChangeState(Panels::GameOverPanel, true, kGameOverScreenDelay);
@@ -251,7 +252,7 @@ void Player::GameOver(GameOverCause cause) {
 void Player::Start() {
   if (virtualCamera) camAnimator = virtualCamera->gameObject().GetComponent<sky::Animator>();
   agent = GetComponent<sky::NavMeshAgent>();
-  if (LevelSlider* slider = HudLevelSlider()) slider->player = &transform();
+  if (LevelSlider* slider = HudLevelSlider(*this)) slider->player = &transform();
   if (hand) startHandRot = hand->localRotation();
   hadThrowPoint_ = static_cast<bool>(ropeThrowPoint);
   AnchorHose();
@@ -293,14 +294,13 @@ void Player::AnchorHose() {
 }
 
 void Player::FixedUpdate() {
-  GameManager* gm = GameManager::Instance();
-  if (!gm) return;
-  if (gm->gameState == GameState::Play) {
+  const GameManager& gm = GameContext::Of(*this).game();
+  if (gm.gameState == GameState::Play) {
     Walk();
     RopeStep();
     return;
   }
-  if (gm->gameState == GameState::GameOver && Moving()) {
+  if (gm.gameState == GameState::GameOver && Moving()) {
     if (!target) return;
     if (agent) agent->SetDestination(target->position());
     if (glm::distance(transform().position(), target->position()) < kGameOverStopDistance) Stop();

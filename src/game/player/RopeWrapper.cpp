@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/time/Time.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
@@ -138,7 +139,8 @@ void RopeWrapper::Grow() {
     WindingTick(limit > 0.0f ? std::clamp((length + speed) / limit, 0.0f, 1.0f) : 1.0f);
     return;
   }
-  if (SoundManager* sound = SoundManager::Instance.get()) sound->PlaySingle(sound->hit, 1.0f, 1.0f);
+  SoundManager& sound = GameContext::Of(*this).sound();
+  sound.PlaySingle(sound.hit, 1.0f, 1.0f);
   wrapped = true;
   ChangeRopeMat(1);
   sky::Transform& t = transform();
@@ -148,11 +150,10 @@ void RopeWrapper::Grow() {
 }
 
 void RopeWrapper::WindingTick(float fill) {
-  GameManager* gm = GameManager::Instance();
-  if (gm && gm->tapticManager) gm->tapticManager->ImpactLimited(HapticTypes::LightImpact, kTapGap);
-  if (SoundManager* sound = SoundManager::Instance.get()) {
-    sound->PlaySingle(sound->tick, kTickVolume, 1.0f + kTickRise * fill);
-  }
+  GameContext& context = GameContext::Of(*this);
+  context.haptics().ImpactLimited(HapticTypes::LightImpact, kTapGap);
+  SoundManager& sound = context.sound();
+  sound.PlaySingle(sound.tick, kTickVolume, 1.0f + kTickRise * fill);
 }
 
 sky::Sequence RopeWrapper::_Pop() {
@@ -202,7 +203,7 @@ sky::MeshRenderer* RopeWrapper::Band() const {
 Player* RopeWrapper::ResolvePlayer() {
   if (!player) {
     // Wrappers built with the level template wake before the level is known: look again later.
-    player = GameManager::LevelPlayer();
+    player = GameContext::Of(*this).player();
   }
   return player.get();
 }

@@ -4,7 +4,9 @@
 #include "engine/render/TubeRenderer.h"
 #include "engine/storage/Preferences.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
+#include "game/core/SaveKeys.h"
 
 namespace game {
 
@@ -21,14 +23,14 @@ void Skins::Start() {
                              startPoints.size(),
                              " muzzle points; a gun without one keeps the hose where it was"));
   }
-  GameManager* game = GameManager::Instance();
-  if (EventManager* events = game ? game->eventManager.get() : nullptr) {
+  GameManager& game = GameContext::Of(*this).game();
+  if (EventManager* events = game.eventManager.get()) {
     events_ = events;
     skinToken_ = events->skin.Connect([self = sky::Ref<Skins>(this)](int index) {
       if (Skins* skins = self.get()) skins->ChangeSkin(index);
     });
   }
-  int stored = sky::Preferences::GetInt("GunIndex", 0);
+  int stored = save::Get(save::kGunIndex, 0);
   if (!guns.empty() && (stored < 0 || stored >= static_cast<int>(guns.size()))) {
     // Only a damaged store or a file from another build holds this: the player keeps a gun.
     sky::Log::Error(sky::Str("Skins on '", gameObject().name, "': stored \"GunIndex\" ", stored,

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "engine/storage/Preferences.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
+#include "game/core/SaveKeys.h"
 #include "game/progression/EnvironmentManager.h"
 
 namespace game {
@@ -34,10 +36,10 @@ void Weapon::Start() {
   // The environment on screen (it may be drawn at random once all are reached); without an
   // environment manager, the stored one. Past the last variant (variants come with the
   // sceneries) the last one shows.
-  const GameManager* gm = GameManager::Instance();
-  const EnvironmentManager* environments = gm ? gm->environmentManager.get() : nullptr;
+  const GameManager& gm = GameContext::Of(*this).game();
+  const EnvironmentManager* environments = gm.environmentManager.get();
   const int environment =
-      environments ? environments->environmentIndex : sky::Preferences::GetInt("Environment", 0);
+      environments ? environments->environmentIndex : save::Get(save::kEnvironment, 0);
   const int last = static_cast<int>(meshes.size()) - 1;
   const int index = std::clamp(environment, 0, last);
   if (sky::GameObject* variant = meshes[static_cast<size_t>(index)].get()) variant->SetActive(true);

@@ -14,8 +14,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIButton.h"
 #include "game/core/CoinManager.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/NetworkManager.h"
+#include "game/core/SaveKeys.h"
 #include "game/progression/ChestRoomGate.h"
 #include "game/progression/ChestUI.h"
 #include "game/publisher/AdsManager.h"
@@ -95,9 +97,8 @@ void ChestPanel::SetPrize() {
 }
 
 void ChestPanel::SetDefault() {
-  GameManager* game = GameManager::Instance();
-  const int total = game && game->coinManager ? game->coinManager->GetTotalCoin()
-                                              : sky::Preferences::GetInt("Coin", 0);
+  GameManager& game = GameContext::Of(*this).game();
+  const int total = game.coinManager ? game.coinManager->GetTotalCoin() : save::Get(save::kCoin, 0);
   if (coinText) coinText->text = std::to_string(total);
   if (keyCount > 0) runIdle = true;
   RunAnimation();
@@ -153,7 +154,7 @@ void ChestPanel::NoThanks() {
 }
 
 void ChestPanel::AdditionalKeys() {
-  AdsManager* ads = BVManager::Ads();
+  AdsManager* ads = GameContext::Of(*this).ads();
   if (!ads || !NetworkManager::Reachable() || !ads->IsRewardBasedVideo()) {
     sky::Log::Info("ChestPanel: no rewarded video to play; the keys stay spent");
     return;
@@ -243,9 +244,9 @@ void ChestPanel::Replay(float time) {
 
 sky::Sequence ChestPanel::_Replay(float time) {
   co_await sky::Wait(time);
-  sky::Preferences::SetInt("Key", 0);
+  save::Set(save::kKey, 0);
   ChestRoomGate::ClearPending();
-  if (GameManager* game = GameManager::Instance()) game->SetState(GameState::Replay);
+  GameContext::Of(*this).game().SetState(GameState::Replay);
 }
 
 void ChestPanel::RunAnimation() {

@@ -1,25 +1,24 @@
 #include "game/progression/ChestRoomGate.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
 #include "engine/storage/Preferences.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
+#include "game/core/SaveKeys.h"
 #include "game/progression/ChestPanel.h"
 
 namespace game {
-namespace {
-
-constexpr const char* kPendingKey = "ChestRoomKeys";
-
-}  // namespace
+namespace {}  // namespace
 
 void ChestRoomGate::Describe(sky::FieldSet<ChestRoomGate>& f) {
   f.Field("room", &ChestRoomGate::room).Field("every", &ChestRoomGate::every);
 }
 
 bool ChestRoomGate::OpenIfDue() {
-  GameManager* game = GameManager::Instance();
-  LevelManager* levels = game ? game->levelManager.get() : nullptr;
+  GameManager& game = GameContext::Of(*this).game();
+  LevelManager* levels = game.levelManager.get();
   if (every <= 0 || !levels) return false;
   const int completed = levels->GetLevel() - 1;
   if (completed <= 0 || completed % every != 0) return false;
@@ -51,22 +50,22 @@ void ChestRoomGate::Start() {
 }
 
 std::optional<int> ChestRoomGate::PendingKeys() {
-  if (!sky::Preferences::HasKey(kPendingKey)) return std::nullopt;
-  return sky::Preferences::GetInt(kPendingKey, 0);
+  if (!save::Has(save::kChestRoomKeys)) return std::nullopt;
+  return save::Get(save::kChestRoomKeys, 0);
 }
 
 void ChestRoomGate::SavePending(int keysLeft) {
-  sky::Preferences::SetInt(kPendingKey, keysLeft);
+  save::Set(save::kChestRoomKeys, keysLeft);
   sky::Preferences::Save();
 }
 
 void ChestRoomGate::ClearPending() {
-  sky::Preferences::DeleteKey(kPendingKey);
+  save::Delete(save::kChestRoomKeys);
 }
 
 bool ChestRoomGate::OpenSceneRoomIfDue() {
-  GameManager* game = GameManager::Instance();
-  ChestRoomGate* gate = game ? game->GetComponent<ChestRoomGate>() : nullptr;
+  GameManager& game = GameContext::Of(*sky::Scene::Current()).game();
+  ChestRoomGate* gate = game.GetComponent<ChestRoomGate>();
   return gate && gate->OpenIfDue();
 }
 

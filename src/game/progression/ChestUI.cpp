@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "game/core/CoinManager.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/progression/ChestPanel.h"
 #include "game/progression/Prize.h"
@@ -98,11 +99,11 @@ void ChestUI::Credit() {
   revealing_ = false;
   sky::GameObject* shown = prize.get();
   Prize* won = shown ? shown->GetComponent<Prize>() : nullptr;
-  GameManager* game = GameManager::Instance();
+  GameManager& game = GameContext::Of(*this).game();
   // The room ends with a scene reload, which drops the level's coins: the prize goes straight
   // into the saved total so the player keeps what the chest showed.
-  if (won && game && game->coinManager) {
-    game->coinManager->UpdateCoin(won->DrawCoin(), false, true);
+  if (won && game.coinManager) {
+    game.coinManager->UpdateCoin(won->DrawCoin(), false, true);
   }
 }
 

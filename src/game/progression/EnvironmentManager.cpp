@@ -7,21 +7,21 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/storage/Preferences.h"
 #include "engine/time/Random.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
+#include "game/core/SaveKeys.h"
 
 namespace game {
 namespace {
 
-constexpr const char* kEnvironmentKey = "Environment";
-constexpr const char* kUnlockedKey = "EnvironmentUnlocked";
 // Levels played in each normal environment before every scene load picks one at random.
 constexpr int kLevelsPerEnvironment = 10;
 
-int CurrentLevel() {
-  GameManager* game = GameManager::Instance();
-  if (game && game->levelManager) return game->levelManager->GetLevel();
-  return sky::Preferences::GetInt("Level", 1);
+int CurrentLevel(const sky::Component& asking) {
+  GameManager& game = GameContext::Of(asking).game();
+  if (game.levelManager) return game.levelManager->GetLevel();
+  return save::Get(save::kLevel, 1);
 }
 
 void Show(sky::GameObject* object, bool shown) {
@@ -65,13 +65,13 @@ void EnvironmentManager::OnEnable() {
 }
 
 int EnvironmentManager::StoredPosition() const {
-  const int stored = sky::Preferences::GetInt(kEnvironmentKey, 0);
+  const int stored = save::Get(save::kEnvironment, 0);
   const int last = static_cast<int>(environments.size()) - 1;
   if (stored >= 0 && stored <= last) return stored;
   const int fixed = std::clamp(stored, 0, std::max(last, 0));
   const std::string file = sky::Preferences::Current().FilePath().string();
   sky::Log::Error(sky::Str("EnvironmentManager: ", file.empty() ? "the preferences" : file, ": \"",
-                           kEnvironmentKey, "\" holds ", stored, ", outside the ",
+                           save::kEnvironment.stored, "\" holds ", stored, ", outside the ",
                            environments.size(), " environments; using ", fixed));
   return fixed;
 }
@@ -84,8 +84,9 @@ void EnvironmentManager::SetEnvironment(bool apply) {
     return;
   }
   const int count = static_cast<int>(environments.size());
-  environmentIndex = count * kLevelsPerEnvironment < CurrentLevel() ? sky::Random::Range(0, count)
-                                                                    : StoredPosition();
+  environmentIndex = count * kLevelsPerEnvironment < CurrentLevel(*this)
+                         ? sky::Random::Range(0, count)
+                         : StoredPosition();
   if (!apply) return;
   for (const Environment& environment : environments) Show(environment.mesh.get(), false);
   Apply(environments[static_cast<size_t>(environmentIndex)]);
@@ -151,15 +152,15 @@ bool EnvironmentManager::CheckEnvironmentsUnlocked() {
   // A stored position past the last (a longer list before) counts as the last; an empty list
   // never unlocks.
   const int count = static_cast<int>(environments.size());
-  if (count > 0 && sky::Preferences::GetInt(kEnvironmentKey, 0) + 1 >= count) {
-    sky::Preferences::SetInt(kUnlockedKey, 1);
+  if (count > 0 && save::Get(save::kEnvironment, 0) + 1 >= count) {
+    save::Set(save::kEnvironmentUnlocked, 1);
   }
-  return sky::Preferences::GetInt(kUnlockedKey, 0) == 1;
+  return save::Get(save::kEnvironmentUnlocked, 0) == 1;
 }
 
 void EnvironmentManager::ChangeEnvironment() {
   if (CheckEnvironmentsUnlocked()) return;
-  sky::Preferences::SetInt(kEnvironmentKey, sky::Preferences::GetInt(kEnvironmentKey, 0) + 1);
+  save::Set(save::kEnvironment, save::Get(save::kEnvironment, 0) + 1);
   CheckEnvironmentsUnlocked();
   SetEnvironment(false);
 }

@@ -11,9 +11,11 @@
 #include "engine/ui/UIText.h"
 #include "game/core/CoinManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/NetworkManager.h"
 #include "game/core/PanelManager.h"
+#include "game/core/SaveKeys.h"
 #include "game/feedback/TapticManager.h"
 #include "game/progression/FileManager.h"
 #include "game/progression/SkinManager.h"
@@ -24,9 +26,8 @@
 namespace game {
 namespace {
 
-FileManager* Collection() {
-  GameManager* game = GameManager::Instance();
-  return game ? game->fileManager.get() : nullptr;
+FileManager* Collection(const sky::Component& shop) {
+  return GameContext::Of(shop).game().fileManager.get();
 }
 
 constexpr const char* kBuyCaption = "A RANDOM NEW GUN";
@@ -41,11 +42,8 @@ std::string MissingCoinsCaption(int missing) {
   return sky::Str("NEED ", missing, missing == 1 ? " MORE COIN" : " MORE COINS");
 }
 
-void LightPulse() {
-  GameManager* game = GameManager::Instance();
-  if (TapticManager* taptic = game ? game->tapticManager.get() : nullptr) {
-    taptic->Impact(HapticTypes::LightImpact, 0.0f, 1);
-  }
+void LightPulse(const sky::Component& shop) {
+  GameContext::Of(shop).haptics().Impact(HapticTypes::LightImpact, 0.0f, 1);
 }
 
 }  // namespace
@@ -62,7 +60,7 @@ void ShopPanel::Describe(sky::FieldSet<ShopPanel>& f) {
 }
 
 int ShopPanel::Count() const {
-  const FileManager* files = Collection();
+  const FileManager* files = Collection(*this);
   return files ? static_cast<int>(std::min(files->gunSkins.size(), skins.size())) : 0;
 }
 
@@ -72,7 +70,7 @@ UIShopItem* ShopPanel::Tile(int index) const {
 }
 
 void ShopPanel::Start() {
-  const FileManager* files = Collection();
+  const FileManager* files = Collection(*this);
   if (!files) {
     sky::Log::Error("ShopPanel: no skin collection in the scene; the shop stays empty");
     return;
@@ -90,7 +88,7 @@ void ShopPanel::Start() {
     if (skins[i]) skins[i]->SetActive(false);
   }
   RefreshBuyButton();
-  currentSkinIndex = sky::Preferences::GetInt("GunIndex", 0);
+  currentSkinIndex = save::Get(save::kGunIndex, 0);
   if (UIShopItem* tile = currentSkinIndex < Count() ? Tile(currentSkinIndex) : nullptr) {
     tile->Select(false);
   }
@@ -117,7 +115,7 @@ void ShopPanel::OnDisable() {
 }
 
 void ShopPanel::Select(int index) {
-  const FileManager* files = Collection();
+  const FileManager* files = Collection(*this);
   if (!files || index < 0 || index >= static_cast<int>(files->gunSkins.size())) return;
   if (!files->gunSkins[index]->unlocked) return;
   const int previews = static_cast<int>(meshes.size());
@@ -127,8 +125,8 @@ void ShopPanel::Select(int index) {
   currentSkinIndex = index;
   if (index < previews && meshes[index]) meshes[index]->SetActive(true);
   if (index < static_cast<int>(skins.size())) selectedSkins.push_back(skins[index]);
-  GameManager* game = GameManager::Instance();
-  if (EventManager* events = game ? game->eventManager.get() : nullptr) events->skin.Raise(index);
+  GameManager& game = GameContext::Of(*this).game();
+  if (EventManager* events = game.eventManager.get()) events->skin.Raise(index);
   if (selectedSkins.size() <= 1) return;
   // Only the newest tile keeps a frame: the calling tile shows its own again right after.
   for (const sky::Ref<sky::GameObject>& selected : selectedSkins) {
@@ -140,11 +138,11 @@ void ShopPanel::Select(int index) {
 }
 
 void ShopPanel::RefreshBuyButton() {
-  const FileManager* files = Collection();
+  const FileManager* files = Collection(*this);
   if (!buyButton) return;
   buyButton->SetActive(files && !files->CheckSkinsUnlocked());
-  GameManager* game = GameManager::Instance();
-  const CoinManager* coins = game ? game->coinManager.get() : nullptr;
+  GameManager& game = GameContext::Of(*this).game();
+  const CoinManager* coins = game.coinManager.get();
   const int missing = coins ? std::max(0, kPrice - coins->GetTotalCoin()) : 0;
   // The button still takes the touch (and does nothing); its look and caption say why.
   if (sky::UIImage* face = buyButton->GetComponent<sky::UIImage>()) {
@@ -166,8 +164,8 @@ void ShopPanel::SetCaption(const std::string& text, const glm::vec4& color) {
 }
 
 void ShopPanel::BuySkin() {
-  GameManager* game = GameManager::Instance();
-  CoinManager* coins = game ? game->coinManager.get() : nullptr;
+  GameManager& game = GameContext::Of(*this).game();
+  CoinManager* coins = game.coinManager.get();
   if (!clickable || !coins) return;
   if (coins->GetTotalCoin() < kPrice) {
     // Nothing is bought; the caption that says what is missing pops, so the touch is answered.
@@ -185,11 +183,11 @@ void ShopPanel::BuySkin() {
   // during the flashing pick has paid for a skin it owns (or, killed before the coins were saved,
   // keeps both), never coins for nothing. The pick then only shows the way to it.
   chosen_ = locked[sky::Random::Range(0, static_cast<int>(locked.size()))];
-  if (FileManager* files = game->fileManager.get(); files && chosen_->skinData) {
+  if (FileManager* files = game.fileManager.get(); files && chosen_->skinData) {
     files->UnlockSkin(chosen_->skinData->index);
   }
   coins->UpdateCoin(-kPrice, false, true);
-  LightPulse();
+  LightPulse(*this);
   clickable = false;
   std::vector<sky::Ref<UIShopItem>> others;
   for (const sky::Ref<UIShopItem>& tile : locked) {
@@ -206,7 +204,7 @@ sky::Sequence ShopPanel::_RandomPick(std::vector<sky::Ref<UIShopItem>> flashed) 
     const int drawn = sky::Random::Range(0, static_cast<int>(pickPool_.size()));
     sky::Ref<UIShopItem> flashing = pickPool_[drawn];
     if (UIShopItem* tile = flashing.get()) tile->ChangeFrameState(true);
-    LightPulse();
+    LightPulse(*this);
     co_await sky::Wait(kFlashSeconds);
     if (UIShopItem* tile = flashing.get()) tile->ChangeFrameState(false);
     pickPool_.erase(pickPool_.begin() + drawn);
@@ -216,7 +214,7 @@ sky::Sequence ShopPanel::_RandomPick(std::vector<sky::Ref<UIShopItem>> flashed) 
 }
 
 void ShopPanel::Award() {
-  LightPulse();
+  LightPulse(*this);
   pickPool_.clear();
   sky::Ref<UIShopItem> won = chosen_;
   if (won) won->UnlockSkin(true);
@@ -248,7 +246,7 @@ sky::Sequence ShopPanel::_Reveal(sky::Ref<UIShopItem> won) {
 
 void ShopPanel::ClosePanel() {
   if (!clickable) return;  // the pick ends in a moment; leaving now would cut it off
-  AdsManager* ads = BVManager::Ads();
+  AdsManager* ads = GameContext::Of(*this).ads();
   if (ads && NetworkManager::Reachable()) {
     ads->ShowInterstitial(CallbackHandler, -1.0f, false);
     return;
@@ -257,18 +255,18 @@ void ShopPanel::ClosePanel() {
 }
 
 void ShopPanel::_CallbackHandler() {
-  GameManager* game = GameManager::Instance();
-  PanelManager* panels = game ? game->panelManager.get() : nullptr;
+  GameManager& game = GameContext::Of(*this).game();
+  PanelManager* panels = game.panelManager.get();
   if (!panels) return;
   panels->ChangeState(Panels::ShopPanel, false, 0.0f);
   panels->ChangeState(Panels::HomePanel, true, 0.0f);
 }
 
 void ShopPanel::NextTheme() {
-  SkinManager* themes = SkinManager::instance.get();
-  if (!themes || themes->skins.empty()) return;
-  const int count = static_cast<int>(themes->skins.size());
-  themes->ChangeSkin((themes->SelectedIndex() + 1) % count);
+  SkinManager& themes = GameContext::Of(*this).skins();
+  if (themes.skins.empty()) return;
+  const int count = static_cast<int>(themes.skins.size());
+  themes.ChangeSkin((themes.SelectedIndex() + 1) % count);
 }
 
 }  // namespace game

@@ -1,4 +1,5 @@
 #include "game/progression/Skin.h"
+#include "game/core/GameContext.h"
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
@@ -9,9 +10,8 @@
 namespace game {
 namespace {
 
-const SkinData* Theme() {
-  const SkinManager* themes = SkinManager::instance.get();
-  return themes ? themes->SelectedSkin() : nullptr;
+const SkinData* Theme(const sky::Component& element) {
+  return GameContext::Of(element).skins().SelectedSkin();
 }
 
 }  // namespace
@@ -45,7 +45,7 @@ void Skin::Restyle() {
 }
 
 void Skin::ChangeSprite() {
-  const SkinData* theme = Theme();
+  const SkinData* theme = Theme(*this);
   sky::UIImage* image = GetComponent<sky::UIImage>();
   if (!theme || !image) return;
   const sky::AssetRef<sky::UISprite>& picture =
@@ -65,7 +65,7 @@ void Skin::ChangeSprite() {
 }
 
 void Skin::ChangeTextColor() {
-  const SkinData* theme = Theme();
+  const SkinData* theme = Theme(*this);
   sky::UIText* label = GetComponent<sky::UIText>();
   if (!theme || !label) return;
   if (colorType == ColorType::PlayButton) label->color = theme->playButtonColor;

@@ -4,10 +4,11 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/Preferences.h"
+#include "game/core/GameContext.h"
+#include "game/core/SaveKeys.h"
 
 namespace game {
 
-sky::Ref<SkinManager> SkinManager::instance;
 sky::Signal<> SkinManager::OnChange;
 
 void SkinData::Describe(sky::FieldSet<SkinData>& f) {
@@ -23,18 +24,19 @@ void SkinManager::Describe(sky::FieldSet<SkinManager>& f) {
 }
 
 void SkinManager::Awake() {
-  SkinManager* live = instance.get();
+  GameContext& context = GameContext::Of(*this);
+  SkinManager* live = context.registeredSkins();
   if (live && live != this) {
     sky::Destroy(&gameObject());
     return;
   }
-  instance = this;
+  context.Register(*this);
   if (skins.empty()) {
     sky::Log::Error(sky::Str("SkinManager on '", gameObject().name,
                              "': no themes; the interface keeps its scene look"));
     return;
   }
-  const int stored = sky::Preferences::GetInt("SkinIndex", 0);
+  const int stored = save::Get(save::kSkinIndex, 0);
   if (stored < 0 || stored >= static_cast<int>(skins.size())) {
     sky::Log::Error(sky::Str("SkinManager: stored \"SkinIndex\" ", stored, " names no theme (",
                              skins.size(), " themes); using theme 0"));
@@ -44,7 +46,7 @@ void SkinManager::Awake() {
 }
 
 int SkinManager::SelectedIndex() const {
-  const int stored = sky::Preferences::GetInt("SkinIndex", 0);
+  const int stored = save::Get(save::kSkinIndex, 0);
   return stored >= 0 && stored < static_cast<int>(skins.size()) ? stored : 0;
 }
 
@@ -58,7 +60,7 @@ void SkinManager::ChangeSkin(int index) {
                              " themes); keeping the current one"));
     return;
   }
-  sky::Preferences::SetInt("SkinIndex", index);
+  save::Set(save::kSkinIndex, index);
   OnChange.Raise();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Interface themes: the play button's picture and text colour and the coin icon's picture.
-// `SkinManager` keeps the list and the selection ("SkinIndex"); every themed element carries a
+// `SkinManager` keeps the list and the selection ("SkinIndex") and is reached through
+// GameContext::Of(scene).skins(); every themed element carries a
 // `Skin` that restyles it when the theme changes. Unrelated to gun skins.
 
 #include <string>
@@ -33,7 +34,6 @@ struct SkinData {
 
 class SkinManager : public sky::Component {
  public:
-  static sky::Ref<SkinManager> instance;
   // Raised after every theme change; static, so listeners leave when destroyed.
   static sky::Signal<> OnChange;
   std::vector<SkinData> skins;
@@ -48,8 +48,13 @@ class SkinManager : public sky::Component {
   // list is refused with an error line.
   void ChangeSkin(int index);
 
-  // A second manager removes its own object; the first registers and applies the stored theme.
+  // A second manager removes its own object; the first registers with the scene's context and
+  // applies the stored theme.
   void Awake() override;
+
+ private:
+  friend class GameContext;
+  bool standIn_ = false;  // the context's theme list for a scene without one: no themes
 };
 
 }  // namespace game

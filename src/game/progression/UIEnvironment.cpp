@@ -2,8 +2,10 @@
 
 #include "engine/scene/Transform.h"
 #include "engine/storage/Preferences.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
+#include "game/core/SaveKeys.h"
 #include "game/progression/EnvironmentManager.h"
 #include "game/progression/UIStage.h"
 
@@ -13,10 +15,10 @@ namespace {
 // How much the current level's marker grows.
 constexpr float kActiveScale = 1.25f;
 
-int CurrentLevel() {
-  GameManager* game = GameManager::Instance();
-  if (game && game->levelManager) return game->levelManager->GetLevel();
-  return sky::Preferences::GetInt("Level", 1);
+int CurrentLevel(const sky::Component& asking) {
+  GameManager& game = GameContext::Of(asking).game();
+  if (game.levelManager) return game.levelManager->GetLevel();
+  return save::Get(save::kLevel, 1);
 }
 
 }  // namespace
@@ -39,7 +41,7 @@ sky::Sequence UIEnvironment::_Refresh() {
 void UIEnvironment::SetLevel() {
   const int s = stage;
   if (s <= 0) return;
-  const int level = CurrentLevel();
+  const int level = CurrentLevel(*this);
   int p = level % s;
   int base = s * (level / s);
   if (p == 0) {
@@ -59,8 +61,8 @@ void UIEnvironment::SetLevel() {
 }
 
 void UIEnvironment::SetEnvironmentImage() {
-  GameManager* game = GameManager::Instance();
-  const EnvironmentManager* manager = game ? game->environmentManager.get() : nullptr;
+  GameManager& game = GameContext::Of(*this).game();
+  const EnvironmentManager* manager = game.environmentManager.get();
   if (!manager) return;
   for (size_t i = 0; i < environments.size(); ++i) {
     const EnvironmentManager::Environment* environment =

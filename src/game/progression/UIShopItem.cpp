@@ -3,7 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/UIImage.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
+#include "game/core/SaveKeys.h"
 #include "game/progression/ShopPanel.h"
 
 namespace game {
@@ -57,8 +59,8 @@ void UIShopItem::ChangeFrameState(bool on) {
 void UIShopItem::UnlockSkin(bool select) {
   if (!skinData) return;
   skinData->unlocked = true;
-  GameManager* game = GameManager::Instance();
-  if (FileManager* files = game ? game->fileManager.get() : nullptr) {
+  GameManager& game = GameContext::Of(*this).game();
+  if (FileManager* files = game.fileManager.get()) {
     files->UnlockSkin(skinData->index);
   }
   ChangeColor();
@@ -71,7 +73,7 @@ void UIShopItem::Select(bool) {
     shop->Select(skinData->index);
   }
   ChangeFrameState(true);
-  sky::Preferences::SetInt("GunIndex", skinData->index);
+  save::Set(save::kGunIndex, skinData->index);
 }
 
 }  // namespace game

@@ -7,8 +7,10 @@
 #include "engine/time/Time.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/PanelManager.h"
+#include "game/core/SaveKeys.h"
 #include "game/progression/FileManager.h"
 #include "game/rewards/Rounding.h"
 #include "game/screens/LevelCompletePanel.h"
@@ -32,8 +34,8 @@ void UISkin::Describe(sky::FieldSet<UISkin>& f) {
 }
 
 void UISkin::OnEnable() {
-  GameManager* game = GameManager::Instance();
-  const FileManager* skins = game ? game->fileManager.get() : nullptr;
+  GameManager& game = GameContext::Of(*this).game();
+  const FileManager* skins = game.fileManager.get();
   if (FileManager::GunDataPtr next = skins ? skins->FindNextSkin() : nullptr) {
     if (!sky::Assets<sky::UISprite>::Has(next->imagePath)) {
       sky::Log::Error(
@@ -61,17 +63,17 @@ void UISkin::ChangePercent() {
   CheckPercentList();
   const int count = static_cast<int>(percent.size());
   const int last = count - 1;
-  int stored = sky::Preferences::GetInt("PercentIndex", 1);
+  int stored = save::Get(save::kPercentIndex, 1);
   if (stored < 0) {
     // Only a damaged store holds this; counting up from it would hand out a skin every level.
     sky::Log::Warning(sky::Str("UISkin: stored \"PercentIndex\" ", stored,
                                " is negative; starting the skin over"));
     stored = 1;
-    sky::Preferences::SetInt("PercentIndex", stored);
+    save::Set(save::kPercentIndex, stored);
   }
   if (stored >= count) {
     stored = last;
-    sky::Preferences::SetInt("PercentIndex", last);
+    save::Set(save::kPercentIndex, last);
   }
   int i = stored % last;
   if (i == 0) i = last;  // 0 replays the step to 100 (closed before the level ended)
@@ -97,7 +99,7 @@ void UISkin::Finished() {
                              "': not inside a level-complete screen; no coin reward follows"));
   }
   if (currentPercent != 100.0f) return;
-  sky::Preferences::SetInt("PercentIndex", 0);
+  save::Set(save::kPercentIndex, 0);
   StartSequence(_HandOut());
 }
 
@@ -108,8 +110,8 @@ sky::Sequence UISkin::_Fade() {
 
 sky::Sequence UISkin::_HandOut() {
   co_await sky::Wait(kHandOutDelay);
-  GameManager* game = GameManager::Instance();
-  if (PanelManager* panels = game ? game->panelManager.get() : nullptr) {
+  GameManager& game = GameContext::Of(*this).game();
+  if (PanelManager* panels = game.panelManager.get()) {
     panels->ChangeState(Panels::SkinUnlockedPanel, true, 0.0f);
   }
 }

@@ -3,16 +3,17 @@
 #include <random>
 
 #include "engine/storage/Preferences.h"
+#include "game/core/SaveKeys.h"
 #include "game/publisher/BVDataManager.h"
 
 namespace game {
 
 std::string ABTesting::Sample() {
-  std::string sample = sky::Preferences::GetString(BVDataManager::kAbSample);
+  std::string sample = save::Get(save::kAbSample);
   if (sample == "A" || sample == "B") return sample;
   std::random_device entropy;
   sample = (entropy() & 1u) ? "B" : "A";
-  sky::Preferences::SetString(BVDataManager::kAbSample, sample);
+  save::Set(save::kAbSample, sample);
   return sample;
 }
 

@@ -1,4 +1,5 @@
 #include "game/publisher/BVDataManager.h"
+#include "game/core/SaveKeys.h"
 
 #include <random>
 
@@ -10,34 +11,34 @@
 namespace game {
 
 bool BVDataManager::GetAdsShow() {
-  return sky::Preferences::GetInt(kNoAds, 0) != 1;
+  return save::Get(save::kNoAds, 0) != 1;
 }
 
 void BVDataManager::SetNoAds(bool noAds) {
-  sky::Preferences::SetInt(kNoAds, noAds ? 1 : 0);
+  save::Set(save::kNoAds, noAds ? 1 : 0);
 }
 
 bool BVDataManager::GetGdprAds() {
-  return sky::Preferences::GetInt(kGdprAds, 1) == 1;
+  return save::Get(save::kGdprAds, 1) == 1;
 }
 
 void BVDataManager::SetGdprAds(bool consent) {
-  sky::Preferences::SetInt(kGdprAds, consent ? 1 : 0);
+  save::Set(save::kGdprAds, consent ? 1 : 0);
 }
 
 std::optional<std::map<std::string, double>> BVDataManager::GetKestrelRevenue() {
-  if (!sky::Preferences::HasKey(kKestrelRevenue)) return std::nullopt;
-  const std::string text = sky::Preferences::GetString(kKestrelRevenue, "{}");
+  if (!save::Has(save::kKestrelRevenue)) return std::nullopt;
+  const std::string text = save::Get(save::kKestrelRevenue, "{}");
   const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
-    sky::Log::Warning(sky::Str("publisher data: ", kKestrelRevenue,
+    sky::Log::Warning(sky::Str("publisher data: ", save::kKestrelRevenue.stored,
                                " is not a JSON object of amounts; starting from none"));
     return std::nullopt;
   }
   std::map<std::string, double> pending;
   for (const auto& [key, value] : doc.items()) {
     if (!value.is_number()) {
-      sky::Log::Warning(sky::Str("publisher data: ", kKestrelRevenue, " entry '", key,
+      sky::Log::Warning(sky::Str("publisher data: ", save::kKestrelRevenue.stored, " entry '", key,
                                  "' is not a number; dropped"));
       continue;
     }
@@ -49,32 +50,32 @@ std::optional<std::map<std::string, double>> BVDataManager::GetKestrelRevenue() 
 void BVDataManager::SetKestrelRevenue(const std::map<std::string, double>& pending) {
   nlohmann::json doc = nlohmann::json::object();
   for (const auto& [key, value] : pending) doc[key] = value;
-  sky::Preferences::SetString(kKestrelRevenue, doc.dump());
+  save::Set(save::kKestrelRevenue, doc.dump());
 }
 
 int BVDataManager::GetInterstitialsNb() {
-  return sky::Preferences::GetInt(kInterstitialsNb, 0);
+  return save::Get(save::kInterstitialsNb, 0);
 }
 
 int BVDataManager::GetRewardedsNb() {
-  return sky::Preferences::GetInt(kRewardedsNb, 0);
+  return save::Get(save::kRewardedsNb, 0);
 }
 
 void BVDataManager::IncrementInterstitialsNb() {
-  sky::Preferences::SetInt(kInterstitialsNb, GetInterstitialsNb() + 1);
+  save::Set(save::kInterstitialsNb, GetInterstitialsNb() + 1);
 }
 
 void BVDataManager::IncrementRewardedsNb() {
-  sky::Preferences::SetInt(kRewardedsNb, GetRewardedsNb() + 1);
+  save::Set(save::kRewardedsNb, GetRewardedsNb() + 1);
 }
 
 std::string BVDataManager::GetUserId() {
-  std::string id = sky::Preferences::GetString(kUserId);
+  std::string id = save::Get(save::kUserId);
   if (!id.empty()) return id;
   std::random_device entropy;
   static constexpr char kHex[] = "0123456789abcdef";
   for (int i = 0; i < 32; ++i) id += kHex[entropy() & 15u];
-  sky::Preferences::SetString(kUserId, id);
+  save::Set(save::kUserId, id);
   return id;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
-// The publisher layer's data store: its values in the preferences store, every key followed by
-// the data version digit so that a later layout can start afresh without touching the game's
-// own keys. Main thread only, like the preferences store.
+// The publisher layer's data store: its values in the preferences store, under the publisher
+// keys of the save key table (SaveKeys.h). Main thread only, like the preferences store.
 
 #include <map>
 #include <optional>
@@ -12,15 +11,6 @@ namespace game {
 
 class BVDataManager {
  public:
-  static constexpr std::string_view kGdprAds = "GDPR_ADS1";
-  static constexpr std::string_view kKestrelRevenue = "KESTREL_REVENUE1";
-  static constexpr std::string_view kInterstitialsNb = "INTERSTITIALS_NB1";
-  static constexpr std::string_view kRewardedsNb = "REWARDEDS_NB1";
-  static constexpr std::string_view kNoAds = "NO_ADS1";  // 1: the player bought ads off
-  static constexpr std::string_view kAbSample = "AB_SAMPLE1";
-  static constexpr std::string_view kLanguage = "LANGUAGE1";
-  static constexpr std::string_view kUserId = "USER_ID1";
-
   // Whether ads are shown at all: yes unless the player holds the no-ads entitlement.
   static bool GetAdsShow();
   static void SetNoAds(bool noAds);

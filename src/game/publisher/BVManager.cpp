@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "game/core/GameContext.h"
 #include "game/core/NetworkManager.h"
 #include "game/publisher/ABTesting.h"
 #include "game/publisher/AdsManager.h"
@@ -13,13 +14,6 @@
 
 namespace game {
 
-sky::Ref<BVManager> BVManager::Instance;
-
-AdsManager* BVManager::Ads() {
-  BVManager* manager = Instance.get();
-  return manager ? manager->adsManager.get() : nullptr;
-}
-
 void BVManager::Register(BaseManager& manager) {
   if (auto* m = dynamic_cast<AdsManager*>(&manager)) adsManager = m;
   if (auto* m = dynamic_cast<SettingManager*>(&manager)) settingManager = m;
@@ -29,10 +23,12 @@ void BVManager::Register(BaseManager& manager) {
 }
 
 void BVManager::OnGameStarted(int level) {
+  if (standIn_) return;
   analyticsManager.StartSession(level);
 }
 
 void BVManager::OnGameFinished(bool levelComplete, int score) {
+  if (standIn_) return;
   analyticsManager.EndSession(levelComplete, score);
 }
 
@@ -60,12 +56,14 @@ sky::Sequence BVManager::_WatchNetwork() {
 }
 
 void BVManager::Awake() {
-  if (Instance && Instance.get() != this) {
+  GameContext& context = GameContext::Of(*this);
+  BVManager* live = context.registeredPublisher();
+  if (live && live != this) {
     duplicate_ = true;
     sky::Destroy(&gameObject());
     return;
   }
-  Instance = this;
+  context.Register(*this);
   sky::DontDestroyOnLoad(&gameObject());
 }
 

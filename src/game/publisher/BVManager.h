@@ -2,7 +2,8 @@
 // The publisher layer's central manager: the way to its ads, settings, consent, analytics,
 // attribution and offline managers (each registers here on creation), the level reports, and
 // the network watch that keeps the offline guard up to date. The reports return at once; the game
-// relies on no result of them. The registered instance and its object survive scene loads, so it
+// relies on no result of them. Reached through GameContext::Of(scene).publisher() (its ads manager
+// through GameContext::ads()). The registered instance and its object survive scene loads, so it
 // sits on a root object of its own; the copy a reloaded scene brings destroys itself at once, so
 // exactly one publisher object exists.
 
@@ -27,16 +28,12 @@ class BVManager : public sky::Component {
   // Before the managers on the same object, so they find it settled.
   static constexpr int kExecutionOrder = -900;
 
-  static sky::Ref<BVManager> Instance;
   sky::Ref<AdsManager> adsManager;
   sky::Ref<SettingManager> settingManager;
   sky::Ref<NoInternetManager> noInternetManager;
   sky::Ref<GdprManager> gdprManager;
   AnalyticsManager analyticsManager;
   sky::Ref<MmpManager> mmpManager;
-
-  // The registered manager's ads manager, or null when there is no publisher object.
-  static AdsManager* Ads();
 
   // A manager of the layer announces itself (BaseManager on creation).
   void Register(BaseManager& manager);
@@ -57,13 +54,16 @@ class BVManager : public sky::Component {
   void WatchNetwork();
   sky::Sequence _WatchNetwork();
 
-  // Registers the first instance and keeps it across loads; a later one destroys its object.
+  // Registers the first instance with the scene's context and keeps it across loads; a later one
+  // destroys its object.
   void Awake() override;
   // Checks the network once and starts the watch.
   void Start() override;
 
  private:
+  friend class GameContext;
   bool duplicate_ = false;
+  bool standIn_ = false;  // the context's empty publisher layer: reports go nowhere
   std::optional<bool> lastReachable_;
 };
 

@@ -1,6 +1,7 @@
 #include "game/publisher/BaseManager.h"
 
 #include "engine/scene/GameObject.h"
+#include "game/core/GameContext.h"
 #include "game/publisher/BVManager.h"
 
 namespace game {
@@ -12,7 +13,7 @@ void BaseManager::Awake() {
 bool BaseManager::RegisterWithCore() {
   if (registered_) return true;
   BVManager* core = GetComponent<BVManager>();
-  if (!core) core = BVManager::Instance.get();
+  if (!core) core = GameContext::Of(*this).registeredPublisher();
   if (!core || core->IsDuplicate()) return false;
   core->Register(*this);
   registered_ = true;
@@ -22,7 +23,7 @@ bool BaseManager::RegisterWithCore() {
 BVManager* BaseManager::Core() const {
   if (!registered_) return nullptr;
   if (BVManager* core = GetComponent<BVManager>()) return core;
-  return BVManager::Instance.get();
+  return GameContext::Of(*this).registeredPublisher();
 }
 
 }  // namespace game

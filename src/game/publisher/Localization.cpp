@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/storage/Preferences.h"
+#include "game/core/SaveKeys.h"
 #include "game/publisher/BVDataManager.h"
 
 namespace game {
@@ -107,7 +108,7 @@ const std::vector<Language>& Localization::Languages() {
 }
 
 const Language& Localization::Current() {
-  const std::string code = sky::Preferences::GetString(BVDataManager::kLanguage);
+  const std::string code = save::Get(save::kLanguage);
   for (const Language& language : Languages()) {
     if (language.code == code) return language;
   }
@@ -120,7 +121,7 @@ const Language& Localization::Next() {
   size_t index = 0;
   while (index < languages.size() && languages[index].code != current.code) ++index;
   const Language& next = languages[(index + 1) % languages.size()];
-  sky::Preferences::SetString(BVDataManager::kLanguage, next.code);
+  save::Set(save::kLanguage, next.code);
   LanguageChanged().Raise();
   return next;
 }

@@ -19,12 +19,13 @@ void NoInternetManager::CheckInternet() {
   sky::GameObject* c = canvas.get();
   if (!c) return;
   c->SetActive(BVDataManager::GetAdsShow() && !NetworkManager::Reachable());
-  NetworkManager::Refresh();
+  NetworkManager::Refresh(*gameObject().scene());
 }
 
 void NoInternetManager::Close() {
   if (sky::GameObject* c = canvas.get()) c->SetActive(false);
-  NetworkManager::Refresh();  // the strip takes over while the network stays away
+  NetworkManager::Refresh(
+      *gameObject().scene());  // the strip takes over while the network stays away
 }
 
 bool NoInternetManager::IsShown() const {

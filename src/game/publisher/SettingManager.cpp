@@ -11,6 +11,8 @@
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
+#include "game/core/GameContext.h"
+#include "game/core/SaveKeys.h"
 #include "game/feedback/SoundManager.h"
 #include "game/publisher/AdsManager.h"
 #include "game/publisher/BVConfig.h"
@@ -92,22 +94,18 @@ bool SettingManager::IsShown() const {
 }
 
 void SettingManager::ToggleSound() {
-  if (SoundManager* soundManager = SoundManager::Instance.get()) {
-    soundManager->ToggleSound();
-  } else {
-    // No sound service in this scene: the setting is still the player's to change.
-    sky::Preferences::SetInt("Sound", sky::Preferences::GetInt("Sound", 1) != 1 ? 1 : 0);
-  }
+  // Without a sound manager in this scene the silent stand-in still flips the player's setting.
+  GameContext::Of(*this).sound().ToggleSound();
   ChangeIcon();
 }
 
 void SettingManager::ToggleVibration() {
-  sky::Preferences::SetInt("Vibration", GetVibration() != 1 ? 1 : 0);
+  save::Set(save::kVibration, GetVibration() != 1 ? 1 : 0);
   ChangeIcon();
 }
 
 int SettingManager::GetVibration() const {
-  return sky::Preferences::GetInt("Vibration", 1);
+  return save::Get(save::kVibration, 1);
 }
 
 bool SettingManager::VibrationOn() const {
@@ -115,9 +113,7 @@ bool SettingManager::VibrationOn() const {
 }
 
 bool SettingManager::SoundOn() const {
-  if (const SoundManager* soundManager = SoundManager::Instance.get())
-    return soundManager->SoundOn();
-  return sky::Preferences::GetInt("Sound", 1) == 1;
+  return GameContext::Of(*this).sound().SoundOn();
 }
 
 void SettingManager::ChangeIcon() {
@@ -132,7 +128,7 @@ void SettingManager::ChangeIcon() {
 }
 
 void SettingManager::DataPrivacy() {
-  if (AdsManager* ads = BVManager::Ads()) ads->DisplayGDPR();
+  if (AdsManager* ads = GameContext::Of(*this).ads()) ads->DisplayGDPR();
 }
 
 void SettingManager::NextLanguage() {
@@ -159,7 +155,7 @@ void SettingManager::TapVersion() {
   const bool quick = now - _versionLastClick < kDoubleTapSeconds - 1e-6;
   _versionLastClick = now;
   if (!quick) return;
-  if (AdsManager* ads = BVManager::Ads()) ads->ShowMediationDebugger();
+  if (AdsManager* ads = GameContext::Of(*this).ads()) ads->ShowMediationDebugger();
 }
 
 }  // namespace game

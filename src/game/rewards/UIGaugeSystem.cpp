@@ -5,6 +5,7 @@
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIText.h"
 #include "game/core/CoinManager.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/NetworkManager.h"
 #include "game/publisher/AdsManager.h"
@@ -21,17 +22,14 @@ namespace {
 
 constexpr float kEarnDelay = 2.0f;  // the wheel gets its chance before the plain button comes up
 
-int LevelCoins() {
-  GameManager* game = GameManager::Instance();
-  const CoinManager* coins = game ? game->coinManager.get() : nullptr;
+int LevelCoins(const sky::Component& asking) {
+  GameManager& game = GameContext::Of(asking).game();
+  const CoinManager* coins = game.coinManager.get();
   return coins ? coins->levelCoin : 0;
 }
 
-bool Connected() {
-  if (NetworkManager* watcher = NetworkManager::Instance.get()) {
-    return watcher->CheckInternetConnection();
-  }
-  return NetworkManager::Reachable();
+bool Connected(const sky::Component& asking) {
+  return GameContext::Of(asking).network().CheckInternetConnection();
 }
 
 template <class T>
@@ -53,7 +51,7 @@ void UIGaugeSystem::Describe(sky::FieldSet<UIGaugeSystem>& f) {
 }
 
 void UIGaugeSystem::OnEnable() {
-  if (sky::UIText* label = earnText.get()) label->text = sky::Str("+", LevelCoins());
+  if (sky::UIText* label = earnText.get()) label->text = sky::Str("+", LevelCoins(*this));
   if (sky::UIButton* button = earn.get()) button->gameObject().SetActive(false);
   StartSequence(_ShowEarn());
   sky::Log::Debug("Add Event");
@@ -74,19 +72,19 @@ sky::Sequence UIGaugeSystem::_ShowEarn() {
 
 void UIGaugeSystem::ChangeMultiplier(float m) {
   multiplier = m;
-  const float product = m * static_cast<float>(LevelCoins());
+  const float product = m * static_cast<float>(LevelCoins(*this));
   if (sky::UIText* label = earnMultiplyText.get()) {
     label->text = sky::Str("+", RoundHalfToEven(product));
   }
 }
 
 void UIGaugeSystem::Earn() {
-  if (LevelCoins() < 1) {
+  if (LevelCoins(*this) < 1) {
     EndLevel();
     return;
   }
-  AdsManager* ads = BVManager::Ads();
-  if (ads && Connected()) {
+  AdsManager* ads = GameContext::Of(*this).ads();
+  if (ads && Connected(*this)) {
     ads->ShowInterstitial(CallbackHandler, -1.0f, false);
     return;
   }
@@ -102,14 +100,14 @@ void UIGaugeSystem::_CallbackHandler() {
     // Without the fly-in the coins are still the player's.
     sky::Log::Error(sky::Str("UIGaugeSystem on '", gameObject().name,
                              "': the collect button has no UISpread; paying without the counter"));
-    GameManager* game = GameManager::Instance();
-    if (CoinManager* coins = game ? game->coinManager.get() : nullptr) {
+    GameManager& game = GameContext::Of(*this).game();
+    if (CoinManager* coins = game.coinManager.get()) {
       coins->UpdateCoin(coins->levelCoin, false, true);
     }
     EndLevel();
     return;
   }
-  spread->value = LevelCoins();
+  spread->value = LevelCoins(*this);
   spread->Spread(true);
 }
 
@@ -119,7 +117,7 @@ void UIGaugeSystem::EarnMultiply() {
   // A press before the needle reported a zone takes the wheel's starting value: a video watched
   // for nothing would be a plain loss.
   if (multiplier <= 0.0f && needle) multiplier = needle->multiplierValue;
-  const int coins = LevelCoins();
+  const int coins = LevelCoins(*this);
   if (coins < 1) {
     EndLevel();
     return;

@@ -3,6 +3,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
+#include "game/core/GameContext.h"
 #include "game/core/NetworkManager.h"
 #include "game/publisher/AdsManager.h"
 #include "game/publisher/BVManager.h"
@@ -17,11 +18,8 @@ const char* Name(RewardedAdType t) {
   return i >= 0 && i <= 2 ? sky::EnumNames<RewardedAdType>::names[i] : "?";
 }
 
-bool Connected() {
-  if (NetworkManager* watcher = NetworkManager::Instance.get()) {
-    return watcher->CheckInternetConnection();
-  }
-  return NetworkManager::Reachable();
+bool Connected(const sky::Component& asking) {
+  return GameContext::Of(asking).network().CheckInternetConnection();
 }
 
 void SetMasterVolume(float volume) {
@@ -44,7 +42,7 @@ void UIRewardedButton::OnDisable() {
 }
 
 void UIRewardedButton::ShowRewardedAd() {
-  if (!Connected()) {
+  if (!Connected(*this)) {
     GiveBack();
     return;
   }
@@ -53,7 +51,7 @@ void UIRewardedButton::ShowRewardedAd() {
 
 sky::Sequence UIRewardedButton::_ShowRewardedAd() {
   co_await sky::Wait(delay);
-  AdsManager* ads = BVManager::Ads();
+  AdsManager* ads = GameContext::Of(*this).ads();
   if (!ads || !ads->IsRewardBasedVideo()) {
     GiveBack();
     co_return;

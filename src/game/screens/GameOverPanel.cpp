@@ -1,6 +1,8 @@
 #include "game/screens/GameOverPanel.h"
 
+#include "engine/scene/Scene.h"
 #include "engine/ui/UIText.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/NetworkManager.h"
 #include "game/core/PanelManager.h"
@@ -36,15 +38,14 @@ void GameOverPanel::Describe(sky::FieldSet<GameOverPanel>& f) {
 }
 
 void GameOverPanel::Report(GameOverCause why) {
-  GameManager* gm = GameManager::Instance();
-  sky::GameObject* screen =
-      (gm && gm->panelManager) ? gm->panelManager->gameOverPanel.get() : nullptr;
+  GameManager& gm = GameContext::Of(*sky::Scene::Current()).game();
+  sky::GameObject* screen = gm.panelManager ? gm.panelManager->gameOverPanel.get() : nullptr;
   GameOverPanel* panel = screen ? screen->GetComponent<GameOverPanel>() : nullptr;
   if (panel && panel->lossCause == GameOverCause::None) panel->lossCause = why;
 }
 
 void GameOverPanel::Replay() {
-  AdsManager* ads = BVManager::Ads();
+  AdsManager* ads = GameContext::Of(*this).ads();
   if (ads && NetworkManager::Reachable()) {
     ads->ShowInterstitial(CallbackHandler, -1.0f, false);
     return;
@@ -53,7 +54,7 @@ void GameOverPanel::Replay() {
 }
 
 void GameOverPanel::_CallbackHandler() {
-  if (GameManager* game = GameManager::Instance()) game->Replay();
+  GameContext::Of(*this).game().Replay();
 }
 
 void GameOverPanel::WaitAndEnable(float time, sky::GameObject* object) {
@@ -79,7 +80,7 @@ void GameOverPanel::OnEnable() {
     if (lossCause != GameOverCause::None) WaitAndEnable(0.0f, line);
   }
   WaitAndEnable(1.0f, replayButton.get());
-  if (BVManager* publisher = BVManager::Instance.get()) publisher->OnGameFinished(false, 0);
+  GameContext::Of(*this).publisher().OnGameFinished(false, 0);
 }
 
 void GameOverPanel::OnDisable() {

@@ -4,8 +4,10 @@
 #include "engine/input/Input.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/UIText.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
+#include "game/core/SaveKeys.h"
 #include "game/publisher/BVManager.h"
 #include "game/widgets/HintBoard.h"
 
@@ -16,10 +18,10 @@ void Show(const sky::Ref<sky::GameObject>& object, bool state) {
   if (sky::GameObject* target = object.get()) target->SetActive(state);
 }
 
-int LevelNumber() {
-  GameManager* game = GameManager::Instance();
-  if (game && game->levelManager) return game->levelManager->GetLevel();
-  return sky::Preferences::GetInt("Level", 1);
+int LevelNumber(const sky::Component& asking) {
+  GameManager& game = GameContext::Of(asking).game();
+  if (game.levelManager) return game.levelManager->GetLevel();
+  return save::Get(save::kLevel, 1);
 }
 
 }  // namespace
@@ -65,15 +67,14 @@ void HUDPanel::ShowBonusLevelText() {
 
 void HUDPanel::OnEnable() {
   LevelStart.Raise();
-  const int level = LevelNumber();
+  const int level = LevelNumber(*this);
   if (sky::UIText* label = currentLevelText.get()) label->text = sky::Str("LEVEL ", level);
-  if (BVManager* publisher = BVManager::Instance.get()) publisher->OnGameStarted(level);
+  GameContext::Of(*this).publisher().OnGameStarted(level);
 }
 
 void HUDPanel::Update() {
   if (hideTip || !sky::Input::GetTouch()) return;
-  GameManager* game = GameManager::Instance();
-  if (!game || game->gameState != GameState::Play) return;
+  if (!GameContext::Of(*this).InPlay()) return;
   HintBoard* hints = GetComponent<HintBoard>();
   if (!hints) {
     hideTip = true;

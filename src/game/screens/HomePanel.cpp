@@ -3,6 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
 #include "game/core/CoinManager.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/NetworkManager.h"
@@ -18,9 +19,9 @@ namespace {
 // The price of a gun skin in the shop: the badge tells the player one can be bought.
 constexpr int kSkinPrice = 350;
 
-PanelManager* ScenePanels() {
-  GameManager* game = GameManager::Instance();
-  return game ? game->panelManager.get() : nullptr;
+PanelManager* ScenePanels(const sky::Component& asking) {
+  GameManager& game = GameContext::Of(asking).game();
+  return game.panelManager.get();
 }
 
 }  // namespace
@@ -37,17 +38,16 @@ void HomePanel::Describe(sky::FieldSet<HomePanel>& f) {
 
 void HomePanel::Play() {
   if (sky::Animator* animator = GetComponent<sky::Animator>()) animator->Play("FadeOut");
-  GameManager* game = GameManager::Instance();
-  if (!game) return;
-  game->gameState = GameState::Play;
-  if (PanelManager* panels = game->panelManager.get()) {
+  GameManager& game = GameContext::Of(*this).game();
+  game.gameState = GameState::Play;
+  if (PanelManager* panels = game.panelManager.get()) {
     panels->ChangeState(Panels::HomePanel, false, 1.0f);
     panels->ChangeState(Panels::HUDPanel, true, 1.0f);
   }
 }
 
 void HomePanel::OpenShop() {
-  AdsManager* ads = BVManager::Ads();
+  AdsManager* ads = GameContext::Of(*this).ads();
   if (ads && NetworkManager::Reachable()) {
     ads->ShowInterstitial(CallbackHandler, -1.0f, false);
     return;
@@ -56,7 +56,7 @@ void HomePanel::OpenShop() {
 }
 
 void HomePanel::_CallbackHandler() {
-  PanelManager* panels = ScenePanels();
+  PanelManager* panels = ScenePanels(*this);
   if (!panels) return;
   // Hiding the home screen with no shop to show would leave the player on an empty screen with
   // no way to play.
@@ -69,8 +69,8 @@ void HomePanel::_CallbackHandler() {
 }
 
 void HomePanel::OpenSettings() {
-  BVManager* publisher = BVManager::Instance.get();
-  if (publisher && publisher->settingManager) publisher->settingManager->Show();
+  BVManager& publisher = GameContext::Of(*this).publisher();
+  if (publisher.settingManager) publisher.settingManager->Show();
 }
 
 void HomePanel::WaitAndEnable(float time, sky::GameObject* object) {
@@ -88,13 +88,13 @@ void HomePanel::OnEnable() {
     if (HomePanel* home = self.get()) home->_CallbackHandler();
   };
   WaitAndEnable(0.8f, button.get());
-  GameManager* game = GameManager::Instance();
-  EnvironmentManager* environments = game ? game->environmentManager.get() : nullptr;
+  GameManager& game = GameContext::Of(*this).game();
+  EnvironmentManager* environments = game.environmentManager.get();
   if (environments && !environments->CheckEnvironmentsUnlocked())
     WaitAndEnable(0.0f, levelBar.get());
-  LevelManager* levels = game ? game->levelManager.get() : nullptr;
+  LevelManager* levels = game.levelManager.get();
   if (levels && levels->GetLevel() == 1 && shopButton) shopButton->SetActive(false);
-  CoinManager* coins = game ? game->coinManager.get() : nullptr;
+  CoinManager* coins = game.coinManager.get();
   if (coins && notification) notification->SetActive(coins->GetTotalCoin() >= kSkinPrice);
 }
 

@@ -2,8 +2,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/Preferences.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
+#include "game/core/SaveKeys.h"
 #include "game/progression/ChestRoomGate.h"
 #include "game/progression/EnvironmentManager.h"
 #include "game/progression/FileManager.h"
@@ -34,14 +36,13 @@ void LevelCompletePanel::Replay() {
   // skip a level.
   if (replayed_) return;
   replayed_ = true;
-  sky::Preferences::SetInt("PercentIndex", sky::Preferences::GetInt("PercentIndex", 1) + 1);
-  GameManager* game = GameManager::Instance();
-  if (!game) return;
-  if (LevelManager* levels = game->levelManager.get()) {
+  save::Set(save::kPercentIndex, save::Get(save::kPercentIndex, 1) + 1);
+  GameManager& game = GameContext::Of(*this).game();
+  if (LevelManager* levels = game.levelManager.get()) {
     levels->isBonusLevel = levels->hasBonusLevel && levels->bonusLevelStep != 0 &&
                            levels->GetSession() % levels->bonusLevelStep == 0;
     if (levels->isBonusLevel) {
-      if (EnvironmentManager* environments = game->environmentManager.get()) {
+      if (EnvironmentManager* environments = game.environmentManager.get()) {
         environments->ChangeEnvironment();
       }
     }
@@ -49,14 +50,14 @@ void LevelCompletePanel::Replay() {
   }
   // A due chest room takes over: its end reloads the scene.
   if (ChestRoomGate::OpenSceneRoomIfDue()) return;
-  game->Replay();
+  game.Replay();
 }
 
 void LevelCompletePanel::OnEnable() {
-  if (BVManager* publisher = BVManager::Instance.get()) publisher->OnGameFinished(true, 0);
+  GameContext::Of(*this).publisher().OnGameFinished(true, 0);
   if (sky::GameObject* banner = title.get()) banner->SetActive(true);
-  GameManager* game = GameManager::Instance();
-  const FileManager* skins = game ? game->fileManager.get() : nullptr;
+  GameManager& game = GameContext::Of(*this).game();
+  const FileManager* skins = game.fileManager.get();
   // No collection in the scene counts as nothing left to earn.
   if (!skins || skins->CheckSkinsUnlocked() || !skin) {
     ShowLevelCollectable(0.0f);

@@ -2,7 +2,9 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/storage/Preferences.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
+#include "game/core/SaveKeys.h"
 #include "game/screens/Review.h"
 
 namespace game {
@@ -12,9 +14,9 @@ void RatePanel::Describe(sky::FieldSet<RatePanel>& f) {
 }
 
 void RatePanel::Rate() {
-  sky::Preferences::SetInt("Rate", 1);
-  GameManager* game = GameManager::Instance();
-  if (game && game->review) game->review->RateReview();
+  save::Set(save::kRate, 1);
+  GameManager& game = GameContext::Of(*this).game();
+  if (game.review) game.review->RateReview();
   Close();
 }
 

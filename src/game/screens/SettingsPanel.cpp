@@ -2,8 +2,10 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/storage/Preferences.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/PanelManager.h"
+#include "game/core/SaveKeys.h"
 #include "game/feedback/SoundManager.h"
 #include "game/publisher/AdsManager.h"
 #include "game/publisher/BVManager.h"
@@ -31,9 +33,8 @@ void Hide(const sky::Ref<sky::GameObject>& object) {
   if (sky::GameObject* target = object.get()) target->SetActive(false);
 }
 
-bool StoredSoundOn() {
-  if (SoundManager* sound = SoundManager::Instance.get()) return sound->SoundOn();
-  return sky::Preferences::GetInt("Sound", 1) == 1;
+bool StoredSoundOn(const sky::Component& panel) {
+  return GameContext::Of(panel).sound().SoundOn();
 }
 
 }  // namespace
@@ -51,14 +52,10 @@ void SettingsPanel::Describe(sky::FieldSet<SettingsPanel>& f) {
 }
 
 void SettingsPanel::ToggleSound() {
-  if (SoundManager* sound = SoundManager::Instance.get()) {
-    sound->ToggleSound();
-  } else {
-    // No shared sound manager (a scene started on its own): the setting still flips by the same
-    // rule, and the next sound manager applies it.
-    sky::Preferences::SetInt("Sound", StoredSoundOn() ? 0 : 1);
-  }
-  AnimateSwitch(toggleSound, StoredSoundOn());
+  // Without a shared sound manager (a scene started on its own) the silent stand-in still flips
+  // the setting, and the next sound manager applies it.
+  GameContext::Of(*this).sound().ToggleSound();
+  AnimateSwitch(toggleSound, StoredSoundOn(*this));
 }
 
 void SettingsPanel::ToggleVibration() {
@@ -67,11 +64,11 @@ void SettingsPanel::ToggleVibration() {
 }
 
 void SettingsPanel::_ToggleVibration() {
-  sky::Preferences::SetInt("Vibration", GetVibration() != 1 ? 1 : 0);
+  save::Set(save::kVibration, GetVibration() != 1 ? 1 : 0);
 }
 
 void SettingsPanel::ShowPrivacy() {
-  if (AdsManager* ads = BVManager::Ads()) ads->DisplayGDPR();
+  if (AdsManager* ads = GameContext::Of(*this).ads()) ads->DisplayGDPR();
 }
 
 void SettingsPanel::ClosePanel() {
@@ -81,13 +78,12 @@ void SettingsPanel::ClosePanel() {
 sky::Sequence SettingsPanel::_ClosePanel() {
   if (sky::Animator* window = panel.get()) window->SetBool("PopDown", true);
   co_await sky::Wait(1.0f);
-  GameManager* game = GameManager::Instance();
-  if (game && game->panelManager)
-    game->panelManager->ChangeState(Panels::SettingsPanel, false, 0.0f);
+  GameManager& game = GameContext::Of(*this).game();
+  if (game.panelManager) game.panelManager->ChangeState(Panels::SettingsPanel, false, 0.0f);
 }
 
 int SettingsPanel::GetVibration() const {
-  return sky::Preferences::GetInt("Vibration", 1);
+  return save::Get(save::kVibration, 1);
 }
 
 bool SettingsPanel::VibrationOn() const {
@@ -98,8 +94,8 @@ void SettingsPanel::OnEnable() {
   // The window opens again after a pop-down.
   if (sky::Animator* window = panel.get()) window->Rebind();
   toggleVibration = ShowSwitch(VibrationOn(), vibrateToggleOn.get(), vibrateToggleOff.get());
-  toggleSound = ShowSwitch(StoredSoundOn(), soundToggleOn.get(), soundToggleOff.get());
-  if (SoundManager* sound = SoundManager::Instance.get()) sound->ChangeVolume();
+  toggleSound = ShowSwitch(StoredSoundOn(*this), soundToggleOn.get(), soundToggleOff.get());
+  GameContext::Of(*this).sound().ChangeVolume();
 }
 
 void SettingsPanel::OnDisable() {

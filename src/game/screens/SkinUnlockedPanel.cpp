@@ -5,23 +5,25 @@
 #include "engine/storage/Preferences.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIImage.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/NetworkManager.h"
 #include "game/core/PanelManager.h"
+#include "game/core/SaveKeys.h"
 #include "game/publisher/AdsManager.h"
 #include "game/publisher/BVManager.h"
 
 namespace game {
 namespace {
 
-FileManager* Skins() {
-  GameManager* game = GameManager::Instance();
-  return game ? game->fileManager.get() : nullptr;
+FileManager* Skins(const sky::Component& asking) {
+  GameManager& game = GameContext::Of(asking).game();
+  return game.fileManager.get();
 }
 
-void Hide() {
-  GameManager* game = GameManager::Instance();
-  if (PanelManager* panels = game ? game->panelManager.get() : nullptr) {
+void Hide(const sky::Component& asking) {
+  GameManager& game = GameContext::Of(asking).game();
+  if (PanelManager* panels = game.panelManager.get()) {
     panels->ChangeState(Panels::SkinUnlockedPanel, false, 0.0f);
   }
 }
@@ -41,18 +43,18 @@ void SkinUnlockedPanel::OnEnable() {
     if (SkinUnlockedPanel* screen = self.get()) screen->_CallbackHandler();
   };
   claimed_ = false;
-  const FileManager* skins = Skins();
+  const FileManager* skins = Skins(*this);
   skinData = skins ? skins->FindNextSkin() : nullptr;
   if (!skinData) {
     sky::Log::Warning("SkinUnlockedPanel: shown with no locked skin left; closing");
-    Hide();
+    Hide(*this);
     return;
   }
   if (sky::UIImage* picture = image.get()) {
     picture->sprite = sky::AssetRef<sky::UISprite>(skinData->imagePath);
   }
   // The new skin is the player's gun from the next level on, claimed or not.
-  sky::Preferences::SetInt("GunIndex", skinData->index);
+  save::Set(save::kGunIndex, skinData->index);
   WaitAndEnable(0.0f, skin.get());
   WaitAndEnable(0.25f, header.get());
   WaitAndEnable(0.5f, nextButton.get());
@@ -63,7 +65,7 @@ void SkinUnlockedPanel::OnDisable() {
 }
 
 void SkinUnlockedPanel::Close() {
-  AdsManager* ads = BVManager::Ads();
+  AdsManager* ads = GameContext::Of(*this).ads();
   if (ads && NetworkManager::Reachable()) {
     ads->ShowInterstitial(CallbackHandler, -1.0f, false);
     return;
@@ -78,7 +80,7 @@ void SkinUnlockedPanel::_CallbackHandler() {
   if (sky::UIButton* button = claim ? claim->GetComponent<sky::UIButton>() : nullptr) {
     button->interactable = false;
   }
-  if (FileManager* skins = Skins()) skins->UnlockSkin(skinData->index);
+  if (FileManager* skins = Skins(*this)) skins->UnlockSkin(skinData->index);
   StartSequence(_Claimed());
 }
 
@@ -88,7 +90,7 @@ sky::Sequence SkinUnlockedPanel::_Claimed() {
     animator->SetInteger("state", 1);
   }
   co_await sky::Wait(0.0f);
-  Hide();
+  Hide(*this);
 }
 
 void SkinUnlockedPanel::WaitAndEnable(float time, sky::GameObject* object) {

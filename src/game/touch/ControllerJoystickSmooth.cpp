@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/touch/DynamicJoystick.h"
 
@@ -46,7 +47,7 @@ void ControllerJoystickSmooth::FindJoystick() {
 
 void ControllerJoystickSmooth::FixedUpdate() {
   const DynamicJoystick* stick = joystick.get();
-  if (!stick || !GameManager::InPlay()) return;
+  if (!stick || !GameContext::Of(*this).InPlay()) return;
   Step(stick->Horizontal(), stick->Vertical(), sky::Time::deltaTime());
 }
 

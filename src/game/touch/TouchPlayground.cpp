@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/touch/SwipeDetector.h"
 
@@ -12,7 +13,7 @@ void TouchPlayground::Describe(sky::FieldSet<TouchPlayground>& f) {
 }
 
 void TouchPlayground::Start() {
-  if (GameManager* game = GameManager::Instance()) game->gameState = GameState::Play;
+  GameContext::Of(*this).game().gameState = GameState::Play;
   token_ = SwipeDetector::OnSwipe.Connect(
       [self = sky::Ref<TouchPlayground>(this)](const SwipeData& data) {
         TouchPlayground* playground = self.get();

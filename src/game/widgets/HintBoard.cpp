@@ -4,7 +4,9 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/UIText.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/PanelManager.h"
 #include "game/encounters/Chest.h"
@@ -79,8 +81,8 @@ void HintBoard::Describe(sky::FieldSet<HintBoard>& f) {
 }
 
 HintBoard* HintBoard::Of() {
-  GameManager* gm = GameManager::Instance();
-  sky::GameObject* hud = (gm && gm->panelManager) ? gm->panelManager->hudPanel.get() : nullptr;
+  GameManager& gm = GameContext::Of(*sky::Scene::Current()).game();
+  sky::GameObject* hud = gm.panelManager ? gm.panelManager->hudPanel.get() : nullptr;
   return hud ? hud->GetComponent<HintBoard>() : nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/ui/UIImage.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 
 namespace game {
@@ -33,8 +34,7 @@ void LevelSlider::Start() {
 }
 
 void LevelSlider::Update() {
-  GameManager* game = GameManager::Instance();
-  if (!game || game->gameState != GameState::Play) return;
+  if (!GameContext::Of(*this).InPlay()) return;
   if (!player || !target) return;
   // The image keeps its fill within 0..1, so the small head start tops out at full.
   if (sky::UIImage* bar = fill.get()) bar->fillAmount = std::clamp(Progress() + 0.03f, 0.0f, 1.0f);

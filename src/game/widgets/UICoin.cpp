@@ -12,6 +12,7 @@
 #include "engine/time/Random.h"
 #include "engine/time/Time.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/feedback/SoundManager.h"
 #include "game/feedback/TapticManager.h"
@@ -83,10 +84,7 @@ sky::Sequence UICoin::_Send() {
   co_await sky::Wait(randomDelay);
 
   if (sky::Animator* pulse = animator.get()) pulse->Play("CollectableScale");
-  GameManager* game = GameManager::Instance();
-  if (TapticManager* taptic = game ? game->tapticManager.get() : nullptr) {
-    taptic->Impact(HapticTypes::LightImpact, 0.0f, 1);
-  }
+  GameContext::Of(*this).haptics().Impact(HapticTypes::LightImpact, 0.0f, 1);
   Tick();
 }
 
@@ -95,9 +93,8 @@ void UICoin::Tick() {
   if (!burst) return;
   // Steps of a fixed size, so the few pitches are resampled once and reused.
   const int step = std::min(burst->arrived++, kTickSteps);
-  SoundManager* sound = SoundManager::Instance.get();
-  if (sound)
-    sound->PlaySingle(sound->coin, kTickVolume, 1.0f + kTickStep * static_cast<float>(step));
+  SoundManager& sound = GameContext::Of(*this).sound();
+  sound.PlaySingle(sound.coin, kTickVolume, 1.0f + kTickStep * static_cast<float>(step));
 }
 
 void UICoin::LateUpdate() {

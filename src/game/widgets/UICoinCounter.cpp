@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/UIText.h"
 #include "game/core/CoinManager.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 
 namespace game {
@@ -24,8 +25,8 @@ void UICoinCounter::OnDisable() {
 }
 
 void UICoinCounter::ShowTotal() {
-  GameManager* game = GameManager::Instance();
-  const CoinManager* coins = game ? game->coinManager.get() : nullptr;
+  GameManager& game = GameContext::Of(*this).game();
+  const CoinManager* coins = game.coinManager.get();
   if (sky::UIText* label = totalCoinText.get()) {
     label->text = sky::Str(coins ? coins->GetTotalCoin() : 0);
   }

@@ -8,6 +8,7 @@
 #include "engine/ui/UIText.h"
 #include "game/core/CoinManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/screens/LevelCompletePanel.h"
 
@@ -19,9 +20,9 @@ constexpr int kCountedCoins = 25;     // only the last coins are counted up, one
 constexpr float kCountStep = 0.01f;   // resumes on the next frame at 60 frames per second
 constexpr float kReplayDelay = 0.4f;  // the player sees the final total before the reload
 
-CoinManager* Coins() {
-  GameManager* game = GameManager::Instance();
-  return game ? game->coinManager.get() : nullptr;
+CoinManager* Coins(const sky::Component& asking) {
+  GameManager& game = GameContext::Of(asking).game();
+  return game.coinManager.get();
 }
 
 }  // namespace
@@ -31,8 +32,8 @@ void UICollectables::Describe(sky::FieldSet<UICollectables>& f) {
 }
 
 void UICollectables::OnEnable() {
-  GameManager* game = GameManager::Instance();
-  if (EventManager* events = game ? game->eventManager.get() : nullptr) {
+  GameManager& game = GameContext::Of(*this).game();
+  if (EventManager* events = game.eventManager.get()) {
     events_ = events;
     coinToken_ = events->increaseCoin.Connect(
         [self = sky::Ref<UICollectables>(this)](int amount, bool replay) {
@@ -53,7 +54,7 @@ void UICollectables::OnDisable() {
 }
 
 void UICollectables::UpdateCoinText() {
-  const CoinManager* coins = Coins();
+  const CoinManager* coins = Coins(*this);
   SetText(coins ? coins->GetTotalCoin() : 0);
 }
 
@@ -63,7 +64,7 @@ void UICollectables::UpdateCoin(int amount, bool replay) {
 
 sky::Sequence UICollectables::_UpdateCoin(int amount, bool replay) {
   co_await sky::Wait(kPayDelay);
-  CoinManager* coins = Coins();
+  CoinManager* coins = Coins(*this);
   if (!coins) {
     sky::Log::Error(sky::Str("UICollectables on '", gameObject().name,
                              "': no coin account in the scene; ", amount, " coins not paid"));

@@ -7,6 +7,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/navigation/OffMeshLink.h"
+#include "game/core/GameContext.h"
 #include "game/core/Level.h"
 #include "game/platforms/Platform.h"
 #include "game/screens/HUDPanel.h"
@@ -19,7 +20,7 @@ class LevelProbe : public sky::Component {
  public:
   static inline bool sawCurrentLevel = false;
   void Awake() override {
-    GameManager* game = GameManager::Instance();
+    GameManager* game = GameContext::Of(*this).registeredGame();
     sawCurrentLevel = game && game->levelManager && game->levelManager->currentLevel;
   }
 };

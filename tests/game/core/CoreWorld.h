@@ -19,6 +19,7 @@
 #include "game/GameComponents.h"
 #include "game/core/CoinManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/NetworkManager.h"
@@ -28,20 +29,10 @@
 #include "game/progression/EnvironmentManager.h"
 #include "game/publisher/AdsManager.h"
 #include "game/publisher/BVManager.h"
+#include "support/GameWorld.h"
 #include "support/SceneHarness.h"
 
 namespace game::testing {
-
-// Writes `files` (name, JSON) as prefabs under a fresh assets folder and loads them.
-inline void LoadTemplates(const std::vector<std::pair<std::string, std::string>>& files) {
-  namespace fs = std::filesystem;
-  const char* tmp = std::getenv("SKY_TEST_TMP");
-  const fs::path root = fs::path(tmp ? tmp : fs::temp_directory_path().string()) / "g1_assets";
-  fs::remove_all(root);
-  fs::create_directories(root / "prefabs");
-  for (const auto& [name, text] : files) std::ofstream(root / "prefabs" / (name + ".json")) << text;
-  sky::AssetDatabase::Instance().LoadAll(root.string());
-}
 
 class CoreWorld : public ::testing::Test {
  protected:
@@ -50,35 +41,29 @@ class CoreWorld : public ::testing::Test {
     sky::RegisterNavigationComponents();
     sky::Preferences::DeleteAll();
   }
-  ~CoreWorld() override {
-    GameManager::instance.reset();
-    SoundManager::Instance.reset();
-    NetworkManager::Instance.reset();
-    BVManager::Instance.reset();
-  }
 
   // Builds the manager object hidden, lets `configure` set scene fields, then shows it so that
   // every creation step runs in execution order.
   template <class Configure>
   void MakeManagers(Configure configure) {
-    sky::GameObject* object = h.Create("GameManager");
-    object->SetActive(false);
-    panels = object->AddComponent<PanelManager>();
-    levels = object->AddComponent<LevelManager>();
-    coins = object->AddComponent<CoinManager>();
-    taptic = object->AddComponent<TapticManager>();
-    events = object->AddComponent<EventManager>();
-    environments = object->AddComponent<EnvironmentManager>();
-    gameManager = object->AddComponent<GameManager>();
-    for (Panels p :
-         {Panels::HomePanel, Panels::HUDPanel, Panels::LevelCompletePanel, Panels::GameOverPanel,
-          Panels::ShopPanel, Panels::NetworkPanel, Panels::RatePanel}) {
-      sky::GameObject* screen = h.Create(sky::EnumNames<Panels>::names[static_cast<int>(p)]);
-      screen->SetActive(false);
-      Screen(p) = screen;
-    }
-    configure();
-    object->SetActive(true);
+    constexpr unsigned kAll = kPanels | kLevels | kCoins | kTaptic | kEvents | kEnvironments;
+    MakeGameManagers(h, kAll, true, [&](const GameManagers& m) {
+      gameManager = m.game;
+      panels = m.panels;
+      levels = m.levels;
+      coins = m.coins;
+      taptic = m.taptic;
+      events = m.events;
+      environments = m.environments;
+      for (Panels p :
+           {Panels::HomePanel, Panels::HUDPanel, Panels::LevelCompletePanel, Panels::GameOverPanel,
+            Panels::ShopPanel, Panels::NetworkPanel, Panels::RatePanel}) {
+        sky::GameObject* screen = h.Create(sky::EnumNames<Panels>::names[static_cast<int>(p)]);
+        screen->SetActive(false);
+        Screen(p) = screen;
+      }
+      configure();
+    });
   }
   void MakeManagers() {
     MakeManagers([] {});

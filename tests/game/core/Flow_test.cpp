@@ -12,6 +12,7 @@
 #include "engine/storage/Preferences.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIText.h"
+#include "game/core/GameContext.h"
 #include "game/rewards/UIGaugeSystem.h"
 #include "game/screens/GameOverPanel.h"
 #include "game/screens/HUDPanel.h"
@@ -69,13 +70,14 @@ TEST_F(FlowTest, ReplayRequestReloadsTheSceneAndStoresNothing) {
   gameManager->SetState(GameState::Play);
   GameState after = GameState::Pause;
   h.Create("Caller")->AddComponent<FrameCall>()->call = [&] {
-    GameManager::Instance()->SetState(GameState::Replay);
-    after = GameManager::Instance()->gameState;
+    GameContext::Of(h.scene()).registeredGame()->SetState(GameState::Replay);
+    after = GameContext::Of(h.scene()).registeredGame()->gameState;
   };
   h.Step();
   EXPECT_EQ(after, GameState::Play);
   EXPECT_EQ(loads, std::vector<std::string>{"Game"});
-  EXPECT_EQ(GameManager::Instance(), nullptr);  // the old scene's manager is gone
+  EXPECT_EQ(GameContext::Of(h.scene()).registeredGame(),
+            nullptr);  // the old scene's manager is gone
 }
 
 TEST_F(FlowTest, SpaceKeyReplaysAtAnyTime) {
@@ -104,7 +106,7 @@ class ScreensTest : public FlowTest {
       gameOver->title = Child(Panels::GameOverPanel, "Title");
       gameOver->replayButton = Child(Panels::GameOverPanel, "Replay");
     });
-    if (BVManager::Instance) return;
+    if (GameContext::Of(h.scene()).registeredPublisher()) return;
     sky::GameObject* publisher = h.Create("Publisher");
     publisher->SetActive(false);
     publisher->AddComponent<AdsManager>();
@@ -134,7 +136,6 @@ TEST_F(ScreensTest, HomeScreenShopButtonAndCoinBadge) {
     SCOPED_TRACE(::testing::Message() << "level " << c.level << " coins " << c.coins);
     sky::Preferences::SetInt("Level", c.level);
     sky::Preferences::SetInt("Coin", c.coins);
-    GameManager::instance.reset();
     MakeScreens();
     h.Step(2);  // the start-up switch lands on the frame after the first
     EXPECT_TRUE(Shown(Panels::HomePanel));
@@ -237,8 +238,6 @@ TEST_F(ScreensTest, GameOverShowsItsButtonsThenReplaysWithOrWithoutNetwork) {
     SCOPED_TRACE(online ? "online" : "offline");
     services.network->reachable = online;
     loads.clear();
-    GameManager::instance.reset();
-    BVManager::Instance.reset();
     MakeScreens();
     h.Step();
     Screen(Panels::GameOverPanel)->SetActive(true);

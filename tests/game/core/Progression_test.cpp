@@ -13,6 +13,7 @@
 
 #include "CoreWorld.h"
 #include "engine/core/Log.h"
+#include "game/core/GameContext.h"
 #include "game/core/Level.h"
 
 namespace game::testing {
@@ -107,7 +108,6 @@ TEST_F(ProgressionTest, DamagedProgressIsReportedAndPlayGoesOnFromTheDefaults) {
     sky::Preferences::DeleteAll();
     sky::Preferences::SetInt(c.key, c.stored);
     sky::LogCapture log;
-    GameManager::instance.reset();
     MakeManagers([&] {
       levels->levels = {"L0", "L1", "L2", "L3", "L4"};
       levels->bonusLevels = {"X0"};
@@ -251,7 +251,7 @@ TEST_F(StartUpTest, LevelUpFlagIsClearedAndTheHomeScreenReturns) {
   MakeManagers([&] { gameManager->gameState = GameState::Completed; });
   EXPECT_EQ(sky::Preferences::GetInt("LevelUp"), 0);
   EXPECT_EQ(gameManager->gameState, GameState::Start);
-  EXPECT_EQ(GameManager::Instance(), gameManager);
+  EXPECT_EQ(GameContext::Of(h.scene()).registeredGame(), gameManager);
   EXPECT_EQ(gameManager->levelManager.get(), levels);
   EXPECT_FALSE(Shown(Panels::HomePanel));
   h.Step();
@@ -302,7 +302,7 @@ TEST_F(StartUpTest, ASecondGameManagerRemovesItselfAndSpawnsNothing) {
   // The duplicate's panel manager took no level-up branch.
   EXPECT_EQ(sky::Preferences::GetInt("LevelUp"), 1);
   h.Step();
-  EXPECT_EQ(GameManager::Instance(), first);
+  EXPECT_EQ(GameContext::Of(h.scene()).registeredGame(), first);
   EXPECT_EQ(h.scene().Find("GameManager 2"), nullptr);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIImage.h"
+#include "game/core/GameContext.h"
 #include "game/core/SceneLoader.h"
 #include "game/feedback/SoundManager.h"
 #include "game/progression/EnvironmentManager.h"
@@ -175,9 +176,9 @@ TEST_F(ServicesTest, FirstSoundManagerIsSharedAndOutlivesSceneLoads) {
   sky::GameObject* first = h.Create("Sound");
   auto* shared = first->AddComponent<SoundManager>();
   h.Create("Sound 2")->AddComponent<SoundManager>();
-  EXPECT_EQ(SoundManager::Instance.get(), shared);
+  EXPECT_EQ(GameContext::Of(h.scene()).registeredSound(), shared);
   h.scene().LoadScene("Game");
-  EXPECT_EQ(SoundManager::Instance.get(), shared);
+  EXPECT_EQ(GameContext::Of(h.scene()).registeredSound(), shared);
   EXPECT_EQ(h.scene().Find("Sound 2"), nullptr);
 }
 
@@ -224,7 +225,7 @@ TEST_F(ServicesTest, NoConnectionOverlayFollowsTheNetworkWithinASecond) {
   services.network->reachable = false;
   h.StepSeconds(1.05);
   EXPECT_TRUE(Shown(Panels::NetworkPanel));
-  EXPECT_FALSE(NetworkManager::Instance->CheckInternetConnection());
+  EXPECT_FALSE(GameContext::Of(h.scene()).registeredNetwork()->CheckInternetConnection());
   services.network->reachable = true;
   h.StepSeconds(1.05);
   EXPECT_FALSE(Shown(Panels::NetworkPanel));

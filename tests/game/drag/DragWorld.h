@@ -22,6 +22,7 @@
 #include "engine/storage/Preferences.h"
 #include "game/GameComponents.h"
 #include "game/core/CoinManager.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/IDamageAble.h"
 #include "game/core/Level.h"
@@ -33,6 +34,7 @@
 #include "game/platforms/Platform.h"
 #include "game/player/Player.h"
 #include "game/player/RopeWrapper.h"
+#include "support/GameWorld.h"
 #include "support/SceneHarness.h"
 
 namespace game::testing {
@@ -81,27 +83,15 @@ class DragWorld : public ::testing::Test {
     eye->transform().SetPosition({0.0f, 3.0f, -4.0f});
     camera = eye->AddComponent<sky::Camera>();
 
-    sky::GameObject* managers = h.Create("GameManager");
-    coins = managers->AddComponent<CoinManager>();
-    levels = managers->AddComponent<LevelManager>();
-    taptic = managers->AddComponent<TapticManager>();
-    gameManager = managers->AddComponent<GameManager>();
-    GameManager::instance = gameManager;
-    gameManager->coinManager = coins;
-    gameManager->levelManager = levels;
-    gameManager->tapticManager = taptic;
-    gameManager->gameState = GameState::Play;
-
-    player = h.Create("Player")->AddComponent<Player>();
-    sky::GameObject* levelObject = h.Create("Level");
-    levelObject->SetActive(false);  // its assembly is not under test
-    level = levelObject->AddComponent<Level>();
-    level->player = player;
-    levels->currentLevel = level;
-
-    sky::GameObject* ground = h.Create("Ground");
-    ground->transform().SetPosition({0.0f, -0.5f, 8.0f});
-    ground->AddComponent<sky::Collider>()->size = {30.0f, 1.0f, 30.0f};
+    const GameManagers managers = MakeGameManagers(h, kCoins | kLevels | kTaptic);
+    gameManager = managers.game;
+    coins = managers.coins;
+    levels = managers.levels;
+    taptic = managers.taptic;
+    const LevelPlayer played = MakeLevelPlayer(h, levels);
+    player = played.player;
+    level = played.level;
+    MakeGround(h, {0.0f, -0.5f, 8.0f}, {30.0f, 1.0f, 30.0f});
 
     platformObject = h.Create("Platform");
     platform = platformObject->AddComponent<Platform>();
@@ -110,8 +100,6 @@ class DragWorld : public ::testing::Test {
                         Marker("YMin", {0, 0, 0}), Marker("YMax", {0, 4, 0})};
   }
 
-  ~DragWorld() override { GameManager::instance.reset(); }
-
   // The platform's start spawns the controller, idle (disabled) as shipped: its own start runs on
   // the frame after its first grab enables it.
   DragController* Settle() {
@@ -119,18 +107,6 @@ class DragWorld : public ::testing::Test {
     DragController* drag = platform->dragController.get();
     EXPECT_NE(drag, nullptr);
     return drag;
-  }
-
-  static void LoadTemplates(const std::vector<std::pair<std::string, std::string>>& files) {
-    namespace fs = std::filesystem;
-    const char* tmp = std::getenv("SKY_TEST_TMP");
-    const fs::path root = fs::path(tmp ? tmp : fs::temp_directory_path().string()) / "g5_assets";
-    fs::remove_all(root);
-    fs::create_directories(root / "prefabs");
-    for (const auto& [name, text] : files) {
-      std::ofstream(root / "prefabs" / (name + ".json")) << text;
-    }
-    sky::AssetDatabase::Instance().LoadAll(root.string());
   }
 
   // A crate on the platform at `local`, with its band wrapper asleep as in the shipped templates;

@@ -12,6 +12,7 @@
 #include "engine/storage/Preferences.h"
 #include "game/GameComponents.h"
 #include "game/bot/RunRecorder.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/enemies/EnemyType.h"
 #include "game/player/LookAtCamera.h"
@@ -19,6 +20,7 @@
 #include "game/player/Rotation.h"
 #include "game/player/Weapon.h"
 #include "game/progression/EnvironmentManager.h"
+#include "support/GameWorld.h"
 #include "support/SceneHarness.h"
 
 namespace game::testing {
@@ -113,16 +115,11 @@ struct VariantCase {
 
 class WeaponVariantTest : public HelpersTest, public ::testing::WithParamInterface<VariantCase> {
  protected:
-  ~WeaponVariantTest() override { GameManager::instance.reset(); }
 };
 
 TEST_P(WeaponVariantTest, ShowsTheCurrentEnvironmentsVariantClamped) {
   if (GetParam().manager) {
-    sky::GameObject* managers = h.Create("GameManager");
-    auto* environments = managers->AddComponent<EnvironmentManager>();
-    environments->environmentIndex = GetParam().environment;
-    GameManager::instance = managers->AddComponent<GameManager>();
-    GameManager::instance->environmentManager = environments;
+    MakeGameManagers(h, kEnvironments).environments->environmentIndex = GetParam().environment;
     sky::Preferences::SetInt("Environment", 0);  // the stored value plays no part then
   } else {
     sky::Preferences::SetInt("Environment", GetParam().environment);

@@ -14,6 +14,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/puppet/Puppet.h"
 #include "game/GameComponents.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/drag/DragController.h"
 #include "game/enemies/Armors.h"
@@ -22,6 +23,7 @@
 #include "game/platforms/Platform.h"
 #include "game/player/Player.h"
 #include "game/player/RopeWrapper.h"
+#include "support/GameWorld.h"
 #include "support/SceneHarness.h"
 
 namespace game::testing {
@@ -60,14 +62,10 @@ class EnemyFixture : public ::testing::Test {
     RegisterGameComponents();
     sky::PhysicsSystem::Of(h.scene());
 
-    ground = h.Create("Ground");
+    ground = MakeGround(h, {0, -0.5f, 0}, {60, 1, 60});
     ground->layer = kGroundLayer;
-    ground->transform().SetPosition({0, -0.5f, 0});
-    ground->AddComponent<sky::Collider>()->size = {60, 1, 60};
 
-    gameManager = h.Create("GameManager")->AddComponent<GameManager>();
-    GameManager::instance = gameManager;
-    gameManager->gameState = GameState::Play;
+    gameManager = MakeGameManagers(h, kNoSiblings).game;
 
     player = h.Create("Player")->AddComponent<Player>();
     player->transform().SetPosition({0, 0, -12});
@@ -81,8 +79,6 @@ class EnemyFixture : public ::testing::Test {
     platform->LookTargetGroup = group;
     platform->dragController = drag;
   }
-
-  ~EnemyFixture() override { GameManager::instance.reset(); }
 
   // Built under an inactive root so that the puppet adopts the spelled-out parts.
   RagdollEnemy MakeRagdoll(const RagdollSetup& setup = {}) {

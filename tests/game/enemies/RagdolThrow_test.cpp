@@ -22,6 +22,7 @@
 #include "engine/render/RenderAssets.h"
 #include "engine/scene/Scene.h"
 #include "game/GameComponents.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
@@ -34,6 +35,7 @@
 #include "game/feedback/ThrowTrails.h"
 #include "game/platforms/Platform.h"
 #include "game/player/Player.h"
+#include "support/GameWorld.h"
 #include "support/SceneHarness.h"
 
 namespace game::testing {
@@ -57,12 +59,9 @@ class ShippedRagdollTest : public ::testing::Test {
     sky::PhysicsSystem::Of(h.scene());
     sky::NavigationSystem::Of(h.scene());
 
-    sky::GameObject* managers = h.Create("GameManager");
-    levels = managers->AddComponent<LevelManager>();
-    gameManager = managers->AddComponent<GameManager>();
-    GameManager::instance = gameManager;
-    gameManager->levelManager = levels;
-    gameManager->gameState = GameState::Play;
+    const GameManagers managers = MakeGameManagers(h, kLevels);
+    levels = managers.levels;
+    gameManager = managers.game;
 
     // On the slab, so that a chasing enemy has somewhere to go.
     player = h.Create("Player")->AddComponent<Player>();
@@ -95,7 +94,6 @@ class ShippedRagdollTest : public ::testing::Test {
     drag->SetEnabled(false);
     platform->dragController = drag;
   }
-  ~ShippedRagdollTest() override { GameManager::instance.reset(); }
 
   RagdolController* Spawn(const char* name, glm::vec3 at, int health) {
     const sky::Prefab* prefab = sky::AssetDatabase::Instance().FindPrefab(name);

@@ -26,6 +26,7 @@
 #include "engine/puppet/Puppet.h"
 #include "engine/render/RenderAssets.h"
 #include "game/GameComponents.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
@@ -38,6 +39,7 @@
 #include "game/player/Player.h"
 #include "game/player/RopeWrapper.h"
 #include "game/progression/EnvironmentManager.h"
+#include "support/GameWorld.h"
 #include "support/SceneHarness.h"
 
 namespace game::testing {
@@ -107,26 +109,15 @@ class LooksWorld : public ::testing::Test {
     sky::PhysicsSystem::Of(h.scene());
     sky::NavigationSystem::Of(h.scene());
 
-    sky::GameObject* managers = h.Create("GameManager");
-    // Siblings first, so that the game manager finds them when it wakes.
-    levels = managers->AddComponent<LevelManager>();
-    environments = managers->AddComponent<EnvironmentManager>();
-    gameManager = managers->AddComponent<GameManager>();
-    GameManager::instance = gameManager;
-    gameManager->levelManager = levels;
-    gameManager->environmentManager = environments;
-    gameManager->gameState = GameState::Play;
+    const GameManagers managers = MakeGameManagers(h, kLevels | kEnvironments);
+    levels = managers.levels;
+    environments = managers.environments;
+    gameManager = managers.game;
 
-    player = h.Create("Player")->AddComponent<Player>();
+    player = MakeLevelPlayer(h, levels).player;
     player->transform().SetPosition({0, 0, -12});
-    sky::GameObject* levelObject = h.Create("Level");
-    levelObject->SetActive(false);  // its own assembly is not under test
-    levelObject->AddComponent<Level>()->player = player;
-    levels->currentLevel = levelObject->GetComponent<Level>();
 
-    sky::GameObject* ground = h.Create("Ground");
-    ground->transform().SetPosition({0, -0.5f, 0});
-    ground->AddComponent<sky::Collider>()->size = {60, 1, 60};
+    sky::GameObject* ground = MakeGround(h, {0, -0.5f, 0}, {60, 1, 60});
     surface = ground->AddComponent<sky::NavMeshSurface>();
     EXPECT_TRUE(surface->Build());
 
@@ -137,8 +128,6 @@ class LooksWorld : public ::testing::Test {
     drag->SetEnabled(false);
     platform->dragController = drag;
   }
-
-  ~LooksWorld() override { GameManager::instance.reset(); }
 
   // Root with agent, box, Enemy and controller; the animated body (animator, kinematic rigid body,
   // capsule) and the rope wrapper below it.

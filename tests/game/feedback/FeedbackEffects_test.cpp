@@ -14,9 +14,11 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/RenderAssets.h"
 #include "game/GameComponents.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/feedback/ThrowTrails.h"
 #include "game/feedback/TouchRing.h"
+#include "support/GameWorld.h"
 #include "support/SceneHarness.h"
 
 namespace game::testing {
@@ -34,18 +36,16 @@ class FeedbackEffectsTest : public ::testing::Test {
     eye->transform().SetRotation(glm::quat(glm::radians(glm::vec3(33, 0, 0))));
     camera = eye->AddComponent<sky::Camera>();
 
-    sky::GameObject* managers = h.Create("GameManager");
-    managers->SetActive(false);  // the pool is sized on waking
-    ring = managers->AddComponent<TouchRing>();
-    trails = managers->AddComponent<ThrowTrails>();
-    trails->capacity = 2;
-    trails->points = 16;  // fewer than a follow lasts, so the oldest places go
-    GameManager::instance = managers->AddComponent<GameManager>();
-    managers->SetActive(true);
+    // Built hidden: the pool is sized on waking.
+    MakeGameManagers(h, kNoSiblings, true, [&](GameManagers& m) {
+      ring = m.object->AddComponent<TouchRing>();
+      trails = m.object->AddComponent<ThrowTrails>();
+      trails->capacity = 2;
+      trails->points = 16;  // fewer than a follow lasts, so the oldest places go
+    });
     body = &h.Create("Hips")->transform();
     h.Step();
   }
-  ~FeedbackEffectsTest() override { GameManager::instance.reset(); }
 
   // Screen pixels of every ring point, measured from `centre`: nearest and farthest.
   std::pair<float, float> RingRadius(glm::vec2 centre) const {

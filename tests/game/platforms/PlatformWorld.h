@@ -25,6 +25,7 @@
 #include "engine/storage/Preferences.h"
 #include "game/GameComponents.h"
 #include "game/core/CoinManager.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/IControlAble.h"
 #include "game/core/Level.h"
@@ -35,6 +36,7 @@
 #include "game/platforms/PlatformSpawner.h"
 #include "game/player/Player.h"
 #include "game/widgets/LevelSlider.h"
+#include "support/GameWorld.h"
 #include "support/SceneHarness.h"
 
 namespace game::testing {
@@ -46,17 +48,6 @@ class Switchable : public sky::Component, public IControlAble {
   void EnableControl() override { switches.push_back(true); }
   void DisableControl() override { switches.push_back(false); }
 };
-
-// Writes `files` (name, JSON) as prefabs and loads them as the game's assets.
-inline void LoadTemplates(const std::vector<std::pair<std::string, std::string>>& files) {
-  namespace fs = std::filesystem;
-  const char* tmp = std::getenv("SKY_TEST_TMP");
-  const fs::path root = fs::path(tmp ? tmp : fs::temp_directory_path().string()) / "g2_assets";
-  fs::remove_all(root);
-  fs::create_directories(root / "prefabs");
-  for (const auto& [name, text] : files) std::ofstream(root / "prefabs" / (name + ".json")) << text;
-  sky::AssetDatabase::Instance().LoadAll(root.string());
-}
 
 struct PlatformParts {
   Platform* platform = nullptr;
@@ -75,19 +66,12 @@ class PlatformWorld : public ::testing::Test {
     sky::RegisterCameraComponents();
     RegisterGameComponents();
     sky::Preferences::DeleteAll();
-    sky::GameObject* managers = h.Create("GameManager");
-    // Siblings first, so that the game manager finds them when it wakes.
-    coins = managers->AddComponent<CoinManager>();
-    levels = managers->AddComponent<LevelManager>();
-    panels = managers->AddComponent<PanelManager>();
-    taptic = managers->AddComponent<TapticManager>();
-    gameManager = managers->AddComponent<GameManager>();
-    GameManager::instance = gameManager;
-    gameManager->coinManager = coins;
-    gameManager->levelManager = levels;
-    gameManager->panelManager = panels;
-    gameManager->tapticManager = taptic;
-    gameManager->gameState = GameState::Play;
+    const GameManagers managers = MakeGameManagers(h, kCoins | kLevels | kPanels | kTaptic);
+    gameManager = managers.game;
+    coins = managers.coins;
+    levels = managers.levels;
+    panels = managers.panels;
+    taptic = managers.taptic;
 
     hud = h.Create("HUDPanel");
     slider = h.Create("LevelBar", hud)->AddComponent<LevelSlider>();
@@ -102,17 +86,11 @@ class PlatformWorld : public ::testing::Test {
 
     camera = h.Create("VirtualCamera")->AddComponent<sky::VirtualCamera>();
     camera->trackedObjectOffset = {0.0f, 1.5f, 0.0f};
-    player = h.Create("Player")->AddComponent<Player>();
+    const LevelPlayer played = MakeLevelPlayer(h, levels);
+    player = played.player;
     player->virtualCamera = camera;
-    // The level's own start-up (assembly, nav mesh) is not under test: it stays asleep.
-    sky::GameObject* levelObject = h.Create("Level");
-    levelObject->SetActive(false);
-    level = levelObject->AddComponent<Level>();
-    level->player = player;
-    levels->currentLevel = level;
+    level = played.level;
   }
-
-  ~PlatformWorld() override { GameManager::instance.reset(); }
 
   PlatformParts MakePlatform(const std::string& name, glm::vec3 at,
                              PlatformType type = PlatformType::Normal, bool withSpawner = false) {

@@ -12,6 +12,7 @@
 #include "engine/render/TubeRenderer.h"
 #include "engine/services/Services.h"
 #include "engine/services/doubles/ServiceDoubles.h"
+#include "game/core/GameContext.h"
 #include "game/feedback/SoundManager.h"
 #include "game/player/RopeWrapper.h"
 
@@ -237,7 +238,7 @@ TEST_F(RopeWrapperTest, WindingTicksRiseInPitchStepByStep) {
   sound->tick = "wrap_tick";
   sound->hit = "wrap_click";
   h.Step();
-  ASSERT_EQ(SoundManager::Instance.get(), sound);
+  ASSERT_EQ(GameContext::Of(h.scene()).registeredSound(), sound);
   const sky::AudioClipId tick = audio.Find("wrap_tick");
   const sky::AudioClipId click = audio.Find("wrap_click");
   ASSERT_TRUE(tick && click);
@@ -249,7 +250,6 @@ TEST_F(RopeWrapperTest, WindingTicksRiseInPitchStepByStep) {
   ASSERT_TRUE(wrapper->wrapped);
   EXPECT_EQ(audio.PitchedCopies(tick), 3) << "the click frame does not tick";
   EXPECT_EQ(audio.PitchedCopies(click), 0) << "the click plays at its own pitch";
-  SoundManager::Instance.reset();
 }
 
 // The click swells the band's girth for a moment and puts it back exactly; the length is the

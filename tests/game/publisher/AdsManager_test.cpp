@@ -5,6 +5,7 @@
 
 #include "PublisherWorld.h"
 #include "engine/core/Log.h"
+#include "game/core/SaveKeys.h"
 
 namespace game::testing {
 namespace {
@@ -284,10 +285,7 @@ TEST(AdsBanner, WithoutABannerKeyEveryRequestWarnsNotInit) {
 
 TEST(AdsRevenue, SmallAmountsWaitUnderTheirKeyUntilWorthOneEvent) {
   PublisherSetup setup;
-  setup.beforeStart = [] {
-    sky::Preferences::SetString(BVDataManager::kKestrelRevenue,
-                                R"({"INTERTestNetworkUS":0.00004})");
-  };
+  setup.beforeStart = [] { save::Set(save::kKestrelRevenue, R"({"INTERTestNetworkUS":0.00004})"); };
   Publisher p(setup);
   p.Initialize();
   p.services.ads->FireRevenuePaid(AdFormat::Interstitial, kInterstitial, 0.00007);
@@ -304,7 +302,7 @@ TEST(AdsRevenue, SmallAmountsWaitUnderTheirKeyUntilWorthOneEvent) {
   EXPECT_NEAR(std::get<double>(event.params[4].value), 0.00011, 1e-12);
   EXPECT_EQ(std::get<std::string>(event.params[5].value), "USD");
   EXPECT_TRUE(p.ads->PendingRevenue().empty());
-  EXPECT_EQ(sky::Preferences::GetString(BVDataManager::kKestrelRevenue), "{}");
+  EXPECT_EQ(save::Get(save::kKestrelRevenue), "{}");
 
   // A banner impression too small on its own is kept, under its own key, and saved.
   p.services.ads->FireRevenuePaid(AdFormat::Banner, kBanner, 0.00003);
@@ -326,9 +324,7 @@ TEST(AdsRevenue, SmallAmountsWaitUnderTheirKeyUntilWorthOneEvent) {
 
 TEST(AdsRevenue, DamagedPendingMapStartsEmptyInsteadOfFailing) {
   PublisherSetup setup;
-  setup.beforeStart = [] {
-    sky::Preferences::SetString(BVDataManager::kKestrelRevenue, "{\"INTER\": oops");
-  };
+  setup.beforeStart = [] { save::Set(save::kKestrelRevenue, "{\"INTER\": oops"); };
   Publisher p(setup);
   sky::LogCapture log;
   p.Initialize();

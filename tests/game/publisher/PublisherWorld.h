@@ -20,6 +20,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/RegisterUi.h"
 #include "game/GameComponents.h"
+#include "game/core/GameContext.h"
 #include "game/core/NetworkManager.h"
 #include "game/feedback/SoundManager.h"
 #include "game/publisher/AdsManager.h"
@@ -98,16 +99,13 @@ class Publisher {
     Bind();
   }
   ~Publisher() {
-    BVManager::Instance.reset();
-    SoundManager::Instance.reset();
-    NetworkManager::Instance.reset();
     BVConfig::Reset();
     sky::Preferences::DeleteAll();
   }
 
   // Reads the managers off the registered publisher object.
   void Bind() {
-    core = BVManager::Instance.get();
+    core = GameContext::Of(h.scene()).registeredPublisher();
     ASSERT_NE(core, nullptr);
     ads = core->adsManager.get();
     settings = core->settingManager.get();

@@ -9,6 +9,8 @@
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
+#include "game/core/GameContext.h"
+#include "game/core/SaveKeys.h"
 #include "game/publisher/Localization.h"
 
 namespace game::testing {
@@ -74,7 +76,7 @@ TEST(SettingsScreen, SoundToggleGoesThroughTheSoundServiceAndFlipsTheIcon) {
 
 TEST(SettingsScreen, VersionLineCarriesBothVersionsAndTheSample) {
   PublisherSetup setup;
-  setup.beforeStart = [] { sky::Preferences::SetString(BVDataManager::kAbSample, "B"); };
+  setup.beforeStart = [] { save::Set(save::kAbSample, "B"); };
   Publisher p(setup);
   EXPECT_EQ(Label(p, "Canvas/Settings/Window/Version"),
             "v2.3.1  sdk" + std::string(BVConfig::kPublisherVersion) + " (B)");
@@ -89,7 +91,7 @@ TEST(SettingsScreen, ASampleIsDrawnOnceAndKeptAcrossStarts) {
     first = p.core->GetABSample();
     EXPECT_TRUE(first == "A" || first == "B") << first;
     EXPECT_EQ(p.core->GetABSample(), first);
-    EXPECT_EQ(sky::Preferences::GetString(BVDataManager::kAbSample), first);
+    EXPECT_EQ(save::Get(save::kAbSample), first);
   }
 }
 
@@ -242,8 +244,8 @@ TEST(PublisherObject, ExactlyOneSurvivesTwoSceneLoadsAndKeepsServingAds) {
   }
   EXPECT_EQ(publishers, 1);
   EXPECT_EQ(p.h.scene().FindObjectsOfType<AdsManager>().size(), 1u);
-  ASSERT_EQ(BVManager::Instance.get(), p.core);
-  EXPECT_EQ(&BVManager::Instance->gameObject(), original);
+  ASSERT_EQ(GameContext::Of(p.h.scene()).registeredPublisher(), p.core);
+  EXPECT_EQ(&GameContext::Of(p.h.scene()).registeredPublisher()->gameObject(), original);
   EXPECT_EQ(p.services.ads->Count("Initialize"), 1);
   EXPECT_EQ(p.services.attribution->starts, 1);
   // The survivor's callbacks were not replaced by a copy's.

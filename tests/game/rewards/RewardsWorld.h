@@ -25,6 +25,7 @@
 #include "engine/ui/RegisterUi.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIText.h"
+#include "game/core/GameContext.h"
 #include "game/progression/FileManager.h"
 #include "game/progression/UISkin.h"
 #include "game/rewards/UIGaugeSystem.h"
@@ -85,7 +86,7 @@ class RewardsWorld : public CoreWorld {
          h.scene().InstantiateAll({publisher_->roots().begin(), publisher_->roots().end()})) {
       publisherRoots_.emplace_back(root);
     }
-    ads = BVManager::Ads();
+    ads = GameContext::Of(h.scene()).ads();
     ASSERT_NE(ads, nullptr);
     h.Step();
     complete = Find("LevelCompletePanel")->GetComponent<LevelCompletePanel>();
@@ -100,7 +101,8 @@ class RewardsWorld : public CoreWorld {
   void Fresh() {
     std::vector<sky::Ref<sky::GameObject>> roots = publisherRoots_;
     roots.emplace_back(canvas_);
-    if (GameManager* game = GameManager::Instance()) roots.emplace_back(&game->gameObject());
+    if (GameManager* game = GameContext::Of(h.scene()).registeredGame())
+      roots.emplace_back(&game->gameObject());
     for (const sky::Ref<sky::GameObject>& root : roots) {
       if (root) h.scene().Destroy(root.get());
     }
@@ -108,8 +110,6 @@ class RewardsWorld : public CoreWorld {
     publisherRoots_.clear();
     canvas_.reset();
     gameManager = nullptr;
-    GameManager::instance.reset();
-    BVManager::Instance.reset();
     BVConfig::Reset();
     sky::Time::SetTimeScale(1.0f);
     sky::Preferences::DeleteAll();

@@ -14,6 +14,7 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/UIText.h"
+#include "game/core/GameContext.h"
 #include "game/encounters/BossItem.h"
 #include "game/encounters/CatController.h"
 #include "game/encounters/DoorKey.h"
@@ -50,7 +51,7 @@ class HintsTest : public ShippedGame {
   // The player is put down at `platform`'s mark and sent there, as if it had walked over.
   void Reach(Platform* platform) {
     ASSERT_TRUE(platform);
-    Player* player = GameManager::LevelPlayer();
+    Player* player = GameContext::Of(*scene_).player();
     ASSERT_TRUE(player && player->agent && platform->playerTarget);
     player->agent->Warp(platform->playerTarget->position());
     platform->SetPlayerData();
@@ -123,13 +124,13 @@ TEST_F(HintsTest, TheHintGoesWhenThePlayerHasDoneItOrThePlatformIsCleared) {
   EXPECT_EQ(Line(), "");
   sky::Input::InjectTouch(sky::TouchPhase::Up, {10, 950});
   Frames();
-  Player* player = GameManager::LevelPlayer();
+  Player* player = GameContext::Of(*scene_).player();
   Platform* later = nullptr;
   for (Platform* p : scene_->FindObjectsOfType<Platform>()) {
     if (p != player->currentPlatform.get() && !p->enemies.empty()) later = p;
   }
   Reach(later);
-  ASSERT_TRUE(GameManager::InPlay());  // not quiet because the level was lost meanwhile
+  ASSERT_TRUE(GameContext::Of(*scene_).InPlay());  // not quiet because the level was lost meanwhile
   EXPECT_EQ(Line(), "");
 }
 
@@ -153,7 +154,7 @@ TEST_F(HintsTest, AWrongKeySaysSoAndTheKeyThatFitsEndsTheHint) {
   ASSERT_TRUE(Until(3.0, [&] { return Board().Shown() == Hint::WrongKey; }));
   EXPECT_EQ(Line(), "WRONG KEY! TRY ANOTHER");
   Frames(2);
-  sky::VirtualCamera* view = GameManager::LevelPlayer()->virtualCamera.get();
+  sky::VirtualCamera* view = GameContext::Of(*scene_).player()->virtualCamera.get();
   ASSERT_TRUE(view);
   EXPECT_GT(glm::distance(view->OutputTransform().position(), view->statePosition()), 1e-4f)
       << "the view does not jolt";
@@ -194,7 +195,7 @@ TEST_F(HintsTest, ALevelWonWithEveryRescueDoneSaysNothingMoreOnTheLevelCompleteS
 TEST_F(HintsTest, TheGameOverScreenNamesTheCause) {
   auto gunner = [&] { return scene_->FindObjectsOfType<GrapplingGun>().front(); };
   auto nearPlayer = [&](sky::Transform& t, float away) {
-    const glm::vec3 at = GameManager::LevelPlayer()->transform().position();
+    const glm::vec3 at = GameContext::Of(*scene_).player()->transform().position();
     t.SetPosition(at + glm::vec3(0.0f, 1.0f, away));
   };
   const struct Case {

@@ -8,6 +8,7 @@
 #include "engine/ui/UIText.h"
 
 #include "engine/scene/Transform.h"
+#include "game/core/GameContext.h"
 #include "game/enemies/Muscle.h"
 #include "game/player/Player.h"
 #include "game/screens/GameOverPanel.h"
@@ -189,7 +190,7 @@ TEST_F(HomeHudTest, GameOverShowsTitleThenReplayButtonAndReplaysOffline) {
   Tap(over->replayButton.get());
   // A fresh scene: its game manager is back at the start with the home screen.
   Frames(2);
-  ASSERT_TRUE(GameManager::Instance());
+  ASSERT_TRUE(GameContext::Of(*scene_).registeredGame());
   EXPECT_EQ(Game().gameState, GameState::Start);
   EXPECT_TRUE(Shown(Panels::HomePanel));
   EXPECT_FALSE(Shown(Panels::GameOverPanel));

@@ -21,6 +21,7 @@
 #include "engine/services/doubles/ServiceDoubles.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/PanelManager.h"
 
@@ -62,7 +63,7 @@ class ShippedGame : public ::testing::Test {
   }
   void Seconds(double s) { Frames(static_cast<int>(s * 60.0 + 0.5)); }
 
-  GameManager& Game() { return *GameManager::Instance(); }
+  GameManager& Game() { return *GameContext::Of(*scene_).registeredGame(); }
   sky::GameObject* Screen(Panels p) { return Game().panelManager->FindPanel(p); }
   bool Shown(Panels p) { return Screen(p) && Screen(p)->activeSelf(); }
   // An object of a screen by its path below the screen object ("Window/RateButton").

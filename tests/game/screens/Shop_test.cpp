@@ -16,6 +16,7 @@
 #include "engine/ui/UIText.h"
 #include "game/core/CoinManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/GameContext.h"
 #include "game/player/Player.h"
 #include "game/player/Skins.h"
 #include "game/progression/FileManager.h"
@@ -49,7 +50,7 @@ class ShopTest : public ShippedGame {
   ShopPanel& Shop() { return *Screen(Panels::ShopPanel)->GetComponent<ShopPanel>(); }
   UIShopItem& Tile(int i) { return *Shop().skins[i]->GetComponent<UIShopItem>(); }
   sky::GameObject* Button(std::string_view name) { return Part(Panels::ShopPanel, name); }
-  Skins& Guns() { return *GameManager::LevelPlayer()->gameObject().GetComponent<Skins>(); }
+  Skins& Guns() { return *GameContext::Of(*scene_).player()->gameObject().GetComponent<Skins>(); }
   int Coins() { return Game().coinManager->GetTotalCoin(); }
   int Owned() {
     int n = 0;
@@ -78,7 +79,7 @@ class ShopTest : public ShippedGame {
     EXPECT_EQ(ShownPreview(), skin);
     EXPECT_EQ(Framed(), std::vector<int>{skin});
     EXPECT_EQ(Guns().ShownGun(), skin);
-    EXPECT_EQ(GameManager::LevelPlayer()->hose->start.get(), Guns().startPoints[skin].get());
+    EXPECT_EQ(GameContext::Of(*scene_).player()->hose->start.get(), Guns().startPoints[skin].get());
   }
 };
 
@@ -276,7 +277,7 @@ TEST_F(ShopTest, GunModelsFollowTheSkinChannel) {
   Start({{"Level", 2}});
   Frames(2);
   Skins& guns = Guns();
-  sky::TubeRenderer& hose = *GameManager::LevelPlayer()->hose;
+  sky::TubeRenderer& hose = *GameContext::Of(*scene_).player()->hose;
   ASSERT_EQ(guns.guns.size(), Game().fileManager->gunSkins.size());
   EXPECT_EQ(guns.ShownGun(), 0);
   EXPECT_EQ(hose.start.get(), guns.startPoints[0].get());

@@ -11,6 +11,7 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "game/core/CoinManager.h"
+#include "game/core/GameContext.h"
 #include "game/progression/Skin.h"
 #include "game/progression/SkinManager.h"
 #include "game/screens/HomePanel.h"
@@ -20,7 +21,7 @@ namespace {
 
 class ThemesTest : public ShippedGame {
  protected:
-  SkinManager& Themes() { return *SkinManager::instance.get(); }
+  SkinManager& Themes() { return *GameContext::Of(*scene_).registeredSkins(); }
   sky::UIImage& PlayImage() { return *Part<sky::UIImage>(Panels::HomePanel, "PlayButton"); }
   sky::UIText& PlayText() { return *Part<sky::UIText>(Panels::HomePanel, "PlayButton/Label"); }
   sky::UIImage& ShopCoin() { return *Part<sky::UIImage>(Panels::ShopPanel, "Coins/Icon"); }
@@ -67,13 +68,13 @@ TEST_F(ThemesTest, TheShopsThemeButtonRestylesTheScreensAndARestartKeepsIt) {
 TEST_F(ThemesTest, ASecondManagerRemovesItselfAndLateElementsTakeTheStoredTheme) {
   Start({{"Level", 2}, {"SkinIndex", 1}});
   Frames(2);
-  SkinManager* first = SkinManager::instance.get();
+  SkinManager* first = GameContext::Of(*scene_).registeredSkins();
   sky::GameObject* extra = scene_->CreateGameObject("Extra themes");
   extra->SetActive(false);
   extra->AddComponent<SkinManager>()->skins = first->skins;
   extra->SetActive(true);
   Frames(2);
-  EXPECT_EQ(SkinManager::instance.get(), first);
+  EXPECT_EQ(GameContext::Of(*scene_).registeredSkins(), first);
   EXPECT_TRUE(scene_->FindObjectsOfType<SkinManager>().size() == 1);
   EXPECT_EQ(sky::Preferences::GetInt("SkinIndex", -1), 1);
 

@@ -29,14 +29,14 @@
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
-#include "game/encounters/CatController.h"
-#include "game/encounters/CatMuscle.h"
-#include "game/encounters/HostageController.h"
 #include "game/enemies/Muscle.h"
-#include "game/enemies/RagdolController.h"
+#include "game/enemies/RagdollController.h"
 #include "game/platforms/Platform.h"
 #include "game/player/Player.h"
-#include "game/player/RopeWrapper.h"
+#include "game/puzzles/CatController.h"
+#include "game/puzzles/CatMuscle.h"
+#include "game/rescue/HostageController.h"
+#include "game/rope/RopeWrapper.h"
 
 namespace {
 
@@ -153,7 +153,7 @@ class DragFramingTest : public ::testing::TestWithParam<DragCase> {
     }
     if (best.root) return best;  // the encounter's own thing first
     for (const sky::Ref<sky::GameObject>& e : platform.enemies) {
-      auto* ragdoll = e ? e->GetComponent<game::RagdolController>() : nullptr;
+      auto* ragdoll = e ? e->GetComponent<game::RagdollController>() : nullptr;
       if (ragdoll && ragdoll->spine) {
         consider(*e, ragdoll->puppet.get(), ragdoll->spine->transform().position());
       }
@@ -162,7 +162,7 @@ class DragFramingTest : public ::testing::TestWithParam<DragCase> {
   }
 
   static const game::RopeWrapper* BandOf(const sky::GameObject& root) {
-    if (auto* ragdoll = root.GetComponent<game::RagdolController>(); ragdoll && ragdoll->muscle) {
+    if (auto* ragdoll = root.GetComponent<game::RagdollController>(); ragdoll && ragdoll->muscle) {
       auto* m = ragdoll->muscle->gameObject().GetComponent<game::Muscle>();
       return m ? m->ropeWrapper.get() : nullptr;
     }

@@ -19,7 +19,7 @@
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
 #include "game/enemies/Enemy.h"
-#include "game/enemies/RagdolController.h"
+#include "game/enemies/RagdollController.h"
 #include "game/platforms/Platform.h"
 #include "game/player/Player.h"
 
@@ -69,8 +69,8 @@ class LevelChainTest : public ::testing::TestWithParam<int> {
       int removed = 0;
       for (sky::Ref<sky::GameObject> enemy : std::vector(platform->enemies)) {
         if (!enemy) continue;
-        if (auto* ragdoll = enemy->GetComponent<game::RagdolController>()) {
-          ragdoll->MakeDead();  // limp first, as every fatal throw or hit leaves it
+        if (auto* ragdoll = enemy->GetComponent<game::RagdollController>()) {
+          ragdoll->GoLimp();  // limp first, as every fatal throw or hit leaves it
           ragdoll->Dead();
           ++removed;
         } else if (auto* animated = enemy->GetComponent<game::Enemy>()) {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/GameObject.h"
-#include "game/drag/RopeGrab.h"
+#include "game/rope/RopeGrab.h"
 
 inline game::RopeGrab* GrabOn(const sky::Component& touchable) {
   game::RopeGrab* grab = touchable.gameObject().GetComponent<game::RopeGrab>();

@@ -16,11 +16,11 @@
 #include "Options.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
+#include "game/boss/BossController.h"
+#include "game/boss/BossItem.h"
 #include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
-#include "game/encounters/BossController.h"
-#include "game/encounters/BossItem.h"
-#include "game/enemies/RagdolController.h"
+#include "game/enemies/RagdollController.h"
 #include "game/platforms/PlatformSpawner.h"
 
 namespace {
@@ -52,8 +52,8 @@ Fight Look(sky::Scene& scene) {
   f.spawner = f.boss->gameObject().GetComponentInParent<game::PlatformSpawner>();
   for (const game::BossItem* item : scene.FindObjectsOfType<game::BossItem>())
     f.inFlight += item->moveToTarget;
-  for (const game::RagdolController* r : scene.FindObjectsOfType<game::RagdolController>()) {
-    f.minions += r->ragdolState == game::RagdolState::Alive;
+  for (const game::RagdollController* r : scene.FindObjectsOfType<game::RagdollController>()) {
+    f.minions += r->ragdollState == game::RagdollState::Alive;
   }
   return f;
 }

@@ -18,7 +18,7 @@
 #include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
-#include "game/enemies/RagdolController.h"
+#include "game/enemies/RagdollController.h"
 
 namespace {
 
@@ -52,8 +52,8 @@ bool LevelOver() {
 
 int LiveRagdolls(sky::Scene& scene) {
   int live = 0;
-  for (const game::RagdolController* r : scene.FindObjectsOfType<game::RagdolController>()) {
-    if (r->ragdolState == game::RagdolState::Alive) ++live;
+  for (const game::RagdollController* r : scene.FindObjectsOfType<game::RagdollController>()) {
+    if (r->ragdollState == game::RagdollState::Alive) ++live;
   }
   return live;
 }

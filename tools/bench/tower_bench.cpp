@@ -20,7 +20,7 @@
 #include "engine/scene/Scene.h"
 #include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
-#include "game/encounters/Pisa.h"
+#include "game/puzzles/Pisa.h"
 
 namespace {
 

@@ -203,7 +203,7 @@ void VirtualCamera::TrackKeptThing() {
   s.holding = true;
   s.holdFollowFrom = follow ? follow->position() : glm::vec3(0.0f);
   s.holdLookAt = lookAt;
-  s.hold = StartSequence(_HoldStill(releaseHold));
+  s.hold = StartSequence(HoldStillSequence(releaseHold));
 }
 
 bool VirtualCamera::HoldBroken() const {
@@ -213,7 +213,7 @@ bool VirtualCamera::HoldBroken() const {
   return follow && glm::distance(follow->position(), s.holdFollowFrom) > releaseHoldTravel;
 }
 
-Sequence VirtualCamera::_HoldStill(float seconds) {
+Sequence VirtualCamera::HoldStillSequence(float seconds) {
   co_await Wait(seconds);
   s_->holding = false;
 }
@@ -336,10 +336,10 @@ void VirtualCamera::Shake(float amplitude, float duration) {
   StopSequence(s_->shaking);
   s_->shake = glm::vec3(0.0f);
   if (amplitude <= 0.0f || duration <= 0.0f) return;
-  s_->shaking = StartSequence(_Shake(amplitude, duration));
+  s_->shaking = StartSequence(ShakeSequence(amplitude, duration));
 }
 
-Sequence VirtualCamera::_Shake(float amplitude, float duration) {
+Sequence VirtualCamera::ShakeSequence(float amplitude, float duration) {
   // Two sines at unrelated rates per axis read as a jolt rather than a wobble, and repeat
   // exactly from run to run (no draw from the game's random source).
   const float start = Time::time();

@@ -122,8 +122,8 @@ class VirtualCamera : public Component {
 
  private:
   struct State;
-  Sequence _Shake(float amplitude, float duration);
-  Sequence _HoldStill(float seconds);
+  Sequence ShakeSequence(float amplitude, float duration);
+  Sequence HoldStillSequence(float seconds);
   // Starts or ends the steady view and the hold after a release as `keepInView` comes and goes.
   void TrackKeptThing();
   // The hold ends at a touch, once the followed target walked off or when the view looks at

@@ -1,11 +1,11 @@
 #pragma once
 // Timed sequences: C++20 coroutines owned by a component.
 //
-//   Sequence Component::_ChangeState(int panel, bool show, float delay) {
+//   Sequence Component::ChangeStateSequence(int panel, bool show, float delay) {
 //     co_await Wait(delay);     // scaled game time; a wait of 0 lasts until the next frame
 //     ...
 //   }
-//   SequenceHandle h = StartSequence(_ChangeState(1, true, 0.5f));
+//   SequenceHandle h = StartSequence(ChangeStateSequence(1, true, 0.5f));
 //
 // A sequence runs synchronously up to its first wait when started. Waits resume on the first
 // frame whose time has reached the wait's end. Awaiting another `Sequence` runs it as a nested

@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UISystem.h"
+#include "game/bonus/BonusController.h"
 #include "game/bot/BotChestRoom.h"
 #include "game/bot/BotEncounters.h"
 #include "game/bot/GrabScan.h"
@@ -25,16 +26,15 @@
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
-#include "game/drag/Item.h"
-#include "game/encounters/BonusController.h"
-#include "game/encounters/Chest.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyController.h"
 #include "game/enemies/Muscle.h"
-#include "game/enemies/RagdolController.h"
+#include "game/enemies/RagdollController.h"
+#include "game/platforms/LevelEndChest.h"
 #include "game/platforms/Platform.h"
 #include "game/player/Player.h"
-#include "game/player/RopeWrapper.h"
+#include "game/rope/Item.h"
+#include "game/rope/RopeWrapper.h"
 
 namespace game {
 namespace {
@@ -314,11 +314,11 @@ bool AutoPlayer::SomethingToTouch() {
   }
   glm::vec2 p;
   bot::ScanRagdolls(*scene, grabScan_, ragdollScan_);
-  for (RagdolController* enemy : ragdollScan_) {
-    if (enemy->ragdolState != RagdolState::Alive || !enemy->spine) continue;
+  for (RagdollController* enemy : ragdollScan_) {
+    if (enemy->ragdollState != RagdollState::Alive || !enemy->spine) continue;
     sky::GameObject* hit = TouchPoint(enemy->spine->transform().position(), &p);
     const Muscle* muscle = hit ? hit->GetComponent<Muscle>() : nullptr;
-    if (muscle && muscle->ragdolController.get() == enemy) return true;
+    if (muscle && muscle->ragdollController.get() == enemy) return true;
   }
   bot::ScanGrabs(*scene, grabScan_, enemyScan_);
   for (EnemyController* enemy : enemyScan_) {
@@ -463,8 +463,8 @@ bool AutoPlayer::PickTarget() {
     return d < kReach && d < best ? d : -1.0f;
   };
   bot::ScanRagdolls(*scene, grabScan_, ragdollScan_);
-  for (RagdolController* enemy : ragdollScan_) {
-    if (enemy->ragdolState != RagdolState::Alive || !enemy->spine) continue;
+  for (RagdollController* enemy : ragdollScan_) {
+    if (enemy->ragdollState != RagdollState::Alive || !enemy->spine) continue;
     if (BotDuel::LeftToDuel(*enemy)) continue;
     if (!enemy->gameObject().activeInHierarchy()) continue;
     // The limp body leaves the root while held or tumbling; it is the body that is touched.
@@ -474,7 +474,7 @@ bool AutoPlayer::PickTarget() {
     glm::vec2 p;
     sky::GameObject* hit = TouchPoint(aim, &p);
     Muscle* muscle = hit ? hit->GetComponent<Muscle>() : nullptr;
-    if (!muscle || muscle->ragdolController.get() != enemy || !muscle->ropeWrapper) continue;
+    if (!muscle || muscle->ragdollController.get() != enemy || !muscle->ropeWrapper) continue;
     best = d;
     point = p;
     kind_ = TargetKind::Ragdoll;
@@ -565,7 +565,7 @@ bool AutoPlayer::PickEncounter() {
   wrapper_ = pick->wrapper;
   Mechanic mechanic = Mechanic::Boss;  // an item to throw at it, or the boss itself
   if (target_->GetComponentInParent<BonusController>()) mechanic = Mechanic::Gift;
-  if (target_->GetComponentInParent<Chest>()) mechanic = Mechanic::Chest;
+  if (target_->GetComponentInParent<LevelEndChest>()) mechanic = Mechanic::Chest;
   if (IsNewcomer() && !newcomer_.Knows(mechanic)) {
     target_ = {};
     return false;
@@ -578,8 +578,8 @@ bool AutoPlayer::PickEncounter() {
 bool AutoPlayer::TargetAlive() const {
   if (!target_) return false;
   if (kind_ == TargetKind::Ragdoll) {
-    const RagdolController* c = target_->GetComponent<RagdolController>();
-    return c && c->ragdolState == RagdolState::Alive;
+    const RagdollController* c = target_->GetComponent<RagdollController>();
+    return c && c->ragdollState == RagdollState::Alive;
   }
   return true;
 }
@@ -665,7 +665,7 @@ void AutoPlayer::Hold() {
 }
 
 glm::vec3 AutoPlayer::BodyPosition() const {
-  const RagdolController* ragdoll = target_ ? target_->GetComponent<RagdolController>() : nullptr;
+  const RagdollController* ragdoll = target_ ? target_->GetComponent<RagdollController>() : nullptr;
   if (ragdoll && ragdoll->spine) return ragdoll->spine->transform().position();
   return target_ ? target_->transform().position() : glm::vec3(0.0f);
 }

@@ -34,7 +34,7 @@ namespace game {
 
 class EnemyController;
 class Item;
-class RagdolController;
+class RagdollController;
 class RopeGrab;
 class RopeWrapper;
 
@@ -184,7 +184,7 @@ class AutoPlayer : public sky::SceneSystem {
   // Candidate lists of every scan, kept for their capacity: the bot's frames allocate nothing.
   // Whatever can be roped is found through its grab (grabScan_), then sorted by kind.
   std::vector<RopeGrab*> grabScan_;
-  std::vector<RagdolController*> ragdollScan_;
+  std::vector<RagdollController*> ragdollScan_;
   std::vector<EnemyController*> enemyScan_;
   std::vector<Item*> itemScan_;
   std::vector<sky::UIButton*> buttonScan_;  // the screens' buttons, between levels

@@ -5,8 +5,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UISystem.h"
-#include "game/progression/ChestPanel.h"
-#include "game/progression/ChestUI.h"
+#include "game/chestroom/ChestRoomChest.h"
+#include "game/chestroom/ChestRoomPanel.h"
 
 namespace game {
 namespace {
@@ -27,21 +27,21 @@ bool Reachable(const sky::GameObject* object, glm::vec2* point) {
 }
 
 // The first shown room; a scan without a list, as it runs on every screen frame.
-ChestPanel* ShownRoom() {
+ChestRoomPanel* ShownRoom() {
   sky::Scene* scene = sky::Scene::Current();
-  return scene ? scene->FindObjectOfType<ChestPanel>() : nullptr;
+  return scene ? scene->FindObjectOfType<ChestRoomPanel>() : nullptr;
 }
 
 }  // namespace
 
 bool PlayChestRoom(int& frames, int readFrames, const std::function<void(glm::vec2)>& tap) {
-  ChestPanel* room = ShownRoom();
+  ChestRoomPanel* room = ShownRoom();
   if (!room) return false;
   glm::vec2 point;
   bool found = Reachable(room->noThanksButton.get(), &point);
   for (size_t i = 0; !found && i < room->chests.size(); ++i) {
-    const ChestUI* chest = room->chests[i].get();
-    if (chest && !chest->IsOpenned()) found = Reachable(&chest->gameObject(), &point);
+    const ChestRoomChest* chest = room->chests[i].get();
+    if (chest && !chest->IsOpened()) found = Reachable(&chest->gameObject(), &point);
   }
   if (!found) {
     frames = 0;

@@ -10,15 +10,15 @@
 #include "engine/input/Input.h"
 #include "engine/puppet/Puppet.h"
 #include "engine/scene/Scene.h"
-#include "game/encounters/CatController.h"
-#include "game/encounters/CatMuscle.h"
-#include "game/encounters/Door.h"
-#include "game/encounters/DoorKey.h"
-#include "game/encounters/GirlController.h"
-#include "game/encounters/Pisa.h"
 #include "game/platforms/Platform.h"
 #include "game/player/Player.h"
-#include "game/player/RopeWrapper.h"
+#include "game/puzzles/CatController.h"
+#include "game/puzzles/CatMuscle.h"
+#include "game/puzzles/Door.h"
+#include "game/puzzles/DoorKey.h"
+#include "game/puzzles/GirlController.h"
+#include "game/puzzles/Pisa.h"
+#include "game/rope/RopeWrapper.h"
 
 namespace game {
 namespace {

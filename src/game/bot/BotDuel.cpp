@@ -4,10 +4,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "game/bot/GrabScan.h"
-#include "game/encounters/GrapplingGun.h"
-#include "game/encounters/GrapplingHook.h"
-#include "game/encounters/WeaponController.h"
-#include "game/enemies/RagdolController.h"
+#include "game/duel/GrapplingGun.h"
+#include "game/duel/GrapplingHook.h"
+#include "game/duel/WeaponController.h"
+#include "game/enemies/RagdollController.h"
 #include "game/widgets/UIPowerSlider.h"
 
 namespace game {
@@ -19,7 +19,7 @@ BotDuel::BotDuel(BotDuelSetup setup) : setup_(setup) {
   hooks_.reserve(kScan);
 }
 
-bool BotDuel::LeftToDuel(const RagdolController& enemy) {
+bool BotDuel::LeftToDuel(const RagdollController& enemy) {
   if (enemy.enemyType != EnemyType::Gun) return false;
   const WeaponController* weapon = enemy.GetComponent<WeaponController>();
   const GrapplingGun* gun = weapon ? weapon->Gun() : nullptr;

@@ -18,7 +18,7 @@ namespace game {
 
 class GrapplingGun;
 class GrapplingHook;
-class RagdolController;
+class RagdollController;
 class RopeGrab;
 
 // The bot's finger and eyes, lent to a tactic.
@@ -46,7 +46,7 @@ class BotDuel {
   // (the bot fights nothing else then).
   bool Step(const BotHands& hands);
   // A gunner whose hook is still on its gun is left to shoot: the bot wins its duel instead.
-  static bool LeftToDuel(const RagdolController& enemy);
+  static bool LeftToDuel(const RagdollController& enemy);
 
  private:
   enum class Phase { Watch, Rope, Tug };

@@ -4,14 +4,14 @@
 
 #include <glm/geometric.hpp>
 
+#include "game/bonus/BonusController.h"
+#include "game/boss/BossController.h"
+#include "game/boss/BossItem.h"
 #include "game/bot/GrabScan.h"
-#include "game/encounters/BonusController.h"
-#include "game/encounters/BossController.h"
-#include "game/encounters/BossItem.h"
-#include "game/encounters/Chest.h"
 #include "game/enemies/Enemy.h"
+#include "game/platforms/LevelEndChest.h"
 #include "game/player/Player.h"
-#include "game/player/RopeWrapper.h"
+#include "game/rope/RopeWrapper.h"
 
 namespace game::bot {
 namespace {
@@ -114,7 +114,7 @@ std::optional<EncounterPick> PickEncounter(sky::Scene& scene, const Player& play
     }
   }
   ScanGrabs(scene, scans.grabs, scans.chests);
-  for (Chest* chest : scans.chests) {
+  for (LevelEndChest* chest : scans.chests) {
     if (!chest->canControl || chest->Used()) continue;
     if (auto pick = Reach(*chest, chest->transform().position() + kChestAim, probe,
                           chest->ropeWrapper.get(), EncounterAction::Wrap)) {

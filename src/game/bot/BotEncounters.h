@@ -18,7 +18,7 @@ namespace game {
 class BonusController;
 class BossController;
 class BossItem;
-class Chest;
+class LevelEndChest;
 class Player;
 class RopeGrab;
 class RopeWrapper;
@@ -50,7 +50,7 @@ struct EncounterScans {
   std::vector<BossItem*> items;
   std::vector<BossController*> bosses;
   std::vector<BonusController*> prizes;
-  std::vector<Chest*> chests;
+  std::vector<LevelEndChest*> chests;
 };
 
 // What a touch on the screen point of `world` would land on; null when nothing (or a screen

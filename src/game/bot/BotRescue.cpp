@@ -15,15 +15,15 @@
 #include "game/bot/GrabScan.h"
 #include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
-#include "game/encounters/HangingTurbo.h"
-#include "game/encounters/Hook.h"
-#include "game/encounters/Hostage.h"
-#include "game/encounters/HostageController.h"
-#include "game/encounters/Pole.h"
-#include "game/encounters/PoleController.h"
-#include "game/encounters/Projection.h"
 #include "game/player/Player.h"
-#include "game/player/RopeWrapper.h"
+#include "game/rescue/HangingTurbo.h"
+#include "game/rescue/Hook.h"
+#include "game/rescue/Hostage.h"
+#include "game/rescue/HostageController.h"
+#include "game/rescue/Pole.h"
+#include "game/rescue/PoleController.h"
+#include "game/rescue/Projection.h"
+#include "game/rope/RopeWrapper.h"
 
 namespace game {
 namespace {
@@ -191,7 +191,7 @@ bool BotRescue::BeginSlide() {
   if (!scene) return false;
   bot::ScanGrabs(*scene, grabs_, bodies_);
   for (HostageController* body : bodies_) {
-    if (!body->contrallable || !body->rigidbody || !body->ropeWrapper) continue;
+    if (!body->controllable || !body->rigidbody || !body->ropeWrapper) continue;
     if (!body->gameObject().activeInHierarchy()) continue;
     glm::vec2 p;
     const glm::vec3 aim = body->transform().position();

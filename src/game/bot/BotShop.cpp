@@ -11,7 +11,7 @@
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UIText.h"
-#include "game/progression/ShopPanel.h"
+#include "game/shop/ShopPanel.h"
 
 namespace game {
 namespace {

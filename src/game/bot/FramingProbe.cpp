@@ -16,7 +16,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
-#include "game/enemies/RagdolController.h"
+#include "game/enemies/RagdollController.h"
 #include "game/platforms/Platform.h"
 #include "game/player/Player.h"
 
@@ -63,7 +63,7 @@ bool CollidersInView(const sky::Camera& camera, const FramedBand& band,
 // A held ragdoll's body hangs from its root (the drag handle), away from it: it is measured where
 // its parts are. Once thrown it may fly off the island and out of the picture.
 const sky::GameObject* HeldBody(const sky::GameObject& enemy) {
-  const RagdolController* ragdoll = enemy.GetComponent<RagdolController>();
+  const RagdollController* ragdoll = enemy.GetComponent<RagdollController>();
   const sky::Puppet* puppet = ragdoll && ragdoll->Held() ? ragdoll->puppet.get() : nullptr;
   if (!puppet || puppet->transform().IsChildOf(enemy.transform())) return nullptr;
   return &puppet->gameObject();

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "engine/scene/Scene.h"
-#include "game/drag/RopeGrab.h"
-#include "game/encounters/CatController.h"
-#include "game/encounters/CatMuscle.h"
 #include "game/enemies/Muscle.h"
-#include "game/enemies/RagdolController.h"
+#include "game/enemies/RagdollController.h"
+#include "game/puzzles/CatController.h"
+#include "game/puzzles/CatMuscle.h"
+#include "game/rope/RopeGrab.h"
 
 namespace game::bot {
 
@@ -41,12 +41,12 @@ void InSceneOrder(std::vector<Body*>& bodies) {
 
 // The ragdolls: one per body, found by the grab on its spine's part.
 inline void ScanRagdolls(const sky::Scene& scene, std::vector<RopeGrab*>& grabs,
-                         std::vector<RagdolController*>& out) {
+                         std::vector<RagdollController*>& out) {
   scene.FindObjectsOfType(grabs);
   out.clear();
   for (RopeGrab* grab : grabs) {
     const Muscle* part = grab->gameObject().GetComponent<Muscle>();
-    RagdolController* body = part ? part->ragdolController.get() : nullptr;
+    RagdollController* body = part ? part->ragdollController.get() : nullptr;
     if (!body || body->spine.get() != &part->gameObject()) continue;
     if (!body->gameObject().activeInHierarchy()) continue;
     if (std::find(out.begin(), out.end(), body) == out.end()) out.push_back(body);

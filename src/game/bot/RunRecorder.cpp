@@ -14,13 +14,13 @@
 #include "game/core/LevelManager.h"
 #include "game/core/SaveKeys.h"
 #include "game/enemies/Enemy.h"
-#include "game/enemies/RagdolController.h"
+#include "game/enemies/RagdollController.h"
 #include "game/platforms/Platform.h"
 #include "game/player/Player.h"
 #include "game/player/Skins.h"
 #include "game/progression/EnvironmentManager.h"
 #include "game/progression/FileManager.h"
-#include "game/progression/SkinManager.h"
+#include "game/shop/SkinManager.h"
 
 namespace game {
 namespace {
@@ -46,7 +46,7 @@ std::string EnemiesJson(const std::array<int, 6>& counts) {
 }
 
 int EnemyTypeOf(const sky::GameObject& enemy) {
-  if (const RagdolController* ragdoll = enemy.GetComponent<RagdolController>()) {
+  if (const RagdollController* ragdoll = enemy.GetComponent<RagdollController>()) {
     return static_cast<int>(ragdoll->enemyType);
   }
   if (const Enemy* animated = enemy.GetComponent<Enemy>()) {

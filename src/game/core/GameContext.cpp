@@ -9,9 +9,9 @@
 #include "game/feedback/SoundManager.h"
 #include "game/feedback/TapticManager.h"
 #include "game/player/Player.h"
-#include "game/progression/SkinManager.h"
 #include "game/publisher/AdsManager.h"
 #include "game/publisher/BVManager.h"
+#include "game/shop/SkinManager.h"
 
 namespace game {
 

@@ -16,8 +16,8 @@
 #include "game/core/SaveKeys.h"
 #include "game/platforms/Platform.h"
 #include "game/player/Player.h"
-#include "game/player/RopeWrapper.h"
 #include "game/progression/EnvironmentManager.h"
+#include "game/rope/RopeWrapper.h"
 #include "game/screens/HUDPanel.h"
 
 namespace game {

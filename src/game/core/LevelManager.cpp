@@ -12,7 +12,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/core/SaveKeys.h"
-#include "game/encounters/SpecialLevelCheck.h"
+#include "game/core/SpecialLevelCheck.h"
 
 namespace game {
 namespace {

@@ -21,7 +21,7 @@ bool NetworkManager::CheckInternetConnection() const {
 }
 
 void NetworkManager::WatchNetwork() {
-  StartSequence(_WatchNetwork());
+  StartSequence(WatchNetworkSequence());
 }
 
 bool NetworkManager::ShowsStrip(sky::Scene& scene) {
@@ -36,7 +36,7 @@ void NetworkManager::Refresh(sky::Scene& scene) {
   if (panels) panels->ChangeState(Panels::NetworkPanel, ShowsStrip(scene), 0.0f);
 }
 
-sky::Sequence NetworkManager::_WatchNetwork() {
+sky::Sequence NetworkManager::WatchNetworkSequence() {
   for (;;) {
     Refresh(*gameObject().scene());
     co_await sky::Wait(1.0f);

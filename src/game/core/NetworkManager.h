@@ -25,7 +25,7 @@ class NetworkManager : public sky::Component {
   static void Refresh(sky::Scene& scene);
   // Starts the once-a-second overlay check.
   void WatchNetwork();
-  sky::Sequence _WatchNetwork();
+  sky::Sequence WatchNetworkSequence();
 
   // Registers the first watcher with the scene's context, keeps it across loads and starts the
   // watch.

@@ -21,10 +21,10 @@ void PanelManager::Describe(sky::FieldSet<PanelManager>& f) {
 }
 
 void PanelManager::ChangeState(Panels panel, bool state, float delay) {
-  StartSequence(_ChangeState(panel, state, delay));
+  StartSequence(ChangeStateSequence(panel, state, delay));
 }
 
-sky::Sequence PanelManager::_ChangeState(Panels panel, bool state, float delay) {
+sky::Sequence PanelManager::ChangeStateSequence(Panels panel, bool state, float delay) {
   // A wait of 0 still lasts until the next frame, so a switch never lands mid-frame.
   co_await sky::Wait(delay);
   if (sky::GameObject* screen = FindPanel(panel)) screen->SetActive(state);

@@ -24,7 +24,7 @@ class PanelManager : public sky::Component {
 
   // Shows (`state` true) or hides the screen after `delay` seconds, never sooner than next frame.
   void ChangeState(Panels panel, bool state, float delay);
-  sky::Sequence _ChangeState(Panels panel, bool state, float delay);
+  sky::Sequence ChangeStateSequence(Panels panel, bool state, float delay);
   // The screen object of `panel`; null for a value outside the enumeration.
   sky::GameObject* FindPanel(Panels panel) const;
   // True on level 3 and every tenth level while the player has not rated ("Rate" is 0).

@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Random.h"
-#include "game/enemies/RagdolController.h"
+#include "game/enemies/RagdollController.h"
 
 namespace game {
 
@@ -68,8 +68,8 @@ void Armors::Start() {
   for (const sky::AssetRef<sky::Prefab>& piece : spawnPieces)
     sky::WarmPool(piece.get(), kPiecesWaiting);
   worn_.reserve(armors.size());
-  ragdolController = GetComponent<RagdolController>();
-  if (ragdolController && ragdolController->spine) spine = &ragdolController->spine->transform();
+  ragdollController = GetComponent<RagdollController>();
+  if (ragdollController && ragdollController->spine) spine = &ragdollController->spine->transform();
 }
 
 }  // namespace game

@@ -12,14 +12,14 @@
 
 namespace game {
 
-class RagdolController;
+class RagdollController;
 
 class Armors : public sky::Component {
  public:
   std::vector<sky::Ref<sky::GameObject>> armors;
   std::vector<sky::AssetRef<sky::Prefab>> spawnPieces;  // loose pieces, matched by object name
   bool armored = true;
-  sky::Ref<RagdolController> ragdolController;
+  sky::Ref<RagdollController> ragdollController;
   sky::Ref<sky::Transform> spine;
 
   static void Describe(sky::FieldSet<Armors>& f);

@@ -9,13 +9,13 @@
 #include "engine/scene/Scene.h"
 #include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
-#include "game/core/IControlAble.h"
+#include "game/core/IControllable.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
-#include "game/enemies/Ragdol.h"
+#include "game/enemies/Ragdoll.h"
 #include "game/platforms/Platform.h"
 #include "game/player/Player.h"
-#include "game/player/RopeWrapper.h"
+#include "game/rope/RopeWrapper.h"
 
 namespace game {
 
@@ -45,8 +45,8 @@ void Enemy::Describe(sky::FieldSet<Enemy>& f) {
       .Field("ropeWrapper", &Enemy::ropeWrapper)
       .Field("faceMat", &Enemy::faceMat)
       .Field("faceMesh", &Enemy::faceMesh)
-      .Field("ragdol", &Enemy::ragdol)
-      .Field("spinRagdol", &Enemy::spinRagdol)
+      .Field("ragdol", &Enemy::ragdoll)
+      .Field("spinRagdol", &Enemy::spinRagdoll)
       .Field("holeEffect", &Enemy::holeEffect)
       .Field("head", &Enemy::head)
       .Field("oneTime", &Enemy::oneTime);
@@ -55,7 +55,7 @@ void Enemy::Describe(sky::FieldSet<Enemy>& f) {
 void Enemy::StartSickEffect() {
   if (!oneTime) return;
   SetHeadPropsActive(head.get(), true);
-  scaleHead = StartSequence(ScaleHead());
+  scaleHead = StartSequence(ScaleHeadSequence());
   oneTime = false;
 }
 
@@ -92,42 +92,42 @@ void Enemy::Death(sky::Transform* deathPosition) {
 
   sky::GameObject* body = nullptr;
   if (deathPosition) {
-    body = TakeBody(spinBody_, spinRagdol, deathPosition->position(), deathPosition->rotation());
+    body = TakeBody(spinBody_, spinRagdoll, deathPosition->position(), deathPosition->rotation());
     if (body) {
-      if (Ragdol* spinning = body->GetComponentInChildren<Ragdol>(true)) {
-        spinning->target = ragdolTarget;
+      if (Ragdoll* spinning = body->GetComponentInChildren<Ragdoll>(true)) {
+        spinning->target = ragdollTarget;
         spinning->direction = direction;
         spinning->reForce = reForce;
       }
     } else {
       sky::Log::Error(sky::Str("Enemy '", gameObject().name, "': no spinRagdol template '",
-                               spinRagdol.name, "'"));
+                               spinRagdoll.name, "'"));
     }
     const glm::vec3 at = deathPosition->position();
     const bool lowAndPlain =
-        at.y <= startY + kHoleMaxRise && !ragdolTarget && direction == Direction::None;
+        at.y <= startY + kHoleMaxRise && !ragdollTarget && direction == Direction::None;
     if (lowAndPlain && holeEffect) {
       const glm::quat flat = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
       sky::GameObject* hole =
           sky::Instantiate(*holeEffect, glm::vec3(at.x, startY + kHoleLift, at.z), flat);
       sky::Destroy(hole, kHoleLifetime);
     }
-  } else if (ragdol.get()) {
-    body = TakeBody(plainBody_, ragdol, transform().position(), transform().rotation());
+  } else if (ragdoll.get()) {
+    body = TakeBody(plainBody_, ragdoll, transform().position(), transform().rotation());
   } else {
     sky::Log::Error(
-        sky::Str("Enemy '", gameObject().name, "': no ragdol template '", ragdol.name, "'"));
+        sky::Str("Enemy '", gameObject().name, "': no ragdol template '", ragdoll.name, "'"));
   }
 
   const bool towerKeepsBodies = plat && plat->platformType == PlatformType::Pisa;
   if (body && !towerKeepsBodies) sky::Destroy(body, kRagdollLifetime);
 
   if (plat) {
-    if (IControlAble* control = gameObject().GetComponent<IControlAble>()) {
-      std::erase(plat->icontrolAbles, sky::Ref<IControlAble>(control));
+    if (IControllable* control = gameObject().GetComponent<IControllable>()) {
+      std::erase(plat->controllables, sky::Ref<IControllable>(control));
     }
   }
-  if (player) player->SetThrowPointPointParent();
+  if (player) player->SetThrowPointParent();
   sky::Destroy(&gameObject());
   if (plat) plat->CheckPersonLeft();
 }
@@ -147,7 +147,7 @@ sky::GameObject* Enemy::TakeBody(sky::Ref<sky::GameObject>& parked,
   return body;
 }
 
-sky::Sequence Enemy::ScaleHead() {
+sky::Sequence Enemy::ScaleHeadSequence() {
   bool reach = false;
   for (;;) {
     if (head) {
@@ -172,9 +172,9 @@ void Enemy::Start() {
   if (sky::Scene* scene = gameObject().scene()) {
     const glm::vec3 at = transform().position();
     const glm::quat facing = transform().rotation();
-    if (const sky::Prefab* plain = ragdol.get())
+    if (const sky::Prefab* plain = ragdoll.get())
       plainBody_ = scene->InstantiateParked(*plain, at, facing);
-    if (const sky::Prefab* spin = spinRagdol.get())
+    if (const sky::Prefab* spin = spinRagdoll.get())
       spinBody_ = scene->InstantiateParked(*spin, at, facing);
   }
   player = GameContext::Of(*this).player();

@@ -32,8 +32,8 @@ class Enemy : public sky::Component {
   sky::Ref<RopeWrapper> ropeWrapper;
   std::vector<std::string> faceMat;  // face material names: 0 normal, 1 grabbed
   sky::Ref<sky::MeshRenderer> faceMesh;
-  sky::AssetRef<sky::Prefab> ragdol;
-  sky::AssetRef<sky::Prefab> spinRagdol;
+  sky::AssetRef<sky::Prefab> ragdoll;
+  sky::AssetRef<sky::Prefab> spinRagdoll;
   sky::AssetRef<sky::Prefab> holeEffect;
   sky::Ref<sky::Transform> head;
   bool oneTime = true;
@@ -41,7 +41,7 @@ class Enemy : public sky::Component {
   glm::vec3 ropeWrapStartScale{1.0f};
   float startY = 0.0f;
   Direction direction = Direction::None;
-  sky::Ref<sky::Transform> ragdolTarget;
+  sky::Ref<sky::Transform> ragdollTarget;
   float reForce = 0.0f;
   sky::SequenceHandle scaleHead;
 
@@ -57,7 +57,7 @@ class Enemy : public sky::Component {
   // The ragdoll is one of the bodies made in Start: posing and showing it allocates nothing.
   void Death(sky::Transform* deathPosition);
   // Head swelling between about 1.2 and 1.4, one step per physics step until stopped.
-  sky::Sequence ScaleHead();
+  sky::Sequence ScaleHeadSequence();
 
   // Platform registration, camera group, wrapper rest pose and start height; makes the death
   // bodies (about 40 objects each) and parks them inactive.

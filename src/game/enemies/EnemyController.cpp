@@ -13,11 +13,11 @@
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
-#include "game/drag/DragController.h"
 #include "game/enemies/Enemy.h"
 #include "game/platforms/Platform.h"
 #include "game/player/Player.h"
-#include "game/player/RopeWrapper.h"
+#include "game/rope/DragController.h"
+#include "game/rope/RopeWrapper.h"
 
 namespace game {
 
@@ -56,7 +56,7 @@ void EnemyController::DisableControl() {
   canControl = false;
 }
 
-void EnemyController::GetDamage() {
+void EnemyController::TakeHit() {
   if (enemy) enemy->Death(nullptr);
 }
 
@@ -76,10 +76,10 @@ void EnemyController::Stop() {
 }
 
 void EnemyController::AttackDelay(float delay) {
-  StartSequence(_AttackDelay(delay));
+  StartSequence(AttackDelaySequence(delay));
 }
 
-sky::Sequence EnemyController::_AttackDelay(float delay) {
+sky::Sequence EnemyController::AttackDelaySequence(float delay) {
   co_await sky::Wait(delay);
   AttackToPlayer();
   canControl = true;
@@ -157,11 +157,11 @@ void EnemyController::PickTargetOn(Side onSide) {
   Platform* plat = platform.get();
   if (!self || !body || !plat) return;
   const float bodyX = body->position().x;
-  const IDamageAble* own = this;
+  const IDamageable* own = this;
   // The last match in list order wins, not the nearest.
   for (const sky::Ref<sky::GameObject>& other : plat->enemies) {
-    if (!other || other->GetComponent<IDamageAble>() == own) continue;
-    if (onSide(other->transform().position().x, bodyX)) self->ragdolTarget = &other->transform();
+    if (!other || other->GetComponent<IDamageable>() == own) continue;
+    if (onSide(other->transform().position().x, bodyX)) self->ragdollTarget = &other->transform();
   }
 }
 
@@ -176,7 +176,7 @@ void EnemyController::Start() {
   platform = parent ? parent->gameObject().GetComponent<Platform>() : nullptr;
   player = GameContext::Of(*this).player();
   if (Platform* plat = platform.get()) {
-    plat->icontrolAbles.emplace_back(this);
+    plat->controllables.emplace_back(this);
   } else {
     sky::Log::Error(sky::Str("EnemyController '", gameObject().name,
                              "': its parent has no Platform; the enemy is never enabled"));
@@ -268,7 +268,7 @@ void EnemyController::OnReleased(bool fullyWrapped) {
 void EnemyController::OnDestroy() {
   Platform* plat = platform.get();
   if (!plat) return;
-  std::erase(plat->icontrolAbles, sky::Ref<IControlAble>(this));
+  std::erase(plat->controllables, sky::Ref<IControllable>(this));
 }
 
 sky::Transform* EnemyController::Body() const {

@@ -5,9 +5,9 @@
 #include "engine/assets/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
-#include "game/core/IControlAble.h"
-#include "game/core/IDamageAble.h"
-#include "game/drag/RopeGrab.h"
+#include "game/core/IControllable.h"
+#include "game/core/IDamageable.h"
+#include "game/rope/RopeGrab.h"
 
 namespace sky {
 class Animator;
@@ -22,8 +22,8 @@ class Platform;
 class Player;
 
 class EnemyController : public sky::Component,
-                        public IControlAble,
-                        public IDamageAble,
+                        public IControllable,
+                        public IDamageable,
                         public IRopeGrabOwner {
  public:
   sky::Ref<Enemy> enemy;
@@ -46,14 +46,14 @@ class EnemyController : public sky::Component,
   // Stops reacting to touches and the per-frame chase.
   void DisableControl() override;
   // Hit by an item or hazard: dies in place into a plain ragdoll.
-  void GetDamage() override;
+  void TakeHit() override;
   // Body capsule and root box become triggers (true) or solid (false).
   void ChangeTriggerState(bool state);
   // Normal face, no attack, agent speed 0, idle animation.
   void Stop();
   // Runs AttackDelay after `delay` seconds.
   void AttackDelay(float delay);
-  sky::Sequence _AttackDelay(float delay);
+  sky::Sequence AttackDelaySequence(float delay);
   // Body re-attached, agent back to speed, running (Tip enemies show their first hint).
   void AttackToPlayer();
   // Reached the player: punch animation and the level is lost.

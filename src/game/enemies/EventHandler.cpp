@@ -1,14 +1,14 @@
 #include "game/enemies/EventHandler.h"
 
-#include "game/encounters/WeaponController.h"
-#include "game/enemies/RagdolController.h"
-#include "game/enemies/RagdolMovement.h"
+#include "game/duel/WeaponController.h"
+#include "game/enemies/RagdollController.h"
+#include "game/enemies/RagdollMovement.h"
 
 namespace game {
 
 void EventHandler::Describe(sky::FieldSet<EventHandler>& f) {
-  f.Field("ragdolController", &EventHandler::ragdolController)
-      .Field("ragdolMovement", &EventHandler::ragdolMovement)
+  f.Field("ragdolController", &EventHandler::ragdollController)
+      .Field("ragdolMovement", &EventHandler::ragdollMovement)
       .Field("weaponController", &EventHandler::weaponController)
       .Field("attackOnGetUp", &EventHandler::attackOnGetUp)
       .Message("StandUpSupine", &EventHandler::StandUpSupine)
@@ -20,15 +20,15 @@ void EventHandler::Describe(sky::FieldSet<EventHandler>& f) {
 }
 
 void EventHandler::StandUpSupine() {
-  if (ragdolController) ragdolController->StandUp();
+  if (ragdollController) ragdollController->StandUp();
 }
 
 void EventHandler::StandUpProne() {
-  if (ragdolController) ragdolController->StandUp();
+  if (ragdollController) ragdollController->StandUp();
 }
 
 void EventHandler::Attack() {
-  if (ragdolMovement) ragdolMovement->Attack(0.0f);
+  if (ragdollMovement) ragdollMovement->Attack(0.0f);
 }
 
 void EventHandler::Shoot() {
@@ -46,12 +46,12 @@ void EventHandler::OnGetUpFront() {
 }
 
 void EventHandler::AttackAfterGetUp() {
-  if (!attackOnGetUp || !ragdolController) return;
+  if (!attackOnGetUp || !ragdollController) return;
   // Dead bodies, Tip enemies (which only ever show their hints) and enemies whose platform has
   // not let them fight yet (or no longer does) stay where they are.
-  if (ragdolController->ragdolState == RagdolState::Dead) return;
-  if (ragdolController->enemyType == EnemyType::Tip) return;
-  if (!ragdolController->ControlEnabled()) return;
+  if (ragdollController->ragdollState == RagdollState::Dead) return;
+  if (ragdollController->enemyType == EnemyType::Tip) return;
+  if (!ragdollController->ControlEnabled()) return;
   Attack();
 }
 

@@ -8,14 +8,14 @@
 
 namespace game {
 
-class RagdolController;
-class RagdolMovement;
+class RagdollController;
+class RagdollMovement;
 class WeaponController;
 
 class EventHandler : public sky::Component {
  public:
-  sky::Ref<RagdolController> ragdolController;
-  sky::Ref<RagdolMovement> ragdolMovement;
+  sky::Ref<RagdollController> ragdollController;
+  sky::Ref<RagdollMovement> ragdollMovement;
   sky::Ref<WeaponController> weaponController;
   // The puppet's own get-up moments (its default messages "OnGetUpBack" / "OnGetUpFront") are
   // followed by the attack moment, so a thrown enemy runs again once up; Tip enemies never run.

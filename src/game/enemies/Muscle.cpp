@@ -11,9 +11,9 @@
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
 #include "game/enemies/Armors.h"
-#include "game/enemies/RagdolController.h"
+#include "game/enemies/RagdollController.h"
 #include "game/player/Player.h"
-#include "game/player/RopeWrapper.h"
+#include "game/rope/RopeWrapper.h"
 
 namespace game {
 
@@ -45,25 +45,25 @@ void Muscle::Describe(sky::FieldSet<Muscle>& f) {
 }
 
 bool Muscle::AcceptsTouch() const {
-  const RagdolController* ctrl = ragdolController.get();
-  if (!ctrl || ctrl->ragdolState == RagdolState::Dead) return false;
+  const RagdollController* ctrl = ragdollController.get();
+  if (!ctrl || ctrl->ragdollState == RagdollState::Dead) return false;
   if (!GameContext::Of(*this).InPlay()) return false;
   const Player* p = ctrl->player ? ctrl->player.get() : GameContext::Of(*this).player();
   return p && p->Controllable;
 }
 
-void Muscle::GetDamage() {
-  if (!ragdolController) return;
-  ragdolController->SpawnHitParticle(true);
+void Muscle::TakeHit() {
+  if (!ragdollController) return;
+  ragdollController->SpawnHitParticle(true);
   Damage(true);
 }
 
-void Muscle::Damage(bool damagable) {
-  RagdolController* ctrl = ragdolController.get();
+void Muscle::Damage(bool damageable) {
+  RagdollController* ctrl = ragdollController.get();
   if (!ctrl) return;
-  ctrl->MakeDead();
+  ctrl->GoLimp();
   ctrl->muscle = &transform();
-  ctrl->GetDamageByCollider(damagable);
+  ctrl->TakeHitByCollider(damageable);
 }
 
 bool Muscle::CheckDamagable(bool fromCollide) const {
@@ -86,7 +86,7 @@ void Muscle::Awake() {
 }
 
 void Muscle::Start() {
-  ragdolController = gameObject().GetComponentInParent<RagdolController>();
+  ragdollController = gameObject().GetComponentInParent<RagdollController>();
   transform().ReserveChildren(1);  // the rope's end rides on the part it holds
   ropeBendObject = ChildObject(transform(), 0);
   sky::GameObject* wrapperObject = ChildObject(transform(), 1);
@@ -102,21 +102,21 @@ void Muscle::Start() {
 void Muscle::FixedUpdate() {
   if (muscleType != MuscleType::Spine) return;
   speedBeforeStep_ = rigidbody ? glm::length(rigidbody->velocity()) : 0.0f;
-  RagdolController* ctrl = ragdolController.get();
+  RagdollController* ctrl = ragdollController.get();
   if (spin && ctrl) LandingStep(*ctrl);
 }
 
-void Muscle::LandingStep(RagdolController& ctrl) {
+void Muscle::LandingStep(RagdollController& ctrl) {
   const bool armored = ctrl.enemyType == EnemyType::Armored;
   if (IsGrounded()) {
-    bool damagable = false;
+    bool damageable = false;
     if (CheckDamagable(false)) {
       // Pieces knocked off in this flight were the price of its landing.
       if (!armored || !takeOffArmor) ctrl.Damage();
-      damagable = true;
+      damageable = true;
     }
     takeOffArmor = false;
-    ctrl.ChangeActiveOfParticle(false, damagable);
+    ctrl.ChangeActiveOfParticle(false, damageable);
     spin = false;
     return;
   }
@@ -135,7 +135,7 @@ void Muscle::LandingStep(RagdolController& ctrl) {
 
 bool Muscle::RopeTouchable(RopeTouch touch) {
   if (AcceptsTouch()) return true;
-  return touch == RopeTouch::Up && ragdolController && ragdolController->Held();
+  return touch == RopeTouch::Up && ragdollController && ragdollController->Held();
 }
 
 RopeWrapper* Muscle::RopeBand() const {
@@ -148,44 +148,44 @@ void Muscle::OnGrabbing() {
 }
 
 void Muscle::OnGrabbed() {
-  ragdolController->muscle = &transform();
-  ragdolController->TouchedMuscle();
+  ragdollController->muscle = &transform();
+  ragdollController->TouchedMuscle();
 }
 
 void Muscle::OnWrapped() {
-  ragdolController->FullyWrapped();
+  ragdollController->FullyWrapped();
 }
 
 void Muscle::OnHeld(bool fullyWrapped) {
-  if (fullyWrapped && ragdolController->enemyType == EnemyType::Tip) {
-    ragdolController->ShowReleaseTip();
+  if (fullyWrapped && ragdollController->enemyType == EnemyType::Tip) {
+    ragdollController->ShowReleaseTip();
   }
 }
 
 void Muscle::OnReleased(bool) {
-  ragdolController->SetDefault();
+  ragdollController->ReleaseAndThrow();
   SetActive(ropeWrapperObject, false);
   SetActive(ropeBendObject, false);
 }
 
 void Muscle::OnCollisionEnter(const sky::Collision& collision) {
-  RagdolController* ctrl = ragdolController.get();
-  if (!ctrl || !ctrl->IsDragging() || ctrl->ragdolState != RagdolState::Alive) return;
+  RagdollController* ctrl = ragdollController.get();
+  if (!ctrl || !ctrl->IsDragging() || ctrl->ragdollState != RagdollState::Alive) return;
   sky::GameObject* other = collision.gameObject.get();
   if (!other || !other->CompareTag("Muscle")) return;
   Muscle* struck = other->GetComponent<Muscle>();
   if (!struck) return;
-  RagdolController* victim = struck->ragdolController.get();
+  RagdollController* victim = struck->ragdollController.get();
   if (!victim || victim == ctrl || victim->GettingDamage()) return;
 
   const Muscle* ownSpine = ctrl->spine ? ctrl->spine->GetComponent<Muscle>() : nullptr;
-  const bool damagable = ownSpine && ownSpine->StrikeDamagable(!ctrl->HasThrown());
-  struck->Damage(damagable);
+  const bool damageable = ownSpine && ownSpine->StrikeDamagable(!ctrl->HasThrown());
+  struck->Damage(damageable);
 }
 
 void Muscle::OnTriggerEnter(sky::Collider& other) {
-  RagdolController* ctrl = ragdolController.get();
-  if (!ctrl || ctrl->ragdolState == RagdolState::Dead) return;
+  RagdollController* ctrl = ragdollController.get();
+  if (!ctrl || ctrl->ragdollState == RagdollState::Dead) return;
   if (other.gameObject().CompareTag("Death")) ctrl->FellOff();
 }
 

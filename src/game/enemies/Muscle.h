@@ -1,13 +1,13 @@
 #pragma once
 // One body part of a ragdoll enemy: takes the touches, collisions and hits and passes them to its
-// RagdolController; the spine's muscle also runs the landing test of a thrown enemy.
+// RagdollController; the spine's muscle also runs the landing test of a thrown enemy.
 
 #include "engine/assets/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
-#include "game/core/IDamageAble.h"
-#include "game/drag/RopeGrab.h"
+#include "game/core/IDamageable.h"
 #include "game/enemies/MuscleType.h"
+#include "game/rope/RopeGrab.h"
 
 namespace sky {
 class RigidBody;
@@ -15,16 +15,16 @@ class RigidBody;
 
 namespace game {
 
-class RagdolController;
+class RagdollController;
 class RopeWrapper;
 
-class Muscle : public sky::Component, public IDamageAble, public IRopeGrabOwner {
+class Muscle : public sky::Component, public IDamageable, public IRopeGrabOwner {
  public:
   MuscleType muscleType = MuscleType::Small;
   bool spin = false;
   bool takeOffArmor = false;
   sky::Ref<sky::RigidBody> rigidbody;
-  sky::Ref<RagdolController> ragdolController;
+  sky::Ref<RagdollController> ragdollController;
   float distToGround = 0.0f;
   sky::Ref<RopeWrapper> ropeWrapper;
   sky::Ref<sky::GameObject> ropeWrapperObject;
@@ -36,9 +36,9 @@ class Muscle : public sky::Component, public IDamageAble, public IRopeGrabOwner 
   void SetSpin(bool value) { spin = value; }
 
   // Hit by an item or hazard: hit text, then an always-damaging Damage.
-  void GetDamage() override;
+  void TakeHit() override;
   // Limp, recorded as the part hit, and the hit passed to the controller.
-  void Damage(bool damagable);
+  void Damage(bool damageable);
   // Speed above 10 (held swing) or above 3 (thrown or landing); spine muscle only.
   bool CheckDamagable(bool fromCollide) const;
   // A strike by this enemy hurts: its spine came into the contact faster than the threshold.
@@ -75,7 +75,7 @@ class Muscle : public sky::Component, public IDamageAble, public IRopeGrabOwner 
  private:
   bool AcceptsTouch() const;
   // Landing test of a thrown enemy; the spine's muscle runs it each physics step while spin is set.
-  void LandingStep(RagdolController& ctrl);
+  void LandingStep(RagdollController& ctrl);
 
   // The spine's speed as the current physics step began. Contacts are reported after the step
   // has resolved them: a body thrown into a standing one has lost its speed by then, so a

@@ -2,7 +2,7 @@
 
 #include "engine/puppet/PropSlot.h"
 #include "engine/scene/Scene.h"
-#include "game/player/Weapon.h"
+#include "game/enemies/Weapon.h"
 
 namespace game {
 

@@ -14,7 +14,7 @@ bool TapticManager::CanPlay() {
 }
 
 void TapticManager::Impact(HapticTypes type, float delay, int count) {
-  if (!standIn_ && CanPlay()) StartSequence(_Impact(type, delay, count));
+  if (!standIn_ && CanPlay()) StartSequence(ImpactSequence(type, delay, count));
 }
 
 void TapticManager::ImpactLimited(HapticTypes type, float minGap) {
@@ -24,7 +24,7 @@ void TapticManager::ImpactLimited(HapticTypes type, float minGap) {
   sky::Services::Current().haptics->Play(GetType(type));
 }
 
-sky::Sequence TapticManager::_Impact(HapticTypes type, float delay, int count) {
+sky::Sequence TapticManager::ImpactSequence(HapticTypes type, float delay, int count) {
   for (int i = 0; i < count; ++i) {
     // Looked up per pulse: the service may be replaced while a pattern runs.
     if (const auto& haptics = sky::Services::Current().haptics) haptics->Play(GetType(type));

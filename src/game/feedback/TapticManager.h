@@ -13,7 +13,7 @@ class TapticManager : public sky::Component {
  public:
   // Plays `type` `count` times, `delay` seconds apart.
   void Impact(HapticTypes type, float delay, int count);
-  sky::Sequence _Impact(HapticTypes type, float delay, int count);
+  sky::Sequence ImpactSequence(HapticTypes type, float delay, int count);
   // One pulse of `type`, dropped when the previous limited pulse played less than `minGap` real
   // seconds ago: a stream of per-frame requests (a band winding on) taps instead of buzzing.
   void ImpactLimited(HapticTypes type, float minGap);

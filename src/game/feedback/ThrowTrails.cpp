@@ -50,7 +50,7 @@ void ThrowTrails::Follow(sky::Transform* body) {
   StopSequence(slots_[size_t(slot)].run);
   slots_[size_t(slot)].startedFrame = sky::Time::frameCount();
   slots_[size_t(slot)].busy = true;
-  slots_[size_t(slot)].run = StartSequence(_Trail(slot, body));
+  slots_[size_t(slot)].run = StartSequence(TrailSequence(slot, body));
 }
 
 int ThrowTrails::Active() const {
@@ -73,7 +73,7 @@ void ThrowTrails::Push(sky::LineRenderer& line, glm::vec3 at) const {
   p.push_back(at);
 }
 
-sky::Sequence ThrowTrails::_Trail(int slot, sky::Ref<sky::Transform> body) {
+sky::Sequence ThrowTrails::TrailSequence(int slot, sky::Ref<sky::Transform> body) {
   // Checked after every wait: the line lives on a child object that could go first.
   const sky::Ref<sky::LineRenderer> line = lines_[size_t(slot)];
   if (!line) co_return;

@@ -45,7 +45,7 @@ class ThrowTrails : public sky::Component {
   // Builds the pool of hidden trail lines.
   void Awake() override;
 
-  sky::Sequence _Trail(int slot, sky::Ref<sky::Transform> body);
+  sky::Sequence TrailSequence(int slot, sky::Ref<sky::Transform> body);
 
  private:
   // The slot a new trail takes: a free one, else the one started longest ago.

@@ -48,10 +48,10 @@ void TouchRing::Awake() {
 void TouchRing::Update() {
   if (!line_ || !sky::Input::GetTouchDown()) return;
   StopSequence(ring_);
-  ring_ = StartSequence(_Ring(sky::Input::touchPosition()));
+  ring_ = StartSequence(RingSequence(sky::Input::touchPosition()));
 }
 
-sky::Sequence TouchRing::_Ring(glm::vec2 screenPoint) {
+sky::Sequence TouchRing::RingSequence(glm::vec2 screenPoint) {
   const float length = std::max(seconds, 1e-3f);
   for (float elapsed = 0.0f; elapsed < length; elapsed += sky::Time::unscaledDeltaTime()) {
     const float k = elapsed / length;

@@ -36,7 +36,7 @@ class TouchRing : public sky::Component {
   // A touch that went down this frame starts a ring there.
   void Update() override;
   // Opens and fades one ring at `screenPoint`, then hides it.
-  sky::Sequence _Ring(glm::vec2 screenPoint);
+  sky::Sequence RingSequence(glm::vec2 screenPoint);
 
  private:
   // Places the ring's points around `screenPoint` at `radius` reference pixels, with `alpha`.

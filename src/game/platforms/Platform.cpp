@@ -16,12 +16,12 @@
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
 #include "game/core/PanelManager.h"
-#include "game/drag/DragController.h"
-#include "game/encounters/Chest.h"
-#include "game/encounters/HangingTurbo.h"
-#include "game/encounters/Hook.h"
+#include "game/platforms/LevelEndChest.h"
 #include "game/platforms/PlatformSpawner.h"
 #include "game/player/Player.h"
+#include "game/rescue/HangingTurbo.h"
+#include "game/rescue/Hook.h"
+#include "game/rope/DragController.h"
 #include "game/widgets/HintBoard.h"
 #include "game/widgets/LevelSlider.h"
 
@@ -78,13 +78,13 @@ void Platform::SetPlayerData() {
 // afresh).
 template <class F>
 void Platform::ForEachControl(F f) {
-  std::vector<sky::Ref<IControlAble>> nested;
-  std::vector<sky::Ref<IControlAble>>& members = walkingControls_ ? nested : controlWalk_;
+  std::vector<sky::Ref<IControllable>> nested;
+  std::vector<sky::Ref<IControllable>>& members = walkingControls_ ? nested : controlWalk_;
   const bool outer = !walkingControls_;
   walkingControls_ = true;
-  members.assign(icontrolAbles.begin(), icontrolAbles.end());
+  members.assign(controllables.begin(), controllables.end());
   for (const auto& member : members) {
-    if (IControlAble* c = member.get()) f(*c);
+    if (IControllable* c = member.get()) f(*c);
   }
   if (outer) walkingControls_ = false;
 }
@@ -92,14 +92,14 @@ void Platform::ForEachControl(F f) {
 void Platform::EnableControls() {
   // The hint first: a member with nothing left to ask (a tower that falls by itself) takes it back.
   if (HintBoard* hints = HintBoard::Of()) hints->Arrive(*this);
-  ForEachControl([](IControlAble& c) { c.EnableControl(); });
+  ForEachControl([](IControllable& c) { c.EnableControl(); });
   if (!clearedBeforeArrival_) return;
   clearedBeforeArrival_ = false;
   CheckPersonLeft();
 }
 
 void Platform::DisableControls() {
-  ForEachControl([](IControlAble& c) { c.DisableControl(); });
+  ForEachControl([](IControllable& c) { c.DisableControl(); });
   if (HintBoard* hints = HintBoard::Of()) hints->Leave(*this);
 }
 
@@ -161,8 +161,8 @@ void Platform::CheckPersonLeft() {
 }
 
 bool Platform::HoldsLevelEndChest() const {
-  return std::any_of(icontrolAbles.begin(), icontrolAbles.end(),
-                     [](const auto& member) { return dynamic_cast<Chest*>(member.get()); });
+  return std::any_of(controllables.begin(), controllables.end(),
+                     [](const auto& member) { return dynamic_cast<LevelEndChest*>(member.get()); });
 }
 
 bool Platform::PlayerIsElsewhere() const {
@@ -208,7 +208,7 @@ void Platform::LookClosestEnemy() {
   RestartCameraWeighting();
 }
 
-sky::Sequence Platform::CheckClosestEnemy() {
+sky::Sequence Platform::CheckClosestEnemySequence() {
   // Only the newest weighting runs: enemies start their own and keep just the latest handle, so
   // an older one ends here by itself instead of outvoting a grab.
   const uint32_t epoch = ++cameraEpoch_;
@@ -244,10 +244,10 @@ void Platform::SpawnPlayerItem(const glm::vec3& position) {
 }
 
 void Platform::WaitAndMove(float time) {
-  StartSequence(_WaitAndMove(time));
+  StartSequence(WaitAndMoveSequence(time));
 }
 
-sky::Sequence Platform::_WaitAndMove(float time) {
+sky::Sequence Platform::WaitAndMoveSequence(float time) {
   DisableControls();
   co_await sky::Wait(time);
   // The level ended while waiting (lost to a shot or a fall still on its way): the player
@@ -327,7 +327,7 @@ void Platform::Start() {
 
 void Platform::RestartCameraWeighting() {
   StopSequence(cameraCoroutine);
-  cameraCoroutine = StartSequence(CheckClosestEnemy());
+  cameraCoroutine = StartSequence(CheckClosestEnemySequence());
 }
 
 void Platform::PruneOccupants() {

@@ -12,7 +12,7 @@
 #include "engine/assets/Prefab.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
-#include "game/core/IControlAble.h"
+#include "game/core/IControllable.h"
 #include "game/platforms/PlatformType.h"
 
 namespace sky {
@@ -34,7 +34,7 @@ class Platform : public sky::Component {
   sky::AssetRef<sky::Prefab> controllerPrefab;
   std::vector<sky::Ref<sky::GameObject>> enemies;
   std::vector<sky::Ref<sky::GameObject>> hostages;
-  std::vector<sky::Ref<IControlAble>> icontrolAbles;
+  std::vector<sky::Ref<IControllable>> controllables;
   sky::Ref<DragController> dragController;
   sky::Ref<Platform> nextPlatform;
   sky::Ref<sky::Transform> playerTarget;
@@ -50,10 +50,10 @@ class Platform : public sky::Component {
 
   // Makes this the player's current platform, points the camera here and starts the walk.
   void SetPlayerData();
-  // EnableControl on every member of icontrolAbles, in list order (the player has arrived); a
+  // EnableControl on every member of controllables, in list order (the player has arrived); a
   // platform emptied before the arrival then runs its clear test.
   void EnableControls();
-  // DisableControl on every member of icontrolAbles, in list order.
+  // DisableControl on every member of controllables, in list order.
   void DisableControls();
   // Makes the first hook of a hook platform touchable.
   void ReadyToHook();
@@ -72,7 +72,7 @@ class Platform : public sky::Component {
   // Restarts the nearest-enemy weighting and keeps its handle in cameraCoroutine.
   void LookClosestEnemy();
   // The nearest-enemy weighting itself, every 0.1 s until stopped.
-  sky::Sequence CheckClosestEnemy();
+  sky::Sequence CheckClosestEnemySequence();
   // The enemy transform nearest to `from` (earliest in the list on a tie); null when none.
   sky::Transform* FindNearestEnemy(const glm::vec3& from) const;
   // On a boss platform, a new throwable item for the player at `position` after 5 s.
@@ -81,7 +81,7 @@ class Platform : public sky::Component {
   void WaitAndMove(float time);
   // Cleared: the move-on (or the level's end) is under way.
   bool moveOnStarted() const { return moveOnStarted_; }
-  sky::Sequence _WaitAndMove(float time);
+  sky::Sequence WaitAndMoveSequence(float time);
   // Fetches the outgoing off-mesh link among the descendants and its end point child.
   void SetOffmeshLink();
   // Instantiates the drag controller at local (0, 0, 10) and hands it the limits.
@@ -101,7 +101,7 @@ class Platform : public sky::Component {
   bool HoldsLevelEndChest() const;
   // Drops members whose objects are gone, so that a destroyed occupant never blocks the clear.
   void PruneOccupants();
-  // Calls `f` on each live member of `icontrolAbles`, over a copy of the list.
+  // Calls `f` on each live member of `controllables`, over a copy of the list.
   template <class F>
   void ForEachControl(F f);
 
@@ -113,7 +113,7 @@ class Platform : public sky::Component {
   // Bumped by every start of the nearest-enemy weighting and by a grab; a weighting whose start
   // is no longer the latest stops.
   uint32_t cameraEpoch_ = 0;
-  std::vector<sky::Ref<IControlAble>> controlWalk_;
+  std::vector<sky::Ref<IControllable>> controlWalk_;
   bool walkingControls_ = false;
 };
 

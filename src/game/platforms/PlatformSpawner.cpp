@@ -9,18 +9,18 @@
 #include "engine/navigation/OffMeshLink.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Random.h"
+#include "game/boss/BossController.h"
+#include "game/boss/BossItem.h"
 #include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
-#include "game/encounters/BossController.h"
-#include "game/encounters/BossItem.h"
-#include "game/encounters/HangingTurbo.h"
-#include "game/encounters/Hook.h"
 #include "game/enemies/EnemyController.h"
-#include "game/enemies/RagdolController.h"
-#include "game/enemies/RagdolMovement.h"
+#include "game/enemies/RagdollController.h"
+#include "game/enemies/RagdollMovement.h"
 #include "game/platforms/Platform.h"
 #include "game/platforms/ThreatTiming.h"
 #include "game/player/Player.h"
+#include "game/rescue/HangingTurbo.h"
+#include "game/rescue/Hook.h"
 
 namespace game {
 namespace {
@@ -56,9 +56,9 @@ sky::OffMeshLink* LinkOf(const Hook* hook) {
 }  // namespace
 
 void PlatformSpawner::Describe(sky::FieldSet<PlatformSpawner>& f) {
-  f.Field("enemySpawnDatas", &PlatformSpawner::enemySpawnDatas)
+  f.Field("enemySpawnDatas", &PlatformSpawner::enemySpawnData)
       .Field("enemySpawnPos", &PlatformSpawner::enemySpawnPos)
-      .Field("itemSpawnDatas", &PlatformSpawner::itemSpawnDatas)
+      .Field("itemSpawnDatas", &PlatformSpawner::itemSpawnData)
       .Field("itemSpawnPos", &PlatformSpawner::itemSpawnPos)
       .Field("hostage", &PlatformSpawner::hostage)
       .Field("hostageSpawnPos", &PlatformSpawner::hostageSpawnPos)
@@ -81,19 +81,18 @@ void PlatformSpawner::SpawnBossItem() {
 }
 
 void PlatformSpawner::SpawnPlayerItem(const glm::vec3& position, float waitTime) {
-  StartSequence(_SpawnPlayerItem(position, waitTime));
+  StartSequence(SpawnPlayerItemSequence(position, waitTime));
 }
 
-sky::Sequence PlatformSpawner::_SpawnPlayerItem(glm::vec3 position, float waitTime) {
+sky::Sequence PlatformSpawner::SpawnPlayerItemSequence(glm::vec3 position, float waitTime) {
   co_await sky::Wait(waitTime);
   if (!enemy) co_return;  // the boss is gone: nothing left to throw at
-  if (itemSpawnDatas.size() < 2 || itemSpawnDatas[1].itemTypeDatas.empty()) {
+  if (itemSpawnData.size() < 2 || itemSpawnData[1].itemTypeData.empty()) {
     sky::Log::Warning(sky::Str("PlatformSpawner '", gameObject().name,
                                "': itemSpawnDatas[1] names no player item"));
     co_return;
   }
-  sky::GameObject* item =
-      Spawn(itemSpawnDatas[1].itemTypeDatas[0].itemPrefab, position, kNoRotation);
+  sky::GameObject* item = Spawn(itemSpawnData[1].itemTypeData[0].itemPrefab, position, kNoRotation);
   BossItem* bossItem = item ? item->GetComponent<BossItem>() : nullptr;
   if (!bossItem) co_return;
   const BossController* boss = enemy->gameObject().GetComponent<BossController>();
@@ -105,8 +104,8 @@ sky::Sequence PlatformSpawner::_SpawnPlayerItem(glm::vec3 position, float waitTi
 void PlatformSpawner::SpawnEnemies() {
   const bool boss = platform && platform->platformType == PlatformType::Boss;
   const bool pisa = platform && platform->platformType == PlatformType::Pisa;
-  for (const EnemySpawnData& data : enemySpawnDatas) {
-    for (const EnemyTypeData& type : data.enemyTypeDatas) {
+  for (const EnemySpawnData& data : enemySpawnData) {
+    for (const EnemyTypeData& type : data.enemyTypeData) {
       for (int k = 0; k < type.count; ++k) {
         if (enemySpawnPos.empty()) {
           sky::Log::Warning(sky::Str("PlatformSpawner '", gameObject().name,
@@ -134,8 +133,8 @@ void PlatformSpawner::SpawnEnemies() {
 
 void PlatformSpawner::SpawnItems() {
   const PlatformType kind = platform ? platform->platformType : PlatformType::Normal;
-  for (const ItemSpawnDatas& data : itemSpawnDatas) {
-    for (const ItemTypeDatas& type : data.itemTypeDatas) {
+  for (const ItemSpawnData& data : itemSpawnData) {
+    for (const ItemTypeData& type : data.itemTypeData) {
       for (int k = 0; k < type.count; ++k) {
         if (itemSpawnPos.empty()) {
           sky::Log::Warning(sky::Str("PlatformSpawner '", gameObject().name,
@@ -234,18 +233,18 @@ void PlatformSpawner::SpawnHostage() {
 }
 
 void PlatformSpawner::BossItemCycle(float wait) {
-  StartSequence(_BossItemCycle(wait));
+  StartSequence(BossItemCycleSequence(wait));
 }
 
-sky::Sequence PlatformSpawner::_BossItemCycle(float wait) {
+sky::Sequence PlatformSpawner::BossItemCycleSequence(float wait) {
   co_await sky::Wait(wait);
   SpawnMinion();
   co_await sky::Wait(kItemAfterMinion);
   if (!enemy) co_return;  // a cycle after the boss's death still sent its minion
-  if (itemSpawnDatas.empty() || itemSpawnPos.empty()) co_return;
-  const int entry = sky::Random::Range(0, static_cast<int>(itemSpawnDatas.size()));
+  if (itemSpawnData.empty() || itemSpawnPos.empty()) co_return;
+  const int entry = sky::Random::Range(0, static_cast<int>(itemSpawnData.size()));
   const int slot = sky::Random::Range(0, static_cast<int>(itemSpawnPos.size()) / 2);
-  const auto& types = itemSpawnDatas[entry].itemTypeDatas;
+  const auto& types = itemSpawnData[entry].itemTypeData;
   sky::Transform* at = itemSpawnPos[slot].get();
   if (types.empty() || !at) co_return;
   sky::GameObject* item = Spawn(types[0].itemPrefab, at->position(), kNoRotation);
@@ -260,27 +259,28 @@ sky::Sequence PlatformSpawner::_BossItemCycle(float wait) {
 }
 
 void PlatformSpawner::SpawnMinion() {
-  StartSequence(_SpawnMinion());
+  StartSequence(SpawnMinionSequence());
 }
 
-sky::Sequence PlatformSpawner::_SpawnMinion() {
+sky::Sequence PlatformSpawner::SpawnMinionSequence() {
   co_await sky::Wait(0.0f);
-  if (enemySpawnDatas.size() < 2 || enemySpawnDatas[1].enemyTypeDatas.empty() ||
+  if (enemySpawnData.size() < 2 || enemySpawnData[1].enemyTypeData.empty() ||
       enemySpawnPos.empty()) {
     sky::Log::Warning(sky::Str("PlatformSpawner '", gameObject().name,
                                "': no minion type in enemySpawnDatas[1] or no enemySpawnPos left"));
     co_return;
   }
-  const auto& types = enemySpawnDatas[1].enemyTypeDatas;
+  const auto& types = enemySpawnData[1].enemyTypeData;
   const int type = sky::Random::Range(0, static_cast<int>(types.size()));
   const int slot = sky::Random::Range(0, static_cast<int>(enemySpawnPos.size()));
   sky::Transform* at = enemySpawnPos[slot].get();
   if (!at) co_return;
   sky::GameObject* minion = Spawn(types[type].enemyPrefab, at->position(), FacingBack());
   if (!minion) co_return;
-  if (auto* controller = minion->GetComponentInChildren<RagdolController>()) controller->health = 1;
+  if (auto* controller = minion->GetComponentInChildren<RagdollController>())
+    controller->health = 1;
   // A minion appears in the middle of the fight: it runs once the player could have seen it.
-  if (auto* movement = minion->GetComponentInChildren<RagdolMovement>()) {
+  if (auto* movement = minion->GetComponentInChildren<RagdollMovement>()) {
     movement->Attack(kFirstSightSeconds);
   }
   SpawnEffect(minion->transform().position() + kMinionParticleLift);

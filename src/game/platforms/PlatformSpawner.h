@@ -20,9 +20,9 @@ class Platform;
 
 class PlatformSpawner : public sky::Component {
  public:
-  std::vector<EnemySpawnData> enemySpawnDatas;
+  std::vector<EnemySpawnData> enemySpawnData;
   std::vector<sky::Ref<sky::Transform>> enemySpawnPos;
-  std::vector<ItemSpawnDatas> itemSpawnDatas;
+  std::vector<ItemSpawnData> itemSpawnData;
   std::vector<sky::Ref<sky::Transform>> itemSpawnPos;
   sky::AssetRef<sky::Prefab> hostage;
   std::vector<sky::Ref<sky::Transform>> hostageSpawnPos;
@@ -43,7 +43,7 @@ class PlatformSpawner : public sky::Component {
   void SpawnBossItem();
   // A throwable item for the player at `position` after `waitTime` seconds, while the boss lives.
   void SpawnPlayerItem(const glm::vec3& position, float waitTime);
-  sky::Sequence _SpawnPlayerItem(glm::vec3 position, float waitTime);
+  sky::Sequence SpawnPlayerItemSequence(glm::vec3 position, float waitTime);
   // Enemies at random unused spawn points (in list order on a boss platform).
   void SpawnEnemies();
   // Ordinary items; hooks and hanging rigs are linked into the walk chain.
@@ -54,10 +54,10 @@ class PlatformSpawner : public sky::Component {
   void SpawnHostage();
   // One boss item cycle after `wait` seconds: a minion, then an item for the boss to fetch.
   void BossItemCycle(float wait);
-  sky::Sequence _BossItemCycle(float wait);
+  sky::Sequence BossItemCycleSequence(float wait);
   // One ordinary enemy from the second spawn entry, sent at the player at once.
   void SpawnMinion();
-  sky::Sequence _SpawnMinion();
+  sky::Sequence SpawnMinionSequence();
 
   // Fills the platform.
   void Start() override;

@@ -7,15 +7,15 @@ void EnemyTypeData::Describe(sky::FieldSet<EnemyTypeData>& f) {
 }
 
 void EnemySpawnData::Describe(sky::FieldSet<EnemySpawnData>& f) {
-  f.Field("enemyTypeDatas", &EnemySpawnData::enemyTypeDatas);
+  f.Field("enemyTypeDatas", &EnemySpawnData::enemyTypeData);
 }
 
-void ItemTypeDatas::Describe(sky::FieldSet<ItemTypeDatas>& f) {
-  f.Field("itemPrefab", &ItemTypeDatas::itemPrefab).Field("count", &ItemTypeDatas::count);
+void ItemTypeData::Describe(sky::FieldSet<ItemTypeData>& f) {
+  f.Field("itemPrefab", &ItemTypeData::itemPrefab).Field("count", &ItemTypeData::count);
 }
 
-void ItemSpawnDatas::Describe(sky::FieldSet<ItemSpawnDatas>& f) {
-  f.Field("itemTypeDatas", &ItemSpawnDatas::itemTypeDatas);
+void ItemSpawnData::Describe(sky::FieldSet<ItemSpawnData>& f) {
+  f.Field("itemTypeDatas", &ItemSpawnData::itemTypeData);
 }
 
 }  // namespace game

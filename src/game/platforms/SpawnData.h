@@ -15,19 +15,19 @@ struct EnemyTypeData {
 };
 
 struct EnemySpawnData {
-  std::vector<EnemyTypeData> enemyTypeDatas;
+  std::vector<EnemyTypeData> enemyTypeData;
   static void Describe(sky::FieldSet<EnemySpawnData>& f);
 };
 
-struct ItemTypeDatas {
+struct ItemTypeData {
   sky::AssetRef<sky::Prefab> itemPrefab;
   int count = 0;
-  static void Describe(sky::FieldSet<ItemTypeDatas>& f);
+  static void Describe(sky::FieldSet<ItemTypeData>& f);
 };
 
-struct ItemSpawnDatas {
-  std::vector<ItemTypeDatas> itemTypeDatas;
-  static void Describe(sky::FieldSet<ItemSpawnDatas>& f);
+struct ItemSpawnData {
+  std::vector<ItemTypeData> itemTypeData;
+  static void Describe(sky::FieldSet<ItemSpawnData>& f);
 };
 
 }  // namespace game

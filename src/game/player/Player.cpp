@@ -188,7 +188,7 @@ bool Player::CheckPullRope(const sky::Transform* host) const {
   return host && ropeTargetHost.get() == host;
 }
 
-void Player::SetThrowPointPointParent() {
+void Player::SetThrowPointParent() {
   if (!ropeThrowPoint || !hose) return;
   ropeThrowPoint->SetParent(hose->transform().parent());
   ropeThrowPoint->SetLocalScale(glm::vec3(kDetachedThrowPointScale));
@@ -352,11 +352,11 @@ void Player::Ride(const Path& path) {
   // From here the sequence moves the player; the agent waits on the link until it lands.
   agent->autoTraverseOffMeshLink = false;
   EnterPhase(PlayerPhase::Riding);
-  StartSequence(_Ride(path));
+  StartSequence(RideSequence(path));
 }
 
 template <class Path>
-sky::Sequence Player::_Ride(Path path) {
+sky::Sequence Player::RideSequence(Path path) {
   sky::Transform& body = transform();
   const float start = sky::Time::time();
   float progress = 0.0f;

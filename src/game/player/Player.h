@@ -88,7 +88,7 @@ class Player : public sky::Component {
   // True when `host` is the recorded rope holder.
   bool CheckPullRope(const sky::Transform* host) const;
   // Returns the throw point under the hose's parent at scale 0.3.
-  void SetThrowPointPointParent();
+  void SetThrowPointParent();
   // Turns the gun hand towards handLookTarget, level unless it is lifted more than 1.
   void HandLookToEnemy();
   // Physics step while the rope is out: the end flies to and sticks on ropeTarget.
@@ -121,7 +121,7 @@ class Player : public sky::Component {
   template <class Path>
   void Ride(const Path& path);
   template <class Path>
-  sky::Sequence _Ride(Path path);
+  sky::Sequence RideSequence(Path path);
   // Gives the agent back its crossing at the link's far end.
   void Land();
   // Arrival on `platform`: controls on, then the hook route's next step where there is one.

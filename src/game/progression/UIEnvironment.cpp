@@ -29,10 +29,10 @@ void UIEnvironment::Describe(sky::FieldSet<UIEnvironment>& f) {
 
 void UIEnvironment::OnEnable() {
   stage = static_cast<int>(stages.size());
-  StartSequence(_Refresh());
+  StartSequence(RefreshSequence());
 }
 
-sky::Sequence UIEnvironment::_Refresh() {
+sky::Sequence UIEnvironment::RefreshSequence() {
   co_await sky::Wait(0.2f);
   SetLevel();
   SetEnvironmentImage();

@@ -30,7 +30,7 @@ class UIEnvironment : public sky::Component {
   void OnEnable() override;
 
  private:
-  sky::Sequence _Refresh();
+  sky::Sequence RefreshSequence();
 };
 
 }  // namespace game

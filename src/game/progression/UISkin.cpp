@@ -91,7 +91,7 @@ void UISkin::Update() {
 
 void UISkin::Finished() {
   currentPercent = targetPercent;
-  StartSequence(_Fade());
+  StartSequence(FadeSequence());
   if (LevelCompletePanel* complete = gameObject().GetComponentInParent<LevelCompletePanel>()) {
     complete->ShowLevelCollectable(kRewardDelay);
   } else {
@@ -100,15 +100,15 @@ void UISkin::Finished() {
   }
   if (currentPercent != 100.0f) return;
   save::Set(save::kPercentIndex, 0);
-  StartSequence(_HandOut());
+  StartSequence(HandOutSequence());
 }
 
-sky::Sequence UISkin::_Fade() {
+sky::Sequence UISkin::FadeSequence() {
   co_await sky::Wait(kFadeDelay);
   if (sky::Animator* fade = GetComponent<sky::Animator>()) fade->SetEnabled(true);
 }
 
-sky::Sequence UISkin::_HandOut() {
+sky::Sequence UISkin::HandOutSequence() {
   co_await sky::Wait(kHandOutDelay);
   GameManager& game = GameContext::Of(*this).game();
   if (PanelManager* panels = game.panelManager.get()) {

@@ -40,8 +40,8 @@ class UISkin : public sky::Component {
   void Update() override;
 
  private:
-  sky::Sequence _Fade();
-  sky::Sequence _HandOut();
+  sky::Sequence FadeSequence();
+  sky::Sequence HandOutSequence();
   void CheckPercentList();
   void Finished();
 };

@@ -267,12 +267,12 @@ bool AdsManager::ShowInterstitial(std::function<void()> action, float delai, boo
   if (delai <= 0.0f) {
     ShowInterstitialNow();
   } else {
-    StartSequence(_ShowInterstitialAfter(delai));
+    StartSequence(ShowInterstitialAfterSequence(delai));
   }
   return true;
 }
 
-sky::Sequence AdsManager::_ShowInterstitialAfter(float delai) {
+sky::Sequence AdsManager::ShowInterstitialAfterSequence(float delai) {
   co_await sky::Wait(delai);
   ShowInterstitialNow();
 }
@@ -362,10 +362,10 @@ void AdsManager::Unfreeze() {
 }
 
 void AdsManager::LoadAgainLater(sky::AdFormat format) {
-  StartSequence(_LoadAgainLater(format));
+  StartSequence(LoadAgainLaterSequence(format));
 }
 
-sky::Sequence AdsManager::_LoadAgainLater(sky::AdFormat format) {
+sky::Sequence AdsManager::LoadAgainLaterSequence(sky::AdFormat format) {
   // Real time: a retry must not wait for the game to be unpaused.
   co_await sky::WaitRealtime(kLoadRetrySeconds);
   if (format == sky::AdFormat::Interstitial) LoadInterstitial();

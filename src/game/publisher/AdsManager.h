@@ -101,8 +101,8 @@ class AdsManager : public BaseManager {
   void LoadInterstitial();
   void LoadRewarded();
   void LoadAgainLater(sky::AdFormat format);
-  sky::Sequence _LoadAgainLater(sky::AdFormat format);
-  sky::Sequence _ShowInterstitialAfter(float delai);
+  sky::Sequence LoadAgainLaterSequence(sky::AdFormat format);
+  sky::Sequence ShowInterstitialAfterSequence(float delai);
   void ShowInterstitialNow();
   void OnInterstitialHidden();
   void OnInterstitialDisplayFailed();

@@ -41,10 +41,10 @@ void BVManager::CheckInternet() {
 }
 
 void BVManager::WatchNetwork() {
-  StartSequence(_WatchNetwork());
+  StartSequence(WatchNetworkSequence());
 }
 
-sky::Sequence BVManager::_WatchNetwork() {
+sky::Sequence BVManager::WatchNetworkSequence() {
   for (;;) {
     // Real time: the guard must follow the network while an ad has the game frozen too.
     co_await sky::WaitRealtime(1.0f);

@@ -52,7 +52,7 @@ class BVManager : public sky::Component {
   void CheckInternet();
   // Once a second of real time: a change of reachability re-evaluates the offline guard.
   void WatchNetwork();
-  sky::Sequence _WatchNetwork();
+  sky::Sequence WatchNetworkSequence();
 
   // Registers the first instance with the scene's context and keeps it across loads; a later one
   // destroys its object.

@@ -10,7 +10,8 @@
 
 namespace game {
 
-// Component types of the publisher layer, by class name, and its configuration file.
+// The component types whose headers live in publisher/, under their stored names (the strings
+// assets and saves use).
 void RegisterPublisherComponents() {
   sky::ComponentRegistry::Register<AdsManager>("AdsManager");
   sky::ComponentRegistry::Register<BVManager>("BVManager");

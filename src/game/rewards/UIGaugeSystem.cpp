@@ -53,10 +53,10 @@ void UIGaugeSystem::Describe(sky::FieldSet<UIGaugeSystem>& f) {
 void UIGaugeSystem::OnEnable() {
   if (sky::UIText* label = earnText.get()) label->text = sky::Str("+", LevelCoins(*this));
   if (sky::UIButton* button = earn.get()) button->gameObject().SetActive(false);
-  StartSequence(_ShowEarn());
+  StartSequence(ShowEarnSequence());
   sky::Log::Debug("Add Event");
   CallbackHandler = [self = sky::Ref<UIGaugeSystem>(this)] {
-    if (UIGaugeSystem* gauge = self.get()) gauge->_CallbackHandler();
+    if (UIGaugeSystem* gauge = self.get()) gauge->ContinueAfterAd();
   };
 }
 
@@ -65,7 +65,7 @@ void UIGaugeSystem::OnDisable() {
   CallbackHandler = nullptr;
 }
 
-sky::Sequence UIGaugeSystem::_ShowEarn() {
+sky::Sequence UIGaugeSystem::ShowEarnSequence() {
   co_await sky::Wait(kEarnDelay);
   if (sky::UIButton* button = earn.get()) button->gameObject().SetActive(true);
 }
@@ -88,10 +88,10 @@ void UIGaugeSystem::Earn() {
     ads->ShowInterstitial(CallbackHandler, -1.0f, false);
     return;
   }
-  _CallbackHandler();
+  ContinueAfterAd();
 }
 
-void UIGaugeSystem::_CallbackHandler() {
+void UIGaugeSystem::ContinueAfterAd() {
   // A second press (or a late interstitial callback) must not pay the level twice.
   if (paid_) return;
   paid_ = true;

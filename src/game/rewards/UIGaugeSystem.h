@@ -27,7 +27,7 @@ class UIGaugeSystem : public sky::Component {
   sky::Ref<sky::UIButton> earnMultiply;    // UISpread, UIRewardedButton, UIButtonInteractable
   sky::Ref<UIWheel> wheel;
   float multiplier = 0.0f;  // last reported by the wheel
-  // Holds _CallbackHandler while shown; handed to the ads manager.
+  // Holds ContinueAfterAd while shown; handed to the ads manager.
   std::function<void()> CallbackHandler;
 
   static void Describe(sky::FieldSet<UIGaugeSystem>& f);
@@ -37,7 +37,7 @@ class UIGaugeSystem : public sky::Component {
   // Plain collect button: an interstitial first while the network is up.
   void Earn();
   // After the interstitial: the level's coins fly to the counter and the level ends.
-  void _CallbackHandler();
+  void ContinueAfterAd();
   // Multiply button: the needle stops, the rewarded video pays the multiplied amount.
   void EarnMultiply();
 
@@ -45,7 +45,7 @@ class UIGaugeSystem : public sky::Component {
   void OnDisable() override;
 
  private:
-  sky::Sequence _ShowEarn();
+  sky::Sequence ShowEarnSequence();
   void EndLevel();
   bool paid_ = false;  // the plain amount goes out once
 };

@@ -46,10 +46,10 @@ void UIRewardedButton::ShowRewardedAd() {
     GiveBack();
     return;
   }
-  StartSequence(_ShowRewardedAd());
+  StartSequence(ShowRewardedAdSequence());
 }
 
-sky::Sequence UIRewardedButton::_ShowRewardedAd() {
+sky::Sequence UIRewardedButton::ShowRewardedAdSequence() {
   co_await sky::Wait(delay);
   AdsManager* ads = GameContext::Of(*this).ads();
   if (!ads || !ads->IsRewardBasedVideo()) {

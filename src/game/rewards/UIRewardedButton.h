@@ -32,7 +32,7 @@ class UIRewardedButton : public sky::Component {
   void OnDisable() override;
 
  private:
-  sky::Sequence _ShowRewardedAd();
+  sky::Sequence ShowRewardedAdSequence();
   // A video that cannot play leaves the press without effect.
   void GiveBack();
 };

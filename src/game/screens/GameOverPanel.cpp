@@ -50,26 +50,26 @@ void GameOverPanel::Replay() {
     ads->ShowInterstitial(CallbackHandler, -1.0f, false);
     return;
   }
-  _CallbackHandler();
+  ContinueAfterAd();
 }
 
-void GameOverPanel::_CallbackHandler() {
+void GameOverPanel::ContinueAfterAd() {
   GameContext::Of(*this).game().Replay();
 }
 
 void GameOverPanel::WaitAndEnable(float time, sky::GameObject* object) {
   if (!object) return;
-  StartSequence(_WaitAndEnable(time, object));
+  StartSequence(WaitAndEnableSequence(time, object));
 }
 
-sky::Sequence GameOverPanel::_WaitAndEnable(float time, sky::Ref<sky::GameObject> object) {
+sky::Sequence GameOverPanel::WaitAndEnableSequence(float time, sky::Ref<sky::GameObject> object) {
   co_await sky::Wait(time);
   if (sky::GameObject* target = object.get()) target->SetActive(true);
 }
 
 void GameOverPanel::OnEnable() {
   CallbackHandler = [self = sky::Ref<GameOverPanel>(this)] {
-    if (GameOverPanel* screen = self.get()) screen->_CallbackHandler();
+    if (GameOverPanel* screen = self.get()) screen->ContinueAfterAd();
   };
   WaitAndEnable(0.0f, title.get());
   if (sky::GameObject* line = cause.get()) {

@@ -17,7 +17,7 @@ class GameOverPanel : public sky::Component {
   sky::Ref<sky::GameObject> title;
   sky::Ref<sky::GameObject> cause;  // a UIText object under the title: why the level was lost
   GameOverCause lossCause = GameOverCause::None;
-  // Holds _CallbackHandler while the screen is shown; handed to the ads manager.
+  // Holds ContinueAfterAd while the screen is shown; handed to the ads manager.
   std::function<void()> CallbackHandler;
 
   static void Describe(sky::FieldSet<GameOverPanel>& f);
@@ -28,10 +28,10 @@ class GameOverPanel : public sky::Component {
   // Replay button: an interstitial first while the network is reachable.
   void Replay();
   // After the interstitial: the scene reloads.
-  void _CallbackHandler();
+  void ContinueAfterAd();
   // Shows `object` after `time` seconds.
   void WaitAndEnable(float time, sky::GameObject* object);
-  sky::Sequence _WaitAndEnable(float time, sky::Ref<sky::GameObject> object);
+  sky::Sequence WaitAndEnableSequence(float time, sky::Ref<sky::GameObject> object);
 
   // Callback, delayed title and cause line, replay button, lost level reported.
   void OnEnable() override;

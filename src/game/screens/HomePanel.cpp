@@ -52,10 +52,10 @@ void HomePanel::OpenShop() {
     ads->ShowInterstitial(CallbackHandler, -1.0f, false);
     return;
   }
-  _CallbackHandler();
+  ContinueAfterAd();
 }
 
-void HomePanel::_CallbackHandler() {
+void HomePanel::ContinueAfterAd() {
   PanelManager* panels = ScenePanels(*this);
   if (!panels) return;
   // Hiding the home screen with no shop to show would leave the player on an empty screen with
@@ -75,17 +75,17 @@ void HomePanel::OpenSettings() {
 
 void HomePanel::WaitAndEnable(float time, sky::GameObject* object) {
   if (!object) return;
-  StartSequence(_WaitAndEnable(time, object));
+  StartSequence(WaitAndEnableSequence(time, object));
 }
 
-sky::Sequence HomePanel::_WaitAndEnable(float time, sky::Ref<sky::GameObject> object) {
+sky::Sequence HomePanel::WaitAndEnableSequence(float time, sky::Ref<sky::GameObject> object) {
   co_await sky::Wait(time);
   if (sky::GameObject* target = object.get()) target->SetActive(true);
 }
 
 void HomePanel::OnEnable() {
   CallbackHandler = [self = sky::Ref<HomePanel>(this)] {
-    if (HomePanel* home = self.get()) home->_CallbackHandler();
+    if (HomePanel* home = self.get()) home->ContinueAfterAd();
   };
   WaitAndEnable(0.8f, button.get());
   GameManager& game = GameContext::Of(*this).game();

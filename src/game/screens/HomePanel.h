@@ -16,7 +16,7 @@ class HomePanel : public sky::Component {
   sky::Ref<sky::GameObject> levelBar;
   sky::Ref<sky::GameObject> notification;
   sky::Ref<sky::GameObject> shopButton;
-  // Holds _CallbackHandler while the screen is shown; handed to the ads manager.
+  // Holds ContinueAfterAd while the screen is shown; handed to the ads manager.
   std::function<void()> CallbackHandler;
 
   static void Describe(sky::FieldSet<HomePanel>& f);
@@ -26,12 +26,12 @@ class HomePanel : public sky::Component {
   // Shop button: an interstitial first while the network is reachable.
   void OpenShop();
   // After the interstitial: home hidden, shop shown.
-  void _CallbackHandler();
+  void ContinueAfterAd();
   // Settings button: the publisher's settings screen.
   void OpenSettings();
   // Shows `object` after `time` seconds.
   void WaitAndEnable(float time, sky::GameObject* object);
-  sky::Sequence _WaitAndEnable(float time, sky::Ref<sky::GameObject> object);
+  sky::Sequence WaitAndEnableSequence(float time, sky::Ref<sky::GameObject> object);
 
   // Callback, delayed play button, stage bar, shop button and coin badge.
   void OnEnable() override;

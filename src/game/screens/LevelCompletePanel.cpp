@@ -2,11 +2,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/Preferences.h"
+#include "game/chestroom/ChestRoomGate.h"
 #include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/SaveKeys.h"
-#include "game/progression/ChestRoomGate.h"
 #include "game/progression/EnvironmentManager.h"
 #include "game/progression/FileManager.h"
 #include "game/progression/UISkin.h"
@@ -22,10 +22,10 @@ void LevelCompletePanel::Describe(sky::FieldSet<LevelCompletePanel>& f) {
 }
 
 void LevelCompletePanel::ShowLevelCollectable(float time) {
-  StartSequence(_ShowLevelCollectable(time));
+  StartSequence(ShowLevelCollectableSequence(time));
 }
 
-sky::Sequence LevelCompletePanel::_ShowLevelCollectable(float time) {
+sky::Sequence LevelCompletePanel::ShowLevelCollectableSequence(float time) {
   co_await sky::Wait(time);
   if (sky::GameObject* progress = skin.get()) progress->SetActive(false);
   if (sky::GameObject* reward = gaugeSystem.get()) reward->SetActive(true);

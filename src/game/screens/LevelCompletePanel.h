@@ -19,7 +19,7 @@ class LevelCompletePanel : public sky::Component {
 
   // After `time` seconds hides the skin progress and shows the coin reward.
   void ShowLevelCollectable(float time);
-  sky::Sequence _ShowLevelCollectable(float time);
+  sky::Sequence ShowLevelCollectableSequence(float time);
   // Ends the level: skin step and progression saved, scenery moved on after a bonus cadence,
   // scene reloaded. Only the first call of a level counts.
   void Replay();

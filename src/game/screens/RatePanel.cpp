@@ -21,10 +21,10 @@ void RatePanel::Rate() {
 }
 
 void RatePanel::Close() {
-  StartSequence(_Close());
+  StartSequence(CloseSequence());
 }
 
-sky::Sequence RatePanel::_Close() {
+sky::Sequence RatePanel::CloseSequence() {
   if (sky::Animator* window = animator.get()) window->SetInteger("state", 1);
   co_await sky::Wait(1.0f);
   // Directly, not through the panel manager: the prompt is its own business.

@@ -23,7 +23,7 @@ class RatePanel : public sky::Component {
   void Rate();
   // Closing animation, then the screen hides itself a second later.
   void Close();
-  sky::Sequence _Close();
+  sky::Sequence CloseSequence();
 
   // Takes the animator.
   void OnEnable() override;

@@ -21,10 +21,10 @@ struct ReviewAnswer {
 }  // namespace
 
 void Review::RateReview() {
-  StartSequence(SendRequest());
+  StartSequence(SendRequestSequence());
 }
 
-sky::Sequence Review::SendRequest() {
+sky::Sequence Review::SendRequestSequence() {
   // Held for the whole flow: the service must not go while it still owes an answer.
   std::shared_ptr<sky::InAppReview> manager = sky::Services::Current().review;
   if (!manager) co_return;

@@ -13,7 +13,7 @@ class Review : public sky::Component {
   // Requests the review flow and, once it came back without an error, launches it and waits
   // for it to close. Any failure (no review service, a request or launch error) ends it quietly:
   // the player only ever sees the store's own dialog.
-  sky::Sequence SendRequest();
+  sky::Sequence SendRequestSequence();
 };
 
 }  // namespace game

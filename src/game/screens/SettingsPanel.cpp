@@ -59,11 +59,11 @@ void SettingsPanel::ToggleSound() {
 }
 
 void SettingsPanel::ToggleVibration() {
-  _ToggleVibration();
+  FlipStoredVibration();
   AnimateSwitch(toggleVibration, VibrationOn());
 }
 
-void SettingsPanel::_ToggleVibration() {
+void SettingsPanel::FlipStoredVibration() {
   save::Set(save::kVibration, GetVibration() != 1 ? 1 : 0);
 }
 
@@ -72,10 +72,10 @@ void SettingsPanel::ShowPrivacy() {
 }
 
 void SettingsPanel::ClosePanel() {
-  StartSequence(_ClosePanel());
+  StartSequence(ClosePanelSequence());
 }
 
-sky::Sequence SettingsPanel::_ClosePanel() {
+sky::Sequence SettingsPanel::ClosePanelSequence() {
   if (sky::Animator* window = panel.get()) window->SetBool("PopDown", true);
   co_await sky::Wait(1.0f);
   GameManager& game = GameContext::Of(*this).game();

@@ -32,12 +32,12 @@ class SettingsPanel : public sky::Component {
   // Flips the vibration setting and animates the vibration switch.
   void ToggleVibration();
   // "Vibration" := 1 unless it is 1, else 0.
-  void _ToggleVibration();
+  void FlipStoredVibration();
   // The publisher's consent dialog.
   void ShowPrivacy();
   // Window pops down, the screen hides a second later.
   void ClosePanel();
-  sky::Sequence _ClosePanel();
+  sky::Sequence ClosePanelSequence();
   // The "Vibration" preference (default 1).
   int GetVibration() const;
   // True when "Vibration" is 1.

@@ -40,7 +40,7 @@ void SkinUnlockedPanel::Describe(sky::FieldSet<SkinUnlockedPanel>& f) {
 
 void SkinUnlockedPanel::OnEnable() {
   CallbackHandler = [self = sky::Ref<SkinUnlockedPanel>(this)] {
-    if (SkinUnlockedPanel* screen = self.get()) screen->_CallbackHandler();
+    if (SkinUnlockedPanel* screen = self.get()) screen->ContinueAfterAd();
   };
   claimed_ = false;
   const FileManager* skins = Skins(*this);
@@ -70,10 +70,10 @@ void SkinUnlockedPanel::Close() {
     ads->ShowInterstitial(CallbackHandler, -1.0f, false);
     return;
   }
-  _CallbackHandler();
+  ContinueAfterAd();
 }
 
-void SkinUnlockedPanel::_CallbackHandler() {
+void SkinUnlockedPanel::ContinueAfterAd() {
   if (claimed_ || !skinData) return;
   claimed_ = true;
   sky::GameObject* claim = nextButton.get();
@@ -81,10 +81,10 @@ void SkinUnlockedPanel::_CallbackHandler() {
     button->interactable = false;
   }
   if (FileManager* skins = Skins(*this)) skins->UnlockSkin(skinData->index);
-  StartSequence(_Claimed());
+  StartSequence(ClaimedSequence());
 }
 
-sky::Sequence SkinUnlockedPanel::_Claimed() {
+sky::Sequence SkinUnlockedPanel::ClaimedSequence() {
   sky::GameObject* claim = nextButton.get();
   if (sky::Animator* animator = claim ? claim->GetComponent<sky::Animator>() : nullptr) {
     animator->SetInteger("state", 1);
@@ -95,10 +95,11 @@ sky::Sequence SkinUnlockedPanel::_Claimed() {
 
 void SkinUnlockedPanel::WaitAndEnable(float time, sky::GameObject* object) {
   if (!object) return;
-  StartSequence(_WaitAndEnable(time, object));
+  StartSequence(WaitAndEnableSequence(time, object));
 }
 
-sky::Sequence SkinUnlockedPanel::_WaitAndEnable(float time, sky::Ref<sky::GameObject> object) {
+sky::Sequence SkinUnlockedPanel::WaitAndEnableSequence(float time,
+                                                       sky::Ref<sky::GameObject> object) {
   co_await sky::Wait(time);
   if (sky::GameObject* target = object.get()) target->SetActive(true);
 }

@@ -24,7 +24,7 @@ class SkinUnlockedPanel : public sky::Component {
   sky::Ref<sky::GameObject> header;
   sky::Ref<sky::UIImage> image;
   FileManager::GunDataPtr skinData;  // the skin being handed out
-  // Holds _CallbackHandler while shown; handed to the ads manager.
+  // Holds ContinueAfterAd while shown; handed to the ads manager.
   std::function<void()> CallbackHandler;
 
   static void Describe(sky::FieldSet<SkinUnlockedPanel>& f);
@@ -32,7 +32,7 @@ class SkinUnlockedPanel : public sky::Component {
   // Claim button.
   void Close();
   // After the interstitial: the skin is unlocked and saved, the screen goes.
-  void _CallbackHandler();
+  void ContinueAfterAd();
   // Shows `object` after `time` seconds.
   void WaitAndEnable(float time, sky::GameObject* object);
 
@@ -40,8 +40,8 @@ class SkinUnlockedPanel : public sky::Component {
   void OnDisable() override;
 
  private:
-  sky::Sequence _WaitAndEnable(float time, sky::Ref<sky::GameObject> object);
-  sky::Sequence _Claimed();
+  sky::Sequence WaitAndEnableSequence(float time, sky::Ref<sky::GameObject> object);
+  sky::Sequence ClaimedSequence();
   bool claimed_ = false;
 };
 

@@ -30,7 +30,7 @@ void ControllerFollowFinger::Describe(sky::FieldSet<ControllerFollowFinger>& f) 
       .Field("parentChild", &ControllerFollowFinger::parentChild)
       .Field("indicatorChild", &ControllerFollowFinger::indicatorChild)
       .Field("isHolder", &ControllerFollowFinger::isHolder)
-      .Field("roteteAngleY", &ControllerFollowFinger::roteteAngleY);
+      .Field("roteteAngleY", &ControllerFollowFinger::rotateAngleY);
 }
 
 void ControllerFollowFinger::Start() {
@@ -78,7 +78,7 @@ void ControllerFollowFinger::Update() {
     }
   }
   if (sky::GameObject* holder = parentChild.get()) {
-    holder->transform().SetRotation(glm::quat(glm::radians(glm::vec3(0.0f, roteteAngleY, 0.0f))));
+    holder->transform().SetRotation(glm::quat(glm::radians(glm::vec3(0.0f, rotateAngleY, 0.0f))));
   }
 }
 

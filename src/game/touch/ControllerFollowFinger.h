@@ -11,7 +11,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
-#include "game/drag/ControllerDirection.h"
+#include "game/rope/ControllerDirection.h"
 
 namespace game {
 
@@ -39,7 +39,7 @@ class ControllerFollowFinger : public sky::Component {
   sky::Ref<sky::GameObject> parentChild;     // the holder ("HolderPlayer")
   sky::Ref<sky::GameObject> indicatorChild;  // the indicator, a sibling under the holder
   bool isHolder = false;
-  float roteteAngleY = 0.0f;  // degrees; the holder's world rotation about y
+  float rotateAngleY = 0.0f;  // degrees; the holder's world rotation about y
 
   static void Describe(sky::FieldSet<ControllerFollowFinger>& f);
 

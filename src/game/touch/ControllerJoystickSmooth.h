@@ -6,7 +6,7 @@
 #include "engine/assets/Fields.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "game/drag/ControllerDirection.h"
+#include "game/rope/ControllerDirection.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "game/enemies/RagdolController.h"
+#include "game/enemies/RagdollController.h"
 
 namespace game {
 
@@ -11,14 +11,14 @@ void FloatOver::Describe(sky::FieldSet<FloatOver>& f) {
 }
 
 void FloatOver::Start() {
-  enemy_ = gameObject().GetComponentInParent<RagdolController>();
+  enemy_ = gameObject().GetComponentInParent<RagdollController>();
 }
 
 void FloatOver::LateUpdate() {
   const sky::Transform* over = body.get();
   if (!over) return;  // a hint without a body stays where the scene put it
   transform().SetPosition(over->position() + glm::vec3(0.0f, height, 0.0f));
-  const RagdolController* enemy = enemy_.get();
+  const RagdollController* enemy = enemy_.get();
   ShowParts(!enemy || enemy->IsDragging());
 }
 

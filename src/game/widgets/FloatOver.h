@@ -15,7 +15,7 @@ class Transform;
 
 namespace game {
 
-class RagdolController;
+class RagdollController;
 
 class FloatOver : public sky::Component {
  public:
@@ -31,7 +31,7 @@ class FloatOver : public sky::Component {
  private:
   void ShowParts(bool shown);
 
-  sky::Ref<RagdolController> enemy_;
+  sky::Ref<RagdollController> enemy_;
   bool shown_ = true;
 };
 

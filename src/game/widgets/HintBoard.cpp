@@ -9,7 +9,7 @@
 #include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
 #include "game/core/PanelManager.h"
-#include "game/encounters/Chest.h"
+#include "game/platforms/LevelEndChest.h"
 #include "game/platforms/Platform.h"
 #include "game/publisher/Localization.h"
 #include "game/screens/HUDPanel.h"
@@ -92,9 +92,10 @@ ArrivalSituation HintBoard::SituationOf(const Platform& platform) const {
   s.type = platform.platformType;
   s.enemiesLeft = std::any_of(platform.enemies.begin(), platform.enemies.end(),
                               [](const sky::Ref<sky::GameObject>& e) { return bool(e); });
-  s.levelEndChest = std::any_of(
-      platform.icontrolAbles.begin(), platform.icontrolAbles.end(),
-      [](const sky::Ref<IControlAble>& c) { return dynamic_cast<Chest*>(c.get()) != nullptr; });
+  s.levelEndChest = std::any_of(platform.controllables.begin(), platform.controllables.end(),
+                                [](const sky::Ref<IControllable>& c) {
+                                  return dynamic_cast<LevelEndChest*>(c.get()) != nullptr;
+                                });
   s.enemyHintSpent = hud && hud->hideTip;
   return s;
 }
@@ -134,10 +135,10 @@ void HintBoard::Flash(Hint message, float seconds) {
   if (!gameObject().activeInHierarchy()) return;  // said to nobody: the HUD is not up
   message_ = message;
   Refresh();
-  flash_ = StartSequence(_Flash(message, seconds));
+  flash_ = StartSequence(FlashSequence(message, seconds));
 }
 
-sky::Sequence HintBoard::_Flash(Hint message, float seconds) {
+sky::Sequence HintBoard::FlashSequence(Hint message, float seconds) {
   co_await sky::Wait(seconds);
   if (message_ == message) message_ = Hint::None;
   flash_ = {};

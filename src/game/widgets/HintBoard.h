@@ -86,7 +86,7 @@ class HintBoard : public sky::Component {
  private:
   // What is on `platform` now, as its hint sees it.
   ArrivalSituation SituationOf(const Platform& platform) const;
-  sky::Sequence _Flash(Hint message, float seconds);
+  sky::Sequence FlashSequence(Hint message, float seconds);
   // Writes the shown hint's text into the label and shows or hides it.
   void Refresh();
 

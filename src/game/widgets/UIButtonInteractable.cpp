@@ -15,10 +15,10 @@ void UIButtonInteractable::ChangeInteractable(bool v) {
 }
 
 void UIButtonInteractable::AlwaysDisableInteractable() {
-  StartSequence(_AlwaysDisableInteractable());
+  StartSequence(AlwaysDisableInteractableSequence());
 }
 
-sky::Sequence UIButtonInteractable::_AlwaysDisableInteractable() {
+sky::Sequence UIButtonInteractable::AlwaysDisableInteractableSequence() {
   // Other widgets may switch the group back on at any time; this holds it off every frame.
   for (;;) {
     ChangeInteractable(false);

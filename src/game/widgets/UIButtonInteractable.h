@@ -24,7 +24,7 @@ class UIButtonInteractable : public sky::Component {
   void ChangeInteractable(bool v);
   // Keeps the group off every frame until the object goes.
   void AlwaysDisableInteractable();
-  sky::Sequence _AlwaysDisableInteractable();
+  sky::Sequence AlwaysDisableInteractableSequence();
 
   // Every click on the own button switches the group off.
   void Start() override;

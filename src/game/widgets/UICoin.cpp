@@ -63,18 +63,18 @@ void UICoin::Start() {
   }
   transform().SetLocalEulerAngles(euler);
   transform().SetLocalScale(glm::vec3(burst->startSize));
-  StartSequence(_Send());
+  StartSequence(SendSequence());
 }
 
-sky::Sequence UICoin::_Send() {
+sky::Sequence UICoin::SendSequence() {
   sky::Destroy(&gameObject(), kLifetime);
   SpreadCollectable* burst = spreadCollectable.get();
   sky::RectTransform* rt = GetComponent<sky::RectTransform>();
   if (!burst || !rt) co_return;
   if (transform().parent() != &burst->transform()) ReparentInPlace(*rt, burst->gameObject());
-  spreadPositon = rt->anchoredPosition +
-                  glm::vec2(sky::Random::Range(-burst->spreadRangeX, burst->spreadRangeX),
-                            sky::Random::Range(-burst->spreadRangeY, burst->spreadRangeY));
+  spreadPosition = rt->anchoredPosition +
+                   glm::vec2(sky::Random::Range(-burst->spreadRangeX, burst->spreadRangeX),
+                             sky::Random::Range(-burst->spreadRangeY, burst->spreadRangeY));
   co_await sky::Wait(randomDelay);
 
   burst = spreadCollectable.get();
@@ -104,7 +104,7 @@ void UICoin::LateUpdate() {
   const float dt = sky::Time::deltaTime();
   if (isSpread) {
     const float t = std::clamp(dt * static_cast<float>(burst->spreadSpeed), 0.0f, 1.0f);
-    rt->anchoredPosition += (spreadPositon - rt->anchoredPosition) * t;
+    rt->anchoredPosition += (spreadPosition - rt->anchoredPosition) * t;
     return;
   }
   const float k = dt * static_cast<float>(burst->speed);

@@ -23,7 +23,7 @@ class UICoin : public sky::Component {
   sky::Ref<SpreadCollectable> spreadCollectable;  // found on the parents before the first frame
   bool isSpread = true;                           // scattering; then flying to the target
   glm::vec3 euler{0.0f};
-  glm::vec2 spreadPositon{0.0f};  // scatter destination, in the burst's canvas units
+  glm::vec2 spreadPosition{0.0f};  // scatter destination, in the burst's canvas units
   float randomDelay = 0.9f;
   sky::Ref<sky::Animator> animator;  // the target's
 
@@ -33,7 +33,7 @@ class UICoin : public sky::Component {
   void LateUpdate() override;
 
  private:
-  sky::Sequence _Send();
+  sky::Sequence SendSequence();
   // The arrival tick, pitched by how many icons of the burst came before.
   void Tick();
 };

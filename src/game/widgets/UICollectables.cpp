@@ -59,10 +59,10 @@ void UICollectables::UpdateCoinText() {
 }
 
 void UICollectables::UpdateCoin(int amount, bool replay) {
-  StartSequence(_UpdateCoin(amount, replay));
+  StartSequence(UpdateCoinSequence(amount, replay));
 }
 
-sky::Sequence UICollectables::_UpdateCoin(int amount, bool replay) {
+sky::Sequence UICollectables::UpdateCoinSequence(int amount, bool replay) {
   co_await sky::Wait(kPayDelay);
   CoinManager* coins = Coins(*this);
   if (!coins) {

@@ -34,7 +34,7 @@ class UICollectables : public sky::Component {
   void OnDisable() override;
 
  private:
-  sky::Sequence _UpdateCoin(int amount, bool replay);
+  sky::Sequence UpdateCoinSequence(int amount, bool replay);
   void SetText(int coins);
 
   sky::Ref<EventManager> events_;

@@ -23,7 +23,7 @@ void UIPowerSlider::ChangeValue(float d) {
   if (sky::UISlider* bar = slider.get()) bar->SetValue(bar->value() + d);
 }
 
-sky::Sequence UIPowerSlider::_Drain() {
+sky::Sequence UIPowerSlider::DrainSequence() {
   // Stops with the object's hiding, like every sequence of the component.
   for (;;) {
     co_await sky::Wait(kDrainInterval);
@@ -35,7 +35,7 @@ void UIPowerSlider::OnEnable() {
   slider = GetComponent<sky::UISlider>();
   if (!slider) return;
   slider->SetValue(kStartValue);
-  StartSequence(_Drain());
+  StartSequence(DrainSequence());
 }
 
 void UIPowerSlider::Update() {

@@ -21,7 +21,7 @@ class UIPowerSlider : public sky::Component {
   // Adds `d` to the value (clamped by the slider).
   void ChangeValue(float d);
   // 0.003 off the value every 0.01 s (once a frame at 60 frames per second), while shown.
-  sky::Sequence _Drain();
+  sky::Sequence DrainSequence();
 
   // Takes the slider, starts it at 0.5 and starts draining.
   void OnEnable() override;

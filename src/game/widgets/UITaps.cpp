@@ -8,7 +8,7 @@ void UITaps::Describe(sky::FieldSet<UITaps>& f) {
   f.Field("tips", &UITaps::tips);
 }
 
-sky::Sequence UITaps::_Shuffle() {
+sky::Sequence UITaps::ShuffleSequence() {
   for (;;) {
     // Nothing to show (no hints set, or all of them gone): stop rather than spin every frame.
     if (tempTips.empty()) co_return;
@@ -24,7 +24,7 @@ sky::Sequence UITaps::_Shuffle() {
 
 void UITaps::Start() {
   tempTips = tips;
-  shuffle_ = StartSequence(_Shuffle());
+  shuffle_ = StartSequence(ShuffleSequence());
 }
 
 void UITaps::OnDisable() {

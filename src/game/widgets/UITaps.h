@@ -19,7 +19,7 @@ class UITaps : public sky::Component {
   static void Describe(sky::FieldSet<UITaps>& f);
 
   // One random hint from the pass for 0.5 s, then the next; a new pass once all were shown.
-  sky::Sequence _Shuffle();
+  sky::Sequence ShuffleSequence();
 
   // Starts the first pass.
   void Start() override;

@@ -13,8 +13,8 @@
 #include "game/core/SaveKeys.h"
 #include "game/feedback/SoundManager.h"
 #include "game/feedback/TapticManager.h"
-#include "game/progression/SkinManager.h"
 #include "game/publisher/BVManager.h"
+#include "game/shop/SkinManager.h"
 
 namespace game::testing {
 namespace {

@@ -63,7 +63,7 @@ TEST_P(TugOfWarTest, ThePowerBarAtTheEndDecides) {
   if (GetParam().won) {
     EXPECT_TRUE(gun->killHost);
     h.StepSeconds(0.5);
-    EXPECT_EQ(host.ctrl->ragdolState, RagdolState::Dead) << "struck by its own hook";
+    EXPECT_EQ(host.ctrl->ragdollState, RagdollState::Dead) << "struck by its own hook";
     EXPECT_EQ(gameManager->gameState, GameState::Play);
     sky::RigidBody* body = gun->hook->GetComponent<sky::RigidBody>();
     ASSERT_TRUE(body);
@@ -76,7 +76,7 @@ TEST_P(TugOfWarTest, ThePowerBarAtTheEndDecides) {
     EXPECT_EQ(player->target.get(), &gun->hook->transform()) << "dragged after the hook";
     h.StepSeconds(1.0);
     EXPECT_EQ(gun->hook->transform().parent(), &meshRoot->transform()) << "back on the gun";
-    EXPECT_EQ(host.ctrl->ragdolState, RagdolState::Alive);
+    EXPECT_EQ(host.ctrl->ragdollState, RagdollState::Alive);
   }
 }
 
@@ -106,7 +106,7 @@ TEST_F(GrapplingGunTest, AHostGoneLimpDuringTheTugOfWarEndsItAndFreesThePlayer) 
   h.StepSeconds(1.0);
   RopeAndWrap();
   h.StepSeconds(1.0);
-  host.ctrl->GetDamageByCollider(false);  // struck by a thrown body
+  host.ctrl->TakeHitByCollider(false);  // struck by a thrown body
   h.StepSeconds(3.0);
   EXPECT_TRUE(player->Controllable);
   EXPECT_FALSE(hud->powerSlider->activeSelf());

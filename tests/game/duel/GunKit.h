@@ -8,12 +8,12 @@
 #include "engine/ui/UISlider.h"
 #include "game/core/GameManager.h"
 #include "game/core/PanelManager.h"
-#include "game/encounters/GrapplingGun.h"
-#include "game/encounters/GrapplingHook.h"
-#include "game/encounters/WeaponController.h"
-#include "game/enemies/RagdolController.h"
-#include "game/player/RopeWrapper.h"
+#include "game/duel/GrapplingGun.h"
+#include "game/duel/GrapplingHook.h"
+#include "game/duel/WeaponController.h"
+#include "game/enemies/RagdollController.h"
 #include "game/player/Rotation.h"
+#include "game/rope/RopeWrapper.h"
 #include "game/screens/HUDPanel.h"
 #include "game/widgets/UIPowerSlider.h"
 #include "support/SceneHarness.h"
@@ -65,7 +65,7 @@ struct GunSetup {
 };
 
 // A gun at the root's origin whose hook rests 0.4 ahead of it; build it before the root wakes.
-inline GunParts GiveGrapplingGun(sky::testing::SceneHarness& h, RagdolController& host,
+inline GunParts GiveGrapplingGun(sky::testing::SceneHarness& h, RagdollController& host,
                                  const GunSetup& setup = {}) {
   GunParts p;
   sky::GameObject& root = host.gameObject();

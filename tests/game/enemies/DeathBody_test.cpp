@@ -16,7 +16,7 @@
 #include "engine/render/RenderAssets.h"
 #include "engine/sequences/Sequence.h"
 #include "game/enemies/Enemy.h"
-#include "game/enemies/Ragdol.h"
+#include "game/enemies/Ragdoll.h"
 
 namespace game::testing {
 namespace {
@@ -45,8 +45,8 @@ class DeathBodyTest : public EnemyFixture {
     sky::GameObject* root = h.Create("Runner" + std::to_string(i), platformObject);
     root->transform().SetPosition({2.0f * i, 0.0f, 3.0f});
     Enemy* enemy = root->AddComponent<Enemy>();
-    enemy->ragdol = kPlain;
-    enemy->spinRagdol = kSpin;
+    enemy->ragdoll = kPlain;
+    enemy->spinRagdoll = kSpin;
     enemy->reForce = 2.0f;
     return enemy;
   }
@@ -78,7 +78,7 @@ TEST_F(DeathBodyTest, ParkedBodiesAreBuiltButNeitherSimulatedNorFound) {
   EXPECT_EQ(puppet->hips()->transform().position(), hips) << "a parked body does not fall";
   EXPECT_EQ(Physics().world().BodyCount(), bodiesBefore);
   EXPECT_TRUE(h.scene().FindObjectsOfType<sky::Puppet>().empty());
-  EXPECT_EQ(h.scene().FindObjectOfType<Ragdol>(), nullptr);
+  EXPECT_EQ(h.scene().FindObjectOfType<Ragdoll>(), nullptr);
   EXPECT_EQ(h.scene().Find(kPlain), nullptr);
   EXPECT_EQ(platform->enemies.size(), 4u) << "only the enemies are counted";
 }

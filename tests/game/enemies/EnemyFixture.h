@@ -16,13 +16,13 @@
 #include "game/GameComponents.h"
 #include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
-#include "game/drag/DragController.h"
 #include "game/enemies/Armors.h"
 #include "game/enemies/Muscle.h"
-#include "game/enemies/RagdolController.h"
+#include "game/enemies/RagdollController.h"
 #include "game/platforms/Platform.h"
 #include "game/player/Player.h"
-#include "game/player/RopeWrapper.h"
+#include "game/rope/DragController.h"
+#include "game/rope/RopeWrapper.h"
 #include "support/GameWorld.h"
 #include "support/SceneHarness.h"
 
@@ -30,7 +30,7 @@ namespace game::testing {
 
 struct RagdollEnemy {
   sky::GameObject* root = nullptr;
-  RagdolController* ctrl = nullptr;
+  RagdollController* ctrl = nullptr;
   sky::Puppet* puppet = nullptr;
   sky::GameObject* pose = nullptr;
   sky::ConfigurableJoint* joint = nullptr;
@@ -86,7 +86,7 @@ class EnemyFixture : public ::testing::Test {
     e.root = h.Create("Enemy", platformObject);
     e.root->SetActive(false);
     e.root->transform().SetPosition(setup.position);
-    e.ctrl = e.root->AddComponent<RagdolController>();
+    e.ctrl = e.root->AddComponent<RagdollController>();
     e.ctrl->enemyType = setup.type;
     e.ctrl->health = setup.health;
     if (setup.type == EnemyType::Armored) {
@@ -148,9 +148,9 @@ class EnemyFixture : public ::testing::Test {
     for (const auto& e : platform->enemies) n += e.get() == enemy;
     return n;
   }
-  int CountControl(RagdolController* ctrl) const {
+  int CountControl(RagdollController* ctrl) const {
     int n = 0;
-    for (const auto& c : platform->icontrolAbles) n += c.get() == ctrl;
+    for (const auto& c : platform->controllables) n += c.get() == ctrl;
     return n;
   }
 

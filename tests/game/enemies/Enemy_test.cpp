@@ -10,7 +10,7 @@
 #include "EnemyFixture.h"
 #include "engine/assets/AssetDatabase.h"
 #include "game/enemies/Enemy.h"
-#include "game/enemies/Ragdol.h"
+#include "game/enemies/Ragdoll.h"
 
 namespace game::testing {
 namespace {
@@ -50,8 +50,8 @@ class EnemyTest : public EnemyFixture {
     enemy = root->AddComponent<Enemy>();
     enemy->head = &head->transform();
     enemy->ropeWrapper = wrapper;
-    enemy->ragdol = "TestRagdol";
-    enemy->spinRagdol = "TestSpinRagdol";
+    enemy->ragdoll = "TestRagdol";
+    enemy->spinRagdoll = "TestSpinRagdol";
     enemy->holeEffect = "TestHole";
     h.Step();
   }
@@ -126,7 +126,7 @@ TEST_P(EnemyDeathTest, LeavesARagdollAndMaybeAHoleAndLeavesThePlatform) {
   at->transform().SetPosition({4, enemy->startY + c.rise, -1});
   enemy->direction = c.direction;
   enemy->reForce = 2.5f;
-  if (c.intoTarget) enemy->ragdolTarget = &other->transform();
+  if (c.intoTarget) enemy->ragdollTarget = &other->transform();
   sky::Ref<sky::GameObject> self = root;
 
   enemy->Death(c.atPosition ? &at->transform() : nullptr);
@@ -141,7 +141,7 @@ TEST_P(EnemyDeathTest, LeavesARagdollAndMaybeAHoleAndLeavesThePlatform) {
   h.Step();
   EXPECT_FALSE(self);
   if (c.atPosition) {
-    const Ragdol* spinning = body->GetComponent<Ragdol>();
+    const Ragdoll* spinning = body->GetComponent<Ragdoll>();
     ASSERT_NE(spinning, nullptr);
     EXPECT_EQ(spinning->direction, c.direction);
     EXPECT_EQ(spinning->reForce, 2.5f);

@@ -15,9 +15,9 @@
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "game/encounters/HangingTurbo.h"
-#include "game/encounters/Hook.h"
-#include "game/player/RopeWrapper.h"
+#include "game/rescue/HangingTurbo.h"
+#include "game/rescue/Hook.h"
+#include "game/rope/RopeWrapper.h"
 
 namespace game::testing {
 namespace {
@@ -87,7 +87,7 @@ class HookRouteTest : public PlatformWorld {
       point->SetLocalPosition({i % 2 == 0 ? -1.5f : 1.5f, 3.0f, 10.0f + 6.0f * i});
       route.spawner->itemSpawnPos.emplace_back(point);
     }
-    route.spawner->itemSpawnDatas = {ItemSpawnDatas{{{item, count}}}};
+    route.spawner->itemSpawnData = {ItemSpawnData{{{item, count}}}};
     onStart = MakeSwitchable(start.platform);
     onRoute = MakeSwitchable(route.platform);
     onNext = MakeSwitchable(next.platform);

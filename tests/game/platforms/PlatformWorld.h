@@ -27,7 +27,7 @@
 #include "game/core/CoinManager.h"
 #include "game/core/GameContext.h"
 #include "game/core/GameManager.h"
-#include "game/core/IControlAble.h"
+#include "game/core/IControllable.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
 #include "game/core/PanelManager.h"
@@ -42,7 +42,7 @@
 namespace game::testing {
 
 // A touchable thing as the platform sees it: records each switch.
-class Switchable : public sky::Component, public IControlAble {
+class Switchable : public sky::Component, public IControllable {
  public:
   std::vector<bool> switches;  // true: enabled, false: disabled
   void EnableControl() override { switches.push_back(true); }
@@ -147,7 +147,7 @@ class PlatformWorld : public ::testing::Test {
 
   Switchable* MakeSwitchable(Platform* on) {
     auto* s = h.Create("Touchable", &on->gameObject())->AddComponent<Switchable>();
-    on->icontrolAbles.emplace_back(s);
+    on->controllables.emplace_back(s);
     return s;
   }
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "PlatformWorld.h"
-#include "game/drag/DragController.h"
+#include "game/rope/DragController.h"
 
 namespace game::testing {
 namespace {
@@ -311,7 +311,7 @@ TEST_F(CameraGroupTest, AGrabIsFavouredAfterTheWeightingWasStartedTwice) {
   // Two releases close together each start the weighting as the enemies do, keeping the handle.
   for (int i = 0; i < 2; ++i) {
     first.platform->cameraCoroutine =
-        first.platform->StartSequence(first.platform->CheckClosestEnemy());
+        first.platform->StartSequence(first.platform->CheckClosestEnemySequence());
   }
   h.StepSeconds(0.12);
   first.platform->LookChosenEnemy(&far->transform());

@@ -5,9 +5,9 @@
 
 #include "PlatformWorld.h"
 #include "engine/time/Random.h"
-#include "game/encounters/BossController.h"
-#include "game/encounters/BossItem.h"
-#include "game/encounters/Hook.h"
+#include "game/boss/BossController.h"
+#include "game/boss/BossItem.h"
+#include "game/rescue/Hook.h"
 
 namespace game::testing {
 namespace {
@@ -61,15 +61,15 @@ class SpawnerTest : public PlatformWorld {
   static std::vector<EnemySpawnData> Enemies(std::vector<EnemyTypeData> types) {
     return {EnemySpawnData{std::move(types)}};
   }
-  static std::vector<ItemSpawnDatas> Items(std::vector<ItemTypeDatas> types) {
-    return {ItemSpawnDatas{std::move(types)}};
+  static std::vector<ItemSpawnData> Items(std::vector<ItemTypeData> types) {
+    return {ItemSpawnData{std::move(types)}};
   }
 };
 
 TEST_F(SpawnerTest, EnemiesTakeDistinctPointsFaceBackAndAreNumberedPerType) {
   PlatformParts p = MakeFilled(PlatformType::Normal, 4, 0);
   const std::vector<sky::Ref<sky::Transform>> points = p.spawner->enemySpawnPos;
-  p.spawner->enemySpawnDatas = Enemies({{"TestGoon", 2}, {"TestBrute", 1}});
+  p.spawner->enemySpawnData = Enemies({{"TestGoon", 2}, {"TestBrute", 1}});
   h.Step();
 
   std::vector<std::string> names;
@@ -94,7 +94,7 @@ TEST_F(SpawnerTest, EnemiesTakeDistinctPointsFaceBackAndAreNumberedPerType) {
 
 TEST_F(SpawnerTest, ItemsAndTheHostageFillTheirOwnPoints) {
   PlatformParts p = MakeFilled(PlatformType::Hostage, 0, 3);
-  p.spawner->itemSpawnDatas = Items({{"TestCrate", 2}});
+  p.spawner->itemSpawnData = Items({{"TestCrate", 2}});
   p.spawner->hostage = "TestPole";
   p.spawner->hostageSpawnPos = {Point(p, "H", 0), Point(p, "H", 1)};
   h.Step();
@@ -106,7 +106,7 @@ TEST_F(SpawnerTest, ItemsAndTheHostageFillTheirOwnPoints) {
 
 TEST_F(SpawnerTest, MissingTemplateOrTooFewPointsSkipsTheRestWithoutFailing) {
   PlatformParts p = MakeFilled(PlatformType::Normal, 2, 0);
-  p.spawner->enemySpawnDatas = Enemies({{"NoSuchEnemy", 1}, {"TestGoon", 3}});
+  p.spawner->enemySpawnData = Enemies({{"NoSuchEnemy", 1}, {"TestGoon", 3}});
   h.Step();
   EXPECT_EQ(Spawned(p, "Enemy").size(), 1u) << "one point was used up by the missing template";
 }
@@ -117,7 +117,7 @@ TEST_F(SpawnerTest, BossStandsOnTheFirstListedPoint) {
     sky::Random::InitState(seed);
     PlatformParts p = MakeFilled(PlatformType::Boss, 3, 6);
     const glm::vec3 firstPoint = p.spawner->enemySpawnPos[0]->position();
-    p.spawner->enemySpawnDatas = Enemies({{"TestBoss", 1}});
+    p.spawner->enemySpawnData = Enemies({{"TestBoss", 1}});
     h.Step();
     ASSERT_TRUE(p.spawner->enemy);
     EXPECT_EQ(p.spawner->enemy->position(), firstPoint);
@@ -130,7 +130,7 @@ TEST_F(SpawnerTest, HooksChainFromThePlatformThroughEachOtherToTheNextPlatform) 
   PlatformParts p = MakeFilled(PlatformType::Hook, 0, 3);
   PlatformParts next = MakePlatform("Next", {0, 0, 40});
   Chain(p, next);
-  p.spawner->itemSpawnDatas = Items({{"TestHook", 3}});
+  p.spawner->itemSpawnData = Items({{"TestHook", 3}});
   const glm::vec3 firstPoint = p.spawner->itemSpawnPos[0]->position();
   h.Step();
 
@@ -160,7 +160,7 @@ TEST_F(SpawnerTest, EachLandingPassesControlAndCameraToTheNextHookAndThePastLast
   PlatformParts p = MakeFilled(PlatformType::Hook, 0, 3);
   PlatformParts next = MakePlatform("Next", {0, 0, 40});
   Chain(p, next);
-  p.spawner->itemSpawnDatas = Items({{"TestHook", 3}});
+  p.spawner->itemSpawnData = Items({{"TestHook", 3}});
   h.Step();
   Hook* hooks[3];
   for (int i = 0; i < 3; ++i)
@@ -190,7 +190,7 @@ TEST_F(SpawnerTest, TwoHookKindsMakeOneRouteInSpawnOrder) {
   PlatformParts p = MakeFilled(PlatformType::Hook, 0, 3);
   PlatformParts next = MakePlatform("Next", {0, 0, 40});
   Chain(p, next);
-  p.spawner->itemSpawnDatas = Items({{"TestHook", 2}, {"TestHook", 1}});
+  p.spawner->itemSpawnData = Items({{"TestHook", 2}, {"TestHook", 1}});
   h.Step();
   ASSERT_EQ(p.spawner->GetItemsCount(), 3);
   sky::OffMeshLink* links[3];
@@ -207,7 +207,7 @@ TEST_F(SpawnerTest, ALoneHookStillLeadsOnToTheNextPlatform) {
   PlatformParts p = MakeFilled(PlatformType::Hook, 0, 1);
   PlatformParts next = MakePlatform("Next", {0, 0, 40});
   Chain(p, next);
-  p.spawner->itemSpawnDatas = Items({{"TestHook", 1}});
+  p.spawner->itemSpawnData = Items({{"TestHook", 1}});
   h.Step();
   ASSERT_EQ(p.spawner->GetItemsCount(), 1);
   Hook* hook = p.spawner->GetItemByIndex(0)->gameObject().GetComponent<Hook>();
@@ -219,7 +219,7 @@ TEST_F(SpawnerTest, HangingRigRoutesThePlatformOverItsHook) {
   PlatformParts p = MakeFilled(PlatformType::HostageHanging, 0, 1);
   PlatformParts next = MakePlatform("Next", {0, 0, 40});
   Chain(p, next);
-  p.spawner->itemSpawnDatas = Items({{"TestRig", 1}});
+  p.spawner->itemSpawnData = Items({{"TestRig", 1}});
   h.Step();
   std::vector<sky::GameObject*> rigs = Spawned(p, "Rig");
   ASSERT_EQ(rigs.size(), 1u);
@@ -235,10 +235,9 @@ class BossCycleTest : public SpawnerTest {
     gameManager->gameState = GameState::Start;
     p = MakeFilled(PlatformType::Boss, 3, 6);
     // Minion types sit in entry 1 with no count of their own: the boss is the last one placed.
-    p.spawner->enemySpawnDatas = {EnemySpawnData{{{"TestBoss", 1}}},
-                                  EnemySpawnData{{{"TestGoon", 0}}}};
-    p.spawner->itemSpawnDatas = {ItemSpawnDatas{{{"TestRock", 1}}},
-                                 ItemSpawnDatas{{{"TestRock", 1}}}};
+    p.spawner->enemySpawnData = {EnemySpawnData{{{"TestBoss", 1}}},
+                                 EnemySpawnData{{{"TestGoon", 0}}}};
+    p.spawner->itemSpawnData = {ItemSpawnData{{{"TestRock", 1}}}, ItemSpawnData{{{"TestRock", 1}}}};
     p.spawner->spawnParticle = "TestPuff";
     player->currentPlatform = p.platform;  // standing on the boss platform: the fight is on
     playerSlots = {p.spawner->itemSpawnPos[4]->position(), p.spawner->itemSpawnPos[5]->position()};

@@ -6,8 +6,8 @@
 #include "../platforms/PlatformWorld.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TubeRenderer.h"
-#include "game/encounters/HangingTurbo.h"
-#include "game/encounters/Hook.h"
+#include "game/rescue/HangingTurbo.h"
+#include "game/rescue/Hook.h"
 
 namespace game::testing {
 namespace {
@@ -207,7 +207,7 @@ TEST_F(PlayerTest, RopeHostIsRecognisedOnlyForTheRecordedEnemy) {
 TEST_F(PlayerTest, DestroyedRopeHolderGivesTheThrowPointBackAtReducedScale) {
   Throw();
   PhysicsStep(2);
-  player->SetThrowPointPointParent();
+  player->SetThrowPointParent();
   player->PullRope();
   h.scene().Destroy(thing);
   h.Step();
@@ -275,7 +275,7 @@ TEST_F(PlayerTest, ArrivalEnablesThePlatformAndTakesTheHookRouteStep) {
         point->SetLocalPosition({0.0f, 3.0f, 5.0f + 5.0f * i});
         p.spawner->itemSpawnPos.emplace_back(point);
       }
-      p.spawner->itemSpawnDatas = {ItemSpawnDatas{{{"TestHook", 2}}}};
+      p.spawner->itemSpawnData = {ItemSpawnData{{{"TestHook", 2}}}};
     }
     if (c.type == PlatformType::HostageHanging) {
       h.Create("Rig", &p.platform->gameObject())->AddComponent<HangingTurbo>();

@@ -2,6 +2,17 @@
 
 set(SKY_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
+# Floating point that gives the same bits natively and in wasm: no fused multiply-adds (wasm has
+# none, so a native build for a CPU with them would round differently), and the maths functions
+# of src/engine/maths always called, never folded or merged by the compiler (GCC and Clang fold
+# constants with their own libraries and turn sin and cos of one angle into sincos).
+set(SKY_PORTABLE_MATHS sin cos sincos tan asin acos atan atan2 exp exp2 log log2 log10 pow)
+set(SKY_FLOAT_FLAGS -ffp-contract=off)
+foreach(fn ${SKY_PORTABLE_MATHS})
+  list(APPEND SKY_FLOAT_FLAGS -fno-builtin-${fn} -fno-builtin-${fn}f)
+endforeach()
+add_compile_options(${SKY_FLOAT_FLAGS})
+
 # sky_module(NAME DIRS dir... DEPS target...): a static library of every .cpp in the given
 # folders (relative to src/engine), with src/ on the include path.
 function(sky_module name)

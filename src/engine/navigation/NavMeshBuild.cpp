@@ -18,6 +18,10 @@
 #include "engine/navigation/NavMeshInternal.h"
 #include "engine/navigation/NavMeshIslands.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/threading.h>
+#endif
+
 namespace sky {
 namespace {
 
@@ -211,6 +215,12 @@ constexpr int kMaxBuildThreads = 1 << 10;
 #endif
 
 int BuildThreads(const NavMeshSettings& settings) {
+#ifdef __EMSCRIPTEN__
+  // A thread started by a worker goes back to the pool only when the main thread's event loop
+  // runs, which the headless game's blocking frame loop never does: one level's background build
+  // would keep a worker for good, and a later level's build would wait for one forever.
+  if (!emscripten_is_main_runtime_thread()) return 1;
+#endif
   const int wanted = settings.buildThreads > 0
                          ? settings.buildThreads
                          : static_cast<int>(std::thread::hardware_concurrency());

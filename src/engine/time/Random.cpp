@@ -84,7 +84,11 @@ float Range(float a, float b) {
 
 glm::vec3 insideUnitSphere() {
   for (;;) {
-    glm::vec3 p(Range(-1.f, 1.f), Range(-1.f, 1.f), Range(-1.f, 1.f));
+    // One draw per statement: the order of a call's arguments is the compiler's choice.
+    const float x = Range(-1.f, 1.f);
+    const float y = Range(-1.f, 1.f);
+    const float z = Range(-1.f, 1.f);
+    const glm::vec3 p(x, y, z);
     if (glm::dot(p, p) <= 1.0f) return p;
   }
 }

@@ -37,6 +37,9 @@ test("node plays every seeded level exactly as the native game does", () => {
   // A boss level, with the camera's framing in the lines.
   runs.push({ seed: 2, levels: 1, extra: ["--bot", "play", "--level-template", "boss_level_01",
     "--framing", "--still"] });
+  // The newcomer's aim and reaction draws, on the same boss level.
+  runs.push({ seed: 2, levels: 1, extra: ["--bot", "newcomer", "--level-template", "boss_level_01",
+    "--framing", "--still"] });
   for (const { seed, levels, extra } of runs) {
     const web = attempts(seed, levels, { extra });
     assert.equal(web.length, levels, `seed ${seed} ${extra.join(" ")}`);

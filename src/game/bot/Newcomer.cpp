@@ -111,7 +111,11 @@ float Newcomer::Gaussian() {
 
 glm::vec2 Newcomer::Aim(glm::vec2 aimed, float screenWidth) {
   const float sd = limits_.aimErrorShare * screenWidth;
-  return aimed + glm::vec2(Gaussian(), Gaussian()) * sd;
+  // One draw per statement: the order of a call's arguments is the compiler's, and gcc and clang
+  // differ (this keeps gcc's).
+  const float dy = Gaussian();
+  const float dx = Gaussian();
+  return aimed + glm::vec2(dx, dy) * sd;
 }
 
 int Newcomer::DragFrames(float pixels, float screenWidth, int fewest) const {

@@ -46,17 +46,16 @@ void TouchStorm::Burst() {
     --burstLeft_;
     return;
   }
-  std::uniform_int_distribution<int> count(1, std::max(setup_.maxPerFrame, 1));
-  std::uniform_int_distribution<int> phase(0, 9);
-  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-  std::uniform_real_distribution<float> wide(-0.5f, 1.5f);
-  for (int n = count(random_); n > 0 && left_ > 0 && burstLeft_ > 0; --n, --left_, --burstLeft_) {
-    const bool outside = unit(random_) < setup_.offScreen;
-    const glm::vec2 at = size * (outside ? glm::vec2(wide(random_), wide(random_))
-                                         : glm::vec2(unit(random_), unit(random_)));
+  for (int n = Between(1, std::max(setup_.maxPerFrame, 1)); n > 0 && left_ > 0 && burstLeft_ > 0;
+       --n, --left_, --burstLeft_) {
+    const bool outside = Unit() < setup_.offScreen;
+    // Off the screen: up to half a screen beyond each edge. One draw per statement.
+    const float x = outside ? 2.0f * Unit() - 0.5f : Unit();
+    const float y = outside ? 2.0f * Unit() - 0.5f : Unit();
+    const glm::vec2 at = size * glm::vec2(x, y);
     // Downs and drags more often than ups, so touches are also held across frames; a tap (a
     // down alone in its frame, up on the next) is what presses buttons.
-    const int p = phase(random_);
+    const int p = Between(0, 9);
     if (p == 0 && n == 1) {
       sky::Input::InjectTouch(sky::TouchPhase::Down, at);
       tapPending_ = true;
@@ -68,6 +67,14 @@ void TouchStorm::Burst() {
                                          : sky::TouchPhase::Up;
     sky::Input::InjectTouch(kind, at);
   }
+}
+
+float TouchStorm::Unit() {
+  return static_cast<float>(random_() >> 40) / static_cast<float>(1ull << 24);
+}
+
+int TouchStorm::Between(int lo, int hi) {
+  return lo + static_cast<int>(random_() % static_cast<uint64_t>(hi - lo + 1));
 }
 
 void TouchStorm::Count() {

@@ -40,6 +40,10 @@ class TouchStorm : public sky::SceneSystem {
  private:
   void Burst();
   void Count();
+  // The storm's own mappings of the generator: the standard library's distributions differ
+  // between library vendors, and the browser build uses another one.
+  float Unit();                 // [0, 1)
+  int Between(int lo, int hi);  // [lo, hi], hi - lo small
 
   TouchStormSetup setup_;
   std::mt19937_64 random_;

@@ -81,8 +81,10 @@ void ChestRoomPanel::PreparePosition() {
   // A uniform shuffle: every entry gets a fresh random key and the entries are sorted by it.
   std::vector<std::pair<uint64_t, int>> keyed;
   for (int value : positions) {
-    const uint64_t key = (static_cast<uint64_t>(sky::Random::Range(0, 1 << 30)) << 30) |
-                         static_cast<uint64_t>(sky::Random::Range(0, 1 << 30));
+    // One draw per statement, so every compiler draws them in the same order.
+    const uint64_t high = static_cast<uint64_t>(sky::Random::Range(0, 1 << 30));
+    const uint64_t low = static_cast<uint64_t>(sky::Random::Range(0, 1 << 30));
+    const uint64_t key = (high << 30) | low;
     keyed.emplace_back(key, value);
   }
   std::stable_sort(keyed.begin(), keyed.end(),

@@ -72,9 +72,10 @@ sky::Sequence UICoin::SendSequence() {
   sky::RectTransform* rt = GetComponent<sky::RectTransform>();
   if (!burst || !rt) co_return;
   if (transform().parent() != &burst->transform()) ReparentInPlace(*rt, burst->gameObject());
-  spreadPosition = rt->anchoredPosition +
-                   glm::vec2(sky::Random::Range(-burst->spreadRangeX, burst->spreadRangeX),
-                             sky::Random::Range(-burst->spreadRangeY, burst->spreadRangeY));
+  // One draw per statement, so every compiler draws them in the same order (y first).
+  const float dy = sky::Random::Range(-burst->spreadRangeY, burst->spreadRangeY);
+  const float dx = sky::Random::Range(-burst->spreadRangeX, burst->spreadRangeX);
+  spreadPosition = rt->anchoredPosition + glm::vec2(dx, dy);
   co_await sky::Wait(randomDelay);
 
   burst = spreadCollectable.get();

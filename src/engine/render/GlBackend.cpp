@@ -1,5 +1,6 @@
 // GLES 3.0 device: one instanced draw per batch, one streamed instance buffer and one streamed
-// sprite buffer per frame, three shader programs (meshes, sky, sprites).
+// sprite buffer per frame, a mesh program per variant (see GlShaders.h), a sky and a sprite
+// program. The batches come sorted by draw state, so each variant is switched to once a frame.
 
 #include <GLES3/gl3.h>
 
@@ -31,10 +32,17 @@ struct GlTexture {
   int width = 0, height = 0;
 };
 
-// Uniform locations of the mesh program, looked up once.
-struct MeshUniforms {
-  GLint viewProjection, texture, textured, lit, alphaClip, cameraPosition, lightDirection,
-      lightColor, lightWrap, ambientSky, ambientGround, fogColor, fog;
+// One variant of the mesh program and its uniform locations, looked up once (-1: not in it).
+struct MeshProgram {
+  GLuint id = 0;
+  bool failed = false;  // did not build; its batches are skipped (the error was logged)
+  uint32_t frame = 0;   // the frame its per-frame uniforms were last set for
+  GLint viewProjection, texture, cameraPosition, toLight, wrap, lightColor, ambient, ambientSlope,
+      fogColor, fog;
+};
+
+struct SkyUniforms {
+  GLint inverseViewProjection, cameraPosition, top, horizon, curve;
 };
 
 struct SpriteUniforms {
@@ -44,27 +52,17 @@ struct SpriteUniforms {
 class GlBackend final : public RenderBackend {
  public:
   bool Init(std::string* error) {
-    meshProgram_ = BuildGlProgram(gl_shaders::kMeshVertex, gl_shaders::kMeshFragment, error);
+    // The plain lit variant proves the device takes the mesh shaders; the rest build on first use.
+    const bool meshes = BuildMeshProgram(gl_shaders::kMeshLit, error);
     skyProgram_ =
-        meshProgram_ ? BuildGlProgram(gl_shaders::kSkyVertex, gl_shaders::kSkyFragment, error) : 0;
+        meshes ? BuildGlProgram(gl_shaders::kSkyVertex, gl_shaders::kSkyFragment, error) : 0;
     spriteProgram_ =
         skyProgram_ ? BuildGlProgram(gl_shaders::kSpriteVertex, gl_shaders::kSpriteFragment, error)
                     : 0;
     if (!spriteProgram_) return false;
-    auto m = [&](const char* name) { return glGetUniformLocation(meshProgram_, name); };
-    mu_ = {m("uViewProjection"),
-           m("uTexture"),
-           m("uTextured"),
-           m("uLit"),
-           m("uAlphaClip"),
-           m("uCameraPosition"),
-           m("uLightDirection"),
-           m("uLightColor"),
-           m("uLightWrap"),
-           m("uAmbientSky"),
-           m("uAmbientGround"),
-           m("uFogColor"),
-           m("uFog")};
+    auto k = [&](const char* name) { return glGetUniformLocation(skyProgram_, name); };
+    sky_ = {k("uInverseViewProjection"), k("uCameraPosition"), k("uTop"), k("uHorizon"),
+            k("uCurve")};
     auto s = [&](const char* name) { return glGetUniformLocation(spriteProgram_, name); };
     su_ = {s("uViewProjection"), s("uTexture"), s("uCameraPosition"),
            s("uFogColor"),       s("uFog"),     s("uFogMode")};
@@ -93,7 +91,7 @@ class GlBackend final : public RenderBackend {
     glDeleteBuffers(1, &spriteBuffer_);
     glDeleteVertexArrays(1, &skyVao_);
     glDeleteVertexArrays(1, &spriteVao_);
-    glDeleteProgram(meshProgram_);
+    for (const MeshProgram& p : meshPrograms_) glDeleteProgram(p.id);
     glDeleteProgram(skyProgram_);
     glDeleteProgram(spriteProgram_);
   }
@@ -210,13 +208,16 @@ class GlBackend final : public RenderBackend {
     glDepthFunc(GL_LEQUAL);
     // The view is left-handed, so outward counter-clockwise triangles reach the screen clockwise.
     glFrontFace(GL_CW);
-    BeginMeshes(f);
+    glActiveTexture(GL_TEXTURE0);
+    ++frame_;
+    frameSettings_ = &f;
+    current_ = -1;
     glDisable(GL_BLEND);
     for (const DrawBatch& b : f.opaque) DrawMeshBatch(b);
     // After the opaque meshes, so the sky shades only the pixels they left uncovered.
     DrawSky(f);
     DrawSprites(f, f.shadows, 0, 2);
-    glUseProgram(meshProgram_);
+    current_ = -1;
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -289,55 +290,98 @@ class GlBackend final : public RenderBackend {
     glDisable(GL_BLEND);
     glUseProgram(skyProgram_);
     const glm::mat4 inverse = glm::inverse(f.camera.viewProjection);
-    glUniformMatrix4fv(glGetUniformLocation(skyProgram_, "uInverseViewProjection"), 1, GL_FALSE,
-                       glm::value_ptr(inverse));
-    glUniform3fv(glGetUniformLocation(skyProgram_, "uCameraPosition"), 1,
-                 glm::value_ptr(f.camera.position));
-    glUniform3fv(glGetUniformLocation(skyProgram_, "uTop"), 1, glm::value_ptr(f.settings.skyTop));
-    glUniform3fv(glGetUniformLocation(skyProgram_, "uHorizon"), 1,
-                 glm::value_ptr(f.settings.skyHorizon));
-    glUniform1f(glGetUniformLocation(skyProgram_, "uCurve"), std::max(f.settings.skyCurve, 0.05f));
+    glUniformMatrix4fv(sky_.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(sky_.cameraPosition, 1, glm::value_ptr(f.camera.position));
+    glUniform3fv(sky_.top, 1, glm::value_ptr(f.settings.skyTop));
+    glUniform3fv(sky_.horizon, 1, glm::value_ptr(f.settings.skyHorizon));
+    glUniform1f(sky_.curve, std::max(f.settings.skyCurve, 0.05f));
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
   }
 
-  void BeginMeshes(const FramePacket& f) {
+  // Builds a variant of the mesh program; false (and the variant marked failed) when it does
+  // not compile, with the reason in `error`.
+  bool BuildMeshProgram(int variant, std::string* error) {
+    MeshProgram& p = meshPrograms_[variant];
+    p.id = BuildGlProgram(gl_shaders::MeshVertex(variant).c_str(),
+                          gl_shaders::MeshFragment(variant).c_str(), error);
+    p.failed = p.id == 0;
+    if (p.failed) return false;
+    auto u = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+    p.viewProjection = u("uViewProjection");
+    p.texture = u("uTexture");
+    p.cameraPosition = u("uCameraPosition");
+    p.toLight = u("uToLight");
+    p.wrap = u("uWrap");
+    p.lightColor = u("uLightColor");
+    p.ambient = u("uAmbient");
+    p.ambientSlope = u("uAmbientSlope");
+    p.fogColor = u("uFogColor");
+    p.fog = u("uFog");
+    return true;
+  }
+
+  static int VariantFor(uint8_t flags, bool textured) {
+    int variant = 0;
+    const bool lit = flags & kBatchLit;
+    if (lit) variant |= gl_shaders::kMeshLit;
+    if (lit && (flags & kBatchDoubleSided)) variant |= gl_shaders::kMeshTwoSided;
+    if (textured) variant |= gl_shaders::kMeshTextured;
+    if (textured && !(flags & kBatchTransparent)) variant |= gl_shaders::kMeshAlphaClip;
+    return variant;
+  }
+
+  // Switches to the variant, setting its camera, light and fog once a frame. False when the
+  // variant cannot be built.
+  bool UseMeshProgram(int variant) {
+    MeshProgram& p = meshPrograms_[variant];
+    if (!p.id && !p.failed) {
+      std::string error;
+      if (!BuildMeshProgram(variant, &error))
+        Log::Error(Str("renderer: mesh shader variant ", variant, " failed (", error, ")"));
+    }
+    if (p.failed) return false;
+    if (current_ != variant) glUseProgram(p.id);
+    current_ = variant;
+    if (p.frame == frame_) return true;
+    p.frame = frame_;
+    const FramePacket& f = *frameSettings_;
     const RenderSettings& s = f.settings;
-    glUseProgram(meshProgram_);
-    glUniformMatrix4fv(mu_.viewProjection, 1, GL_FALSE, glm::value_ptr(f.camera.viewProjection));
-    glUniform1i(mu_.texture, 0);
-    glUniform3fv(mu_.cameraPosition, 1, glm::value_ptr(f.camera.position));
+    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(f.camera.viewProjection));
+    glUniform1i(p.texture, 0);
+    glUniform3fv(p.cameraPosition, 1, glm::value_ptr(f.camera.position));
     const glm::vec3 dir = glm::length(s.lightDirection) > 1e-6f ? glm::normalize(s.lightDirection)
                                                                 : glm::vec3(0, -1, 0);
-    glUniform3fv(mu_.lightDirection, 1, glm::value_ptr(dir));
+    const float wrap = 1.0f / (1.0f + s.lightWrap);
+    glUniform3fv(p.toLight, 1, glm::value_ptr(-dir * wrap));
+    glUniform1f(p.wrap, s.lightWrap * wrap);
     const glm::vec3 light = s.lightColor * s.lightIntensity;
-    glUniform3fv(mu_.lightColor, 1, glm::value_ptr(light));
-    glUniform1f(mu_.lightWrap, s.lightWrap);
-    glUniform3fv(mu_.ambientSky, 1, glm::value_ptr(s.ambientSky));
-    glUniform3fv(mu_.ambientGround, 1, glm::value_ptr(s.ambientGround));
-    glUniform3fv(mu_.fogColor, 1, glm::value_ptr(s.fogColor));
-    glUniform3f(mu_.fog, s.fogStart, s.fogEnd, s.fog ? 1.0f : 0.0f);
-    glActiveTexture(GL_TEXTURE0);
+    glUniform3fv(p.lightColor, 1, glm::value_ptr(light));
+    const glm::vec3 ambient = (s.ambientSky + s.ambientGround) * 0.5f;
+    glUniform3fv(p.ambient, 1, glm::value_ptr(ambient));
+    glUniform3fv(p.ambientSlope, 1, glm::value_ptr((s.ambientSky - s.ambientGround) * 0.5f));
+    glUniform3fv(p.fogColor, 1, glm::value_ptr(s.fogColor));
+    const float scale = s.fog ? 1.0f / std::max(s.fogEnd - s.fogStart, 1e-3f) : 0.0f;
+    glUniform2f(p.fog, scale, s.fogStart * scale);
+    return true;
   }
 
   void DrawMeshBatch(const DrawBatch& b) {
     auto it = meshes_.find(b.mesh);
     if (it == meshes_.end() || b.count == 0) return;
+    const GlTexture* tex = nullptr;
+    if (b.flags & kBatchTextured) {
+      auto t = textures_.find(b.texture);
+      if (t != textures_.end()) tex = &t->second;
+    }
+    if (!UseMeshProgram(VariantFor(b.flags, tex != nullptr))) return;
     if (b.flags & kBatchDoubleSided) {
       glDisable(GL_CULL_FACE);
     } else {
       glEnable(GL_CULL_FACE);
       glCullFace(GL_BACK);
     }
-    const GlTexture* tex = nullptr;
-    if (b.flags & kBatchTextured) {
-      auto t = textures_.find(b.texture);
-      if (t != textures_.end()) tex = &t->second;
-    }
-    glUniform1i(mu_.textured, tex ? 1 : 0);
-    glUniform1i(mu_.lit, (b.flags & kBatchLit) ? 1 : 0);
-    glUniform1i(mu_.alphaClip, tex && !(b.flags & kBatchTransparent) ? 1 : 0);
     if (tex) glBindTexture(GL_TEXTURE_2D, tex->id);
     glBindVertexArray(it->second.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -394,8 +438,12 @@ class GlBackend final : public RenderBackend {
                       f.effects.data());
   }
 
-  GLuint meshProgram_ = 0, skyProgram_ = 0, spriteProgram_ = 0;
-  MeshUniforms mu_{};
+  MeshProgram meshPrograms_[gl_shaders::kMeshVariants]{};
+  int current_ = -1;  // the mesh variant in use, -1 after another program
+  uint32_t frame_ = 0;
+  const FramePacket* frameSettings_ = nullptr;  // the frame being drawn, inside Render
+  GLuint skyProgram_ = 0, spriteProgram_ = 0;
+  SkyUniforms sky_{};
   SpriteUniforms su_{};
   GLuint instanceBuffer_ = 0, spriteBuffer_ = 0, skyVao_ = 0, spriteVao_ = 0;
   size_t instanceCapacity_ = 0, spriteCapacity_ = 0;

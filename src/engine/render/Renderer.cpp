@@ -48,7 +48,7 @@ void Bounds(const MeshData& data, glm::vec3* centre, float* radius) {
 }
 
 // Coarser levels go no nearer than this (pixels of detail radius on screen).
-constexpr float kLodPixels[kLodLevels - 1] = {48.0f, 20.0f};
+constexpr float kLodPixels[kLodLevels - 1] = {48.0f, 20.0f, 8.0f};
 
 }  // namespace
 

@@ -34,9 +34,10 @@ enum class RenderDevice { Gles, None };
 
 // Level of detail: a mesh may carry coarser variants, drawn in place of it when its detail
 // covers few pixels. Level 0 is the mesh itself.
-constexpr int kLodLevels = 3;
+constexpr int kLodLevels = 4;
 // The level for detail of `pixelRadius` pixels (radius on screen of the detail's bounding
-// sphere, at its nearest point): full detail from 48 px, level 1 from 20 px, level 2 below.
+// sphere, at its nearest point): full detail from 48 px, level 1 from 20 px, level 2 from 8 px,
+// level 3 below (a far fighter's limbs and head).
 int PickLod(float pixelRadius);
 
 struct RendererSetup {

@@ -318,9 +318,25 @@ ShapeDesc UnitShape(const ShapeDesc& in, glm::vec3* scale) {
   }
 }
 
+// Level 3, for detail a few pixels across: level 2's steps halved again. A ball keeps 8 steps
+// around and 3 bands, so a far pole's knob or a head stays round rather than turning into a
+// diamond; a limb's capsule drops most of its triangles.
+static ShapeDesc CoarsestShape(ShapeDesc d) {
+  const auto fewer = [](int steps, int floor) {
+    return std::min(steps, std::max((steps + 1) / 2, floor));
+  };
+  const bool ball = d.kind == ShapeKind::Sphere;
+  d.segments = fewer(d.segments, ball ? 8 : 6);
+  if (ball) d.rings = fewer(d.rings, 3);
+  if (d.kind == ShapeKind::Capsule || d.kind == ShapeKind::RoundedBox) d.rings = fewer(d.rings, 1);
+  if (d.kind == ShapeKind::Torus) d.rings = fewer(d.rings, 4);
+  return d;
+}
+
 ShapeDesc CoarserShape(const ShapeDesc& in, int level) {
   ShapeDesc d = Clamped(in);
   if (level <= 0 || d.kind == ShapeKind::Box || d.kind == ShapeKind::Plane) return d;
+  if (level >= 3) return CoarsestShape(CoarserShape(in, 2));
   const auto fewer = [&](int steps, int floor) {
     const int kept = level == 1 ? (steps * 2 + 2) / 3 : (steps + 1) / 2;
     return std::min(steps, std::max(kept, floor));

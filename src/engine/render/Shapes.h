@@ -39,9 +39,9 @@ MeshData BuildShape(const ShapeDesc& desc);
 // draw. The other kinds come back as they are, with a scale of 1.
 ShapeDesc UnitShape(const ShapeDesc& desc, glm::vec3* scale);
 // The shape built with fewer steps for drawing far away: level 1 keeps about two thirds of the
-// steps around and along it, level 2 half (never under 6 around, 2 sphere bands, 1 cap or corner
-// band, 4 torus steps). Boxes, planes and shapes already that coarse come back unchanged (compare
-// their keys).
+// steps around and along it, level 2 half, level 3 a quarter (never under 6 around, 2 sphere
+// bands, 1 cap or corner band, 4 torus steps; at level 3 a sphere keeps 8 around and 3 bands).
+// Boxes, planes and shapes already that coarse come back unchanged (compare their keys).
 ShapeDesc CoarserShape(const ShapeDesc& desc, int level);
 // A stable text key of the parameters that matter for the kind: equal keys, equal meshes.
 std::string ShapeKey(const ShapeDesc& desc);

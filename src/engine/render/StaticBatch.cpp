@@ -70,16 +70,32 @@ bool CoarserAt(const MeshRenderer& m, int level) {
          ShapeKey(CoarserShape(m.shape, level)) != ShapeKey(CoarserShape(m.shape, level - 1));
 }
 
-// Radius of the sphere round the part once moved by `pose` (centred on its box). O(vertices).
-float PartRadius(const MeshData& part, const glm::mat4& pose) {
-  if (part.vertices.empty()) return 0.0f;
+// The box round the part once moved by `pose`: its centre and the radius of the sphere round it.
+// O(vertices).
+void PartBounds(const MeshData& part, const glm::mat4& pose, glm::vec3* centre, float* radius) {
+  *centre = glm::vec3(pose[3]);
+  *radius = 0.0f;
+  if (part.vertices.empty()) return;
   glm::vec3 lo(1e30f), hi(-1e30f);
   for (const Vertex& v : part.vertices) {
     const glm::vec3 p = glm::vec3(pose * glm::vec4(v.position, 1.0f));
     lo = glm::min(lo, p);
     hi = glm::max(hi, p);
   }
-  return glm::length(hi - lo) * 0.5f;
+  *centre = (lo + hi) * 0.5f;
+  *radius = glm::length(hi - lo) * 0.5f;
+}
+
+// Scenery spread wider than this (metres across, in the batch's own space) merges by cells of
+// this size. An island fits in one; a level's scenery makes a few dozen, of which those in view
+// draw (one call per material each).
+constexpr float kCellSize = 40.0f;
+// Parts larger than a cell (the ground under a level) share one cell of their own: they are seen
+// from everywhere, and would stretch the bounds of whatever cell they were put in.
+constexpr uint64_t kLargeCell = ~uint64_t(0);
+
+uint64_t CellKey(int x, int z) {
+  return (uint64_t(uint32_t(x)) << 32) | uint32_t(z);
 }
 
 }  // namespace
@@ -104,6 +120,7 @@ void StaticBatch::OnDestroy() {
 }
 
 void StaticBatch::Collect(Renderer& r) {
+  MeshData built;
   const glm::mat4 inverseRoot = glm::inverse(transform().localToWorldMatrix());
   for (MeshRenderer* m : gameObject().GetComponentsInChildren<MeshRenderer>()) {
     if (!m->isActiveAndEnabled() || m->batched_) continue;
@@ -112,8 +129,10 @@ void StaticBatch::Collect(Renderer& r) {
     if (m->ownsMaterial_ || !material || material->transparent) continue;
     if (!Mergeable(r, *m)) continue;
     m->batched_ = true;
-    members_.push_back({m, m->meshId_, m->materialId_, m->color,
-                        inverseRoot * m->transform().localToWorldMatrix()});
+    Member member{m, m->meshId_, m->materialId_, m->color,
+                  inverseRoot * m->transform().localToWorldMatrix()};
+    PartBounds(*MemberGeometry(*m, built), member.relative, &member.centre, &member.radius);
+    members_.push_back(member);
   }
 }
 
@@ -125,17 +144,49 @@ bool StaticBatch::StillMatches(const Member& member, const glm::mat4& inverseRoo
          SamePose(inverseRoot * m->transform().localToWorldMatrix(), member.relative);
 }
 
+// Cells are counted from the low corner of each material's members, so scenery that fits in one
+// cell is never split by where the batch's origin happens to be.
+void StaticBatch::AssignCells() {
+  for (size_t first = 0; first < members_.size();) {
+    size_t end = first;
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    for (; end < members_.size() && members_[end].material == members_[first].material; ++end) {
+      const Member& member = members_[end];
+      if (member.radius * 2.0f > kCellSize) continue;
+      lo = glm::min(lo, glm::vec2(member.centre.x, member.centre.z));
+      hi = glm::max(hi, glm::vec2(member.centre.x, member.centre.z));
+    }
+    const bool split = hi.x - lo.x > kCellSize || hi.y - lo.y > kCellSize;
+    for (size_t i = first; i < end; ++i) {
+      Member& member = members_[i];
+      const glm::vec2 at = (glm::vec2(member.centre.x, member.centre.z) - lo) / kCellSize;
+      member.cell = !split                             ? 0
+                    : member.radius * 2.0f > kCellSize ? kLargeCell
+                                                       : CellKey(int(at.x), int(at.y));
+    }
+    first = end;
+  }
+}
+
 void StaticBatch::Rebuild(Renderer& r) {
   DestroyGroups();
-  std::sort(members_.begin(), members_.end(), [](const Member& a, const Member& b) {
+  const auto byMaterial = [](const Member& a, const Member& b) {
     return a.material.index != b.material.index ? a.material.index < b.material.index
                                                 : a.material.generation < b.material.generation;
+  };
+  std::sort(members_.begin(), members_.end(), byMaterial);
+  AssignCells();
+  std::stable_sort(members_.begin(), members_.end(), [&](const Member& a, const Member& b) {
+    if (byMaterial(a, b) || byMaterial(b, a)) return byMaterial(a, b);
+    return a.cell < b.cell;
   });
   MeshData built;
   for (size_t first = 0; first < members_.size();) {
     size_t end = first;
     scratch_.Clear();
-    for (; end < members_.size() && members_[end].material == members_[first].material; ++end) {
+    for (; end < members_.size() && members_[end].material == members_[first].material &&
+           members_[end].cell == members_[first].cell;
+         ++end) {
       const Member& member = members_[end];
       AppendMoved(scratch_, *MemberGeometry(*member.renderer, built), member.relative, member.tint);
     }
@@ -152,19 +203,18 @@ void StaticBatch::Rebuild(Renderer& r) {
   std::erase_if(members_, [](const Member& member) { return !member.renderer->batched_; });
 }
 
-// Merges the members [first, end) again with their smaller shapes coarser, one mesh per level,
-// and gives them to `mesh` as its levels of detail. The level is picked by the median size of the
-// shapes that can be coarser, and only shapes up to that size are: a larger part (the island's
-// ground) covers more pixels and keeps its detail, so no part is drawn coarser than it would be
-// alone. Costs about as much again as the full-detail merge, once per level.
+// Merges the members [first, end) (one material and cell) again with their smaller shapes coarser,
+// one mesh per level, and gives them to `mesh` as its levels of detail. The level is picked by the
+// median size of the shapes that can be coarser, and only shapes up to that size are: a larger part
+// (the island's ground) covers more pixels and keeps its detail, so no part is drawn coarser than
+// it would be alone. Costs about as much again as the full-detail merge, once per level.
 void StaticBatch::BuildLods(Renderer& r, MeshId mesh, size_t first, size_t end) {
   MeshData built;
   std::vector<float> radii(end - first, 0.0f);
   std::vector<float> sizes;
   for (size_t i = first; i < end; ++i) {
     if (!CoarserAt(*members_[i].renderer, 1)) continue;
-    radii[i - first] =
-        PartRadius(*MemberGeometry(*members_[i].renderer, built), members_[i].relative);
+    radii[i - first] = members_[i].radius;
     sizes.push_back(radii[i - first]);
   }
   if (sizes.empty()) return;

@@ -7,8 +7,11 @@
 // and draws itself again from that frame on, and the merged meshes are rebuilt without it, so
 // the picture never differs from drawing every renderer alone. Members keep casting their own
 // blob shadows. Transparent materials, dynamic meshes and private material instances are left
-// out: they draw themselves. Far away, the merged meshes draw with their shapes coarser.
+// out: they draw themselves. Far away, the merged meshes draw with their shapes coarser. A batch
+// spread wider than a cell (a level's scenery) merges one mesh per material and cell, so the
+// cells out of view are culled and the far ones pick their coarser levels by themselves.
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -33,7 +36,7 @@ class StaticBatch : public Component {
 
   // Renderers drawn through the merged meshes now; 0 before the first frame drawn.
   int memberCount() const { return static_cast<int>(members_.size()); }
-  // Merged meshes (one per material) drawn now.
+  // Merged meshes (one per material and cell) drawn now.
   int groupCount() const { return static_cast<int>(groups_.size()); }
 
   void OnEnable() override;
@@ -47,7 +50,10 @@ class StaticBatch : public Component {
     MeshId mesh;
     MaterialId material;
     glm::vec4 tint;
-    glm::mat4 relative;  // the member's pose in this object's space when baked
+    glm::mat4 relative;      // the member's pose in this object's space when baked
+    glm::vec3 centre{0.0f};  // of its geometry's box, in this object's space
+    float radius = 0.0f;     // of the sphere round that box
+    uint64_t cell = 0;       // the cell it is merged in (see AssignCells)
   };
   struct Group {
     MaterialId material;
@@ -61,6 +67,7 @@ class StaticBatch : public Component {
   void Collect(Renderer& renderer);
   bool StillMatches(const Member& member, const glm::mat4& inverseRoot) const;
   void Rebuild(Renderer& renderer);
+  void AssignCells();
   void BuildLods(Renderer& renderer, MeshId mesh, size_t first, size_t end);
   void ReleaseAll();
   void DestroyGroups();

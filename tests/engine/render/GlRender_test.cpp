@@ -175,6 +175,49 @@ TEST_F(GlRenderTest, LightFallsOnTheFacesTurnedTowardsIt) {
   EXPECT_GT(topFace.r, sideFace.r + 0.15f);
 }
 
+// Each kind of material draws with a shader of its own: the back of a double-sided card is lit as
+// seen from behind, a textured opaque card is cut out where its texture is clear, and emission
+// shows on an unlit black surface.
+TEST_F(GlRenderTest, EachKindOfMaterialShadesAsItsOwn) {
+  renderer->Settings().fog = false;
+  renderer->Settings().lightDirection = {0, 1, 0};  // from below
+  const MeshId card = Shape(ShapeKind::Plane, {4, 1, 4});
+  auto drawOne = [&](MaterialId mat, glm::vec3 at) {
+    renderer->BeginFrame(camera);
+    renderer->Draw(card, mat, test::Pose(at));
+    renderer->EndFrame();
+    return window->ReadPixels();
+  };
+  Material twoSided;
+  twoSided.name = "TwoSided";
+  twoSided.doubleSided = true;
+  const MaterialId both = renderer->Materials().Define(twoSided);
+  const glm::vec3 above(0, 3, 10), below(0, 1, 10);
+  const glm::vec4 back = PixelAt(drawOne(both, above), above);
+  const glm::vec4 front = PixelAt(drawOne(both, below), below);
+  EXPECT_GT(back.r, front.r + 0.3f) << "the back faces down, into the light";
+
+  Material cutOut;
+  cutOut.name = "CutOut";
+  cutOut.lit = false;
+  cutOut.color = {1, 0, 0, 1};
+  cutOut.texture = renderer->FindTexture("SoftDisc");
+  const Image disc = drawOne(renderer->Materials().Define(cutOut), below);
+  EXPECT_LT(Distance(PixelAt(disc, below), {1, 0, 0}), 0.05f) << "solid in the middle";
+  EXPECT_LT(
+      Distance(PixelAt(disc, below + glm::vec3(1.5f, 0, 1.5f)), renderer->Settings().skyHorizon),
+      0.05f)
+      << "clear at the corner";
+
+  Material glow;
+  glow.name = "Glow";
+  glow.color = {0, 0, 0, 1};
+  glow.emissive = {0, 0.8f, 0};
+  EXPECT_LT(
+      Distance(PixelAt(drawOne(renderer->Materials().Define(glow), below), below), {0, 0.8f, 0}),
+      0.05f);
+}
+
 TEST_F(GlRenderTest, BlobShadowDarkensTheGroundUnderneath) {
   renderer->Settings().fog = false;
   renderer->BeginFrame(camera);

@@ -188,8 +188,8 @@ TEST_F(SceneRenderTest, PropsOfAStretchableKindShareOneDrawWhateverTheirSize) {
 }
 
 TEST(RendererLodTest, LevelFollowsTheDetailsSizeOnScreen) {
-  const std::pair<float, int> cases[] = {{200, 0}, {48, 0},    {47.9f, 1},
-                                         {20, 1},  {19.9f, 2}, {0, 2}};
+  const std::pair<float, int> cases[] = {{200, 0},   {48, 0}, {47.9f, 1}, {20, 1},
+                                         {19.9f, 2}, {8, 2},  {7.9f, 3},  {0, 3}};
   for (const auto& [pixels, level] : cases) EXPECT_EQ(PickLod(pixels), level) << pixels << " px";
 
   // A ball 0.5 m across seen from the origin along +z: full detail near, coarser farther, and
@@ -209,16 +209,19 @@ TEST(RendererLodTest, LevelFollowsTheDetailsSizeOnScreen) {
   const auto full = int64_t(BuildShape(ball).TriangleCount());
   const auto level1 = int64_t(BuildShape(CoarserShape(ball, 1)).TriangleCount());
   const auto level2 = int64_t(BuildShape(CoarserShape(ball, 2)).TriangleCount());
+  const auto level3 = int64_t(BuildShape(CoarserShape(ball, 3)).TriangleCount());
   EXPECT_EQ(trianglesAt(3, 1), full);
   EXPECT_EQ(trianglesAt(8, 1), level1);
-  EXPECT_EQ(trianglesAt(40, 1), level2);
+  EXPECT_EQ(trianglesAt(20, 1), level2);
+  EXPECT_EQ(trianglesAt(60, 1), level3);
   EXPECT_EQ(trianglesAt(8, 4), full);
   EXPECT_EQ(trianglesAt(0.1f, 1), full) << "the camera inside the ball";
   EXPECT_EQ(renderer->LodMesh(mesh, 0), mesh);
   EXPECT_NE(renderer->LodMesh(mesh, 2), renderer->LodMesh(mesh, 1));
+  EXPECT_NE(renderer->LodMesh(mesh, 3), renderer->LodMesh(mesh, 2));
 
   // The ball owns its levels: they go with it.
-  const MeshId coarse = renderer->LodMesh(mesh, 2);
+  const MeshId coarse = renderer->LodMesh(mesh, 3);
   renderer->DestroyMesh(mesh);
   EXPECT_EQ(renderer->MeshTriangles(coarse), 0u);
 }

@@ -4,6 +4,8 @@
 
 #include "engine/render/Shapes.h"
 
+#include "engine/render/Renderer.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -146,7 +148,7 @@ TEST_P(ShapeTest, CoarserLevelsHaveFewerTrianglesAndStayClosed) {
   const ShapeCase& c = GetParam();
   size_t previous = BuildShape(c.desc).TriangleCount();
   const size_t full = previous;
-  for (int level = 1; level <= 2; ++level) {
+  for (int level = 1; level < kLodLevels; ++level) {
     const MeshData mesh = BuildShape(CoarserShape(c.desc, level));
     ASSERT_EQ(ValidateMesh(mesh), "") << c.name << " level " << level;
     EXPECT_LE(mesh.TriangleCount(), previous) << c.name << " level " << level;
@@ -185,7 +187,9 @@ TEST(ShapeLodTest, StepsShrinkByLevelDownToAFloorAndFlatKindsStayAsTheyAre) {
       {ShapeKind::Sphere, 16, 8, 0, 16, 8},   {ShapeKind::Sphere, 16, 8, 1, 11, 6},
       {ShapeKind::Sphere, 16, 8, 2, 8, 4},    {ShapeKind::Sphere, 6, 2, 2, 6, 2},
       {ShapeKind::Capsule, 14, 3, 2, 7, 2},   {ShapeKind::Capsule, 8, 1, 2, 6, 1},
+      {ShapeKind::Sphere, 16, 8, 3, 8, 3},    {ShapeKind::Capsule, 16, 8, 3, 6, 2},
       {ShapeKind::Cylinder, 24, 1, 2, 12, 1}, {ShapeKind::Torus, 16, 8, 2, 8, 4},
+      {ShapeKind::Torus, 32, 12, 3, 8, 4},    {ShapeKind::Sphere, 6, 2, 3, 6, 2},
       {ShapeKind::Box, 16, 8, 2, 16, 8},      {ShapeKind::Plane, 16, 8, 2, 16, 8},
   };
   for (const Case& c : cases) {

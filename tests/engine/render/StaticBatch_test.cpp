@@ -238,6 +238,37 @@ TEST_F(StaticBatchTest, FarIslandDrawsItsShapesCoarserAndNearOneInFull) {
   EXPECT_EQ(merged.Draw().triangles, full);
 }
 
+// A level's scenery spreads far wider than an island: merged by cells, the cell behind the camera
+// is culled, the ground, larger than any cell, keeps a merged mesh of its own, and with levels of
+// detail the far cells draw coarser while the near one keeps its detail.
+TEST_F(StaticBatchTest, WideSceneryMergesByCellsThatAreCulledAndCoarsenedApart) {
+  const ShapeDesc ball{.kind = ShapeKind::Sphere, .radius = 2.0f};
+  const ShapeDesc ground{.kind = ShapeKind::Plane, .size = {600, 1, 600}};
+  const auto full = int64_t(BuildShape(ball).TriangleCount());
+  const auto flat = int64_t(BuildShape(ground).TriangleCount());
+  for (bool detail : {false, true}) {
+    SCOPED_TRACE(detail ? "levels of detail" : "full detail");
+    World merged(true, Renderer::Create({.device = RenderDevice::None, .levelOfDetail = detail}));
+    const FrameStats before = merged.Draw();
+    GameObject* scenery = merged.h.Create("Scenery");
+    for (float z : {-100.0f, 20.0f, 60.0f, 100.0f, 140.0f})
+      AddProp(merged.h, scenery, "Isle", {0, 0, z}, ball);
+    AddProp(merged.h, scenery, "Ground", {0, -30, 0}, ground);
+    StaticBatch* batch = scenery->AddComponent<StaticBatch>();
+    const FrameStats after = merged.Draw();
+    EXPECT_EQ(batch->memberCount(), 6);
+    EXPECT_EQ(batch->groupCount(), 6) << "five cells of isles and the ground's own";
+    EXPECT_EQ(after.culled - before.culled, 1) << "the isle behind the camera";
+    const int64_t drawn = after.triangles - before.triangles;
+    if (!detail) {
+      EXPECT_EQ(drawn, flat + 4 * full);
+    } else {
+      EXPECT_LT(drawn, flat + 4 * full) << "the far isles coarser";
+      EXPECT_GT(drawn, flat + full) << "the near isle in full";
+    }
+  }
+}
+
 // On a real GLES device the merged island looks as the props drawn one by one: same normals
 // (turned, stretched and mirrored props), tints, material colours and outward faces.
 TEST_F(StaticBatchTest, MergedIslandLooksTheSameOnScreen) {

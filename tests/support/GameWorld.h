@@ -16,8 +16,16 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/animation/AnimationAssets.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/camera/CameraComponents.h"
+#include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/puppet/Puppet.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/ui/RegisterUi.h"
+#include "game/GameComponents.h"
 #include "game/core/CoinManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameContext.h"
@@ -31,6 +39,20 @@
 #include "support/SceneHarness.h"
 
 namespace game::testing {
+
+// Every component type and asset kind the shipped game registers, engine and game alike, for
+// tests that load shipped or shipped-like templates. Registration is by name and idempotent.
+inline void RegisterShippedTypes() {
+  sky::RegisterPhysicsComponents();
+  sky::RegisterNavigationComponents();
+  sky::RegisterPuppetComponents();
+  sky::RegisterAnimationAssets();
+  sky::RegisterAnimationComponents();
+  sky::RegisterCameraComponents();
+  sky::RegisterRenderComponents();
+  sky::RegisterUiComponents();
+  RegisterGameComponents();
+}
 
 // Writes `files` (name, JSON) as prefabs under a fresh assets folder and loads them as the
 // game's assets. The folder is the test program's own (programs run side by side) and goes when

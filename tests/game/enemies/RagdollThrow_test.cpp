@@ -46,14 +46,7 @@ constexpr float kFrame = static_cast<float>(sky::testing::SceneHarness::kFrame);
 class ShippedRagdollTest : public ::testing::Test {
  protected:
   ShippedRagdollTest() {
-    sky::RegisterPhysicsComponents();
-    sky::RegisterNavigationComponents();
-    sky::RegisterPuppetComponents();
-    sky::RegisterCameraComponents();
-    sky::RegisterRenderComponents();
-    sky::RegisterAnimationAssets();
-    sky::RegisterAnimationComponents();
-    RegisterGameComponents();
+    RegisterShippedTypes();
     static const bool loaded = sky::AssetDatabase::Instance().LoadAll(SKY_ASSETS_DIR);
     EXPECT_TRUE(loaded);
     sky::PhysicsSystem::Of(h.scene());

@@ -6,29 +6,20 @@
 #include <gtest/gtest.h>
 
 #include "../platforms/PlatformWorld.h"
-#include "engine/animation/AnimationAssets.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/puppet/Puppet.h"
-#include "engine/render/RenderAssets.h"
-#include "engine/ui/RegisterUi.h"
 #include "game/boss/BossController.h"
 #include "game/boss/BossItem.h"
+#include "support/GameWorld.h"
 
 namespace game::testing {
 
 class EncounterWorld : public PlatformWorld {
  protected:
   EncounterWorld() {
-    sky::RegisterPhysicsComponents();
-    sky::RegisterPuppetComponents();
-    sky::RegisterRenderComponents();
-    sky::RegisterAnimationAssets();
-    sky::RegisterAnimationComponents();
-    sky::RegisterUiComponents();
-    RegisterGameComponents();
+    RegisterShippedTypes();
     static const bool loaded = sky::AssetDatabase::Instance().LoadAll(SKY_ASSETS_DIR);
     EXPECT_TRUE(loaded);
     sky::PhysicsSystem::Of(h.scene());

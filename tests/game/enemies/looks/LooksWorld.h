@@ -97,14 +97,7 @@ struct RagdollMover {
 class LooksWorld : public ::testing::Test {
  protected:
   LooksWorld() {
-    sky::RegisterPhysicsComponents();
-    sky::RegisterNavigationComponents();
-    sky::RegisterPuppetComponents();
-    sky::RegisterCameraComponents();
-    sky::RegisterRenderComponents();
-    sky::RegisterAnimationAssets();
-    sky::RegisterAnimationComponents();
-    RegisterGameComponents();
+    RegisterShippedTypes();
     LoadLooksAssets();
     sky::PhysicsSystem::Of(h.scene());
     sky::NavigationSystem::Of(h.scene());

@@ -2,7 +2,6 @@
 
 #include "engine/core/Log.h"
 #include "game/core/GameContext.h"
-#include "game/core/GameManager.h"
 #include "game/player/Player.h"
 #include "game/rope/RopeWrapper.h"
 

@@ -14,6 +14,7 @@
 #include "game/core/LevelManager.h"
 #include "game/core/PanelManager.h"
 #include "game/core/SaveKeys.h"
+#include "game/enemies/Ragdoll.h"
 #include "game/platforms/Platform.h"
 #include "game/player/Player.h"
 #include "game/progression/EnvironmentManager.h"
@@ -84,7 +85,7 @@ namespace {
 // the level is built and again a frame later, within the load (the level's own sequences and
 // bodies hold blocks by then); a top-up adds only what is missing.
 void ReservePlayPools() {
-  constexpr int kSequenceFrames = 64, kBulletSmallBlocks = 64, kBulletLargeBlocks = 8;
+  constexpr int kSequenceFrames = 64, kBulletSmallBlocks = 128, kBulletLargeBlocks = 8;
   sky::ReserveSequenceFrames(kSequenceFrames, 1024);
   sky::ReserveBulletBlocks(kBulletSmallBlocks, 8 * 1024);
   sky::ReserveBulletBlocks(kBulletLargeBlocks, 64 * 1024);
@@ -92,13 +93,15 @@ void ReservePlayPools() {
 
 // Room on every rope wrapper, woken or still hidden under its target, for the rope's end that
 // rides on it while it holds: a grab in play then takes its child slot without allocating. The
-// hidden HUD's hint line gets its room too (it shows only once play starts).
+// hidden HUD's hint line gets its room too (it shows only once play starts), and so do the hit
+// effects of bodies still asleep.
 void ReserveRopeEndsAndHints(sky::Scene& scene) {
   for (sky::GameObject* root : scene.roots()) {
     root->ForEachComponentInChildren<RopeWrapper>(
         [](RopeWrapper* wrapper) { wrapper->transform().ReserveChildren(1); }, true);
     root->ForEachComponentInChildren<HintBoard>([](HintBoard* board) { board->ReserveText(); },
                                                 true);
+    root->ForEachComponentInChildren<Ragdoll>([](Ragdoll* body) { body->WarmEffects(); }, true);
   }
 }
 

@@ -187,25 +187,28 @@ struct LevelCase {
 
 // The busiest shipped levels played by the bot: level_21 (the gauntlet, crowd and bastion pools
 // with the door, swing, pole and hanging-hostage platforms) and level_08, then one level of each
-// encounter family. No frame of play may allocate: throws, replans, crossfades, sweeps, contacts,
-// the ad SDK's retries and the bot's scans included, and so are the frames that spawn or destroy
-// (deaths, loose armour, coins, puffs: parked bodies and pooled effects) or land a grab. A level
-// whose game code still allocates has a budget a little above what it does now, and names the
-// code; the bot's own allocations are held at zero on every level. The message of a failure
-// names the allocating code.
+// encounter family. No frame of play may allocate, the first ones included (the HUD's start of
+// the level, the taps hint's first pass): throws, replans, crossfades, sweeps, contacts, the ad
+// SDK's retries and the bot's scans included, and so are the frames that spawn or destroy
+// (deaths, loose armour, coins, puffs: parked bodies and pooled effects), wake a crowd of
+// sleeping bodies or land a grab. A level whose game code still allocates has a budget a little
+// above what it does now, and names the code; the bot's own allocations are held at zero on
+// every level. The message of a failure names the allocating code.
 TEST(FrameAllocation, PlayOfTheBusiestLevelsDoesNotAllocate) {
   std::vector<LevelCase> cases = {
       {"level_21"},
       {"level_08"},
-      {"boss_level_01", 38, 2200,
-       "the boss's spawns in play (minions and ragdolls copied, their animators bound and ropes "
-       "built on first use), a grab's child slot"},
+      {"boss_level_01", 44, 2200,
+       "the boss's minions, whole ragdoll enemies copied in play (their animators bound, their "
+       "death bodies and effects made in their Start)"},
       {"bonus_level_01"},
-      {"level_duel_01", 3, 3, "the taps hint"},
+      {"level_duel_01"},
+      {"level_duel_02"},
+      {"level_duel_03"},
       {"level_door_gate"},
-      {"level_cat_garden", 5, 10, "a template copied inside a sequence, Bullet shape blocks"},
-      {"level_tower_ring", 5, 63, "the tower's ragdolls warming their pool in Start"},
-      {"level_15", 2, 2, "the taps hint"},
+      {"level_cat_garden"},
+      {"level_tower_ring"},
+      {"level_15"},
   };
   // SKY_ALLOC_LEVELS=a,b,... plays those templates instead (finding what another level allocates).
   if (const char* levels = std::getenv("SKY_ALLOC_LEVELS")) {

@@ -85,7 +85,7 @@ namespace {
 // the level is built and again a frame later, within the load (the level's own sequences and
 // bodies hold blocks by then); a top-up adds only what is missing.
 void ReservePlayPools() {
-  constexpr int kSequenceFrames = 64, kBulletSmallBlocks = 128, kBulletLargeBlocks = 8;
+  constexpr int kSequenceFrames = 64, kBulletSmallBlocks = 192, kBulletLargeBlocks = 8;
   sky::ReserveSequenceFrames(kSequenceFrames, 1024);
   sky::ReserveBulletBlocks(kBulletSmallBlocks, 8 * 1024);
   sky::ReserveBulletBlocks(kBulletLargeBlocks, 64 * 1024);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/time/Random.h"
 
 namespace game {
@@ -42,6 +43,10 @@ sky::Sequence UITaps::ShuffleSequence() {
 }
 
 void UITaps::Start() {
+  if (static_cast<int>(tips.size()) > kMaxTips) {
+    sky::Log::Warning(sky::Str("UITaps '", gameObject().name, "': ", tips.size(),
+                               " hints, only the first ", kMaxTips, " are shown"));
+  }
   shown_ = 0;
   left_ = 0;
   shuffle_ = StartSequence(ShuffleSequence());

@@ -19,16 +19,10 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/core/GameContext.h"
-#include "game/core/GameManager.h"
-#include "game/screens/HUDPanel.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Frames after a scene load (or a change of game state) that may still allocate: Start calls,
-// first layouts, first contacts of a new pair of bodies.
-constexpr int kWarmUpFrames = 3;
 
 // Up to this many allocating call stacks are kept for the failure message.
 constexpr int kTraces = 8000;
@@ -122,14 +116,16 @@ std::string DescribeTraces() {
 }
 
 struct PlayResult {
-  int playFrames = 0;        // steady frames of play that were counted
+  int playFrames = 0;        // frames of play that were counted
   int allocatingFrames = 0;  // of those, frames that allocated
   int spawnFrames = 0;       // of the allocating ones, frames that spawned, destroyed or grabbed
   std::uint64_t allocations = 0;
 };
 
-// Plays `frames` frames of `level` with the bot and counts allocations in steady frames of play,
-// keeping their call stacks.
+// Plays `frames` frames of `level` with the bot and counts allocations in the frames of play,
+// keeping their call stacks. A frame counts as the headless summary counts it: in play as it
+// begins and as it ends, so the HUD's start of the level and the first frame after any change
+// of state count too. A level load may allocate: it happens before play begins.
 PlayResult Play(const std::string& level, int frames, unsigned seed) {
   const fs::path folder = fs::temp_directory_path() / ("skytether-allocs-" + level);
   fs::remove_all(folder);
@@ -146,45 +142,28 @@ PlayResult Play(const std::string& level, int frames, unsigned seed) {
   PlayResult result;
   if (!scene) return result;
   g_traceCount = 0;
-  game::GameManager* manager = nullptr;
-  game::GameState state = game::GameState::Start;
-  int steady = 0;
   // The bot's touch-down count before the previous frame: a touch it puts down in one frame
   // lands (a grab, a rope thrown) in the next.
   int downsEarlier = 0;
-  // The HUD coming up starts the level proper (its start signal, the level label, the publisher's
-  // session): a change like the game state's.
-  int levelStarts = 0;
-  [[maybe_unused]] const sky::SignalToken started =
-      game::HUDPanel::LevelStart.Connect([&] { ++levelStarts; });
   for (g_frame = 0; g_frame < frames && !scene->quitRequested(); ++g_frame) {
-    // A new game manager means the scene was loaded again; a new state means an event (start,
-    // win, loss): either restarts the warm-up.
-    game::GameManager* now = game::GameContext::Of(*scene).registeredGame();
-    const game::GameState nowState = now ? now->gameState : game::GameState::Start;
-    if (now != manager || nowState != state) steady = 0;
-    manager = now;
-    state = nowState;
-    const bool counted = steady >= kWarmUpFrames && game::GameContext::Of(*scene).InPlay();
+    const bool inPlay = game::GameContext::Of(*scene).InPlay();
     const size_t objects = scene->objectCount();
     const game::AutoPlayer* bot = scene->GetSystem<game::AutoPlayer>();
     const int downs = bot ? bot->touchDowns() : 0;
     const int downsBefore = downsEarlier;
     downsEarlier = downs;
-    const int starts = levelStarts;
     const int tracesBefore = g_traceCount;
-    if (counted) sky::SetAllocationHook(RecordTrace);
+    if (inPlay) sky::SetAllocationHook(RecordTrace);
     const std::uint64_t before = sky::ThreadAllocations();
     scene->Frame(1.0 / 60.0);
     const std::uint64_t made = sky::ThreadAllocations() - before;
     sky::SetAllocationHook(nullptr);
-    ++steady;
-    if (levelStarts != starts) {
-      steady = 0;
-      g_traceCount = std::min(g_traceCount, tracesBefore);
+    if (!inPlay) continue;
+    // A frame that left play (a win, a loss, a reload) belongs to the screens that follow.
+    if (!game::GameContext::Of(*scene).InPlay()) {
+      g_traceCount = tracesBefore;
       continue;
     }
-    if (!counted) continue;
     ++result.playFrames;
     result.allocations += made;
     if (made == 0) continue;
@@ -208,25 +187,28 @@ struct LevelCase {
 
 // The busiest shipped levels played by the bot: level_21 (the gauntlet, crowd and bastion pools
 // with the door, swing, pole and hanging-hostage platforms) and level_08, then one level of each
-// encounter family. No frame of play may allocate: throws, replans, crossfades, sweeps, contacts,
-// the ad SDK's retries and the bot's scans included, and so are the frames that spawn or destroy
-// (deaths, loose armour, coins, puffs: parked bodies and pooled effects) or land a grab. A level
-// whose game code still allocates has a budget a little above what it does now, and names the
-// code; the bot's own allocations are held at zero on every level. The message of a failure
-// names the allocating code.
+// encounter family. No frame of play may allocate, the first ones included (the HUD's start of
+// the level, the taps hint's first pass): throws, replans, crossfades, sweeps, contacts, the ad
+// SDK's retries and the bot's scans included, and so are the frames that spawn or destroy
+// (deaths, loose armour, coins, puffs: parked bodies and pooled effects), wake a crowd of
+// sleeping bodies or land a grab. A level whose game code still allocates has a budget a little
+// above what it does now, and names the code; the bot's own allocations are held at zero on
+// every level. The message of a failure names the allocating code.
 TEST(FrameAllocation, PlayOfTheBusiestLevelsDoesNotAllocate) {
   std::vector<LevelCase> cases = {
       {"level_21"},
       {"level_08"},
-      {"boss_level_01", 38, 2200,
-       "the boss's spawns in play (minions and ragdolls copied, their animators bound and ropes "
-       "built on first use), a grab's child slot"},
+      {"boss_level_01", 44, 2200,
+       "the boss's minions, whole ragdoll enemies copied in play (their animators bound, their "
+       "death bodies and effects made in their Start)"},
       {"bonus_level_01"},
-      {"level_duel_01", 3, 3, "the taps hint"},
+      {"level_duel_01"},
+      {"level_duel_02"},
+      {"level_duel_03"},
       {"level_door_gate"},
-      {"level_cat_garden", 5, 10, "a template copied inside a sequence, Bullet shape blocks"},
-      {"level_tower_ring", 5, 63, "the tower's ragdolls warming their pool in Start"},
-      {"level_15", 2, 2, "the taps hint"},
+      {"level_cat_garden"},
+      {"level_tower_ring"},
+      {"level_15"},
   };
   // SKY_ALLOC_LEVELS=a,b,... plays those templates instead (finding what another level allocates).
   if (const char* levels = std::getenv("SKY_ALLOC_LEVELS")) {

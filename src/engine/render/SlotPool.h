@@ -24,6 +24,9 @@ class SlotPool {
     } else {
       index = uint32_t(slots_.size());
       slots_.push_back({});
+      // The free list grows with the slots, never in Remove: freeing a resource (an instance's
+      // material as it dies in play) does not reach the heap.
+      if (free_.capacity() < slots_.capacity()) free_.reserve(slots_.capacity());
     }
     Slot& slot = slots_[index];
     slot.value = std::move(value);
@@ -43,7 +46,7 @@ class SlotPool {
     return &*slots_[id.index].value;
   }
 
-  // False when the handle was already stale.
+  // False when the handle was already stale. Allocation-free.
   bool Remove(Id id) {
     if (!Holds(id)) return false;
     Slot& slot = slots_[id.index];

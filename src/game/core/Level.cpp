@@ -14,11 +14,13 @@
 #include "game/core/LevelManager.h"
 #include "game/core/PanelManager.h"
 #include "game/core/SaveKeys.h"
+#include "game/enemies/Ragdoll.h"
 #include "game/platforms/Platform.h"
 #include "game/player/Player.h"
 #include "game/progression/EnvironmentManager.h"
 #include "game/rope/RopeWrapper.h"
 #include "game/screens/HUDPanel.h"
+#include "game/widgets/HintBoard.h"
 
 namespace game {
 namespace {
@@ -80,33 +82,46 @@ namespace {
 
 // Tops the pools up for the bursts of play: a crowd dying at once starts many sequences, a pile
 // of ragdolls on a grab makes Bullet's largest islands, solver pools and pair tables. Run when
-// the level is built and again as the HUD starts play (the level's own sequences and bodies hold
-// blocks by then); a top-up adds only what is missing.
+// the level is built and again a frame later, within the load (the level's own sequences and
+// bodies hold blocks by then); a top-up adds only what is missing.
 void ReservePlayPools() {
-  constexpr int kSequenceFrames = 64, kBulletSmallBlocks = 64, kBulletLargeBlocks = 8;
+  constexpr int kSequenceFrames = 64, kBulletSmallBlocks = 192, kBulletLargeBlocks = 8;
   sky::ReserveSequenceFrames(kSequenceFrames, 1024);
   sky::ReserveBulletBlocks(kBulletSmallBlocks, 8 * 1024);
   sky::ReserveBulletBlocks(kBulletLargeBlocks, 64 * 1024);
 }
 
 // Room on every rope wrapper, woken or still hidden under its target, for the rope's end that
-// rides on it while it holds: a grab in play then takes its child slot without allocating.
-void ReserveRopeEnds(sky::Scene& scene) {
+// rides on it while it holds: a grab in play then takes its child slot without allocating. The
+// hidden HUD's hint line gets its room too (it shows only once play starts), and so do the hit
+// effects of bodies still asleep.
+void ReserveRopeEndsAndHints(sky::Scene& scene) {
   for (sky::GameObject* root : scene.roots()) {
     root->ForEachComponentInChildren<RopeWrapper>(
         [](RopeWrapper* wrapper) { wrapper->transform().ReserveChildren(1); }, true);
+    root->ForEachComponentInChildren<HintBoard>([](HintBoard* board) { board->ReserveText(); },
+                                                true);
+    root->ForEachComponentInChildren<Ragdoll>([](Ragdoll* body) { body->WarmEffects(); }, true);
   }
 }
 
 }  // namespace
 
-void Level::StartPlay() {
+void Level::ReserveForPlay() {
   ReservePlayPools();
-  if (sky::Scene* scene = gameObject().scene()) ReserveRopeEnds(*scene);
+  if (sky::Scene* scene = gameObject().scene()) ReserveRopeEndsAndHints(*scene);
   // Every body the level holds, the parked death bodies too, may be live at once in play.
   constexpr int kPhysicsSpare = 64;  // minions, loose armour, items and coins made in play
   if (sky::PhysicsSystem* physics = sky::PhysicsSystem::Current())
     physics->ReserveForScene(kPhysicsSpare);
+}
+
+sky::Sequence Level::ReserveAfterLoadSequence() {
+  co_await sky::Wait(0.0f);
+  ReserveForPlay();
+}
+
+void Level::StartPlay() {
   if (platforms.empty()) return;
   if (Platform* first = platforms.front().get()) first->SetPlayerData();
 }
@@ -272,6 +287,7 @@ void Level::Start() {
   // Recast runs on workers while the platforms spawn their enemies; mesh readers wait for it.
   if (sky::NavMeshSurface* surface = navMeshSurface.get()) surface->StartBuild();
   ReservePlayPools();  // after the platforms and their bodies took their blocks
+  StartSequence(ReserveAfterLoadSequence());
   HUDPanel::LevelStart.Disconnect(levelStartToken);
   levelStartToken = HUDPanel::LevelStart.Connect([self = sky::Ref<Level>(this)] {
     if (Level* level = self.get()) level->StartPlay();

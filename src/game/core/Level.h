@@ -47,6 +47,11 @@ class Level : public sky::Component {
 
   // Listener of LevelStart: the first platform becomes the player's and the walk begins.
   void StartPlay();
+  // Sizes what play fills (physics records, sequence and Bullet blocks, rope ends) for every
+  // body and object the level holds, and room for the hidden HUD's hint line. Run with the
+  // load, once the platforms' own Starts have made their enemies and parked bodies, so that
+  // play's start sizes nothing. A second call adds only what is missing.
+  void ReserveForPlay();
   // Instantiates and chains the platform templates, special ones at their drawn positions.
   void GenerateLevel();
   // Draws and removes a free chain position for one special platform.
@@ -58,6 +63,9 @@ class Level : public sky::Component {
   void OnDestroy() override;
 
  private:
+  // One frame after Start, still within the load: ReserveForPlay.
+  sky::Sequence ReserveAfterLoadSequence();
+
   // Chain positions drawn for the special platforms; -1 when a platform is not in this level.
   struct SpecialPositions {
     int swing = -1;

@@ -41,9 +41,13 @@ sky::Sequence Ragdoll::StopRotateSequence(float delay) {
   StopRotate();
 }
 
+void Ragdoll::WarmEffects() {
+  sky::WarmPool(hitParticle.get(), kHitParticlesWaiting);
+}
+
 void Ragdoll::Start() {
   selfRigidbody = GetComponent<sky::RigidBody>();
-  sky::WarmPool(hitParticle.get(), kHitParticlesWaiting);
+  WarmEffects();
   if (direction != Direction::None) {
     const glm::vec3 side = direction == Direction::Right ? glm::vec3(1, 0, 0) : glm::vec3(-1, 0, 0);
     if (selfRigidbody) selfRigidbody->SetVelocity(side * force * reForce);

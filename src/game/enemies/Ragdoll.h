@@ -35,6 +35,9 @@ class Ragdoll : public sky::Component {
 
   // Fling to the side or hold for a target; StopRotate after 1 s.
   void Start() override;
+  // Parks the hit effect's copies for this body's strikes. The level calls it while it loads,
+  // for bodies that first wake in play (death bodies, a tower's crowd); Start calls it again.
+  void WarmEffects();
   // Spins the body about the root while spin is set.
   void FixedUpdate() override;
   // Flies at the target and strikes it on arrival.

@@ -62,6 +62,9 @@ void CatController::Start() {
   if (sky::Transform* parent = transform().parent())
     platform = parent->gameObject().GetComponent<Platform>();
   groundY_ = platform ? platform->transform().position().y : 0.0f;
+  fallenWarning_ = sky::Str("CatController '", gameObject().name,
+                            "': the cat fell off the island; the girl keeps her coins and the "
+                            "platform may clear");
   if (Platform* p = platform.get()) p->controllables.push_back(this);
   if (!girlController) {
     sky::Log::Error(sky::Str(
@@ -197,9 +200,7 @@ void CatController::GiveUpFallen() {
   done_ = true;
   Controllable = false;
   moveToTarget = false;
-  sky::Log::Warning(sky::Str("CatController '", gameObject().name,
-                             "': the cat fell off the island; the girl keeps her coins and the "
-                             "platform may clear"));
+  sky::Log::Warning(fallenWarning_);
   if (HintBoard* hints = HintBoard::Of()) {
     hints->Done(Hint::RopeCat);
     hints->RescueFailed(Hint::CatFell);

@@ -4,6 +4,8 @@
 // who pays for it; a second later the platform runs its clear test. The cat is neither an enemy
 // nor a hostage: nothing it does can lose the level.
 
+#include <string>
+
 #include "engine/assets/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
@@ -77,6 +79,8 @@ class CatController : public sky::Component, public IControllable {
   bool held_ = false;
   bool done_ = false;  // arrived or given up: the clear test ran once
   float groundY_ = 0.0f;
+  // The warning of a fall, written with the level: logging it in play then does not allocate.
+  std::string fallenWarning_;
 };
 
 }  // namespace game

@@ -69,7 +69,6 @@ void HUDPanel::OnEnable() {
   LevelStart.Raise();
   const int level = LevelNumber(*this);
   if (sky::UIText* label = currentLevelText.get()) label->text = sky::Str("LEVEL ", level);
-  GameContext::Of(*this).publisher().OnGameStarted(level);
 }
 
 void HUDPanel::Update() {

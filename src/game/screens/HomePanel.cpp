@@ -8,6 +8,7 @@
 #include "game/core/LevelManager.h"
 #include "game/core/NetworkManager.h"
 #include "game/core/PanelManager.h"
+#include "game/core/SaveKeys.h"
 #include "game/progression/EnvironmentManager.h"
 #include "game/publisher/AdsManager.h"
 #include "game/publisher/BVManager.h"
@@ -40,6 +41,10 @@ void HomePanel::Play() {
   if (sky::Animator* animator = GetComponent<sky::Animator>()) animator->Play("FadeOut");
   GameManager& game = GameContext::Of(*this).game();
   game.gameState = GameState::Play;
+  // The session starts with the press, in the frame that leaves the home screen: its event
+  // (a file write on desktop) allocates, and frames of play never do.
+  const int level = game.levelManager ? game.levelManager->GetLevel() : save::Get(save::kLevel, 1);
+  GameContext::Of(*this).publisher().OnGameStarted(level);
   if (PanelManager* panels = game.panelManager.get()) {
     panels->ChangeState(Panels::HomePanel, false, 1.0f);
     panels->ChangeState(Panels::HUDPanel, true, 1.0f);

@@ -158,16 +158,19 @@ void HintBoard::RescueFailed(Hint message) {
   Flash(message, kFailedRescueSeconds);
 }
 
+bool HintBoard::ReserveText() {
+  sky::UIText* text = label ? label->GetComponent<sky::UIText>() : nullptr;
+  if (!text) return false;
+  text->text.reserve(kLongestText);
+  return true;
+}
+
 void HintBoard::OnEnable() {
   message_ = Hint::None;  // a message cut short by hiding the HUD is over
-  sky::UIText* text = label ? label->GetComponent<sky::UIText>() : nullptr;
-  if (!text) {
+  if (!ReserveText()) {
     sky::Log::Error(sky::Str("HintBoard on '", gameObject().name,
                              "': no label with a UIText; the player is told nothing about what to "
                              "do"));
-  } else {
-    // Room for the longest hint in any language: changing the line in play then never allocates.
-    text->text.reserve(kLongestText);
   }
   Refresh();
 }

@@ -80,6 +80,10 @@ class HintBoard : public sky::Component {
   // What the label says now: the running message, else the standing hint.
   Hint Shown() const { return message_ != Hint::None ? message_ : standing_; }
 
+  // Room in the label for the longest hint in any language, so that changing the line never
+  // allocates; the level load calls it while the HUD is still hidden. False with no label text.
+  bool ReserveText();
+
   // Walking in: nothing is shown until the player arrives somewhere.
   void OnEnable() override;
 

@@ -1,5 +1,8 @@
 #include "game/widgets/UITaps.h"
 
+#include <algorithm>
+
+#include "engine/core/Log.h"
 #include "engine/time/Random.h"
 
 namespace game {
@@ -8,22 +11,44 @@ void UITaps::Describe(sky::FieldSet<UITaps>& f) {
   f.Field("tips", &UITaps::tips);
 }
 
+namespace {
+constexpr int kMaxTips = 64;
+}  // namespace
+
+int UITaps::Unshown(int pick) const {
+  for (int i = 0; i < static_cast<int>(tips.size()) && i < kMaxTips; ++i) {
+    if (shown_ & (std::uint64_t{1} << i)) continue;
+    if (pick-- == 0) return i;
+  }
+  return -1;
+}
+
 sky::Sequence UITaps::ShuffleSequence() {
+  const int count = std::min(static_cast<int>(tips.size()), kMaxTips);
   for (;;) {
-    // Nothing to show (no hints set, or all of them gone): stop rather than spin every frame.
-    if (tempTips.empty()) co_return;
-    const int pick = sky::Random::Range(0, static_cast<int>(tempTips.size()));
-    sky::Ref<sky::GameObject> hint = tempTips[pick];
+    // Nothing to show (no hints set): stop rather than spin every frame.
+    if (count == 0) co_return;
+    if (left_ == 0) {
+      shown_ = 0;
+      left_ = count;
+    }
+    const int index = Unshown(sky::Random::Range(0, left_));
+    sky::Ref<sky::GameObject> hint = tips[index];
     if (sky::GameObject* shown = hint.get()) shown->SetActive(true);
     co_await sky::Wait(0.5f);
     if (sky::GameObject* shown = hint.get()) shown->SetActive(false);
-    tempTips.erase(tempTips.begin() + pick);
-    if (tempTips.empty()) tempTips = tips;
+    shown_ |= std::uint64_t{1} << index;
+    --left_;
   }
 }
 
 void UITaps::Start() {
-  tempTips = tips;
+  if (static_cast<int>(tips.size()) > kMaxTips) {
+    sky::Log::Warning(sky::Str("UITaps '", gameObject().name, "': ", tips.size(),
+                               " hints, only the first ", kMaxTips, " are shown"));
+  }
+  shown_ = 0;
+  left_ = 0;
   shuffle_ = StartSequence(ShuffleSequence());
 }
 

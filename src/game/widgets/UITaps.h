@@ -2,6 +2,7 @@
 // Tap hints that light up one at a time in random order: each pass shows every hint once. The
 // shuffle stops for good once the widget is hidden (the duel that needs it is over by then).
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/assets/Fields.h"
@@ -13,8 +14,6 @@ namespace game {
 class UITaps : public sky::Component {
  public:
   std::vector<sky::Ref<sky::GameObject>> tips;
-  // The hints not shown yet in this pass.
-  std::vector<sky::Ref<sky::GameObject>> tempTips;
 
   static void Describe(sky::FieldSet<UITaps>& f);
 
@@ -27,7 +26,14 @@ class UITaps : public sky::Component {
   void OnDisable() override;
 
  private:
+  // The hint of `tips` that is `pick`-th among those not shown yet in this pass, in list order.
+  int Unshown(int pick) const;
+
   sky::SequenceHandle shuffle_;
+  // One bit per hint of `tips` shown in this pass: a pass needs no list of its own, so the
+  // widget starts in play without copying one. Hints past the 64th are never shown.
+  std::uint64_t shown_ = 0;
+  int left_ = 0;  // hints not shown yet in this pass
 };
 
 }  // namespace game

@@ -2,11 +2,12 @@
 // raw Bullet with nothing around it (the floor any engine on Bullet pays). Same bodies, joints,
 // drop, throws and landing rays in both.
 //
-//   ragdoll_bench floor|engine N [R] [SLEEP]   runs N steps of one stack with R ragdolls (8,
-//                                      a multiple of 8) and prints a JSON line (set-up is done
-//                                      before the count starts; N = 0 measures set-up alone, for
-//                                      callgrind differences). SLEEP: the floor's sleep time in
-//                                      seconds (default the engine's, 1 s)
+//   ragdoll_bench floor|engine N [R] [SLEEP] [ORDER]   runs N steps of one stack with R
+//                                      ragdolls (8, a multiple of 8) and prints a JSON line (set-up
+//                                      is done before the count starts; N = 0 measures set-up
+//                                      alone, for callgrind differences). SLEEP: the floor's sleep
+//                                      time in seconds (default the engine's, 1 s). ORDER: how the
+//                                      bodies go into the world (below)
 //   ragdoll_bench [benchmark flags]    Google Benchmark timings of both
 //
 // tools/bench/ragdoll-vs-floor runs both under callgrind and prints instructions per step.
@@ -93,10 +94,24 @@ int ThrownInTile(int step) {
   return step % kThrowEvery == 0 ? (step / kThrowEvery) % kTile : -1;
 }
 
+// The order bodies and joints go into the world. Bullet's islands, pairs and solver rows follow
+// it, and a settling pile of ragdolls is chaotic: a different order alone keeps a different number
+// of bodies awake. The engine adds every new body of a frame first and their joints after.
+//   ragdoll:  each ragdoll's bodies and joints, ragdoll after ragdoll (the floor's default)
+//   batched:  all ragdolls' bodies, then all joints (the engine's order; the floor only)
+//   reversed: as the stack's default, the ragdolls last to first (both stacks)
+enum class Order { Ragdoll, Batched, Reversed };
+
 struct Setup {
   int ragdolls = kTile;
   float floorSleepTime = kEngineSleepTime;
+  Order order = Order::Ragdoll;
 };
+
+// The ragdoll built in place `i` of the stack's creation order.
+int BuiltAt(int i, const Setup& setup) {
+  return setup.order == Order::Reversed ? setup.ragdolls - 1 - i : i;
+}
 
 struct Totals {
   int rayHits = 0;
@@ -115,7 +130,13 @@ class RawFloor {
       AddBody(std::make_unique<btBoxShape>(btVector3(10, 0.5f, 10)), 0.0f,
               btTransform(btQuaternion::getIdentity(), btVector3(c.x, -0.5f, c.z)));
     }
-    for (int r = 0; r < setup.ragdolls; ++r) AddRagdoll(PelvisStart(r));
+    pelvises_.resize(size_t(setup.ragdolls));
+    for (int i = 0; i < setup.ragdolls; ++i) {
+      const int r = BuiltAt(i, setup);
+      pelvises_[size_t(r)] = AddRagdoll(PelvisStart(r), setup.order != Order::Batched);
+    }
+    for (const PendingJoint& j : pending_) Join(*j.parent, *j.child, *j.part, j.base);
+    pending_.clear();
   }
   ~RawFloor() {
     for (auto& j : joints_) world_.removeConstraint(j.get());
@@ -153,7 +174,15 @@ class RawFloor {
     return bodies_.back().get();
   }
 
-  void AddRagdoll(glm::vec3 pelvis) {
+  struct PendingJoint {
+    btRigidBody* parent;
+    btRigidBody* child;
+    const Part* part;
+    btVector3 base;
+  };
+
+  // The pelvis. `joinNow` false: the joints wait in pending_ for every body to be added.
+  btRigidBody* AddRagdoll(glm::vec3 pelvis, bool joinNow) {
     const btVector3 base(pelvis.x, pelvis.y, pelvis.z);
     btRigidBody* made[11];
     for (int i = 0; i < 11; ++i) {
@@ -164,9 +193,14 @@ class RawFloor {
       made[i] = AddBody(std::make_unique<btCapsuleShape>(p.radius, p.cylinder), p.mass, t);
       made[i]->setDamping(0.05f, 0.85f);
       made[i]->setSleepingThresholds(1.6f, 2.5f);
-      if (p.parent >= 0) Join(*made[p.parent], *made[i], p, base);
+      if (p.parent < 0) continue;
+      if (joinNow) {
+        Join(*made[p.parent], *made[i], p, base);
+      } else {
+        pending_.push_back({made[p.parent], made[i], &p, base});
+      }
     }
-    pelvises_.push_back(made[0]);
+    return made[0];
   }
 
   void Join(btRigidBody& parent, btRigidBody& child, const Part& p, const btVector3& base) {
@@ -197,6 +231,7 @@ class RawFloor {
   std::vector<std::unique_ptr<btRigidBody>> bodies_;
   std::vector<std::unique_ptr<btTypedConstraint>> joints_;
   std::vector<btRigidBody*> pelvises_;
+  std::vector<PendingJoint> pending_;
 };
 
 // ---- Through the engine ------------------------------------------------------------------------
@@ -264,7 +299,9 @@ class EngineWorkload {
       ground->friction = kFriction;
     }
     const sky::PuppetDescription description = WorkloadDescription();
-    for (int r = 0; r < setup.ragdolls; ++r) {
+    puppets_.resize(size_t(setup.ragdolls));
+    for (int i = 0; i < setup.ragdolls; ++i) {
+      const int r = BuiltAt(i, setup);
       sky::GameObject* go = scene_->CreateGameObject("Ragdoll");
       go->transform().SetPosition(PelvisStart(r));
       go->SetActive(false);  // Awake builds the parts: set up first
@@ -272,7 +309,7 @@ class EngineWorkload {
       puppet->description = description;
       puppet->state = sky::PuppetState::Dead;  // limp from the start
       go->SetActive(true);
-      puppets_.push_back(puppet);
+      puppets_[size_t(r)] = puppet;
     }
     scene_->Frame(0.0);  // builds the parts; no step yet
     for (sky::Puppet* p : puppets_) {
@@ -355,6 +392,16 @@ int main(int argc, char** argv) {
     Setup setup;
     if (argc >= 4) setup.ragdolls = std::atoi(argv[3]);
     if (argc >= 5) setup.floorSleepTime = float(std::atof(argv[4]));
+    const char* order = argc >= 6 ? argv[5] : "ragdoll";
+    const bool engine = argv[1][0] == 'e';
+    if (std::strcmp(order, "batched") == 0 && !engine) {
+      setup.order = Order::Batched;
+    } else if (std::strcmp(order, "reversed") == 0) {
+      setup.order = Order::Reversed;
+    } else if (std::strcmp(order, "ragdoll") != 0) {
+      std::fprintf(stderr, "ragdoll_bench: order is ragdoll, reversed or (floor) batched\n");
+      return 2;
+    }
     if (setup.ragdolls <= 0 || setup.ragdolls % kTile != 0 || !(setup.floorSleepTime > 0.0f)) {
       std::fprintf(stderr,
                    "ragdoll_bench: ragdolls must be a positive multiple of %d and the "

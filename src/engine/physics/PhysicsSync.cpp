@@ -19,12 +19,14 @@ Pose WorldPose(const Transform& t) {
   return Pose{t.position(), t.rotation()};
 }
 
-// `written` and `writtenAt`: the transform's pose as it reads it back (for an exact comparison
-// later) and its change stamp then.
+// `written` and `writtenAt`: the pose asked for and the transform's change stamp then. Read back,
+// the transform gives it within rounding, which every comparison with `written` tolerates; not
+// reading it back leaves the world matrix to whoever reads next, and an interpolated body's step
+// pose, overwritten by its drawn pose in the same frame, then never computes one.
 void WritePose(RigidBody& body, const Pose& pose, Pose& written, uint64_t& writtenAt) {
   Transform& t = body.transform();
   t.SetPositionAndRotation(pose.position, pose.rotation);
-  written = WorldPose(t);
+  written = pose;
   writtenAt = t.changedAt();
 }
 

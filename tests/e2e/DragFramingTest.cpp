@@ -69,6 +69,7 @@ struct DragFigures {
   float shiftFirst = 0.0f;    // throw, and in 0.8 s (shares of the screen width)
   float gapPhysics = 0.0f;    // the held puppet's most opened joint (m), in physics
   float gapDrawn = 0.0f;      // and in the drawn, interpolated pose
+  std::string gapBone;        // the part whose joint opened most in physics
 };
 
 // What the finger holds: a ragdoll enemy, the cat or a hanging hostage.
@@ -178,7 +179,10 @@ class DragFramingTest : public ::testing::TestWithParam<DragCase> {
 
   void ReadGaps(const Held& held, DragFigures* f) const {
     if (!held.puppet) return;
-    f->gapPhysics = std::max(f->gapPhysics, held.puppet->LargestJointGap(false));
+    std::string_view bone;
+    const float physics = held.puppet->LargestJointGap(false, &bone);
+    if (physics > f->gapPhysics) f->gapBone = bone;
+    f->gapPhysics = std::max(f->gapPhysics, physics);
     f->gapDrawn = std::max(f->gapDrawn, held.puppet->LargestJointGap(true));
   }
 
@@ -277,17 +281,18 @@ TEST_P(DragFramingTest, TheHeldBodyStaysFramedAndTheViewHoldsAfterTheThrow) {
   ASSERT_GT(f.heldFrames, 0);
   std::printf(
       "{\"drag\":\"%s\",\"framed\":%.3f,\"worstOutside\":%.3f,\"shift04\":%.3f,"
-      "\"shift08\":%.3f,\"gapPhysics\":%.3f,\"gapDrawn\":%.3f}\n",
+      "\"shift08\":%.3f,\"gapPhysics\":%.3f,\"gapDrawn\":%.3f,\"gapJoint\":\"%s\"}\n",
       GetParam().name, double(f.framedFrames) / f.heldFrames, f.worstOutside, f.shiftKnown,
-      f.shiftFirst, f.gapPhysics, f.gapDrawn);
+      f.shiftFirst, f.gapPhysics, f.gapDrawn, f.gapBone.c_str());
   EXPECT_EQ(f.framedFrames, f.heldFrames) << "worst " << f.worstOutside << " screen heights out";
   EXPECT_GT(f.leastAlong, 0.9999f) << "the view turned during the drag";
   EXPECT_LT(f.shiftFirst, 0.02f) << "the view re-framed under the finger after the throw";
   // Limbs flung off the body by metres came from a handle that jumped metres a step and a spin
   // that turned the spine by hand; decimetres, from a handle moved per frame (a step after two
   // frames jerked the body at twice the speed), elbows and knees built as narrow cone joints and
-  // a carried body solved at the world's few passes. What is left is a forearm pinned under a
-  // body that landed, and the hips and neck cones under the handle's full acceleration.
+  // a carried body solved at the world's few passes. What is left: a knee of a body swung high
+  // (slow), a forearm pinned under a body that landed (wide) and the cat's tail on the ground.
+  // More passes or a stiffer error share on the carried joints only move these between paths.
   EXPECT_LT(f.gapPhysics, 0.1f);
   EXPECT_LT(f.gapDrawn, 0.1f);
 }

@@ -165,7 +165,7 @@ bool Puppet::IsGrounded() const {
   return false;
 }
 
-float Puppet::LargestJointGap(bool drawn) const {
+float Puppet::LargestJointGap(bool drawn, std::string_view* bone) const {
   auto pose = [drawn](const PuppetBody& b, glm::vec3* position, glm::quat* rotation) {
     const Transform& t = b.object->transform();
     *position = drawn || !b.rigidbody ? t.position() : b.rigidbody->position();
@@ -180,7 +180,10 @@ float Puppet::LargestJointGap(bool drawn) const {
     pose(b, &own, &ownRotation);
     pose(rt_->bodies[b.parent], &parent, &parentRotation);
     const glm::vec3 anchor = own + ownRotation * (j->anchor * b.object->transform().lossyScale());
-    gap = std::max(gap, glm::distance(anchor, parent + parentRotation * b.restAnchor));
+    const float opened = glm::distance(anchor, parent + parentRotation * b.restAnchor);
+    if (opened <= gap) continue;
+    gap = opened;
+    if (bone) *bone = b.bone;
   }
   return gap;
 }

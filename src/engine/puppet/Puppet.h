@@ -149,7 +149,8 @@ class Puppet : public Component {
   // How far apart the two sides of the puppet's most opened joint are: the largest distance
   // between a part's anchor and its parent part's connected anchor, in metres, from the drawn
   // transforms (`drawn`) or from the bodies' poses after the last physics step. O(parts).
-  float LargestJointGap(bool drawn) const;
+  // `bone`, when given, gets the part whose joint that is (unchanged when no joint opened).
+  float LargestJointGap(bool drawn, std::string_view* bone = nullptr) const;
 
   void Awake() override;
   void OnEnable() override;

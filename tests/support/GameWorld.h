@@ -55,9 +55,10 @@ inline void RegisterShippedTypes() {
 }
 
 // Writes `files` (name, JSON) as prefabs under a fresh assets folder and loads them as the
-// game's assets. The folder is the test program's own (programs run side by side) and goes when
-// the program ends.
-inline void LoadTemplates(const std::vector<std::pair<std::string, std::string>>& files) {
+// game's assets, with a copy of the game's animation assets when asked. The folder is the test
+// program's own (programs run side by side) and goes when the program ends.
+inline void LoadTemplates(const std::vector<std::pair<std::string, std::string>>& files,
+                          bool withGameAnimations = false) {
   namespace fs = std::filesystem;
   struct Folder {
     fs::path root;
@@ -74,6 +75,9 @@ inline void LoadTemplates(const std::vector<std::pair<std::string, std::string>>
   const fs::path& root = folder.root;
   fs::remove_all(root);
   fs::create_directories(root / "prefabs");
+  if (withGameAnimations)
+    fs::copy(fs::path(SKY_ASSETS_DIR) / "animation", root / "animation",
+             fs::copy_options::recursive);
   for (const auto& [name, text] : files) std::ofstream(root / "prefabs" / (name + ".json")) << text;
   sky::AssetDatabase::Instance().LoadAll(root.string());
 }

@@ -4,9 +4,6 @@
 // controllers and a few small templates (spinning and plain ragdolls, a hit spark, loose armour
 // pieces), and builders for animated and ragdoll enemies as their templates lay them out.
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -52,24 +49,15 @@ inline constexpr const char* kSpinTemplate = R"({"name": "SpinRagdoll",
                 "components": [{"type": "RigidBody"}, {"type": "Collider", "size": [0.4, 1, 0.3]}]},
                {"name": "Tornado"}]})";
 
-// Writes the templates and copies the game's animation assets into a scratch assets folder.
+// The templates the looks tests spawn, beside a copy of the game's animation assets.
 inline void LoadLooksAssets() {
-  namespace fs = std::filesystem;
-  const char* tmp = std::getenv("SKY_TEST_TMP");
-  const fs::path root = fs::path(tmp ? tmp : fs::temp_directory_path().string()) / "g4_assets";
-  fs::remove_all(root);
-  fs::create_directories(root / "prefabs");
-  fs::copy(fs::path(SKY_ASSETS_DIR) / "animation", root / "animation", fs::copy_options::recursive);
-  const std::pair<const char*, const char*> files[] = {
-      {"TestSpinRagdoll", kSpinTemplate},
-      {"TestPlainRagdoll", R"({"name": "PlainRagdoll", "components": [{"type": "RigidBody"}]})"},
-      {"TestHitSpark", R"({"name": "HitSpark"})"},
-      {"Helmet", R"({"name": "Helmet", "components": [{"type": "RigidBody"}]})"},
-      {"LoosePlate", R"({"name": "Plate", "components": [{"type": "RigidBody"}]})"},
-  };
-  for (const auto& [name, text] : files)
-    std::ofstream(root / "prefabs" / (std::string(name) + ".json")) << text;
-  sky::AssetDatabase::Instance().LoadAll(root.string());
+  LoadTemplates(
+      {{"TestSpinRagdoll", kSpinTemplate},
+       {"TestPlainRagdoll", R"({"name": "PlainRagdoll", "components": [{"type": "RigidBody"}]})"},
+       {"TestHitSpark", R"({"name": "HitSpark"})"},
+       {"Helmet", R"({"name": "Helmet", "components": [{"type": "RigidBody"}]})"},
+       {"LoosePlate", R"({"name": "Plate", "components": [{"type": "RigidBody"}]})"}},
+      /*withGameAnimations=*/true);
 }
 
 struct AnimatedEnemy {
